@@ -1,0 +1,27 @@
+# kv_add_test(<name> [OWN_MAIN] SOURCES <files...> LIBS <targets...>)
+# One GoogleTest executable; every test case is registered with ctest.
+# OWN_MAIN: the test brings its own main (for example to create a QApplication).
+# Tests run headless and with a temporary HOME unless they set their own.
+include(CTest)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(KAVENDA_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
+
+function(kv_add_test name)
+  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KAVENDA_TEST_DIR})
+  target_compile_definitions(${name} PRIVATE
+    KAVENDA_PROGRAM_DIR="${KAVENDA_PROGRAM_DIR}"
+    KAVENDA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               TIMEOUT 300)
+endfunction()

@@ -1,7 +1,10 @@
 # kv_add_test(<name> [OWN_MAIN] SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable; every test case is registered with ctest.
 # OWN_MAIN: the test brings its own main (for example to create a QApplication).
-# Tests run headless and with a temporary HOME unless they set their own.
+# Tests run headless, with HOME set to a folder of their own under build/tests/home, so no test
+# touches the real configuration folder; a test that needs a clean one uses TTempHome
+# ("core/testing/temp_home.h"). Tests that need a QCoreApplication use OWN_MAIN and link
+# kv_core_testing, whose main creates one.
 include(CTest)
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -19,9 +22,11 @@ function(kv_add_test name)
   target_compile_definitions(${name} PRIVATE
     KAVENDA_PROGRAM_DIR="${KAVENDA_PROGRAM_DIR}"
     KAVENDA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  set(home ${KAVENDA_TEST_DIR}/home/${name})
+  file(MAKE_DIRECTORY ${home})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home}"
                TIMEOUT 300)
 endfunction()

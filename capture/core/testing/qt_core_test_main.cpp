@@ -1,0 +1,10 @@
+// GoogleTest main for tests that need a QCoreApplication (timers, queued calls), without a display.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,67 @@
+// Smoothing of the full-size object mask, stronger for the product kinds 3 and 4.
+#include "clipora2/mask_smoothing.hpp"
+
+#include "clipora2/contour_filter.hpp"
+#include "clipora2/levels.hpp"
+#include "clipora2/timing.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+#include <iostream>
+
+namespace clipora2 {
+namespace Graphics {
+
+namespace {
+
+void blur(cv::Mat& picture, int size)
+{
+    cv::GaussianBlur(picture, picture, cv::Size(size, size), 0, 0);
+}
+
+void thresholdDilateBlurLevels(cv::Mat& picture, int dilateSize, double black, double white)
+{
+    cv::threshold(picture, picture, 167, 255, cv::THRESH_BINARY);
+    cv::dilate(picture, picture, ellipse(dilateSize));
+    blur(picture, 29);
+    levels(picture, black, white, 2.0);
+}
+
+} // namespace
+
+cv::Mat smoothMask(cv::Mat& mask, double minArea, int productId)
+{
+    const Stopwatch clock;
+    cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
+    const cv::Mat small = ellipse(3);
+
+    cv::Mat band;
+    cv::morphologyEx(mask, band, cv::MORPH_GRADIENT, small);
+    band.convertTo(band, CV_8U, 255);
+    blur(band, 3);
+    cv::threshold(band, band, 1, 1, cv::THRESH_BINARY);
+    cv::subtract(mask, band, mask);
+
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, small);
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, small);
+    mask.convertTo(mask, CV_8U, 255);
+    cv::drawContours(result, outerContoursAbove(mask, minArea), -1, cv::Scalar(255), cv::FILLED, cv::LINE_8);
+
+    if (productId != 3 && productId != 4) {
+        blur(result, kSmoothKernel);
+        levels(result, 170, 180, 1.0);
+    } else {
+        blur(result, 29);
+        levels(result, 170, 180, 2.0);
+        for (int i = 0; i < 2; ++i)
+            thresholdDilateBlurLevels(result, 9, 170, 180);
+        if (productId == 4)
+            thresholdDilateBlurLevels(result, 3, 200, 210);
+    }
+    cv::threshold(result, result, 167, 1, cv::THRESH_BINARY);
+    std::cout << "  sm t: " << clock.text() << std::endl;
+    return result;
+}
+
+} // namespace Graphics
+} // namespace clipora2

@@ -1,0 +1,140 @@
+// Writing the result picture, the masks and the debug pictures, and reading the background colour text.
+#include "clipora2/picture_output.hpp"
+
+#include "clipora2/mask_merge.hpp"
+#include "clipora2/picture_input.hpp"
+#include "clipora2/tool_error.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace clipora2 {
+namespace Graphics {
+
+namespace {
+
+bool writeAll(int fd, const std::vector<uchar>& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int openTemporary(const std::string& path, std::string& temporary)
+{
+    static std::atomic<unsigned> counter{0};
+    const PathParts parts = splitPath(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = parts.folder + "." + parts.fileName + "." + std::to_string(::getpid()) + "-" +
+                    std::to_string(counter++) + ".tmp";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    std::vector<uchar> encoded;
+    if (!cv::imencode(extension, picture, encoded, writerParameters))
+        return false;
+    std::string temporary;
+    const int fd = openTemporary(path, temporary);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, encoded);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void saveImage(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+{
+    const PathParts parts = splitPath(path);
+    requireFolder(parts.folder);
+    if (!writePictureFile(parts.folder + parts.fileName, picture, writerParameters))
+        throw toolError("ERR_NOT_IMAGE_SAVED");
+    std::cout << "S: " << path << std::endl;
+}
+
+void saveMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters)
+{
+    if (path == "0" || path.size() <= 4)
+        return;
+    std::cout << "Powrot maski: " << path << std::endl;
+    saveImage(path, mask, writerParameters);
+}
+
+void saveResultPicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+{
+    std::cout << "Powrot do domu -o: " << path << std::endl;
+    // substr throws the standard position error for a name shorter than three characters.
+    const std::string ending = path.substr(path.size() - 3);
+    cv::Mat written = picture;
+    if (ending != "jpg") {
+        if (picture.channels() == 3)
+            cv::cvtColor(picture, written, cv::COLOR_BGR2BGRA);
+    } else if (picture.channels() != 3) {
+        fillBackground(picture, cv::Scalar(255, 255, 255), written);
+    }
+    saveImage(path, written, writerParameters);
+}
+
+void saveDebugPictures(const std::string& outputPath, const DebugPictures& pictures,
+                       const std::vector<int>& writerParameters)
+{
+    std::cout << "Powrot w trybie pluskwy" << std::endl;
+    const std::string base = outputPath.size() >= 4 ? outputPath.substr(0, outputPath.size() - 4) : outputPath;
+    const std::pair<const char*, const cv::Mat*> files[] = {
+        {"-object-mask.png", &pictures.objectMask}, {"-object-mask-hd.png", &pictures.objectMaskHd},
+        {"-alpha-mask.png", &pictures.alphaMask},   {"-blend.png", &pictures.blend},
+        {"-contrast.png", &pictures.contrast},
+    };
+    for (const auto& [suffix, picture] : files) {
+        try {
+            (void)writePictureFile(base + suffix, *picture, writerParameters);
+        } catch (const cv::Exception&) {
+            // An empty or unencodable debug picture is skipped.
+        }
+    }
+}
+
+int hexToInt(const std::string& text)
+{
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 16));
+}
+
+cv::Scalar hexToColor(const std::string& text)
+{
+    const int red = hexToInt(text.substr(0, 2));
+    const int green = hexToInt(text.substr(2, 2));
+    const int blue = hexToInt(text.substr(4, 2));
+    return cv::Scalar(blue, green, red, 0);
+}
+
+} // namespace Graphics
+} // namespace clipora2

@@ -1,0 +1,38 @@
+// Writing the result picture, the masks and the debug pictures, and reading the background colour text.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <string>
+#include <vector>
+
+namespace clipora2 {
+namespace Graphics {
+
+// Encodes by the name's extension and puts the file in place whole (a temporary file renamed over it),
+// so no partial file is left under the name. Returns false when nothing could be written.
+bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
+
+// Checks the folder, writes the picture and prints "S: " + path; else "ERR_NOT_IMAGE_SAVED".
+void saveImage(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
+
+// Writes the mask through saveImage unless the path is "0" or has 4 characters or fewer.
+void saveMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters);
+
+// The "-o" rule: a name ending in "jpg" gets three channels (four-channel pictures over white),
+// any other name four channels.
+void saveResultPicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
+
+struct DebugPictures {
+    cv::Mat objectMask, objectMaskHd, alphaMask, blend, contrast;
+};
+// The five debug pictures beside the "-o" path; failures are not reported.
+void saveDebugPictures(const std::string& outputPath, const DebugPictures& pictures,
+                       const std::vector<int>& writerParameters);
+
+// "RRGGBB" to (blue, green, red, 0).
+cv::Scalar hexToColor(const std::string& text);
+int hexToInt(const std::string& text);
+
+} // namespace Graphics
+} // namespace clipora2

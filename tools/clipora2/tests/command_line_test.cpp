@@ -1,0 +1,155 @@
+// Whole runs of the clipora2 program: argument pairing, checks, the parameter dump and the error lines.
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <fstream>
+#include <regex>
+
+namespace clipora2::test {
+namespace {
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        result.push_back(line);
+    return result;
+}
+
+// Expected lines: literal text, or a regular expression when prefixed with "re:".
+void expectTranscript(const std::string& actual, const std::vector<std::string>& expected)
+{
+    const std::vector<std::string> got = lines(actual);
+    ASSERT_EQ(got.size(), expected.size()) << actual;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (expected[i].rfind("re:", 0) == 0)
+            EXPECT_TRUE(std::regex_match(got[i], std::regex(expected[i].substr(3)))) << "line " << i << ": " << got[i];
+        else
+            EXPECT_EQ(got[i], expected[i]) << "line " << i;
+    }
+}
+
+class ClipToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Scene scene = makeScene(96, 64);
+        shot0 = folder.file("shot0.png");
+        shot1 = folder.file("shot1.png");
+        writePicture(shot0, scene.front);
+        writePicture(shot1, scene.backlit);
+    }
+    std::vector<std::string> withShots(std::vector<std::string> extra) const
+    {
+        std::vector<std::string> arguments = {"-i0", shot0, "-i1", shot1};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+    TempFolder folder;
+    std::string shot0, shot1;
+};
+
+TEST_F(ClipToolTest, RefusesBadArgumentsWithTheirErrorLineAndExitCode)
+{
+    const std::string missing = folder.file("missing.png");
+    std::ofstream(folder.file("text.png")) << "not a picture";
+    writePicture(folder.file("wide.png"), cv::Mat(64, 97, CV_8UC3, cv::Scalar(9, 9, 9)));
+    {
+        // A JPEG cut in half decodes into a grey-padded picture: it must count as unreadable.
+        std::vector<uchar> encoded;
+        cv::imencode(".jpg", makeScene(96, 64).backlit, encoded);
+        std::ofstream(folder.file("cut.jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size() / 2));
+    }
+    const std::string wide = folder.file("wide.png");
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+        int exitCode;
+    } cases[] = {
+        {{}, "ERROR: ERR_FILE_DOES_NOT_EXIST | -i0 ", 1},
+        {{"-i0", shot0, "-i1", missing}, "ERROR: ERR_FILE_DOES_NOT_EXIST | -i1 " + missing, 1},
+        {{"-i0", folder.path().string(), "-i1", shot1}, "ERROR: ERR_FILE_DOES_NOT_EXIST | -i0 " + folder.path().string(), 1},
+        {withShots({"-i2", missing}), "ERROR: ERR_FILE_DOES_NOT_EXIST | -i2 " + missing, 1},
+        {withShots({"-c", "-s"}), "ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS | ", 1},
+        {withShots({"-con", "150"}), "ERROR: ERR_INVALID_RANGE_VALUE | -con 150 Range is: -100:100", 1},
+        {withShots({"-con", "x"}), "ERROR: ERR_INVALID_INPUT_VALUE | -con x", 1},
+        {withShots({"-con", "999999999999"}), "ERROR: ERR_INVALID_RANGE_VALUE | ", 1},
+        {withShots({"-sh_fet", "-1"}), "ERROR: ERR_INVALID_RANGE_VALUE | -sh_fet -1 Range is: 0:100", 1},
+        {withShots({"-den", "256"}), "ERROR: ERR_INVALID_RANGE_VALUE | -den 256 Range is: -1:255", 1},
+        {withShots({"-p_id", "6"}), "ERROR: ERR_INVALID_INPUT_VALUE | -p_id 6", 1},
+        {withShots({"-p_id", "00"}), "ERROR: ERR_INVALID_INPUT_VALUE | -p_id 00", 1},
+        {withShots({"-bg", "12345"}), "ERROR: ERR_INVALID_INPUT_VALUE | -bg 12345", 1},
+        {withShots({"-rot", "abc"}), "ERROR: ERR_INVALID_INPUT_VALUE | -rot abc", 1},
+        {withShots({"-cr", "cr45"}), "ERROR: ERR_INVALID_INPUT_VALUE | -cr cr45", 1},
+        {withShots({"-ex", "-sm 7\t-den"}), "ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS | -den", 1},
+        {withShots({"-hd", "abc"}), "ERROR: ERR_STANDARD_EXCEPTION | stoi", 1},
+        {{"-i0", shot0, "-i1", wide}, "ERROR: ERR_IMG0_IMG1_HAVE_DIFFERENT_SIZE | ", 1},
+        {withShots({"-i2", wide}), "ERROR: ERR_IMG0_IMG2_HAVE_DIFFERENT_SIZE | ", 1},
+        {withShots({"-is", wide}), "ERROR: ERR_IMG1_IMGS_HAVE_DIFFERENT_SIZE | ", 1},
+        {{"-i0", folder.file("text.png"), "-i1", shot1}, "ERROR: ERR_EMPTY_IMAGE | ", 1},
+        {{"-i0", shot0, "-i1", folder.file("cut.jpg")}, "ERROR: ERR_EMPTY_IMAGE | ", 1},
+        {withShots({"-c", "10,10,11,50"}), "ERROR: ERR_INVALID_INPUT_CROP_VALUE | 10,10,11,50", 1},
+        {withShots({"-c", "1,2,30,40,yes"}), "ERROR: ERR_INVALID_INPUT_CROP_VALUE | yes: 1,2,30,40,yes", 1},
+        {withShots({"-use_paths", "0"}), "ERROR: ERR_EMPTY_IMAGE | ", 1},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.arguments)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.err, c.error + "\n");
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out.find("!#"), std::string::npos);
+    }
+}
+
+TEST_F(ClipToolTest, KnownKeyAsLastArgumentPrintsAnEmptyLineFirst)
+{
+    const ToolRun run = runTool(withShots({"-o"}));
+    EXPECT_EQ(run.err, "ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS | \n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("5: -o\n\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Checking Params..."), std::string::npos);
+}
+
+TEST_F(ClipToolTest, StartUpEchoChecksAndDumpAreExact)
+{
+    const ToolRun run =
+        runTool(withShots({"-foo", "bar", "-s", "0", "-s", "1", "-ex", "-sm  7\n-den 40", "-i2", "0", "-o", "x"}));
+    expectTranscript(run.out, {
+        "Kavenda: 5.1",
+        "Version number: 4.1 (20220118_1435_Kan_5.1)",
+        R"(re:CTime : [A-Z][a-z]{2} [ 0-9]\d \d{4}@\d\d:\d\d:\d\d)",
+        "1: -i0", "2: " + shot0, "3: -i1", "4: " + shot1, "5: -foo", "6: bar", "7: -s", "8: 0", "9: -s",
+        "10: 1", "11: -ex", "12: -sm  7", "-den 40", "13: -i2", "14: 0", "15: -o", "16: x",
+        "EX -sm: 7", "EX -den: 40",
+        "Checking Params...",
+        "NOTE: Path to: -i2 is empty or too short",
+        "NOTE: Path to: -is is empty or too short",
+        "NOTE: Path to: -o is empty or too short",
+        "NOTE: Path to: -m_o is empty or too short",
+        "NOTE: Path to: -s_o is empty or too short",
+        "------------",
+        "P -bg: 0", "P -bri: 0", "P -c: 0", "P -clipora: 1", "P -con: 0", "P -cr: cr0", "P -den: 40",
+        "P -dev: 0", "P -ex: -sm  7", "-den 40", "P -gm: 0", "P -hd: 1", "P -i0: " + shot0, "P -i1: " + shot1,
+        "P -i2: 0", "P -is: 0", "P -m_o: 0", "P -o: x", "P -opa: -1", "P -p_id: 0", "P -re: -1", "P -rot: 0.0",
+        "P -s: 1", "P -s_o: 0", "P -sat: 0", "P -sh_den: -1", "P -sh_desat: 0", "P -sh_fet: 10", "P -sh_int: 50",
+        "P -sh_opa: 100", "P -sh_sm: 5", "P -sha: 0", "P -sm: 7", "P -use_paths: 1", "P debug: 0",
+        "------------",
+        "Wprowadzanie zwierzat...",
+        "  0: " + shot0, "    96 x 64", "  1: " + shot1, "    96 x 64", "  2: 0", "    0 x 0", "  3: ", "    0 x 0",
+        R"(re:T: \d+\.\d{6}s)",
+        "Wprowadzanie zwierzat zakonczone.",
+        "------------",
+    });
+}
+
+} // namespace
+} // namespace clipora2::test

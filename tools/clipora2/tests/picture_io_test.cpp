@@ -1,0 +1,187 @@
+// Reading the shots and writing the result picture and masks.
+#include "clipora2/picture_input.hpp"
+#include "clipora2/picture_output.hpp"
+#include "clipora2/run_driver.hpp"
+#include "clipora2/tool_error.hpp"
+#include "clipora2/value_grammar.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace clipora2::test {
+namespace {
+
+using Graphics::PathParts;
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ToolError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(SplitPath, SplitsAtTheLastSeparatorOfEitherKind)
+{
+    const struct {
+        std::string path, folder, file;
+    } cases[] = {
+        {"/a/b/c.png", "/a/b/", "c.png"},
+        {"C:\\shots\\c.png", "C:\\shots\\", "c.png"},
+        {"/a\\b/c.png", "/a\\b/", "c.png"},
+        {"dir/", "dir/", ""},
+        {"c.png", "", ""},
+        {"/c.png", "", ""}, // the first character is not examined
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const PathParts parts = Graphics::splitPath(c.path);
+        EXPECT_EQ(parts.folder, c.folder) << c.path;
+        EXPECT_EQ(parts.fileName, c.file) << c.path;
+    }
+}
+
+TEST(LoadImages, ReadsShotsInPathOrderAndLeavesOptionalOnesEmpty)
+{
+    const TempFolder folder;
+    const cv::Mat a(20, 30, CV_8UC3, cv::Scalar(1, 2, 3));
+    const cv::Mat grey(20, 30, CV_8UC1, cv::Scalar(77));
+    writePicture(folder.file("a.png"), a);
+    writePicture(folder.file("b.png"), grey);
+    CoutCapture capture;
+    const auto pictures = Graphics::loadImages({folder.file("a.png"), folder.file("b.png"), "0", ""});
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(pictures[0].at<cv::Vec3b>(5, 5), cv::Vec3b(1, 2, 3));
+    EXPECT_EQ(pictures[1].type(), CV_8UC3); // grey files are read as colour
+    EXPECT_EQ(pictures[1].at<cv::Vec3b>(0, 0), cv::Vec3b(77, 77, 77));
+    EXPECT_TRUE(pictures[2].empty());
+    EXPECT_TRUE(pictures[3].empty());
+    EXPECT_NE(capture.text().find("  2: 0\n    0 x 0\n"), std::string::npos);
+}
+
+TEST(LoadImages, MissingFolderIsAnInvalidDirectory)
+{
+    const TempFolder folder;
+    writePicture(folder.file("a.png"), cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(0)));
+    const std::string missing = folder.file("nowhere") + "/";
+    CoutCapture capture;
+    EXPECT_EQ(errorOf([&] { Graphics::loadImages({folder.file("a.png"), missing + "b.png", "", ""}); }),
+              "ERROR: ERR_INVALID_DIRECTORY | " + missing);
+}
+
+TEST(SaveImage, WritesWholeFilesAndReportsFolderAndWriteFailures)
+{
+    const TempFolder folder;
+    const cv::Mat mask(8, 8, CV_8UC1, cv::Scalar(200));
+    const auto parameters = Clipora::writerParameters();
+    CoutCapture capture;
+
+    Graphics::saveImage(folder.file("m.png"), mask, parameters);
+    EXPECT_EQ(cv::imread(folder.file("m.png"), cv::IMREAD_UNCHANGED).at<uchar>(3, 3), 200);
+    EXPECT_NE(capture.text().find("S: " + folder.file("m.png") + "\n"), std::string::npos);
+
+    EXPECT_EQ(errorOf([&] { Graphics::saveImage("mask.png", mask, parameters); }),
+              "ERROR: ERR_INVALID_DIRECTORY | ");
+    const std::string missing = folder.file("none") + "/";
+    EXPECT_EQ(errorOf([&] { Graphics::saveImage(missing + "m.png", mask, parameters); }),
+              "ERROR: ERR_INVALID_DIRECTORY | " + missing);
+
+    // A folder standing where the file should go cannot be replaced.
+    std::filesystem::create_directory(folder.file("taken.png"));
+    EXPECT_EQ(errorOf([&] { Graphics::saveImage(folder.file("taken.png"), mask, parameters); }),
+              "ERROR: ERR_NOT_IMAGE_SAVED | ");
+    // No temporary file stays behind.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1); // m.png alone
+}
+
+TEST(SaveMask, SkipsShortPathsAndPrintsTheMaskLine)
+{
+    const TempFolder folder;
+    const cv::Mat mask(4, 4, CV_8UC1, cv::Scalar(1));
+    CoutCapture capture;
+    Graphics::saveMask("0", mask, Clipora::writerParameters());
+    Graphics::saveMask("a.pn", mask, Clipora::writerParameters());
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_EQ(errorOf([&] { Graphics::saveMask("a.png", mask, Clipora::writerParameters()); }),
+              "ERROR: ERR_INVALID_DIRECTORY | ");
+    EXPECT_EQ(capture.text(), "Powrot maski: a.png\n");
+}
+
+TEST(SaveResultPicture, ChannelsFollowTheCaseSensitiveJpgEnding)
+{
+    const TempFolder folder;
+    cv::Mat picture(10, 10, CV_8UC4, cv::Scalar(0, 0, 0, 0));
+    picture(cv::Rect(0, 0, 5, 10)).setTo(cv::Scalar(10, 20, 30, 255));
+    const cv::Mat opaque(10, 10, CV_8UC3, cv::Scalar(10, 20, 30));
+    const auto parameters = Clipora::writerParameters();
+    CoutCapture capture;
+
+    Graphics::saveResultPicture(folder.file("r.png"), picture, parameters);
+    const cv::Mat png = cv::imread(folder.file("r.png"), cv::IMREAD_UNCHANGED);
+    EXPECT_EQ(png.channels(), 4);
+    EXPECT_EQ(png.at<cv::Vec4b>(5, 8)[3], 0);
+
+    Graphics::saveResultPicture(folder.file("o.png"), opaque, parameters);
+    EXPECT_EQ(cv::imread(folder.file("o.png"), cv::IMREAD_UNCHANGED).at<cv::Vec4b>(1, 1), cv::Vec4b(10, 20, 30, 255));
+
+    Graphics::saveResultPicture(folder.file("r.jpg"), picture, parameters);
+    const cv::Mat jpg = cv::imread(folder.file("r.jpg"), cv::IMREAD_UNCHANGED);
+    EXPECT_EQ(jpg.channels(), 3);
+    EXPECT_GT(jpg.at<cv::Vec3b>(5, 8)[0], 240); // transparent parts over white
+
+    // "JPG" is not "jpg": the picture gets four channels before the encoder drops them.
+    Graphics::saveResultPicture(folder.file("U.JPG"), opaque, parameters);
+    EXPECT_EQ(cv::imread(folder.file("U.JPG"), cv::IMREAD_UNCHANGED).channels(), 3);
+
+    EXPECT_THROW(Graphics::saveResultPicture("ab", picture, parameters), std::out_of_range);
+    EXPECT_NE(capture.text().find("Powrot do domu -o: " + folder.file("r.png") + "\nS: "), std::string::npos);
+}
+
+TEST(HexToColor, ReadsRedGreenBlueIntoBlueGreenRedOrder)
+{
+    EXPECT_EQ(Graphics::hexToColor("00FF00"), cv::Scalar(0, 255, 0, 0));
+    EXPECT_EQ(Graphics::hexToColor("102030"), cv::Scalar(0x30, 0x20, 0x10, 0));
+    EXPECT_EQ(Graphics::hexToColor("zz0a"), cv::Scalar(0, 10, 0, 0));
+    EXPECT_THROW(Graphics::hexToColor("abc"), std::out_of_range);
+}
+
+TEST(ValueGrammar, IntegerListsIgnoreWhiteSpaceAndCheckTheCount)
+{
+    std::vector<int> list;
+    parseIntList(" 1 , -2,3 ", list, 3);
+    EXPECT_EQ(list, (std::vector<int>{1, -2, 3}));
+    parseIntList("4,5,6,", list, 3);
+    EXPECT_EQ(list, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(errorOf([&] { parseIntList("1, 2", list, 3); }), "ERROR: ERR_INVALID_INPUT_VALUE | 1,2");
+    EXPECT_EQ(errorOf([&] { parseIntList("1,,3", list, 3); }), "ERROR: ERR_INVALID_INPUT_VALUE | 1,,3");
+    EXPECT_THROW(parseIntList("1,2,99999999999", list, 3), std::out_of_range);
+}
+
+TEST(ValueGrammar, CropTakesCornersInEitherOrderAndTheKeepFlag)
+{
+    const cv::Mat picture(60, 120, CV_8UC3);
+    CoutCapture capture;
+    bool keep = false;
+    EXPECT_EQ(parseCrop("100,50,10,20", picture, keep), cv::Rect(10, 20, 90, 30));
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(parseCrop("0, 0, 500, 500, true", picture, keep), cv::Rect(0, 0, 120, 60));
+    EXPECT_TRUE(keep);
+    EXPECT_EQ(parseCrop("130,10,140,20", picture, keep), cv::Rect(0, 10, 120, 10)); // left beyond the width
+    EXPECT_TRUE(keep);                                                               // kept without a fifth piece
+    parseCrop("1,1,5,5,False,junk", picture, keep);
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(capture.text(), "10 20 90 30\n0 0 120 60\n0 10 120 10\n1 1 4 4\n");
+
+    for (const std::string bad : {"10,10,11,500", "1,2,3", "1,-2,30,40", "a,2,30,40"})
+        EXPECT_EQ(errorOf([&] { parseCrop(bad, picture, keep); }), "ERROR: ERR_INVALID_INPUT_CROP_VALUE | " + bad);
+}
+
+} // namespace
+} // namespace clipora2::test

@@ -1,0 +1,117 @@
+// Helpers of the clipora2 tests: temporary folders, generated shots, console capture and tool runs.
+#include "test_support.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace clipora2::test {
+
+namespace {
+
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TempFolder::TempFolder()
+{
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("clipora2-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+CoutCapture::CoutCapture() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
+
+CoutCapture::~CoutCapture()
+{
+    std::cout.rdbuf(saved_);
+}
+
+ToolRun runTool(const std::vector<std::string>& arguments)
+{
+    const TempFolder folder;
+    const std::string program = std::string(KAVENDA_PROGRAM_DIR) + "/CLIPORA/clipora2";
+    const std::string outPath = folder.file("out.txt");
+    const std::string errPath = folder.file("err.txt");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + program);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+
+    ToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readText(outPath);
+    run.err = readText(errPath);
+    return run;
+}
+
+Scene makeScene(int width, int height)
+{
+    Scene scene;
+    scene.truth = cv::Mat::zeros(height, width, CV_8UC1);
+    const cv::Point centre(width / 2, height * 11 / 20);
+    const cv::Size axes(width / 5, height / 4);
+    cv::ellipse(scene.truth, centre, axes, 0, 0, 360, cv::Scalar(255), cv::FILLED, cv::LINE_8);
+
+    // Backlit: bright backdrop with a gentle vertical gradient, object nearly black.
+    scene.backlit.create(height, width, CV_8UC3);
+    for (int y = 0; y < height; ++y) {
+        const int level = 235 + (15 * y) / std::max(1, height - 1);
+        scene.backlit.row(y).setTo(cv::Scalar(level, level, level));
+    }
+    scene.backlit.setTo(cv::Scalar(25, 25, 30), scene.truth);
+
+    // Front-lit: grey backdrop, coloured object.
+    scene.front.create(height, width, CV_8UC3);
+    scene.front.setTo(cv::Scalar(200, 200, 200));
+    scene.front.setTo(cv::Scalar(40, 90, 180), scene.truth);
+    return scene;
+}
+
+void writePicture(const std::string& path, const cv::Mat& picture)
+{
+    if (!cv::imwrite(path, picture))
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace clipora2::test

@@ -1,0 +1,61 @@
+// Helpers of the clipora2 tests: temporary folders, generated shots, console capture and tool runs.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace clipora2::test {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Full path of a file in the folder, as text.
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Captures what the code under test writes to std::cout.
+class CoutCapture {
+public:
+    CoutCapture();
+    ~CoutCapture();
+    CoutCapture(const CoutCapture&) = delete;
+    CoutCapture& operator=(const CoutCapture&) = delete;
+    std::string text() const { return buffer_.str(); }
+
+private:
+    std::ostringstream buffer_;
+    std::streambuf* saved_;
+};
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built clipora2 program with the arguments.
+ToolRun runTool(const std::vector<std::string>& arguments);
+
+// A backlit scene: dark object (ellipse) on a bright, slightly uneven background.
+struct Scene {
+    cv::Mat front;   // front-lit shot (picture 0)
+    cv::Mat backlit; // backlit mask shot (picture 1)
+    cv::Mat truth;   // 0/255 object mask
+};
+Scene makeScene(int width, int height);
+
+void writePicture(const std::string& path, const cv::Mat& picture);
+
+} // namespace clipora2::test

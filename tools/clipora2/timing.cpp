@@ -1,0 +1,26 @@
+// Wall-clock timing of the run and its stages, printed as seconds with six decimals.
+#include "clipora2/timing.hpp"
+
+#include <cstdio>
+
+namespace clipora2 {
+
+double Stopwatch::seconds() const
+{
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) / 1000.0;
+}
+
+std::string Stopwatch::text() const
+{
+    return formatSeconds(seconds());
+}
+
+std::string formatSeconds(double seconds)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", seconds);
+    return std::string(buffer) + "s";
+}
+
+} // namespace clipora2

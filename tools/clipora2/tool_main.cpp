@@ -42,6 +42,33 @@ bool isOutOfMemory(const cv::Exception& e)
     return e.code == cv::Error::StsNoMem || std::string(e.what()).find("u != 0") != std::string::npos;
 }
 
+// The error line and exit code of the exception in flight.
+int reportFailure()
+{
+    try {
+        throw;
+    } catch (const ToolError& e) {
+        printError(e.what());
+        return kExitFailure;
+    } catch (const cv::Exception& e) {
+        if (isOutOfMemory(e)) {
+            printError("ERROR: ERR_OUT_OF_MEMORY | " + singleLine(e.what()));
+            return kExitOutOfMemory;
+        }
+        printError("ERROR: ERR_OPEN_CV | " + singleLine(e.what()));
+        return kExitFailure;
+    } catch (const std::bad_alloc& e) {
+        printError(std::string("ERROR: ERR_OUT_OF_MEMORY | ") + e.what());
+        return kExitOutOfMemory;
+    } catch (const std::exception& e) {
+        printError("ERROR: ERR_STANDARD_EXCEPTION | " + singleLine(e.what()));
+        return kExitFailure;
+    } catch (...) {
+        printError("ERROR: ERR_UNHANDLED_EXCEPTION | ");
+        return kExitFailure;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> buildInputPathList(const std::string& i0, const std::string& i1, const std::string& i2,
@@ -96,21 +123,14 @@ int toolMain(const std::vector<std::string>& arguments)
         inputPaths = buildInputPathList(pathSlots["-i0"], pathSlots["-i1"], pathSlots["-i2"], pathSlots["-is"]);
         checkParameters(map, inputPaths);
         dumpParameters(map);
-    } catch (const ToolError& e) {
-        printError(e.what());
-        return kExitFailure;
     } catch (const std::invalid_argument&) {
         printError("ERROR: ERR_INVALID_INPUT_VALUE | ");
         return kExitFailure;
     } catch (const std::out_of_range&) {
         printError("ERROR: ERR_INVALID_RANGE_VALUE | ");
         return kExitFailure;
-    } catch (const std::bad_alloc& e) {
-        printError(std::string("ERROR: ERR_OUT_OF_MEMORY | ") + e.what());
-        return kExitOutOfMemory;
-    } catch (const std::exception& e) {
-        printError("ERROR: ERR_STANDARD_EXCEPTION | " + singleLine(e.what()));
-        return kExitFailure;
+    } catch (...) {
+        return reportFailure();
     }
 
     try {
@@ -119,25 +139,8 @@ int toolMain(const std::vector<std::string>& arguments)
         const OutputPaths outputs{pathSlots["-o"], pathSlots["-m_o"], pathSlots["-s_o"]};
         Clipora clipora;
         clipora.run(inputPaths, pictures, results, outputs, map);
-    } catch (const ToolError& e) {
-        printError(e.what());
-        return kExitFailure;
-    } catch (const cv::Exception& e) {
-        if (isOutOfMemory(e)) {
-            printError("ERROR: ERR_OUT_OF_MEMORY | " + singleLine(e.what()));
-            return kExitOutOfMemory;
-        }
-        printError("ERROR: ERR_OPEN_CV | " + singleLine(e.what()));
-        return kExitFailure;
-    } catch (const std::bad_alloc& e) {
-        printError(std::string("ERROR: ERR_OUT_OF_MEMORY | ") + e.what());
-        return kExitOutOfMemory;
-    } catch (const std::exception& e) {
-        printError("ERROR: ERR_STANDARD_EXCEPTION | " + singleLine(e.what()));
-        return kExitFailure;
     } catch (...) {
-        printError("ERROR: ERR_UNHANDLED_EXCEPTION | ");
-        return kExitFailure;
+        return reportFailure();
     }
 
     std::cout << "T: " << total.text() << std::endl;

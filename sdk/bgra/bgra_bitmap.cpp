@@ -1,0 +1,149 @@
+#include "bgra/bgra_bitmap.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+TBGRABitmap::TBGRABitmap(int width, int height) {
+    SetSize(width, height);
+}
+
+TBGRABitmap::TBGRABitmap(int width, int height, TBGRAPixel color) {
+    SetSize(width, height);
+    std::fill(pixels_.begin(), pixels_.end(), color);
+}
+
+void TBGRABitmap::SetSize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const uint64_t count = uint64_t(width) * uint64_t(height);
+    if (count > std::numeric_limits<size_t>::max() / sizeof(TBGRAPixel))
+        throw std::bad_alloc();
+    std::vector<TBGRAPixel> pixels(size_t(count), BGRAPixelTransparent);
+    pixels_.swap(pixels);
+    width_ = width;
+    height_ = height;
+    clip_ = TRect{0, 0, width, height};
+}
+
+TBGRAPixel TBGRABitmap::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return BGRAPixelTransparent;
+    return ScanLine(y)[x];
+}
+
+void TBGRABitmap::SetPixel(int x, int y, TBGRAPixel color) {
+    if (clip_.Contains(x, y))
+        ScanLine(y)[x] = color;
+}
+
+void TBGRABitmap::DrawPixel(int x, int y, TBGRAPixel color, TDrawMode mode) {
+    if (clip_.Contains(x, y))
+        DrawPixelMode(ScanLine(y)[x], color, mode);
+}
+
+void TBGRABitmap::SetClipRect(const TRect& rect) {
+    clip_ = rect.Intersect(TRect{0, 0, width_, height_});
+}
+
+void TBGRABitmap::NoClip() {
+    clip_ = TRect{0, 0, width_, height_};
+}
+
+void TBGRABitmap::Fill(TBGRAPixel color) {
+    FillRect(TRect{0, 0, width_, height_}, color);
+}
+
+void TBGRABitmap::FillRect(const TRect& rect, TBGRAPixel color, TDrawMode mode) {
+    const TRect r = rect.Intersect(clip_);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        TBGRAPixel* row = ScanLine(y);
+        for (int x = r.Left; x < r.Right; ++x)
+            DrawPixelMode(row[x], color, mode);
+    }
+}
+
+void TBGRABitmap::AlphaFill(uint8_t alpha) {
+    AlphaFillRect(TRect{0, 0, width_, height_}, alpha);
+}
+
+void TBGRABitmap::AlphaFillRect(const TRect& rect, uint8_t alpha) {
+    const TRect r = rect.Intersect(clip_);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        TBGRAPixel* row = ScanLine(y);
+        for (int x = r.Left; x < r.Right; ++x)
+            row[x].alpha = alpha;
+    }
+}
+
+void TBGRABitmap::ReplaceColor(TBGRAPixel from, TBGRAPixel to) {
+    std::replace(pixels_.begin(), pixels_.end(), from, to);
+}
+
+TBGRABitmap TBGRABitmap::GetPart(const TRect& rect) const {
+    TBGRABitmap part(rect.Width(), rect.Height());
+    const TRect inside = rect.Intersect(TRect{0, 0, width_, height_});
+    for (int y = inside.Top; y < inside.Bottom; ++y)
+        std::copy(ScanLine(y) + inside.Left, ScanLine(y) + inside.Right,
+                  part.ScanLine(y - rect.Top) + (inside.Left - rect.Left));
+    return part;
+}
+
+TBGRABitmap TBGRABitmap::RotateCW() const {
+    TBGRABitmap out(height_, width_);
+    for (int y = 0; y < out.height_; ++y) {
+        TBGRAPixel* row = out.ScanLine(y);
+        for (int x = 0; x < out.width_; ++x)
+            row[x] = ScanLine(height_ - 1 - x)[y];
+    }
+    return out;
+}
+
+TBGRABitmap TBGRABitmap::RotateCCW() const {
+    TBGRABitmap out(height_, width_);
+    for (int y = 0; y < out.height_; ++y) {
+        TBGRAPixel* row = out.ScanLine(y);
+        for (int x = 0; x < out.width_; ++x)
+            row[x] = ScanLine(x)[width_ - 1 - y];
+    }
+    return out;
+}
+
+TBGRABitmap TBGRABitmap::RotateUD() const {
+    TBGRABitmap out(*this);
+    std::reverse(out.pixels_.begin(), out.pixels_.end());
+    out.NoClip();
+    return out;
+}
+
+void TBGRABitmap::PutImage(int x, int y, const TBGRABitmap& source, TDrawMode mode, uint8_t opacity) {
+    const TRect r = TRect{x, y, x + source.width_, y + source.height_}.Intersect(clip_);
+    for (int dy = r.Top; dy < r.Bottom; ++dy) {
+        TBGRAPixel* dest = ScanLine(dy);
+        const TBGRAPixel* src = source.ScanLine(dy - y);
+        if (mode == TDrawMode::dmSet) {
+            std::copy(src + (r.Left - x), src + (r.Right - x), dest + r.Left);
+            continue;
+        }
+        for (int dx = r.Left; dx < r.Right; ++dx)
+            DrawPixelMode(dest[dx], src[dx - x], mode, opacity);
+    }
+}
+
+void TBGRABitmap::BlendImage(int x, int y, const TBGRABitmap& source, TBlendOperation operation) {
+    (void)operation; // boDarken is the only operation
+    const TRect r = TRect{x, y, x + source.width_, y + source.height_}.Intersect(clip_);
+    for (int dy = r.Top; dy < r.Bottom; ++dy) {
+        TBGRAPixel* dest = ScanLine(dy);
+        const TBGRAPixel* src = source.ScanLine(dy - y);
+        for (int dx = r.Left; dx < r.Right; ++dx) {
+            TBGRAPixel& d = dest[dx];
+            const TBGRAPixel s = src[dx - x];
+            const uint32_t ad = d.alpha;
+            auto darken = [ad](uint8_t dc, uint8_t sc) {
+                return uint8_t((std::min(dc, sc) * ad + sc * (255 - ad) + 127) / 255);
+            };
+            d = TBGRAPixel{darken(d.blue, s.blue), darken(d.green, s.green), darken(d.red, s.red), s.alpha};
+        }
+    }
+}

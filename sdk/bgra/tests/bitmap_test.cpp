@@ -1,0 +1,152 @@
+#include "bgra/bgra_bitmap.h"
+#include "bgra/gamma.h"
+#include "test_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+TEST(Bitmap, NewPixelsAreTransparentBlackAndSizesBelowOneAreEmpty) {
+    TBGRABitmap b(3, 2);
+    EXPECT_FALSE(b.Empty());
+    EXPECT_EQ(b.RowSize(), 12u);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(b.GetPixel(x, y), BGRAPixelTransparent);
+    EXPECT_TRUE(TBGRABitmap().Empty());
+    EXPECT_TRUE(TBGRABitmap(5, 0).Empty());
+    EXPECT_TRUE(TBGRABitmap(-3, 4).Empty());
+    EXPECT_EQ(TBGRABitmap(-3, 4).NbPixels(), 0u);
+}
+
+TEST(Bitmap, MemoryIsBlueGreenRedAlphaRowsTopDown) {
+    TBGRABitmap b(2, 2);
+    b.SetPixel(1, 1, BGRA(1, 2, 3, 4));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(b.Data());
+    EXPECT_EQ(bytes[12], 3); // blue
+    EXPECT_EQ(bytes[13], 2);
+    EXPECT_EQ(bytes[14], 1); // red
+    EXPECT_EQ(bytes[15], 4);
+    EXPECT_EQ(b.ScanLine(1) + 1, b.Data() + 3);
+}
+
+TEST(Bitmap, DrawingStaysInsideTheClipRectangle) {
+    TBGRABitmap b(6, 4);
+    b.SetClipRect(Rect(1, 1, 4, 3));
+    b.Fill(BGRAWhite);
+    b.SetPixel(5, 0, BGRAWhite);
+    b.AlphaFillRect(Rect(0, 0, 6, 2), 9);
+    b.PutImage(-2, -2, TBGRABitmap(10, 10, BGRA(1, 1, 1)), TDrawMode::dmDrawWithTransparency);
+    int touched = 0;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool inside = x >= 1 && x < 4 && y >= 1 && y < 3;
+            EXPECT_EQ(b.GetPixel(x, y) != BGRAPixelTransparent, inside) << x << "," << y;
+            touched += inside;
+        }
+    EXPECT_EQ(touched, 6);
+    b.NoClip();
+    EXPECT_EQ(b.ClipRect(), Rect(0, 0, 6, 4));
+    b.SetClipRect(Rect(-5, -5, 50, 2));
+    EXPECT_EQ(b.ClipRect(), Rect(0, 0, 6, 2));
+}
+
+TEST(Bitmap, AlphaFillRectExcludesRightAndBottom) {
+    TBGRABitmap b(4, 4, BGRAWhite);
+    b.AlphaFillRect(Rect(0, 0, 2, 2), 40);
+    EXPECT_EQ(b.GetPixel(1, 1).alpha, 40);
+    EXPECT_EQ(b.GetPixel(2, 1).alpha, 255);
+    EXPECT_EQ(b.GetPixel(1, 2).alpha, 255);
+    EXPECT_EQ(b.GetPixel(1, 1).red, 255);
+}
+
+TEST(Bitmap, GetPartOutsideThePictureIsTransparent) {
+    const TBGRABitmap src = NoisePicture(4, 3);
+    const TBGRABitmap part = src.GetPart(Rect(2, 1, 6, 5));
+    ASSERT_EQ(part.Width(), 4);
+    ASSERT_EQ(part.Height(), 4);
+    EXPECT_EQ(part.GetPixel(0, 0), src.GetPixel(2, 1));
+    EXPECT_EQ(part.GetPixel(1, 1), src.GetPixel(3, 2));
+    EXPECT_EQ(part.GetPixel(2, 0), BGRAPixelTransparent);
+    EXPECT_EQ(part.GetPixel(0, 2), BGRAPixelTransparent);
+}
+
+TEST(Bitmap, PutImageModes) {
+    const TBGRAPixel half = BGRA(255, 255, 255, 128);
+    TBGRABitmap set(1, 1, BGRABlack), linear(1, 1, BGRABlack), gamma(1, 1, BGRABlack);
+    const TBGRABitmap src(1, 1, half);
+    set.PutImage(0, 0, src, TDrawMode::dmSet);
+    linear.PutImage(0, 0, src, TDrawMode::dmLinearBlend);
+    gamma.PutImage(0, 0, src, TDrawMode::dmDrawWithTransparency);
+    EXPECT_EQ(set.GetPixel(0, 0), half);
+    EXPECT_EQ(linear.GetPixel(0, 0), BGRA(128, 128, 128));
+    EXPECT_GT(gamma.GetPixel(0, 0).red, 128);
+    TBGRABitmap faded(1, 1, BGRABlack);
+    faded.PutImage(0, 0, TBGRABitmap(1, 1, BGRAWhite), TDrawMode::dmLinearBlend, 128);
+    EXPECT_EQ(faded.GetPixel(0, 0), BGRA(128, 128, 128));
+}
+
+TEST(Bitmap, DarkenBlend) {
+    TBGRABitmap b(3, 1);
+    b.SetPixel(0, 0, BGRA(100, 200, 50, 255));
+    b.SetPixel(1, 0, BGRA(100, 200, 50, 0));
+    b.SetPixel(2, 0, BGRA(0, 0, 0, 128));
+    b.BlendImage(0, 0, TBGRABitmap(3, 1, BGRA(150, 120, 60, 90)), TBlendOperation::boDarken);
+    EXPECT_EQ(b.GetPixel(0, 0), BGRA(100, 120, 50, 90));
+    EXPECT_EQ(b.GetPixel(1, 0), BGRA(150, 120, 60, 90)); // transparent destination: copied
+    EXPECT_EQ(b.GetPixel(2, 0), BGRA(75, 60, 30, 90));   // (0 * 128 + 150 * 127 + 127) div 255
+}
+
+TEST(Bitmap, FiltersSharpen) {
+    TBGRABitmap b(3, 3, BGRA(50, 50, 50));
+    b.SetPixel(1, 1, BGRA(100, 40, 50));
+    b.SetPixel(0, 0, BGRA(255, 255, 255, 0)); // ignored as a neighbour, left as it is
+    const TBGRABitmap s = b.FilterSharpen(1.0f);
+    EXPECT_EQ(s.GetPixel(1, 1), BGRA(150, 30, 50));
+    EXPECT_EQ(s.GetPixel(0, 0), BGRA(255, 255, 255, 0));
+    // (2,2) has neighbours 50, 50, 100/40/50: m = (50*2 + 100)/3 for red
+    EXPECT_EQ(s.GetPixel(2, 2).red, 33);   // rint(50 + (50 - 66.67)) = 33
+    EXPECT_EQ(s.GetPixel(2, 2).green, 53); // rint(50 + (50 - 46.67)) = 53
+    EXPECT_EQ(s.GetPixel(2, 2).alpha, 255);
+    EXPECT_EQ(TBGRABitmap(4, 4, BGRA(9, 99, 199)).FilterSharpen(3.0f), TBGRABitmap(4, 4, BGRA(9, 99, 199)));
+    // Strength 0.8: rint(100 + 0.8 * 50) = 140
+    EXPECT_EQ(b.FilterSharpen(0.8f).GetPixel(1, 1).red, 140);
+}
+
+TEST(Bitmap, FiltersBlurKeepsUniformAndDoesNotBleedTransparentColour) {
+    const TBGRABitmap uniform(9, 7, BGRA(10, 120, 240, 100));
+    EXPECT_EQ(uniform.FilterBlurRadial(4), uniform);
+    EXPECT_EQ(NoisePicture(5, 5).FilterBlurRadial(0), NoisePicture(5, 5));
+
+    TBGRABitmap b(21, 21, BGRA(255, 255, 255, 0));
+    b.SetPixel(10, 10, BGRA(0, 200, 0, 255));
+    const TBGRABitmap blurred = b.FilterBlurRadial(3); // half-width 1, three passes: spread 3
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) {
+            const TBGRAPixel p = blurred.GetPixel(x, y);
+            const bool reach = std::abs(x - 10) <= 3 && std::abs(y - 10) <= 3;
+            if (p.alpha != 0) {
+                EXPECT_EQ(p, BGRA(0, 200, 0, p.alpha)) << x << "," << y;
+            }
+            if (!reach) {
+                EXPECT_EQ(p, BGRAPixelTransparent) << x << "," << y;
+            }
+        }
+    EXPECT_GT(blurred.GetPixel(10, 10).alpha, blurred.GetPixel(12, 10).alpha);
+    EXPECT_EQ(blurred.GetPixel(10, 12).alpha, blurred.GetPixel(12, 10).alpha);
+}
+
+TEST(Bitmap, FiltersGreyCopy) {
+    TBGRABitmap b(3, 1);
+    b.SetPixel(0, 0, BGRA(77, 77, 77, 5));
+    b.SetPixel(1, 0, BGRAWhite);
+    b.SetPixel(2, 0, BGRA(255, 0, 0));
+    const TBGRABitmap g = b.FilterGrayscale();
+    EXPECT_EQ(g.GetPixel(0, 0), BGRA(77, 77, 77, 5));
+    EXPECT_EQ(g.GetPixel(1, 0), BGRAWhite);
+    const TBGRAPixel red = g.GetPixel(2, 0);
+    EXPECT_EQ(red.red, red.green);
+    EXPECT_EQ(red.red, red.blue);
+    EXPECT_EQ(red.red, GammaCompression(uint16_t(std::nearbyint(0.299 * 65535))));
+}

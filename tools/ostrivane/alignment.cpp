@@ -1,0 +1,60 @@
+// Alignment of a focus-series picture onto the reference: step scale-and-shift, chained and warped.
+#include "ostrivane/alignment.hpp"
+
+#include "ostrivane/match_filter.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+namespace ostrivane {
+
+ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
+                                const Features& current) {
+    Points a, b;
+    a.reserve(matches.size());
+    b.reserve(matches.size());
+    for (const cv::DMatch& match : matches) {
+        a.push_back(previous.keypoints[match.queryIdx].pt);
+        b.push_back(current.keypoints[match.trainIdx].pt);
+    }
+    return robustScaleShift(a, b);
+}
+
+ScaleShift estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
+                                 const RunLog& log) {
+    log.writeLog("al 1");
+    if (previous.descriptors.rows == 0 || current.descriptors.rows == 0)
+        return {};
+    std::vector<cv::DMatch> matches = matchDescriptors(previous.descriptors, current.descriptors);
+    log.writeLog("al 2");
+    if (matches.empty())
+        return {};
+    filterMatches(matches, previous.keypoints, current.keypoints, shiftLimit);
+    if (matches.empty())
+        return {};
+    return transformFromMatches(matches, previous, current);
+}
+
+cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous) {
+    cv::Mat chained = cv::Mat::zeros(2, 3, CV_64F);
+    chained.at<double>(0, 0) = step.at<double>(0, 0) * previous.at<double>(0, 0);
+    chained.at<double>(1, 1) = previous.at<double>(1, 1) * step.at<double>(1, 1);
+    chained.at<double>(0, 2) = step.at<double>(0, 2) + previous.at<double>(0, 2);
+    chained.at<double>(1, 2) = previous.at<double>(1, 2) + step.at<double>(1, 2);
+    return chained;
+}
+
+void warpPicture(cv::Mat& picture, const cv::Mat& transform) {
+    cv::Mat warped;
+    cv::warpAffine(picture, warped, transform, picture.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT_101);
+    picture = warped;
+}
+
+cv::Mat alignImage(const Features& previous, const Features& current, cv::Mat& picture,
+                   const cv::Mat& previousTransform, int shiftLimit, const RunLog& log) {
+    const ScaleShift step = estimateStepTransform(previous, current, shiftLimit, log);
+    cv::Mat transform = chainTransforms(step.matrix(), previousTransform);
+    warpPicture(picture, transform);
+    return transform;
+}
+
+} // namespace ostrivane

@@ -1,0 +1,29 @@
+// Alignment of a focus-series picture onto the reference: step scale-and-shift, chained and warped.
+#pragma once
+
+#include "ostrivane/features.hpp"
+#include "ostrivane/run_log.hpp"
+#include "ostrivane/scale_shift_fit.hpp"
+
+#include <opencv2/core.hpp>
+
+namespace ostrivane {
+
+// Step from the current picture onto the previous one; the identity when it cannot be estimated.
+ScaleShift estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
+                                 const RunLog& log);
+
+ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
+                                const Features& current);
+
+// Scales multiply and shifts add (the step's shift is not scaled by the previous transform).
+cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous);
+
+// Bilinear forward warp in place, border reflect-101, size kept.
+void warpPicture(cv::Mat& picture, const cv::Mat& transform);
+
+// Warps the picture onto the reference and returns its transform there.
+cv::Mat alignImage(const Features& previous, const Features& current, cv::Mat& picture,
+                   const cv::Mat& previousTransform, int shiftLimit, const RunLog& log);
+
+} // namespace ostrivane

@@ -1,0 +1,14 @@
+// The tool's entry: version query, argument check, the run, and the error line and exit code.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ostrivane {
+
+// arguments[0] is the program path; programFolder receives the log once the run has started.
+int runOstrivane(const std::vector<std::string>& arguments, const std::string& programFolder,
+                 std::ostream& out, std::ostream& err);
+
+} // namespace ostrivane

@@ -1,0 +1,40 @@
+// Keypoints (ORB detector, Harris score) and their point-pair descriptors for one picture.
+#include "ostrivane/features.hpp"
+
+#include "ostrivane/brief_descriptor.hpp"
+#include "ostrivane/tool_error.hpp"
+
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace ostrivane {
+
+std::vector<cv::KeyPoint> detectKeypoints(const cv::Mat& picture) {
+    cv::Ptr<cv::ORB> detector = cv::ORB::create(1000, 1.2f, 8, 48, 0, 2, cv::ORB::HARRIS_SCORE, 48, 10);
+    std::vector<cv::KeyPoint> keypoints;
+    detector->detect(picture, keypoints);
+    return keypoints;
+}
+
+cv::Mat computeDescriptors(const cv::Mat& picture, std::vector<cv::KeyPoint>& keypoints) {
+    cv::Mat grey;
+    if (picture.channels() == 3)
+        cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    else
+        grey = picture;
+    cv::Mat descriptors = computeBrief(grey, keypoints);
+    if (descriptors.rows != static_cast<int>(keypoints.size()))
+        throwError("ERR_INTERNAL_ERROR", "");
+    return descriptors;
+}
+
+Features computeFeatures(const cv::Mat& picture) {
+    Features features;
+    features.keypoints = detectKeypoints(picture);
+    // The descriptor step drops keypoints it cannot describe; the kept list is the one the rows
+    // belong to, so matches index both alike.
+    features.descriptors = computeDescriptors(picture, features.keypoints);
+    return features;
+}
+
+} // namespace ostrivane

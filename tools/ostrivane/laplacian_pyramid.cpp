@@ -1,0 +1,63 @@
+// Signed 16-bit Laplacian pyramids: level count, padding, decomposition and reconstruction.
+#include "ostrivane/laplacian_pyramid.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+
+namespace ostrivane {
+
+int levelCount(int rows, int cols) {
+    const int half = std::max(rows, cols) / 2;
+    int log2Half = -1; // floor(log2(half)); -1 for 0
+    for (int value = half; value > 0; value >>= 1)
+        ++log2Half;
+    return log2Half - 1;
+}
+
+void padToPyramid(cv::Mat& picture, int rows, int cols, int levels) {
+    const int unit = 1 << levels;
+    const int bottom = (rows + unit - 1) / unit * unit - rows;
+    const int right = (cols + unit - 1) / unit * unit - cols;
+    if (bottom == 0 && right == 0)
+        return;
+    cv::Mat padded;
+    cv::copyMakeBorder(picture, padded, 0, bottom, 0, right, cv::BORDER_REFLECT);
+    picture = padded;
+}
+
+Pyramid laplacianPyramid(const cv::Mat& picture, int levels) {
+    Pyramid pyramid(levels);
+    cv::Mat current;
+    picture.convertTo(current, CV_16S);
+    cv::Mat down, up;
+    for (int level = 0; level < levels - 1; ++level) {
+        cv::pyrDown(current, down, cv::Size(), cv::BORDER_REFLECT_101);
+        cv::pyrUp(down, up, current.size(), cv::BORDER_REFLECT_101);
+        cv::subtract(current, up, pyramid[level]);
+        current = down;
+    }
+    pyramid[levels - 1] = current;
+    return pyramid;
+}
+
+Pyramid zeroPyramid(cv::Size padded, int levels) {
+    Pyramid pyramid(levels);
+    for (int level = 0; level < levels; ++level) {
+        pyramid[level] = cv::Mat::zeros(padded, CV_16S);
+        padded = cv::Size((padded.width + 1) / 2, (padded.height + 1) / 2);
+    }
+    return pyramid;
+}
+
+cv::Mat collapsePyramid(const Pyramid& pyramid) {
+    cv::Mat current = pyramid.back().clone();
+    cv::Mat up;
+    for (int level = static_cast<int>(pyramid.size()) - 2; level >= 0; --level) {
+        cv::pyrUp(current, up, pyramid[level].size(), cv::BORDER_REFLECT_101);
+        cv::add(up, pyramid[level], current);
+    }
+    return current;
+}
+
+} // namespace ostrivane

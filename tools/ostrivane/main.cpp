@@ -1,0 +1,21 @@
+// Ostrivane: merges a focus series into one picture that is sharp everywhere.
+#include "ostrivane/entry.hpp"
+#include "ostrivane/path_split.hpp"
+
+#include <opencv2/core/utils/logger.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+int main(int argc, char** argv) {
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    const std::vector<std::string> arguments(argv, argv + argc);
+    // The folder the executable lies in, whatever path it was started by.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string programFolder = error ? "" : executable.parent_path().string() + "/";
+    if (programFolder.empty() && !arguments.empty())
+        programFolder = ostrivane::splitPath(arguments[0]).folder;
+    return ostrivane::runOstrivane(arguments, programFolder, std::cout, std::cerr);
+}

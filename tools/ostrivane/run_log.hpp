@@ -1,0 +1,22 @@
+// The run's log file "log_file.txt": one time-stamped line a message, opened and closed per line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ostrivane {
+
+class RunLog {
+public:
+    // Empty folder: the file lies in the working folder of the moment.
+    void setFolder(const std::filesystem::path& folder) { folder_ = folder; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Appends "dd-mm-YYYY HH-MM-SS : message"; a log that cannot be written is skipped.
+    void writeLog(const std::string& message) const;
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace ostrivane

@@ -1,0 +1,131 @@
+// Robust fit of one uniform scale and one shift between two point lists (exhaustive pair sampling).
+#include "ostrivane/scale_shift_fit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrivane {
+
+cv::Mat ScaleShift::matrix() const {
+    return (cv::Mat_<double>(2, 3) << s, 0.0, tx, 0.0, s, ty);
+}
+
+ScaleShift fitScaleShift(const Points& target, const Points& source) {
+    const double n = static_cast<double>(source.size());
+    double sx = 0, sy = 0, q = 0, p = 0, tx = 0, ty = 0;
+    for (std::size_t k = 0; k < source.size(); ++k) {
+        const cv::Point2f& s = source[k];
+        const cv::Point2f& t = target[k];
+        sx += s.x;
+        sy += s.y;
+        q += static_cast<float>(s.x * s.x + s.y * s.y);
+        p += static_cast<float>(s.x * t.x + s.y * t.y);
+        tx += t.x;
+        ty += t.y;
+    }
+    const double d = n * q - sx * sx - sy * sy;
+    ScaleShift fit;
+    fit.s = (n * p - sx * tx - sy * ty) / d;
+    fit.tx = (-sx * p + ((n * q - sy * sy) / n) * tx + (sx * sy / n) * ty) / d;
+    fit.ty = (-sy * p + (sx * sy / n) * tx + ((n * q - sx * sx) / n) * ty) / d;
+    return fit;
+}
+
+float relativeResidual(const ScaleShift& fit, const cv::Point2f& a, const cv::Point2f& b) {
+    // The fit carries current-picture points (b) onto the previous picture (a).
+    const double px = fit.s * b.x + fit.tx;
+    const double py = fit.s * b.y + fit.ty;
+    const double rx = (a.x - px) / px;
+    const double ry = (a.y - py) / py;
+    return static_cast<float>(std::sqrt(rx * rx + ry * ry));
+}
+
+void collectInliers(std::size_t count, std::size_t j, std::size_t i, const ScaleShift& fit, const Points& a,
+                    const Points& b, Points& inliersA, Points& inliersB) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k == i || k == j)
+            continue;
+        if (relativeResidual(fit, a[k], b[k]) < 0.01f) {
+            inliersA.push_back(a[k]);
+            inliersB.push_back(b[k]);
+        }
+    }
+}
+
+ScoredFit refitAndScore(const Points& sampleA, const Points& sampleB, const Points& inliersA,
+                        const Points& inliersB) {
+    Points joinedA = sampleA, joinedB = sampleB;
+    joinedA.insert(joinedA.end(), inliersA.begin(), inliersA.end());
+    joinedB.insert(joinedB.end(), inliersB.begin(), inliersB.end());
+    ScoredFit result;
+    result.fit = fitScaleShift(joinedA, joinedB);
+    std::vector<float> residuals(joinedA.size());
+    for (std::size_t k = 0; k < joinedA.size(); ++k)
+        residuals[k] = relativeResidual(result.fit, joinedA[k], joinedB[k]);
+    std::sort(residuals.begin(), residuals.end());
+    const std::size_t kept = std::min<std::size_t>(20, residuals.size());
+    for (std::size_t k = 0; k < kept; ++k)
+        result.score = static_cast<int>(static_cast<float>(result.score) + residuals[k]);
+    return result;
+}
+
+namespace {
+
+// The search's fit rests on the inliers of one two-pair sample, whose own error leans it towards
+// the pairs near the sample. Refitting on the inliers of the fit itself, until they settle, lets
+// every consistent pair count alike.
+ScaleShift polish(ScaleShift fit, const Points& a, const Points& b) {
+    std::size_t previousCount = 0;
+    for (int round = 0; round < 10; ++round) {
+        Points inliersA, inliersB;
+        collectInliers(a.size(), a.size(), a.size(), fit, a, b, inliersA, inliersB);
+        if (inliersA.size() < kMinCorrespondences / 2 || inliersA.size() == previousCount)
+            break;
+        previousCount = inliersA.size();
+        fit = fitScaleShift(inliersA, inliersB);
+    }
+    return fit;
+}
+
+ScaleShift searchScaleShift(const Points& a, const Points& b) {
+    const std::size_t n = a.size();
+    if (n < kMinCorrespondences)
+        return {};
+    const std::size_t half = (n - 1) / 2;
+    double bestScore = 1000.0;
+    ScaleShift best;
+    Points inliersA, inliersB;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const Points sampleA{a[j], a[i]};
+            const Points sampleB{b[j], b[i]};
+            const ScaleShift sample = fitScaleShift(sampleA, sampleB);
+            inliersA.clear();
+            inliersB.clear();
+            collectInliers(n - 1, j, i, sample, a, b, inliersA, inliersB);
+            if (inliersA.size() <= half)
+                continue;
+            const ScoredFit scored = refitAndScore(sampleA, sampleB, inliersA, inliersB);
+            if (half > 100)
+                return scored.score < bestScore ? scored.fit : best;
+            if (scored.score < bestScore) {
+                bestScore = scored.score;
+                best = scored.fit;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+ScaleShift robustScaleShift(const Points& a, const Points& b) {
+    if (a.size() < kMinCorrespondences)
+        return {};
+    const ScaleShift found = searchScaleShift(a, b);
+    if (found.s == 1.0 && found.tx == 0.0 && found.ty == 0.0)
+        return found; // no sample gathered enough inliers
+    return polish(found, a, b);
+}
+
+} // namespace ostrivane

@@ -1,0 +1,44 @@
+// Robust fit of one uniform scale and one shift between two point lists (exhaustive pair sampling).
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+namespace ostrivane {
+
+// A point b of the current picture lies at s*b + (tx, ty) in the previous picture.
+struct ScaleShift {
+    double s = 1.0, tx = 0.0, ty = 0.0;
+
+    cv::Mat matrix() const; // 2x3 double: (s 0 tx; 0 s ty)
+};
+
+using Points = std::vector<cv::Point2f>;
+
+constexpr std::size_t kMinCorrespondences = 100;
+
+// Least squares t ~ s*source + shift.
+ScaleShift fitScaleShift(const Points& target, const Points& source);
+
+// Relative distance between a and the mapped b.
+float relativeResidual(const ScaleShift& fit, const cv::Point2f& a, const cv::Point2f& b);
+
+// Indices 0..count-1 other than i and j whose residual is below 0.01, appended in index order.
+void collectInliers(std::size_t count, std::size_t j, std::size_t i, const ScaleShift& fit, const Points& a,
+                    const Points& b, Points& inliersA, Points& inliersB);
+
+struct ScoredFit {
+    ScaleShift fit;
+    int score = 0;
+};
+
+// Refit on samples plus inliers; the score sums the 20 smallest residuals, truncating as it goes.
+ScoredFit refitAndScore(const Points& sampleA, const Points& sampleB, const Points& inliersA,
+                        const Points& inliersB);
+
+// Identity below 100 pairs; otherwise the best-scoring fit whose two-pair sample gathers more than
+// half of the pairs as inliers.
+ScaleShift robustScaleShift(const Points& a, const Points& b);
+
+} // namespace ostrivane

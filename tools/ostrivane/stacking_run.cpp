@@ -1,0 +1,118 @@
+// One stacking run: read, brightness-match, align and fuse the focus series, then the helper lists.
+#include "ostrivane/stacking_run.hpp"
+
+#include "ostrivane/alignment.hpp"
+#include "ostrivane/brightness_match.hpp"
+#include "ostrivane/features.hpp"
+#include "ostrivane/helper_fusion.hpp"
+#include "ostrivane/option_scanner.hpp"
+#include "ostrivane/pyramid_fusion.hpp"
+#include "ostrivane/tool_error.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrivane {
+
+namespace {
+
+void saveResult(const std::string& path, const cv::Mat& result16, const RetryPolicy& retry) {
+    cv::Mat result8;
+    result16.convertTo(result8, CV_8U);
+    saveImage(path, result8, retry);
+}
+
+} // namespace
+
+cv::Mat fuseHelperList(const std::vector<std::string>& pictures, const std::vector<cv::Mat>& transforms,
+                       const std::vector<int>& numbers, const Pyramid& index, int levels,
+                       RunContext& context) {
+    std::vector<cv::Mat> helpers;
+    for (const std::string& path : pictures)
+        helpers.push_back(loadImage(path, context.retry));
+    if (helpers.size() != numbers.size())
+        throwError("ERR_WRONG_NUMBER_OF_HELPERS", "");
+    const int count = static_cast<int>(transforms.size());
+    if (helpers.size() < 2)
+        throw UsageError("Ostrivane: a helper list needs two pictures and two \"-n\" numbers");
+    for (int k = 0; k < 2; ++k)
+        if (numbers[k] < 1 || numbers[k] > count)
+            throw UsageError("Ostrivane: \"-n\" " + std::to_string(numbers[k]) +
+                             " names no picture of the main list");
+    const int split =
+        std::min(numbers[1] - 1, static_cast<int>(std::trunc(0.5f * static_cast<float>(count))));
+    warpPicture(helpers[0], transforms[numbers[0] - 1]);
+    warpPicture(helpers[1], transforms[numbers[1] - 1]);
+    matchBrightness(helpers[0], helpers[1]);
+    return fuseHelperPair(std::move(helpers), levels, index, split, context.log);
+}
+
+void runStacking(const std::vector<std::string>& arguments, RunContext& context) {
+    RunLog& log = context.log;
+    log.writeLog("Starting 1");
+    log.writeLog("Starting 1paf");
+    log.setFolder(context.programFolder);
+    log.writeLog("Starting 1hd");
+
+    OptionState options;
+    OptionScanner scanner(log);
+    for (const std::string& argument : arguments)
+        scanner.parseArgument(argument, options);
+    log.writeLog("after init");
+
+    const std::vector<std::string>& series = options.pictureLists[0];
+    if (series.empty())
+        throw UsageError("Ostrivane: no pictures given after \"-p\"");
+    auto step = [&] { context.progress.printProgress(10, series.size()); };
+    context.progress.printProgress(0, series.size());
+
+    cv::Mat reference = loadImage(series[0], context.retry);
+    const int rows = reference.rows, cols = reference.cols;
+    FusionState fusion;
+    fusion.levels = levelCount(rows, cols);
+    if (fusion.levels < 1)
+        throw UsageError("Ostrivane: the pictures are too small to stack");
+    const int shiftLimit = cols / 300;
+
+    std::vector<cv::Mat> transforms{ScaleShift().matrix()};
+    Features previousFeatures = computeFeatures(reference);
+    cv::Mat previousTransform = transforms[0];
+
+    padToPyramid(reference, rows, cols, fusion.levels);
+    cv::Mat referenceGrey;
+    cv::cvtColor(reference, referenceGrey, cv::COLOR_BGR2GRAY);
+    fusion.index = zeroPyramid(referenceGrey.size(), fusion.levels);
+    fusion.accumulated = laplacianPyramid(reference, fusion.levels);
+    step();
+    reference = reference(cv::Rect(0, 0, cols, rows));
+
+    for (std::size_t i = 1; i < series.size(); ++i) {
+        cv::Mat picture = loadImage(series[i], context.retry);
+        matchBrightness(reference, picture);
+        reference = picture.clone();
+        Features features = computeFeatures(picture);
+        cv::Mat transform =
+            alignImage(previousFeatures, features, picture, previousTransform, shiftLimit, log);
+        previousFeatures = std::move(features);
+        previousTransform = transform;
+        transforms.push_back(transform);
+        padToPyramid(picture, rows, cols, fusion.levels);
+        fuseImage(fusion, referenceGrey, picture, static_cast<int>(i), step);
+    }
+    fusion.energy.clear();
+
+    cv::Mat result = collapsePyramid(fusion.accumulated);
+    fusion.accumulated.clear();
+    step();
+    saveResult(options.outputNames[0], result(cv::Rect(0, 0, cols, rows)), context.retry);
+
+    for (int k = 1; k < kListCount && !options.outputNames[k].empty(); ++k) {
+        const cv::Mat merged = fuseHelperList(options.pictureLists[k], transforms, options.numbers,
+                                              fusion.index, fusion.levels, context);
+        saveResult(options.outputNames[k], merged, context.retry);
+    }
+}
+
+} // namespace ostrivane

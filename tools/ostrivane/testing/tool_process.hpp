@@ -1,0 +1,30 @@
+// Runs a console tool as a child process and collects its output, exit code, time and peak memory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ostrivane::testing {
+
+struct ToolRun {
+    int exitCode = -1; // -1 when the child did not exit normally
+    std::string out;   // standard output
+    std::string err;   // standard error
+    double wallSeconds = 0.0;
+    long peakKiB = 0; // the child's peak resident memory
+
+    std::vector<std::string> outLines() const;
+};
+
+// arguments[0] is passed as the program path. The child starts in workFolder with the extra
+// environment variables set.
+ToolRun runTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& workFolder,
+                const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// A fresh empty folder below the system's temporary folder, named after the prefix.
+std::filesystem::path makeTempFolder(const std::string& prefix);
+
+} // namespace ostrivane::testing

@@ -1,0 +1,196 @@
+// Descriptors, match filtering, the robust scale-and-shift fit and the alignment of whole pictures.
+#include "ostrivane/alignment.hpp"
+#include "ostrivane/brief_descriptor.hpp"
+#include "ostrivane/features.hpp"
+#include "ostrivane/match_filter.hpp"
+#include "ostrivane/scale_shift_fit.hpp"
+#include "testing/focus_series.hpp"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+namespace ostrivane {
+namespace {
+
+using ostrivane::testing::cornerError;
+using ostrivane::testing::makeTexture;
+
+cv::Mat scaleShiftAbout(cv::Point2d centre, double scale, cv::Point2d shift) {
+    // Frame coordinates to reference coordinates.
+    return (cv::Mat_<double>(2, 3) << scale, 0, centre.x * (1 - scale) + shift.x, 0, scale,
+            centre.y * (1 - scale) + shift.y);
+}
+
+TEST(BriefTest, PairTableStaysInsideThePatchAndIsFixed) {
+    const auto& table = briefPairTable();
+    const int reach = kBriefPatchSize / 2 - kBriefKernelSize / 2;
+    for (const PointPair& pair : table) {
+        for (int value : {pair.px, pair.py, pair.qx, pair.qy})
+            EXPECT_LT(std::abs(value), reach);
+        EXPECT_FALSE(pair.px == pair.qx && pair.py == pair.qy);
+    }
+    // The table is part of the descriptor: changing it breaks nothing visible but every match
+    // distance, so pin a few entries.
+    EXPECT_EQ(&table, &briefPairTable());
+    const PointPair first = table[0];
+    const PointPair last = table[255];
+    EXPECT_EQ((std::vector<int>{first.px, first.py, first.qx, first.qy, last.px, last.py, last.qx, last.qy}),
+              (std::vector<int>{-12, 3, 4, 14, -16, -9, 4, -3}));
+}
+
+TEST(BriefTest, DescriptorsFollowTheContentAndDropBorderKeypoints) {
+    const cv::Mat texture = makeTexture({200, 160}, 3);
+    cv::Mat grey, shifted;
+    cv::cvtColor(texture, grey, cv::COLOR_BGR2GRAY);
+    const cv::Mat shift = (cv::Mat_<double>(2, 3) << 1, 0, 7, 0, 1, 5);
+    cv::warpAffine(grey, shifted, shift, grey.size());
+    std::vector<cv::KeyPoint> here{cv::KeyPoint(80, 70, 31), cv::KeyPoint(5, 5, 31),
+                                   cv::KeyPoint(100, 90, 31)};
+    std::vector<cv::KeyPoint> there{cv::KeyPoint(87, 75, 31), cv::KeyPoint(107, 95, 31)};
+    const cv::Mat a = computeBrief(grey, here);
+    const cv::Mat b = computeBrief(shifted, there);
+    ASSERT_EQ(here.size(), 2u); // the keypoint at (5, 5) is too close to the border
+    ASSERT_EQ(a.rows, 2);
+    ASSERT_EQ(a.cols, kBriefBytes);
+    EXPECT_EQ(cv::norm(a.row(0), b.row(0), cv::NORM_HAMMING), 0.0);
+    EXPECT_EQ(cv::norm(a.row(1), b.row(1), cv::NORM_HAMMING), 0.0);
+    EXPECT_GT(cv::norm(a.row(0), a.row(1), cv::NORM_HAMMING), 60.0);
+}
+
+TEST(MatchFilterTest, DropsFarAndMovedMatchesThenSorts) {
+    std::vector<cv::KeyPoint> previous, current;
+    for (int k = 0; k < 5; ++k) {
+        previous.emplace_back(100.0f + k, 100.0f, 31.0f);
+        current.emplace_back(100.0f + k + (k == 3 ? 3.0f : 2.0f), 100.0f, 31.0f);
+    }
+    std::vector<cv::DMatch> matches{cv::DMatch(0, 0, 70.0f), cv::DMatch(1, 1, 71.0f), cv::DMatch(4, 4, 5.0f),
+                                    cv::DMatch(2, 2, 5.0f), cv::DMatch(3, 3, 1.0f)};
+    filterMatches(matches, previous, current, 2);
+    ASSERT_EQ(matches.size(), 3u);
+    EXPECT_EQ(matches[0].queryIdx, 2); // equal distances by query index
+    EXPECT_EQ(matches[1].queryIdx, 4);
+    EXPECT_EQ(matches[2].queryIdx, 0); // 70 itself stays
+
+    std::vector<cv::DMatch> many(1500, cv::DMatch(0, 0, 1.0f));
+    filterMatches(many, previous, current, 2);
+    EXPECT_EQ(many.size(), kMaxMatches);
+
+    std::vector<cv::DMatch> moved{cv::DMatch(0, 0, 1.0f)};
+    filterMatches(moved, previous, current, 0); // a picture narrower than 300 pixels
+    EXPECT_TRUE(moved.empty());
+}
+
+Points mapped(const Points& b, const ScaleShift& fit) {
+    Points a;
+    for (const cv::Point2f& p : b)
+        a.emplace_back(static_cast<float>(fit.s * p.x + fit.tx), static_cast<float>(fit.s * p.y + fit.ty));
+    return a;
+}
+
+Points randomPoints(std::size_t count, cv::RNG& rng) {
+    Points points;
+    for (std::size_t k = 0; k < count; ++k)
+        points.emplace_back(rng.uniform(50.0f, 1150.0f), rng.uniform(50.0f, 750.0f));
+    return points;
+}
+
+TEST(ScaleShiftTest, ExactCorrespondencesGiveTheirScaleAndShift) {
+    cv::RNG rng(5);
+    const ScaleShift truth{1.01, 2.5, -1.5};
+    const Points b = randomPoints(10, rng);
+    const ScaleShift fit = fitScaleShift(mapped(b, truth), b);
+    EXPECT_NEAR(fit.s, truth.s, 1e-6);
+    EXPECT_NEAR(fit.tx, truth.tx, 1e-3);
+    EXPECT_NEAR(fit.ty, truth.ty, 1e-3);
+    EXPECT_NEAR(relativeResidual(fit, mapped(b, truth)[0], b[0]), 0.0f, 1e-5f);
+}
+
+TEST(ScaleShiftTest, RobustFitIgnoresOutliersAndNeedsAHundredPairs) {
+    const ScaleShift truth{1.01, 3.0, -2.0};
+    for (std::size_t count : {99u, 100u, 150u, 400u}) {
+        cv::RNG rng(static_cast<uint64_t>(count));
+        const Points b = randomPoints(count, rng);
+        Points a = mapped(b, truth);
+        for (std::size_t k = 0; k < count; k += 4) // a quarter are wrong matches
+            a[k] += cv::Point2f(rng.uniform(-40.0f, 40.0f), rng.uniform(-40.0f, 40.0f));
+        for (std::size_t k = 1; k < count; k += 4) // the rest carry keypoint noise
+            a[k] += cv::Point2f(rng.uniform(-0.3f, 0.3f), rng.uniform(-0.3f, 0.3f));
+        const ScaleShift fit = robustScaleShift(a, b);
+        if (count < kMinCorrespondences) {
+            EXPECT_EQ(fit.s, 1.0);
+            EXPECT_EQ(fit.tx, 0.0);
+            continue;
+        }
+        EXPECT_NEAR(fit.s, truth.s, 5e-4) << count;
+        EXPECT_NEAR(fit.tx, truth.tx, 0.5) << count;
+        EXPECT_NEAR(fit.ty, truth.ty, 0.5) << count;
+    }
+}
+
+TEST(ScaleShiftTest, DegenerateSamplesArePassedOver) {
+    const Points same(120, cv::Point2f(10.0f, 10.0f));
+    const ScaleShift fit = robustScaleShift(same, same);
+    EXPECT_EQ(fit.s, 1.0);
+    EXPECT_EQ(fit.tx, 0.0);
+}
+
+TEST(AlignmentTest, ChainingMultipliesScalesAndAddsShifts) {
+    const cv::Mat chained = chainTransforms(ScaleShift{1.02, 1, 1}.matrix(), ScaleShift{1.01, 2, 0}.matrix());
+    EXPECT_NEAR(chained.at<double>(0, 0), 1.0302, 1e-12);
+    EXPECT_NEAR(chained.at<double>(1, 1), 1.0302, 1e-12);
+    EXPECT_EQ(chained.at<double>(0, 2), 3.0);
+    EXPECT_EQ(chained.at<double>(1, 2), 1.0);
+    EXPECT_EQ(chained.at<double>(0, 1), 0.0);
+    EXPECT_EQ(chained.at<double>(1, 0), 0.0);
+}
+
+TEST(AlignmentTest, IdenticalPicturesStayAsTheyAre) {
+    const cv::Mat picture = makeTexture({640, 420}, 11);
+    const Features features = computeFeatures(picture);
+    ASSERT_GT(features.descriptors.rows, 100);
+    ASSERT_EQ(features.descriptors.rows, static_cast<int>(features.keypoints.size()));
+    cv::Mat warped = picture.clone();
+    const cv::Mat transform =
+        alignImage(features, features, warped, ScaleShift().matrix(), 640 / 300, RunLog());
+    // Keypoints found twice at one place (on two pyramid levels) may swap partners: within rounding.
+    EXPECT_LT(cornerError(transform, ScaleShift().matrix(), picture.size()), 0.02);
+    EXPECT_EQ(cv::norm(warped, picture, cv::NORM_INF), 0.0);
+}
+
+TEST(AlignmentTest, ShiftedAndMagnifiedFramesAlignWithinTwoPixelsAtTheCorners) {
+    const cv::Size size(1200, 800);
+    const cv::Mat reference = makeTexture(size, 21);
+    const Features referenceFeatures = computeFeatures(reference);
+    const cv::Point2d centre(size.width / 2.0, size.height / 2.0);
+    for (const auto& [scale, shift] :
+         {std::pair{1.0 / 1.01, cv::Point2d(3, -2)}, std::pair{1.01, cv::Point2d(-2.5, 1.5)},
+          std::pair{1.0, cv::Point2d(-3.0, -3.0)}}) {
+        const cv::Mat truth = scaleShiftAbout(centre, scale, shift);
+        cv::Mat frame;
+        cv::warpAffine(reference, frame, truth, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REFLECT_101);
+        const Features frameFeatures = computeFeatures(frame);
+        cv::Mat aligned = frame.clone();
+        const cv::Mat estimated = alignImage(referenceFeatures, frameFeatures, aligned, ScaleShift().matrix(),
+                                             size.width / 300, RunLog());
+        EXPECT_LT(cornerError(estimated, truth, size), 2.0) << estimated;
+        // The warp goes the right way: the aligned frame is much closer to the reference.
+        const cv::Rect inner(60, 60, size.width - 120, size.height - 120);
+        EXPECT_LT(cv::norm(aligned(inner), reference(inner), cv::NORM_L1),
+                  0.6 * cv::norm(frame(inner), reference(inner), cv::NORM_L1));
+    }
+}
+
+TEST(AlignmentTest, PicturesWithoutFeaturesKeepThePreviousTransform) {
+    const cv::Mat flat(300, 400, CV_8UC3, cv::Scalar(90, 120, 150));
+    const Features none = computeFeatures(flat);
+    EXPECT_EQ(none.descriptors.rows, 0);
+    cv::Mat picture = flat.clone();
+    const cv::Mat previous = ScaleShift{1.0, 2.0, 1.0}.matrix();
+    const cv::Mat transform = alignImage(none, none, picture, previous, 1, RunLog());
+    EXPECT_EQ(cv::norm(transform, previous, cv::NORM_INF), 0.0);
+}
+
+} // namespace
+} // namespace ostrivane

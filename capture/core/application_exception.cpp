@@ -1,0 +1,72 @@
+#include "core/application_exception.h"
+
+#include "core/common_exceptions.h"
+#include "core/object.h"
+#include "core/version.h"
+
+#include <typeinfo>
+
+namespace {
+
+std::string Fill(const char* pattern, const std::string& text) {
+    std::string result = pattern;
+    const auto at = result.find("%s");
+    return at == std::string::npos ? result : result.replace(at, 2, text);
+}
+
+TApplicationExceptionAction Decide(const std::exception& error, bool destroying) {
+    TApplicationExceptionAction action;
+    if (destroying) {
+        action.Ignore = true;
+        return action;
+    }
+    if (dynamic_cast<const TCameraImageDimensionException*>(&error)) {
+        action.ToImageDimensionRoutine = true;
+        return action;
+    }
+    const std::string text = error.what();
+    action.LogReport = true;
+    action.Report = ClassNameOf(typeid(error)) + ": " + text;
+    action.Show = TApplicationExceptionAction::ShowMessage;
+
+    if (dynamic_cast<const TServerConnectionException*>(&error)) {
+        action.Show = TApplicationExceptionAction::ShowErrorPanel;
+        action.Text = text;
+    } else if (dynamic_cast<const TImageProcessorException*>(&error) ||
+               dynamic_cast<const TIntendedImageProcessorException*>(&error)) {
+        action.StopPrograms = true;
+        if (dynamic_cast<const TIntendedImageProcessorThreadException*>(&error)) {
+            action.Text = text;
+        } else if (dynamic_cast<const TImageProcessorException*>(&error)) {
+            action.Text = Fill(ImageProcessorErrorMessage, text);
+            action.Height = 200;
+        } else {
+            action.Show = TApplicationExceptionAction::ShowNothing;
+        }
+    } else if (dynamic_cast<const TInvalidCharactersInPathException*>(&error)) {
+        action.Text = text;
+        action.Caption = KavendaApplicationTitle;
+    } else if (dynamic_cast<const TIntendedException*>(&error)) {
+        action.Text = text;
+    } else {
+        action.Text = Fill(GenericErrorMessage, text);
+        action.Icon = TApplicationExceptionAction::IconExclamation;
+    }
+    return action;
+}
+
+} // namespace
+
+TApplicationExceptionAction DecideApplicationExceptionAction(const std::exception_ptr& error,
+                                                             bool mainWindowDestroying) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+        throw std::runtime_error("unknown exception");
+    } catch (const std::exception& caught) {
+        return Decide(caught, mainWindowDestroying);
+    } catch (...) {
+        return Decide(std::runtime_error("unknown exception"), mainWindowDestroying);
+    }
+}

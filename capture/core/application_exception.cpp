@@ -1,12 +1,52 @@
 #include "core/application_exception.h"
 
 #include "core/common_exceptions.h"
+#include "core/logger.h"
 #include "core/object.h"
 #include "core/version.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <iostream>
+#include <mutex>
 #include <typeinfo>
 
 namespace {
+
+std::mutex handlerLock;
+TApplicationExceptionHandler applicationHandler;
+
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::exception& caught) {
+        return ClassNameOf(typeid(caught)) + ": " + caught.what();
+    } catch (...) {
+    }
+    return "unknown exception";
+}
+
+void Handle(const std::exception_ptr& error) noexcept {
+    TApplicationExceptionHandler handler;
+    {
+        std::lock_guard<std::mutex> guard(handlerLock);
+        handler = applicationHandler;
+    }
+    try {
+        if (handler) {
+            handler(error);
+            return;
+        }
+    } catch (...) {
+        std::cerr << "Kavenda: the exception handler failed on " << Describe(error) << std::endl;
+        return;
+    }
+    LogNoThrow(nullptr, "Unhandled exception: " + Describe(error));
+    std::cerr << "Kavenda: unhandled exception: " << Describe(error) << std::endl;
+}
 
 std::string Fill(const char* pattern, const std::string& text) {
     std::string result = pattern;
@@ -68,5 +108,23 @@ TApplicationExceptionAction DecideApplicationExceptionAction(const std::exceptio
         return Decide(caught, mainWindowDestroying);
     } catch (...) {
         return Decide(std::runtime_error("unknown exception"), mainWindowDestroying);
+    }
+}
+
+void SetApplicationExceptionHandler(TApplicationExceptionHandler handler) {
+    std::lock_guard<std::mutex> guard(handlerLock);
+    applicationHandler = std::move(handler);
+}
+
+void RouteApplicationException(std::exception_ptr error) noexcept {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        Handle(error);
+        return;
+    }
+    try {
+        QMetaObject::invokeMethod(app, [error] { Handle(error); }, Qt::QueuedConnection);
+    } catch (...) {
+        Handle(error);
     }
 }

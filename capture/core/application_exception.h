@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 
 struct TApplicationExceptionAction {
@@ -33,3 +34,13 @@ inline constexpr const char* GenericErrorMessage =
     "Application has encountered some problem. If the problem persists, \r\nplease try to restart the "
     "application, camera and platform.\r\n\r\nAfter the restart everything should be working fine again."
     "\r\n\r\n(Message: %s)";
+
+// The one application exception handler: the main window sets it, the application object's event
+// dispatch and every thread body hand it what they caught. It runs on the GUI thread.
+using TApplicationExceptionHandler = std::function<void(const std::exception_ptr& error)>;
+void SetApplicationExceptionHandler(TApplicationExceptionHandler handler);
+
+// Hands a caught exception to the handler: at once on the GUI thread, queued to it from other threads.
+// Without a handler (or without an application object) the exception is logged and written to
+// standard error.
+void RouteApplicationException(std::exception_ptr error) noexcept;

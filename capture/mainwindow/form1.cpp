@@ -1,0 +1,70 @@
+#include "mainwindow/form1.h"
+
+#include "core/application_exception.h"
+#include "core/logger.h"
+#include "core/version.h"
+
+#include <QMessageBox>
+#include <QStatusBar>
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("Form1");
+    setWindowTitle(QString::fromUtf8(KavendaProgramVersion));
+    resize(1280, 800);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    destroying_ = true;
+    SetApplicationExceptionHandler(nullptr);
+    if (TLogger* logger = Logger()) {
+        logger->SetLogStrings(nullptr);
+    }
+}
+
+void TForm1::FormCreate() {
+    if (TLogger* logger = Logger()) {
+        logger->SetLogTarget(TLogger::TargetFile);
+    }
+    SetApplicationExceptionHandler([this](const std::exception_ptr& error) { HandleApplicationException(error); });
+}
+
+void TForm1::HandleApplicationException(const std::exception_ptr& error) {
+    const TApplicationExceptionAction action = DecideApplicationExceptionAction(error, destroying_);
+    if (action.Ignore) {
+        return;
+    }
+    if (action.ToImageDimensionRoutine) {
+        CameraImageDimensionNotSet();
+        return;
+    }
+    if (action.LogReport) {
+        LogNoThrow(this, action.Report);
+    }
+    // action.StopPrograms: no turntable program or super-focus program exists yet.
+    const QString text = QString::fromStdString(action.Text);
+    switch (action.Show) {
+    case TApplicationExceptionAction::ShowNothing:
+        break;
+    case TApplicationExceptionAction::ShowErrorPanel:
+        ShowErrorPanel(text, ErrorPanelKindError);
+        break;
+    case TApplicationExceptionAction::ShowMessage: {
+        const QString caption =
+            QString::fromUtf8(action.Caption.empty() ? KavendaApplicationTitle : action.Caption.c_str());
+        const auto icon =
+            action.Icon == TApplicationExceptionAction::IconError ? QMessageBox::Critical : QMessageBox::Warning;
+        // Owned by the window and freed when closed; shown without waiting.
+        auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+        break;
+    }
+    }
+}
+
+void TForm1::ShowErrorPanel(const QString& text, int kind) {
+    statusBar()->setStyleSheet(kind == ErrorPanelKindError ? "QStatusBar { color: #ff5050; }" : QString());
+    statusBar()->showMessage(text, ErrorPanelTimeout);
+}

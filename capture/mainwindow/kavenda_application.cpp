@@ -1,0 +1,64 @@
+#include "mainwindow/kavenda_application.h"
+
+#include "core/application_exception.h"
+#include "core/config_folder.h"
+#include "core/single_instance.h"
+#include "core/version.h"
+#include "mainwindow/form1.h"
+
+#include <QWidget>
+
+#include <iostream>
+
+namespace {
+
+// A later start gives up on the running instance after this long.
+constexpr int RestoreTimeout = 900; // ms
+
+} // namespace
+
+TKavendaApplication::TKavendaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TKavendaApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        RouteApplicationException(std::current_exception());
+        return false;
+    }
+}
+
+bool RestoreTopLevelWindow(const QString& caption) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() != caption || !window->isWindow()) {
+            continue;
+        }
+        if (window->isMinimized() || window->isMaximized() || !window->isVisible()) {
+            window->showNormal();
+        }
+        window->raise();
+        window->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+int RunCaptureProgram(TKavendaApplication& app) {
+    QApplication::setApplicationName(QString::fromUtf8(KavendaApplicationTitle));
+
+    const std::string configFolder = GetAppConfigDirectory();
+    TSingleInstance instance(configFolder);
+    const TSingleInstance::TLockState state = instance.Acquire();
+    if (state != TSingleInstance::Taken) {
+        if (state == TSingleInstance::Unusable) {
+            std::cerr << "Kavenda: the configuration folder cannot be used: " << instance.ErrorText() << std::endl;
+        }
+        TSingleInstance::AskToRestore(configFolder, KavendaProgramVersion, RestoreTimeout);
+        return state == TSingleInstance::Unusable ? 1 : 0;
+    }
+
+    TForm1 form;
+    instance.Listen([](const std::string& caption) { RestoreTopLevelWindow(QString::fromStdString(caption)); });
+    form.show();
+    return app.exec();
+}

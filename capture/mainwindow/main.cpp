@@ -1,0 +1,21 @@
+// The capture program.
+#include "core/embedded_resources.h"
+#include "core/init_list.h"
+#include "core/logger.h"
+#include "look/theme_manager.h"
+#include "mainwindow/kavenda_application.h"
+
+int main(int argc, char* argv[]) {
+    TKavendaApplication app(argc, argv);
+
+    // The process-wide objects, in the order they are created; they are freed in reverse order before
+    // the application object goes. Later subsystems add theirs at their place in this list.
+    TInitList program;
+    program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
+    program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
+    program.Add("embedded resources", RegisterEmbeddedResources);
+    if (!program.Run()) {
+        return 1;
+    }
+    return RunCaptureProgram(app);
+}

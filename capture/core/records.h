@@ -166,7 +166,7 @@ struct TBackgroundRemovalInfo {
     std::string TurntableName; // empty when none is connected
     bool Shadow = false;
 
-    bool HasCrop() const { return !CropRect.IsZero(); }
+    bool HasCrop() const { return CropRect != TRect{}; }
     bool HasBackgroundColor() const { return BackgroundColor.Alpha != 0; }
 };
 

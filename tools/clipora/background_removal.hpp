@@ -1,0 +1,29 @@
+// The removal run: crop the shots to the inner rectangle, build and finish the mask, restore the
+// frame, and write shot 1 over white with the mask as alpha.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <ostream>
+#include <string>
+
+namespace clipora {
+
+// The shot without its margins; the margin percent is clamped to 0..50.
+cv::Rect innerRectangle(cv::Size shot, double marginPercent);
+
+// Blue, green, red composited over white, and the mask as alpha.
+cv::Mat cutOut(const cv::Mat& shot1, const cv::Mat& s2, const cv::Mat& s3, const cv::Mat& s4,
+               double marginPercent, double softness, std::ostream& progress);
+
+// Reads the shots and writes the result (complete or not at all); throws cv::Exception from the
+// image library and OutputNotWritten when the file cannot be written.
+void removeBackground(const std::string& shot1, const std::string& shot2, const std::string& shot3,
+                      const std::string& shot4, const std::string& output, double marginPercent,
+                      double softness, std::ostream& progress);
+
+struct OutputNotWritten {
+    std::string path;
+};
+
+} // namespace clipora

@@ -1,0 +1,11 @@
+// clipora: cuts an object out of its shots and writes it over white with the mask as alpha.
+#include "clipora/entry.hpp"
+
+#include <opencv2/core/utils/logger.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    return clipora::runClipora(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+}

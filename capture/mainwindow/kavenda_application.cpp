@@ -2,6 +2,7 @@
 
 #include "core/application_exception.h"
 #include "core/config_folder.h"
+#include "core/logger.h"
 #include "core/single_instance.h"
 #include "core/version.h"
 #include "mainwindow/form1.h"
@@ -58,7 +59,10 @@ int RunCaptureProgram(TKavendaApplication& app) {
     }
 
     TForm1 form;
-    instance.Listen([](const std::string& caption) { RestoreTopLevelWindow(QString::fromStdString(caption)); });
+    if (!instance.Listen(
+            [](const std::string& caption) { RestoreTopLevelWindow(QString::fromStdString(caption)); })) {
+        LogNoThrow(&form, "Later starts cannot reach this instance: its restore socket could not be opened");
+    }
     form.show();
     return app.exec();
 }

@@ -64,7 +64,7 @@ bench: bench-deps
 
 fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVENDA_FUZZ=ON
-	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
+	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target kv_fuzz
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz

@@ -36,6 +36,27 @@ EdsError Reach(Call call, BodyState& body, bool needSession)
     return err::Ok;
 }
 
+// The start of a call on a camera: Begin, a live camera object, then Reach.
+EdsError EnterCamera(Call call, EdsBaseRef ref, bool needSession, CameraObject*& camera)
+{
+    if (const EdsError e = Begin(call))
+        return e;
+    camera = As<CameraObject>(ref, Kind::Camera);
+    if (!camera)
+        return err::HandleError;
+    return Reach(call, *camera->body, needSession);
+}
+
+EdsError EnterItem(Call call, EdsBaseRef ref, ItemObject*& item)
+{
+    if (const EdsError e = Begin(call))
+        return e;
+    item = As<ItemObject>(ref, Kind::Item);
+    if (!item)
+        return err::HandleError;
+    return Reach(call, *item->body, false);
+}
+
 void CopyText(char* target, size_t size, const std::string& text)
 {
     std::strncpy(target, text.c_str(), size - 1);
@@ -204,12 +225,8 @@ EdsError EdsGetChildAtIndex(EdsBaseRef parent, int32_t index, EdsBaseRef* child)
 EdsError EdsGetDeviceInfo(EdsCameraRef ref, EdsDeviceInfo* info)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::GetDeviceInfo))
-        return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
-    if (const EdsError e = Reach(Call::GetDeviceInfo, *camera->body, false))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::GetDeviceInfo, ref, false, camera))
         return e;
     if (!info)
         return err::PointerError;
@@ -241,14 +258,10 @@ EdsError EdsGetVolumeInfo(EdsVolumeRef ref, EdsVolumeInfo* info)
 EdsError EdsOpenSession(EdsCameraRef ref)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::OpenSession))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::OpenSession, ref, false, camera))
         return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
     BodyState& body = *camera->body;
-    if (const EdsError e = Reach(Call::OpenSession, body, false))
-        return e;
     Log(body, Call::OpenSession);
     if (body.session)
         return err::SessionAlreadyOpen;
@@ -259,14 +272,10 @@ EdsError EdsOpenSession(EdsCameraRef ref)
 EdsError EdsCloseSession(EdsCameraRef ref)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::CloseSession))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::CloseSession, ref, true, camera))
         return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
     BodyState& body = *camera->body;
-    if (const EdsError e = Reach(Call::CloseSession, body, true))
-        return e;
     Log(body, Call::CloseSession);
     body.session = false;
     body.lockDepth = 0;
@@ -318,14 +327,10 @@ EdsError EdsGetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t, uint32
 EdsError EdsSetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param, uint32_t size, const void* data)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::SetPropertyData))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::SetPropertyData, ref, false, camera))
         return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
     BodyState& body = *camera->body;
-    if (const EdsError e = Reach(Call::SetPropertyData, body, false))
-        return e;
     if (!data)
         return err::PointerError;
     if (size == 0 || size % sizeof(int32_t) != 0)
@@ -338,14 +343,10 @@ EdsError EdsSetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param, 
 EdsError EdsGetPropertyDesc(EdsBaseRef ref, uint32_t propertyId, EdsPropertyDesc* desc)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::GetPropertyDesc))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::GetPropertyDesc, ref, true, camera))
         return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
     BodyState& body = *camera->body;
-    if (const EdsError e = Reach(Call::GetPropertyDesc, body, true))
-        return e;
     if (!desc)
         return err::PointerError;
     const Property* property = FindProperty(body, propertyId);
@@ -360,14 +361,10 @@ EdsError EdsGetPropertyDesc(EdsBaseRef ref, uint32_t propertyId, EdsPropertyDesc
 EdsError EdsSendCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::SendCommand))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::SendCommand, ref, true, camera))
         return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
     BodyState& body = *camera->body;
-    if (const EdsError e = Reach(Call::SendCommand, body, true))
-        return e;
     Log(body, Call::SendCommand, command, param);
     return SendCommand(body, command, param);
 }
@@ -375,14 +372,10 @@ EdsError EdsSendCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 EdsError EdsSendStatusCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::SendStatusCommand))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::SendStatusCommand, ref, true, camera))
         return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
     BodyState& body = *camera->body;
-    if (const EdsError e = Reach(Call::SendStatusCommand, body, true))
-        return e;
     Log(body, Call::SendStatusCommand, command, param);
     if (command == cmd::LockControls) {
         ++body.lockDepth;
@@ -400,14 +393,10 @@ EdsError EdsSendStatusCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 EdsError EdsSetCapacity(EdsCameraRef ref, EdsCapacity capacity)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::SetCapacity))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(Call::SetCapacity, ref, true, camera))
         return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
     BodyState& body = *camera->body;
-    if (const EdsError e = Reach(Call::SetCapacity, body, true))
-        return e;
     Log(body, Call::SetCapacity, 0, 0, {capacity.freeClusters, capacity.bytesPerSector, capacity.reset});
     if (capacity.bytesPerSector <= 0 || capacity.freeClusters < 0)
         return err::InvalidParameter;
@@ -418,12 +407,8 @@ EdsError EdsSetCapacity(EdsCameraRef ref, EdsCapacity capacity)
 EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef ref, EdsDirectoryItemInfo* info)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::GetDirectoryItemInfo))
-        return e;
-    auto* item = As<ItemObject>(ref, Kind::Item);
-    if (!item)
-        return err::HandleError;
-    if (const EdsError e = Reach(Call::GetDirectoryItemInfo, *item->body, false))
+    ItemObject* item = nullptr;
+    if (const EdsError e = EnterItem(Call::GetDirectoryItemInfo, ref, item))
         return e;
     if (item->item->gone)
         return err::HandleError;
@@ -466,14 +451,10 @@ EdsError EdsDownload(EdsDirectoryItemRef ref, uint64_t size, EdsStreamRef stream
 EdsError EdsDownloadComplete(EdsDirectoryItemRef ref)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::DownloadComplete))
+    ItemObject* item = nullptr;
+    if (const EdsError e = EnterItem(Call::DownloadComplete, ref, item))
         return e;
-    auto* item = As<ItemObject>(ref, Kind::Item);
-    if (!item)
-        return err::HandleError;
     BodyState& body = *item->body;
-    if (const EdsError e = Reach(Call::DownloadComplete, body, false))
-        return e;
     Log(body, Call::DownloadComplete);
     body.host.erase(std::remove(body.host.begin(), body.host.end(), item->item), body.host.end());
     return err::Ok;
@@ -482,14 +463,10 @@ EdsError EdsDownloadComplete(EdsDirectoryItemRef ref)
 EdsError EdsDeleteDirectoryItem(EdsDirectoryItemRef ref)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(Call::DeleteDirectoryItem))
+    ItemObject* item = nullptr;
+    if (const EdsError e = EnterItem(Call::DeleteDirectoryItem, ref, item))
         return e;
-    auto* item = As<ItemObject>(ref, Kind::Item);
-    if (!item)
-        return err::HandleError;
     BodyState& body = *item->body;
-    if (const EdsError e = Reach(Call::DeleteDirectoryItem, body, false))
-        return e;
     Log(body, Call::DeleteDirectoryItem);
     if (item->item->gone)
         return err::HandleError;
@@ -584,12 +561,8 @@ EdsError Register(Call call, EdsCameraRef ref, uint32_t event, Handler handler, 
                   Registration<Handler> CameraObject::*slot)
 {
     Lock lock(Sim().mutex);
-    if (const EdsError e = Begin(call))
-        return e;
-    auto* camera = As<CameraObject>(ref, Kind::Camera);
-    if (!camera)
-        return err::HandleError;
-    if (const EdsError e = Reach(call, *camera->body, false))
+    CameraObject* camera = nullptr;
+    if (const EdsError e = EnterCamera(call, ref, false, camera))
         return e;
     Log(*camera->body, call, event);
     camera->*slot = Registration<Handler>{event, handler, context};

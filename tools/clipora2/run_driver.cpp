@@ -2,8 +2,15 @@
 // adds the shadow, composes and saves the result and prints the result line.
 #include "clipora2/run_driver.hpp"
 
+#include "clipora2/alpha_matte.hpp"
+#include "clipora2/colour_corrections.hpp"
 #include "clipora2/mask_merge.hpp"
+#include "clipora2/object_region.hpp"
 #include "clipora2/picture_input.hpp"
+#include "clipora2/picture_output.hpp"
+#include "clipora2/rounding.hpp"
+#include "clipora2/shadow.hpp"
+#include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
 #include "clipora2/value_grammar.hpp"
 
@@ -69,6 +76,37 @@ RunValues readRunValues(const ParameterMap& map)
     return values;
 }
 
+// The working pictures of the run that its debug pictures show.
+struct StageRecord {
+    cv::Mat objectMask;  // half-size object mask before horizon removal
+    cv::Mat regionMask;  // full-size 0/1 object mask
+    cv::Mat workPicture; // the matte's working picture
+    cv::Mat softMatte;   // the matte before its threshold (empty in a shadow run)
+    cv::Mat shadowArea;  // 255 where a shadow was detected
+};
+
+// Turns the picture clockwise by the angle into a box that holds it whole; the uncovered corners
+// take the background colour, opaque, or stay transparent.
+void rotateFreely(cv::Mat& picture, float angle, const cv::Scalar& background)
+{
+    const cv::Point2f centre(picture.cols * 0.5f, picture.rows * 0.5f);
+    cv::Mat turn = cv::getRotationMatrix2D(centre, -angle, 1.0);
+    const cv::Rect2f box =
+        cv::RotatedRect(cv::Point2f(), cv::Size2f(static_cast<float>(picture.cols), static_cast<float>(picture.rows)),
+                        -angle)
+            .boundingRect2f();
+    turn.at<double>(0, 2) += box.width * 0.5 - picture.cols * 0.5;
+    turn.at<double>(1, 2) += box.height * 0.5 - picture.rows * 0.5;
+    if (picture.channels() == 3)
+        cv::cvtColor(picture, picture, cv::COLOR_BGR2BGRA);
+    const cv::Scalar border =
+        background[0] == -1 ? cv::Scalar(0, 0, 0, 0) : cv::Scalar(background[0], background[1], background[2], 255);
+    cv::Mat turned;
+    cv::warpAffine(picture, turned, turn, cv::Size(roundAwayInt(box.width), roundAwayInt(box.height)),
+                   cv::INTER_LINEAR, cv::BORDER_CONSTANT, border);
+    picture = turned;
+}
+
 } // namespace
 
 std::vector<int> Clipora::writerParameters()
@@ -92,11 +130,10 @@ std::string Clipora::resultLine(const ParameterMap& map, int opacity, int densit
 void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Mat>& pictures, RunResults& results,
                   const OutputPaths& outputs, ParameterMap& map)
 {
-    (void)outputs;
     std::cout << kSeparator << std::endl;
-    const RunValues values = readRunValues(map);
-    const std::string& crop = values.crop;
-    const std::string& rotation = values.rotation;
+    RunValues values = readRunValues(map);
+    const std::vector<int> parameters = writerParameters();
+    StageRecord record;
 
     if (isOn(map, "-use_paths")) {
         std::cout << "Wprowadzanie zwierzat..." << std::endl;
@@ -104,27 +141,158 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         std::cout << "Wprowadzanie zwierzat zakonczone." << std::endl;
     }
     pictures.resize(4);
-    if (pictures[0].empty() || pictures[1].empty())
+    if (isEmptyPicture(pictures[0]) || isEmptyPicture(pictures[1]))
         throw toolError("ERR_EMPTY_IMAGE");
 
-    if (rotation != "cr0") {
-        std::cout << "Rolowanie..." << std::endl << rotation << std::endl;
-        rotateAll(pictures, rotation);
+    if (values.rotation != "cr0") {
+        std::cout << "Rolowanie..." << std::endl << values.rotation << std::endl;
+        rotateAll(pictures, values.rotation);
     }
-    const cv::Mat fullSize = pictures[0].clone();
+    cv::Mat fullSize = pictures[0].clone();
+    const double scale = std::sqrt(static_cast<double>(fullSize.rows) * fullSize.cols / 24000000.0);
     bool keepFullSize = false;
-    cv::Rect cropRectangle;
-    if (crop != "0") {
+    cv::Rect cropRectangle(0, 0, 0, 0);
+    if (values.crop != "0") {
         std::cout << "Strzyzenie pierwsze..." << std::endl;
-        cropRectangle = parseCrop(crop, pictures[0], keepFullSize);
+        cropRectangle = parseCrop(values.crop, pictures[0], keepFullSize);
         for (cv::Mat& picture : pictures) {
             if (!picture.empty())
                 picture = picture(cropRectangle);
         }
     }
     std::cout << kSeparator << std::endl;
-    // The object region and matte stages follow; until then the run has no object alpha.
-    checkSameSize(pictures[0], results.objectAlpha);
+
+    int density = values.density;
+    int opacity = values.opacity;
+    if (isOn(map, "-clipora")) {
+        std::cout << "CLIPORA: ON" << std::endl << "Mycie kopyt..." << std::endl;
+        const Stopwatch clock;
+        results.objectAlpha = cv::Mat::zeros(pictures[1].size(), CV_8UC1);
+        std::cout << "Zakladanie obrozy..." << std::endl;
+        cv::Rect objectRectangle;
+        int freeEdge = 0;
+        {
+            Roi roi(values.device, values.productId, scale, map);
+            record.regionMask = roi.findObject(pictures, objectRectangle, values.hd, freeEdge);
+            record.objectMask = roi.objectMask.clone();
+        }
+        std::cout << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
+        std::cout << "  Strzyzenie drugie..." << std::endl;
+        pictures[1] = pictures[1](objectRectangle);
+        if (!pictures[2].empty())
+            pictures[2] = pictures[2](objectRectangle);
+        const cv::Mat workMask = record.regionMask(objectRectangle);
+        std::cout << "Aportowanie.." << std::endl;
+        Alpha alpha(values.device, static_cast<int>(values.productId), freeEdge, density, opacity,
+                    values.smoothing);
+        const cv::Mat matte = alpha.computeMatte(pictures, workMask);
+        density = alpha.density;
+        opacity = alpha.opacity;
+        std::cout << "Koniec aportowania..." << std::endl;
+        matte.copyTo(results.objectAlpha(objectRectangle));
+        if (isOn(map, "-use_paths"))
+            Graphics::saveMask(outputs.objectMask, results.objectAlpha, parameters);
+        record.workPicture = alpha.workPicture.clone();
+        record.softMatte = alpha.softMatte.clone();
+        std::cout << "CLIPORA: " << clock.text() << std::endl;
+    } else {
+        std::cout << "CLIPORA: OFF" << std::endl;
+        checkSameSize(pictures[0], results.objectAlpha);
+    }
+
+    std::cout << kSeparator << std::endl << "Malowanie krajobrazu..." << std::endl;
+    ColourSettings colour;
+    std::vector<int> list;
+    if (map.at("-sat") != "0") {
+        parseIntList(map.at("-sat"), list, 3);
+        for (std::size_t i = 0; i < 3; ++i)
+            colour.saturation[i] = static_cast<int16_t>(list[i]);
+    }
+    if (map.at("-bri") != "0") {
+        parseIntList(map.at("-bri"), list, 3);
+        for (std::size_t i = 0; i < 3; ++i)
+            colour.brightness[i] = static_cast<uint16_t>(list[i]);
+    }
+    if (map.at("-gm") != "0") {
+        parseIntList(map.at("-gm"), list, 5);
+        std::copy(list.begin(), list.end(), colour.offsets.begin());
+    }
+    colour.contrast = values.contrast;
+    colour.sharpening = values.sharpening > 0 ? static_cast<int>(values.sharpening / 1.09) : 0;
+    ImageOperations().applyCorrections(pictures[0], colour);
+
+    std::cout << kSeparator << std::endl;
+    if (isOn(map, "-s")) {
+        std::cout << "SH: ON" << std::endl;
+        const Stopwatch clock;
+        Shadow shadow;
+        const cv::Mat strength = shadow.detect(pictures[3], results.objectAlpha, map);
+        record.softMatte = shadow.picture.clone();
+        cv::threshold(strength, record.shadowArea, 0, 255, cv::THRESH_BINARY);
+        results.shadowMask = shadow.postProcess(pictures[0], strength, results.objectAlpha, map).clone();
+        std::cout << "Powrot do domu -s_ref: " << results.shadowMask.channels() << std::endl;
+        if (isOn(map, "-use_paths"))
+            Graphics::saveMask(outputs.shadowMask, results.shadowMask, parameters);
+        std::cout << "SH: " << clock.text() << std::endl;
+    } else {
+        std::cout << "SH: OFF" << std::endl;
+    }
+
+    std::cout << kSeparator << std::endl;
+    results.mergedAlpha = mergeMasks(results.objectAlpha, results.shadowMask);
+    const Stopwatch compositionClock;
+    cv::Mat& picture0 = pictures[0];
+    std::vector<cv::Mat> channels;
+    if (keepFullSize) {
+        cv::split(fullSize, channels);
+        cv::Mat alpha = cv::Mat::zeros(fullSize.size(), CV_8UC1);
+        results.mergedAlpha.copyTo(alpha(cropRectangle));
+        channels.push_back(alpha);
+    } else {
+        cv::split(picture0, channels);
+        channels.push_back(results.mergedAlpha);
+    }
+    cv::merge(channels, picture0);
+
+    cv::Scalar background(-1, 0, 0, 0);
+    if (map.at("-bg") != "0")
+        background = Graphics::hexToColor(map.at("-bg"));
+    if (background[0] == -1) {
+        std::cout << "Podkladanie gleby: OFF" << std::endl;
+    } else {
+        std::cout << "Podkladanie gleby: ON" << std::endl;
+        fillBackground(picture0, background, picture0);
+    }
+    std::cout << "T: " << compositionClock.text() << std::endl;
+    fullSize.release();
+
+    if (values.angle != 0)
+        rotateFreely(picture0, values.angle, background);
+
+    const Stopwatch saveClock;
+    if (isOn(map, "-use_paths"))
+        Graphics::saveResultPicture(outputs.picture, picture0, parameters);
+    std::cout << "Powrot do domu -ref: " << results.finished.channels() << std::endl;
+    if (picture0.channels() == 3)
+        cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);
+    results.finished = picture0.clone();
+    std::cout << resultLine(map, opacity, density) << std::flush;
+
+    if (isOn(map, "-use_paths") && isOn(map, "debug")) {
+        Graphics::DebugPictures debug;
+        const bool shadowOn = isOn(map, "-s");
+        debug.objectMask = shadowOn ? results.shadowMask : cv::Mat(record.regionMask * 255);
+        debug.objectMaskHd = shadowOn ? record.shadowArea : record.objectMask;
+        debug.alphaMask = results.mergedAlpha;
+        if (keepFullSize) {
+            debug.alphaMask = cv::Mat::zeros(results.finished.size(), CV_8UC1);
+            results.mergedAlpha.copyTo(debug.alphaMask(cropRectangle));
+        }
+        debug.blend = record.workPicture;
+        debug.contrast = record.softMatte;
+        Graphics::saveDebugPictures(outputs.picture, debug, parameters);
+    }
+    std::cout << "Powrot do domu T: " << saveClock.text() << std::endl;
 }
 
 } // namespace clipora2

@@ -1,0 +1,263 @@
+// Alpha matte: the object's 8-bit matte from the lightness of the backlit shot (or the blend of two),
+// with automatic or given density and opacity and the per-product threshold.
+#include "clipora2/alpha_matte.hpp"
+
+#include "clipora2/edge_map.hpp"
+#include "clipora2/gamma_analysis.hpp"
+#include "clipora2/levels.hpp"
+#include "clipora2/mask_smoothing.hpp"
+#include "clipora2/matte_finishing.hpp"
+#include "clipora2/object_region.hpp"
+#include "clipora2/rounding.hpp"
+#include "clipora2/timing.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <future>
+#include <iostream>
+
+namespace clipora2 {
+
+namespace {
+
+std::string fixed6(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+void flipBoth(cv::Mat& a, cv::Mat& b, int code)
+{
+    cv::flip(a, a, code);
+    cv::flip(b, b, code);
+}
+
+void transposeBoth(cv::Mat& a, cv::Mat& b)
+{
+    a = a.t();
+    b = b.t();
+}
+
+// Brings the free edge of both shots to the bottom (code 5: the second shot's top edge).
+void turnToFreeEdge(cv::Mat& a, cv::Mat& b, int freeEdge)
+{
+    switch (freeEdge) {
+    case kFreeBottom:
+        break;
+    case kFreeTop:
+        flipBoth(a, b, 0);
+        break;
+    case kFreeLeft:
+        transposeBoth(a, b);
+        flipBoth(a, b, 0);
+        break;
+    case kFreeRight:
+        transposeBoth(a, b);
+        flipBoth(a, b, 1);
+        break;
+    default:
+        cv::flip(b, b, 0);
+        break;
+    }
+}
+
+void turnBack(cv::Mat& a, cv::Mat& b, int freeEdge)
+{
+    switch (freeEdge) {
+    case kFreeBottom:
+        break;
+    case kFreeTop:
+        flipBoth(a, b, 0);
+        break;
+    case kFreeLeft:
+        transposeBoth(a, b);
+        flipBoth(a, b, 1);
+        break;
+    case kFreeRight:
+        transposeBoth(a, b);
+        flipBoth(a, b, 0);
+        break;
+    default:
+        cv::flip(b, b, 0);
+        break;
+    }
+}
+
+cv::Mat edgeMatteOf(cv::Mat edges)
+{
+    cv::GaussianBlur(edges, edges, cv::Size(Graphics::kSmoothKernel, Graphics::kSmoothKernel), 0, 0);
+    Graphics::levels(edges, 115, 180, 1.0);
+    return edges;
+}
+
+} // namespace
+
+Alpha::Alpha(const std::string& device, int productId_, int freeEdge_, int density_, int opacity_, int smoothing_)
+    : productId(productId_), freeEdge(freeEdge_), density(std::clamp(density_, -1, 255)),
+      opacity(std::clamp(opacity_, -1, 100)), smoothing(std::clamp(smoothing_, 0, 20)),
+      kernelSize(2 * smoothing + 3)
+{
+    if (productId == 0 || productId == 2)
+        modelThreshold = device == "grando" || device == "duetto" ? 115 : 85;
+    else if (productId == 1)
+        modelThreshold = 1;
+    else if (productId == 3)
+        modelThreshold = 90;
+    else
+        modelThreshold = 85;
+    std::cout << "  fe sm: " << kernelSize << std::endl;
+}
+
+cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
+{
+    cv::Mat p1 = first.clone();
+    cv::Mat p2 = second.clone();
+    if (productId == 1 && freeEdge != kFreeNone) {
+        turnToFreeEdge(p1, p2, freeEdge);
+        // Both shots now have their free edge at the bottom: measure the bottom strip.
+        const Gamma gamma;
+        auto a = std::async(std::launch::async, &Gamma::autoGammaTask, &gamma, std::cref(p1), 0.8, kFreeBottom);
+        auto b = std::async(std::launch::async, &Gamma::autoGammaTask, &gamma, std::cref(p2), 0.8, kFreeBottom);
+        a.wait();
+        b.wait();
+        Gamma::Corrected c1 = a.get();
+        Gamma::Corrected c2 = b.get();
+        std::cout << c1.lines << c2.lines << std::flush;
+        p1 = c1.picture;
+        p2 = c2.picture;
+        turnBack(p1, p2, freeEdge);
+    }
+    cv::Mat blend;
+    cv::addWeighted(p1, 0.5, p2, 0.5, 0, blend);
+    return blend;
+}
+
+cv::Mat Alpha::lightnessMatte(const cv::Mat& colour, double whitePoint) const
+{
+    cv::Mat hls, lightness;
+    cv::cvtColor(colour, hls, cv::COLOR_BGR2HLS_FULL);
+    cv::extractChannel(hls, lightness, 1);
+    Graphics::levels(lightness, 0, whitePoint, 1.0);
+    cv::subtract(cv::Scalar(255), lightness, lightness);
+    return lightness;
+}
+
+cv::Mat Alpha::correctCoat(const cv::Mat& matte, const cv::Mat& objectMask, int whitePoint) const
+{
+    cv::Mat inside;
+    cv::threshold(matte, inside, 1, 255, cv::THRESH_BINARY);
+    inside = inside.mul(objectMask);
+    inside.convertTo(inside, CV_8U);
+
+    cv::Mat hls, lightness;
+    cv::cvtColor(workPicture, hls, cv::COLOR_BGR2HLS_FULL);
+    cv::extractChannel(hls, lightness, 1);
+    const double m = cv::mean(lightness, inside)[0];
+    const double k = productId == 3 ? 8 : 10;
+    const double a = whitePoint;
+    const double lo = a * 0.28627451;
+    const double hi = a * 0.36;
+    double f = 0.9999;
+    if (!(m > hi && m >= a)) {
+        const double t = m <= hi ? m * lo / hi + m : (m + lo) - (m - hi) * lo / (a - hi);
+        f = 1 - (std::cos(t * 3.1416 / a) * k * 0.5 + k * 0.5) * 0.01;
+    }
+    std::cout << "Umaszczenie zwierzyny: " << fixed6(m) << " " << fixed6(f) << std::endl;
+    const int a2 = std::max(roundAwayInt(a * f), 1);
+    std::cout << "  Korekta umaszczenia 1: " << a2 << std::endl;
+    cv::Mat result = lightnessMatte(workPicture, a2);
+    std::cout << "Badanie umaszczenia zakonczone." << std::endl;
+    return result;
+}
+
+cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat& objectMask)
+{
+    const Stopwatch clock;
+    Gamma gamma;
+    gamma.objectMask = objectMask * 255;
+    int reportedOpacity = opacity;
+
+    std::cout << "Malowanie zwierzat: " << 0 << std::endl;
+    std::cout << "Liczba zwierzat: ";
+    const cv::Mat& picture1 = pictures.at(1);
+    const cv::Mat& picture2 = pictures.at(2);
+    if (picture2.empty() || picture2.total() == 0) {
+        std::cout << "1" << std::endl;
+        if (productId == 2) {
+            cv::Mat edges;
+            Graphics::edgeMap(picture1, 30, edges);
+            edgeMatte = edgeMatteOf(edges);
+        }
+        workPicture = picture1.clone();
+    } else {
+        std::cout << "2" << std::endl;
+        if (productId == 2)
+            edgeMatte = edgeMatteOf(Graphics::combinedEdgeMap(picture1, 30, picture2, 30));
+        workPicture = blendPictures(picture1, picture2);
+    }
+    cv::Mat r = workPicture.clone();
+
+    int a = 0;
+    if (density == -1) {
+        std::cout << "  Den: " << density << " - AUTO" << std::endl;
+        a = gamma.autoDensity(r, 1.0, freeEdge);
+        if (productId != 3) {
+            a -= 3;
+            std::cout << "    aw: " << a << std::endl;
+        }
+        a = std::max(a, 1);
+    } else {
+        std::cout << "  Den: " << density << " - MANUAL" << std::endl;
+        a = density + 1;
+        std::cout << "    a: " << a << std::endl;
+    }
+    r = lightnessMatte(r, a);
+
+    if (productId == 1 || productId == 4) {
+        if (opacity == -1) {
+            std::cout << "  Opa: " << opacity << "% - AUTO" << std::endl;
+            std::cout << "    h: " << 129 << std::endl;
+            std::cout << "    g: " << fixed6(5.5) << std::endl;
+            Graphics::levels(r, 0, 129, 5.5);
+            reportedOpacity = 50;
+        } else if (opacity == 100) {
+            std::cout << "  Opa: " << opacity << "% - MANUAL" << std::endl;
+            cv::threshold(r, r, 1, 255, cv::THRESH_BINARY);
+        } else {
+            const int h = roundAwayInt(256 - opacity * 2.55);
+            const double g = opacity * 0.09 + 1.0;
+            std::cout << "  Opa: " << opacity << "% - MANUAL" << std::endl;
+            std::cout << "    h: " << h << std::endl;
+            std::cout << "    g: " << fixed6(g) << std::endl;
+            Graphics::levels(r, 0, h, g);
+        }
+    } else {
+        std::cout << "  Opa: OFF" << std::endl;
+        r = correctCoat(r, objectMask, a);
+        Graphics::levels(r, 0, 255, 4.0);
+    }
+    softMatte = r.clone();
+
+    if (productId != 1 && productId != 4) {
+        std::cout << "  Korekta umaszczenia 2: " << modelThreshold << std::endl;
+        cv::threshold(r, r, modelThreshold, 255, cv::THRESH_BINARY);
+        if (productId == 2)
+            cv::add(r, edgeMatte, r);
+    }
+    workPicture = r.clone();
+    const MatteSettings settings{productId, modelThreshold, opacity, kernelSize};
+    if (productId == 3)
+        fillHoles(r, settings, reportedOpacity);
+    density = a - 1;
+    opacity = reportedOpacity;
+    finishEdges(r, objectMask, r, settings);
+    r.convertTo(r, CV_8U);
+    std::cout << "Czas aportowania: " << clock.text() << std::endl;
+    return r;
+}
+
+} // namespace clipora2

@@ -1,0 +1,164 @@
+// Matte finishing: enclosed holes cut out and fogged (product 3), and the final edge of every matte.
+#include "clipora2/matte_finishing.hpp"
+
+#include "clipora2/contour_filter.hpp"
+#include "clipora2/levels.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace clipora2 {
+
+namespace {
+
+using Contours = std::vector<std::vector<cv::Point>>;
+
+void blur(cv::Mat& picture, int size)
+{
+    cv::GaussianBlur(picture, picture, cv::Size(size, size), 0, 0);
+}
+
+Contours contoursOf(const cv::Mat& picture, int mode)
+{
+    Contours contours;
+    cv::findContours(picture, contours, mode, cv::CHAIN_APPROX_SIMPLE);
+    return contours;
+}
+
+// Fills, in the given value, the contours whose area is below the limit.
+void fillBelow(cv::Mat& target, const Contours& contours, double limit, uchar value)
+{
+    Contours selected;
+    for (const auto& contour : contours) {
+        if (cv::contourArea(contour) < limit)
+            selected.push_back(contour);
+    }
+    cv::drawContours(target, selected, -1, cv::Scalar(value), cv::FILLED, cv::LINE_8);
+}
+
+void fillAll(cv::Mat& target, const Contours& contours, uchar value)
+{
+    cv::drawContours(target, contours, -1, cv::Scalar(value), cv::FILLED, cv::LINE_8);
+}
+
+} // namespace
+
+void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpacity)
+{
+    std::cout << "p_id = 3" << std::endl;
+    cv::Mat& m = matte;
+    const double limit = static_cast<double>(m.rows * m.cols) * 0.15 * 0.0004;
+    cv::Mat silhouette = cv::Mat::zeros(m.size(), CV_8UC1);
+    cv::Mat islands = cv::Mat::zeros(m.size(), CV_8UC1);
+    cv::Mat small = cv::Mat::zeros(m.size(), CV_8UC1);
+
+    fillBelow(m, contoursOf(m, cv::RETR_EXTERNAL), limit / 2, 0);
+    cv::Mat closed;
+    cv::morphologyEx(m, closed, cv::MORPH_CLOSE, Graphics::ellipse(9));
+    fillAll(silhouette, contoursOf(closed, cv::RETR_EXTERNAL), 255);
+    cv::Mat holes;
+    cv::subtract(silhouette, m, holes);
+    fillBelow(holes, contoursOf(holes, cv::RETR_EXTERNAL), 21, 0);
+    fillBelow(holes, contoursOf(holes, cv::RETR_LIST), limit, 255);
+
+    fillAll(islands, contoursOf(holes, cv::RETR_EXTERNAL), 255);
+    cv::subtract(islands, holes, islands);
+    cv::add(islands, holes, holes);
+    cv::erode(islands, islands, Graphics::ellipse(3));
+    blur(islands, 5);
+    islands.convertTo(islands, CV_8U, 0.25);
+
+    fillBelow(small, contoursOf(holes, cv::RETR_LIST), 10, 255);
+    for (int i = 0; i < 20; ++i) {
+        blur(holes, 5);
+        Graphics::levels(holes, 110, 111, 1.0);
+    }
+    cv::add(holes, small, holes);
+    cv::subtract(m, holes, m);
+    for (int i = 0; i < 7; ++i) {
+        blur(m, 7);
+        Graphics::levels(m, 0, 255, 2.0);
+        Graphics::levels(m, 140, 205, 1.0);
+    }
+    if (settings.kernelSize >= 7) {
+        blur(m, 21);
+    } else if (settings.kernelSize == 5) {
+        blur(m, 9);
+        cv::dilate(holes, holes, Graphics::ellipse(3));
+    } else if (settings.kernelSize == 3) {
+        cv::dilate(holes, holes, Graphics::ellipse(7));
+    }
+    Graphics::levels(m, 0, 253, 1.0);
+    blur(holes, 15);
+    Graphics::levels(holes, 0, 255, 2.0);
+    Graphics::levels(holes, 0, 253, 1.0);
+
+    double fog = 0.5;
+    if (settings.opacity == -1)
+        reportedOpacity = 50;
+    else
+        fog = std::clamp(settings.opacity * 0.01, 0.0, 1.0);
+    char fogText[64];
+    std::snprintf(fogText, sizeof fogText, "%f", fog);
+    std::cout << "  Opa: " << settings.opacity << "%" << std::endl;
+    std::cout << "  fog_lvl: " << fogText << std::endl;
+
+    holes.convertTo(holes, CV_8U, fog);
+    cv::add(holes, islands, holes);
+    cv::add(m, holes, m);
+}
+
+void featherInside(const cv::Mat& mask, cv::Mat& result, int kernelSize)
+{
+    cv::Mat outside;
+    cv::subtract(cv::Scalar(255), mask, outside);
+    cv::Mat blurred;
+    cv::GaussianBlur(outside, blurred, cv::Size(kernelSize, kernelSize), 0, 0);
+    cv::add(blurred, blurred, blurred);
+    cv::add(outside, blurred, outside);
+    cv::subtract(cv::Scalar(255), outside, result);
+}
+
+void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& result, const MatteSettings& settings)
+{
+    std::cout << "Zachecanie pupila..." << std::endl;
+    const int product = settings.productId;
+    const int kernel = settings.kernelSize;
+    cv::Mat work = matte.clone();
+    if (product == 1 || product == 4)
+        blur(work, kernel);
+    work = work.mul(objectMask);
+    work.convertTo(work, CV_8U);
+    if (product == 3)
+        cv::threshold(work, work, settings.modelThreshold, 255, cv::THRESH_TOZERO);
+    else if (product == 0 || product == 2)
+        cv::threshold(work, work, settings.modelThreshold, 255, cv::THRESH_BINARY);
+    std::cout << "Glaskanie pupila..." << std::endl;
+    if (product == 1 || product == 3 || product == 4) {
+        cv::Mat ramp;
+        cv::threshold(work, ramp, 1, 255, cv::THRESH_BINARY);
+        featherInside(ramp, ramp, kernel);
+        cv::Mat values, weights;
+        work.convertTo(values, CV_32F);
+        ramp.convertTo(weights, CV_32F, 1.0 / 255);
+        values = values.mul(weights);
+        values.convertTo(work, CV_8U);
+        const cv::Mat source = work.clone();
+        const int diameter = (kernel / 10) * 2 + 3;
+        const double sigma = (kernel + 1) * 10;
+        cv::bilateralFilter(source, work, diameter, sigma, sigma);
+    } else {
+        blur(work, kernel);
+        Graphics::levels(work, 0, 255, 2.0);
+        Graphics::levels(work, kernel + 137, kernel + 198, 1.0);
+        blur(work, kernel);
+        Graphics::levels(work, kernel + 108, kernel + 173, 1.0);
+    }
+    result = work;
+    std::cout << "Koniec zachecania." << std::endl;
+}
+
+} // namespace clipora2

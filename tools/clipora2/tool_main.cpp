@@ -42,7 +42,8 @@ bool isOutOfMemory(const cv::Exception& e)
     return e.code == cv::Error::StsNoMem || std::string(e.what()).find("u != 0") != std::string::npos;
 }
 
-// The error line and exit code of the exception in flight.
+} // namespace
+
 int reportFailure()
 {
     try {
@@ -68,8 +69,6 @@ int reportFailure()
         return kExitFailure;
     }
 }
-
-} // namespace
 
 std::vector<std::string> buildInputPathList(const std::string& i0, const std::string& i1, const std::string& i2,
                                             const std::string& is)

@@ -1,37 +1,15 @@
 // Whole runs of the clipora2 program: argument pairing, checks, the parameter dump and the error lines.
 #include "test_support.hpp"
+#include "transcript.hpp"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include <fstream>
-#include <regex>
 
 namespace clipora2::test {
 namespace {
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        result.push_back(line);
-    return result;
-}
-
-// Expected lines: literal text, or a regular expression when prefixed with "re:".
-void expectTranscript(const std::string& actual, const std::vector<std::string>& expected)
-{
-    const std::vector<std::string> got = lines(actual);
-    ASSERT_EQ(got.size(), expected.size()) << actual;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        if (expected[i].rfind("re:", 0) == 0)
-            EXPECT_TRUE(std::regex_match(got[i], std::regex(expected[i].substr(3)))) << "line " << i << ": " << got[i];
-        else
-            EXPECT_EQ(got[i], expected[i]) << "line " << i;
-    }
-}
 
 class ClipToolTest : public ::testing::Test {
 protected:
@@ -97,6 +75,11 @@ TEST_F(ClipToolTest, RefusesBadArgumentsWithTheirErrorLineAndExitCode)
         {withShots({"-c", "10,10,11,50"}), "ERROR: ERR_INVALID_INPUT_CROP_VALUE | 10,10,11,50", 1},
         {withShots({"-c", "1,2,30,40,yes"}), "ERROR: ERR_INVALID_INPUT_CROP_VALUE | yes: 1,2,30,40,yes", 1},
         {withShots({"-use_paths", "0"}), "ERROR: ERR_EMPTY_IMAGE | ", 1},
+        {withShots({"-clipora", "0", "-o", folder.file("o.png")}), "ERROR: ERR_EMPTY_IMAGE | ", 1},
+        {withShots({"-sat", "1, 2"}), "ERROR: ERR_INVALID_INPUT_VALUE | 1,2", 1},
+        {withShots({"-s", "1"}), "ERROR: ERR_EMPTY_IMAGE | ", 1},
+        {withShots({"-m_o", "mask.png"}), "ERROR: ERR_INVALID_DIRECTORY | ", 1},
+        {withShots({"-o", folder.file("none") + "/o.png"}), "ERROR: ERR_INVALID_DIRECTORY | " + folder.file("none") + "/", 1},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -121,14 +104,16 @@ TEST_F(ClipToolTest, KnownKeyAsLastArgumentPrintsAnEmptyLineFirst)
 
 TEST_F(ClipToolTest, StartUpEchoChecksAndDumpAreExact)
 {
-    const ToolRun run =
-        runTool(withShots({"-foo", "bar", "-s", "0", "-s", "1", "-ex", "-sm  7\n-den 40", "-i2", "0", "-o", "x"}));
+    // "-use_paths 0" ends the run at once, right after the dump.
+    const ToolRun run = runTool(withShots(
+        {"-foo", "bar", "-s", "0", "-s", "1", "-ex", "-sm  7\n-den 40", "-i2", "0", "-o", "x", "-use_paths", "0"}));
+    EXPECT_EQ(run.err, "ERROR: ERR_EMPTY_IMAGE | \n");
     expectTranscript(run.out, {
         "Kavenda: 5.1",
         "Version number: 4.1 (20220118_1435_Kan_5.1)",
         R"(re:CTime : [A-Z][a-z]{2} [ 0-9]\d \d{4}@\d\d:\d\d:\d\d)",
         "1: -i0", "2: " + shot0, "3: -i1", "4: " + shot1, "5: -foo", "6: bar", "7: -s", "8: 0", "9: -s",
-        "10: 1", "11: -ex", "12: -sm  7", "-den 40", "13: -i2", "14: 0", "15: -o", "16: x",
+        "10: 1", "11: -ex", "12: -sm  7", "-den 40", "13: -i2", "14: 0", "15: -o", "16: x", "17: -use_paths", "18: 0",
         "EX -sm: 7", "EX -den: 40",
         "Checking Params...",
         "NOTE: Path to: -i2 is empty or too short",
@@ -141,12 +126,7 @@ TEST_F(ClipToolTest, StartUpEchoChecksAndDumpAreExact)
         "P -dev: 0", "P -ex: -sm  7", "-den 40", "P -gm: 0", "P -hd: 1", "P -i0: " + shot0, "P -i1: " + shot1,
         "P -i2: 0", "P -is: 0", "P -m_o: 0", "P -o: x", "P -opa: -1", "P -p_id: 0", "P -re: -1", "P -rot: 0.0",
         "P -s: 1", "P -s_o: 0", "P -sat: 0", "P -sh_den: -1", "P -sh_desat: 0", "P -sh_fet: 10", "P -sh_int: 50",
-        "P -sh_opa: 100", "P -sh_sm: 5", "P -sha: 0", "P -sm: 7", "P -use_paths: 1", "P debug: 0",
-        "------------",
-        "Wprowadzanie zwierzat...",
-        "  0: " + shot0, "    96 x 64", "  1: " + shot1, "    96 x 64", "  2: 0", "    0 x 0", "  3: ", "    0 x 0",
-        R"(re:T: \d+\.\d{6}s)",
-        "Wprowadzanie zwierzat zakonczone.",
+        "P -sh_opa: 100", "P -sh_sm: 5", "P -sha: 0", "P -sm: 7", "P -use_paths: 0", "P debug: 0",
         "------------",
     });
 }

@@ -85,13 +85,17 @@ ToolRun runTool(const std::vector<std::string>& arguments)
     return run;
 }
 
-Scene makeScene(int width, int height)
+Scene makeScene(int width, int height, const SceneOptions& options)
 {
     Scene scene;
     scene.truth = cv::Mat::zeros(height, width, CV_8UC1);
     const cv::Point centre(width / 2, height * 11 / 20);
     const cv::Size axes(width / 5, height / 4);
     cv::ellipse(scene.truth, centre, axes, 0, 0, 360, cv::Scalar(255), cv::FILLED, cv::LINE_8);
+    if (options.hole) {
+        scene.holeCentre = cv::Point(centre.x - axes.width / 3, centre.y);
+        cv::circle(scene.truth, scene.holeCentre, std::min(axes.width, axes.height) / 3, cv::Scalar(0), cv::FILLED);
+    }
 
     // Backlit: bright backdrop with a gentle vertical gradient, object nearly black.
     scene.backlit.create(height, width, CV_8UC3);
@@ -100,12 +104,43 @@ Scene makeScene(int width, int height)
         scene.backlit.row(y).setTo(cv::Scalar(level, level, level));
     }
     scene.backlit.setTo(cv::Scalar(25, 25, 30), scene.truth);
+    if (options.horizon) {
+        const int thickness = std::max(4, height / 200);
+        scene.band = cv::Rect(0, centre.y + axes.height / 2, width, thickness);
+        cv::Mat band = scene.backlit(scene.band);
+        band.setTo(cv::Scalar(90, 90, 90), ~scene.truth(scene.band));
+    }
 
     // Front-lit: grey backdrop, coloured object.
     scene.front.create(height, width, CV_8UC3);
     scene.front.setTo(cv::Scalar(200, 200, 200));
     scene.front.setTo(cv::Scalar(40, 90, 180), scene.truth);
+
+    // Shadow shot: light backdrop, a soft dark patch below the object.
+    scene.shadow.create(height, width, CV_8UC3);
+    scene.shadow.setTo(cv::Scalar(225, 225, 225));
+    if (options.shadow) {
+        cv::Mat darkness = cv::Mat::zeros(height, width, CV_8UC1);
+        scene.shadowCentre = cv::Point(centre.x + axes.width / 3, centre.y + axes.height);
+        cv::ellipse(darkness, scene.shadowCentre, cv::Size(axes.width, axes.height / 4), 0, 0, 360,
+                    cv::Scalar(150), cv::FILLED);
+        cv::GaussianBlur(darkness, darkness, cv::Size(0, 0), std::max(2.0, height / 60.0));
+        cv::Mat grey;
+        cv::cvtColor(scene.shadow, grey, cv::COLOR_BGR2GRAY);
+        cv::subtract(grey, darkness, grey);
+        cv::cvtColor(grey, scene.shadow, cv::COLOR_GRAY2BGR);
+    }
+    scene.shadow.setTo(cv::Scalar(40, 70, 120), scene.truth);
     return scene;
+}
+
+double maskIoU(const cv::Mat& a, const cv::Mat& b)
+{
+    const cv::Mat insideA = a > 127;
+    const cv::Mat insideB = b > 127;
+    const double intersection = cv::countNonZero(insideA & insideB);
+    const double joined = cv::countNonZero(insideA | insideB);
+    return joined > 0 ? intersection / joined : 1.0;
 }
 
 void writePicture(const std::string& path, const cv::Mat& picture)

@@ -48,13 +48,26 @@ struct ToolRun {
 // Runs the built clipora2 program with the arguments.
 ToolRun runTool(const std::vector<std::string>& arguments);
 
+struct SceneOptions {
+    bool horizon = false; // the turntable's thin horizontal band running in from both edges
+    bool hole = false;    // an opening through the object
+    bool shadow = false;  // a soft shadow below the object in the shadow shot
+};
+
 // A backlit scene: dark object (ellipse) on a bright, slightly uneven background.
 struct Scene {
     cv::Mat front;   // front-lit shot (picture 0)
     cv::Mat backlit; // backlit mask shot (picture 1)
+    cv::Mat shadow;  // shadow shot (picture 3)
     cv::Mat truth;   // 0/255 object mask
+    cv::Rect band;   // the horizon band, when there is one
+    cv::Point holeCentre;
+    cv::Point shadowCentre;
 };
-Scene makeScene(int width, int height);
+Scene makeScene(int width, int height, const SceneOptions& options = {});
+
+// Intersection over union of two 0/255 masks (above 127 counts as inside).
+double maskIoU(const cv::Mat& a, const cv::Mat& b);
 
 void writePicture(const std::string& path, const cv::Mat& picture);
 

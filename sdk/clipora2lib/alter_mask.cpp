@@ -1,0 +1,100 @@
+// The mask library's entry, called in-process: runs the tool's own mask stages on pictures in memory.
+#include "clipora2lib/alter_mask.h"
+
+#include "clipora2/mask_merge.hpp"
+#include "clipora2/parameter_map.hpp"
+#include "clipora2/picture_input.hpp"
+#include "clipora2/picture_output.hpp"
+#include "clipora2/run_driver.hpp"
+#include "clipora2/tool_main.hpp"
+
+#include <opencv2/core/core_c.h>
+#include <opencv2/imgproc.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(const char* value)
+{
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+// The run works on 8-bit three-channel pictures.
+cv::Mat shot(IplImage* image, const char* path)
+{
+    if (image == nullptr)
+        return text(path).empty() ? cv::Mat() : clipora2::Graphics::loadImageTask(path);
+    const cv::Mat view = cv::cvarrToMat(image);
+    cv::Mat result;
+    if (view.channels() == 4)
+        cv::cvtColor(view, result, cv::COLOR_BGRA2BGR);
+    else if (view.channels() == 1)
+        cv::cvtColor(view, result, cv::COLOR_GRAY2BGR);
+    else
+        result = view.clone();
+    return result;
+}
+
+void fill(IplImage* target, cv::Mat source, int width, int height)
+{
+    if (target == nullptr)
+        return;
+    cv::Mat out = cv::cvarrToMat(target);
+    if (source.size() != cv::Size(width, height))
+        cv::resize(source, source, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
+    if (source.channels() == 4 && out.channels() == 3) {
+        // Without an alpha channel the cut-out shows over white, as a JPEG result does.
+        clipora2::fillBackground(source, cv::Scalar(255, 255, 255), source);
+    } else if (source.channels() != out.channels()) {
+        static const int codes[5][5] = {{}, {0, 0, 0, cv::COLOR_GRAY2BGR, cv::COLOR_GRAY2BGRA},
+                                        {}, {0, cv::COLOR_BGR2GRAY, 0, 0, cv::COLOR_BGR2BGRA},
+                                        {0, cv::COLOR_BGRA2GRAY, 0, 0, 0}};
+        cv::cvtColor(source, source, codes[source.channels()][out.channels()]);
+    }
+    CV_Assert(source.size() == out.size() && source.type() == out.type());
+    source.copyTo(out);
+}
+
+} // namespace
+
+int32_t alterMask(int32_t product, int32_t density, int32_t opacity, int32_t smooth, const char* extra,
+                  const char* firstPicturePath, const char* secondPicturePath, const char* thirdPicturePath,
+                  IplImage* firstPicture, IplImage* secondPicture, IplImage* thirdPicture, int32_t width,
+                  int32_t height, IplImage* maskOut, IplImage* pictureOut, const char* maskOutPath,
+                  const char* pictureOutPath)
+{
+    using namespace clipora2;
+    try {
+        ParameterMap map;
+        fillDefaultParameters(map);
+        map["-p_id"] = std::to_string(product);
+        map["-den"] = std::to_string(density);
+        map["-opa"] = std::to_string(opacity);
+        map["-sm"] = std::to_string(smooth);
+        map["-ex"] = text(extra).empty() ? "0" : text(extra);
+        applyExtraParameters(map);
+        map["-use_paths"] = "0";
+        validateParameters(map);
+
+        std::vector<cv::Mat> pictures = {shot(firstPicture, firstPicturePath), shot(secondPicture, secondPicturePath),
+                                         shot(thirdPicture, thirdPicturePath), cv::Mat()};
+        // A single shot serves as both the picture and the mask shot.
+        if (pictures[1].empty())
+            pictures[1] = pictures[0];
+        RunResults results;
+        Clipora().run({}, pictures, results, OutputPaths{}, map);
+
+        fill(maskOut, results.mergedAlpha, width, height);
+        fill(pictureOut, results.finished, width, height);
+        const std::vector<int> parameters = Clipora::writerParameters();
+        if (!text(maskOutPath).empty())
+            Graphics::saveImage(maskOutPath, results.mergedAlpha, parameters);
+        if (!text(pictureOutPath).empty())
+            Graphics::saveResultPicture(pictureOutPath, results.finished, parameters);
+        return kExitSuccess;
+    } catch (...) {
+        return reportFailure();
+    }
+}

@@ -1,0 +1,58 @@
+// alterMask in-process gives the mask the console tool writes for the same shots.
+#include "clipora2lib/alter_mask.h"
+
+#include "../../../tools/clipora2/tests/test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace clipora2::test {
+namespace {
+
+TEST(AlterMask, GivesTheSameMaskAsTheTool)
+{
+    const TempFolder folder;
+    const Scene scene = makeScene(240, 160);
+    writePicture(folder.file("front.png"), scene.front);
+    writePicture(folder.file("back.png"), scene.backlit);
+    const ToolRun run = runTool({"-i0", folder.file("front.png"), "-i1", folder.file("back.png"), "-p_id", "1",
+                                 "-den", "200", "-opa", "40", "-sm", "3", "-o", folder.file("out.png"), "-m_o",
+                                 folder.file("out-mask.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const cv::Mat toolMask = cv::imread(folder.file("out-mask.png"), cv::IMREAD_UNCHANGED);
+
+    cv::Mat front = scene.front.clone(), back = scene.backlit.clone();
+    IplImage first = cvIplImage(front), second = cvIplImage(back);
+    cv::Mat mask(scene.front.size(), CV_8UC1, cv::Scalar(7));
+    cv::Mat picture(scene.front.size(), CV_8UC3, cv::Scalar::all(7));
+    IplImage maskImage = cvIplImage(mask), pictureImage = cvIplImage(picture);
+    int32_t result = 0;
+    {
+        CoutCapture quiet;
+        result = alterMask(1, 200, 40, 3, "", "", "", "", &first, &second, nullptr, mask.cols, mask.rows,
+                           &maskImage, &pictureImage, "", "");
+    }
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(cv::norm(mask, toolMask, cv::NORM_INF), 0);
+    // A three-channel cut-out shows the object over white.
+    EXPECT_EQ(picture.at<cv::Vec3b>(2, 2), cv::Vec3b(255, 255, 255));
+    EXPECT_EQ(picture.at<cv::Vec3b>(80, 120), cv::Vec3b(40, 90, 180));
+}
+
+TEST(AlterMask, ReportsBadValuesThroughItsExitCode)
+{
+    const Scene scene = makeScene(60, 40);
+    cv::Mat front = scene.front.clone();
+    IplImage first = cvIplImage(front);
+    cv::Mat mask(40, 60, CV_8UC1);
+    IplImage maskImage = cvIplImage(mask);
+    CoutCapture quiet;
+    EXPECT_EQ(alterMask(9, -1, -1, 2, "", "", "", "", &first, nullptr, nullptr, 60, 40, &maskImage, nullptr, "", ""),
+              1);
+    EXPECT_EQ(alterMask(0, -1, -1, 2, "", "", "", "", nullptr, nullptr, nullptr, 60, 40, &maskImage, nullptr, "", ""),
+              1);
+}
+
+} // namespace
+} // namespace clipora2::test

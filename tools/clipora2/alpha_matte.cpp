@@ -23,13 +23,6 @@ namespace clipora2 {
 
 namespace {
 
-std::string fixed6(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
-    return buffer;
-}
-
 void flipBoth(cv::Mat& a, cv::Mat& b, int code)
 {
     cv::flip(a, a, code);
@@ -42,8 +35,8 @@ void transposeBoth(cv::Mat& a, cv::Mat& b)
     b = b.t();
 }
 
-// Brings the free edge of both shots to the bottom (code 5: the second shot's top edge).
-void turnToFreeEdge(cv::Mat& a, cv::Mat& b, int freeEdge)
+// Brings the free edge of both shots to the bottom (code 5: the second shot's top edge), or back.
+void turn(cv::Mat& a, cv::Mat& b, int freeEdge, bool back)
 {
     switch (freeEdge) {
     case kFreeBottom:
@@ -52,34 +45,10 @@ void turnToFreeEdge(cv::Mat& a, cv::Mat& b, int freeEdge)
         flipBoth(a, b, 0);
         break;
     case kFreeLeft:
-        transposeBoth(a, b);
-        flipBoth(a, b, 0);
-        break;
     case kFreeRight:
+        // Left: transpose and flip, back by transpose and mirror; right the other way round.
         transposeBoth(a, b);
-        flipBoth(a, b, 1);
-        break;
-    default:
-        cv::flip(b, b, 0);
-        break;
-    }
-}
-
-void turnBack(cv::Mat& a, cv::Mat& b, int freeEdge)
-{
-    switch (freeEdge) {
-    case kFreeBottom:
-        break;
-    case kFreeTop:
-        flipBoth(a, b, 0);
-        break;
-    case kFreeLeft:
-        transposeBoth(a, b);
-        flipBoth(a, b, 1);
-        break;
-    case kFreeRight:
-        transposeBoth(a, b);
-        flipBoth(a, b, 0);
+        flipBoth(a, b, (freeEdge == kFreeLeft) != back ? 0 : 1);
         break;
     default:
         cv::flip(b, b, 0);
@@ -117,7 +86,7 @@ cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
     cv::Mat p1 = first.clone();
     cv::Mat p2 = second.clone();
     if (productId == 1 && freeEdge != kFreeNone) {
-        turnToFreeEdge(p1, p2, freeEdge);
+        turn(p1, p2, freeEdge, false);
         // Both shots now have their free edge at the bottom: measure the bottom strip.
         const Gamma gamma;
         auto a = std::async(std::launch::async, &Gamma::autoGammaTask, &gamma, std::cref(p1), 0.8, kFreeBottom);
@@ -129,7 +98,7 @@ cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
         std::cout << c1.lines << c2.lines << std::flush;
         p1 = c1.picture;
         p2 = c2.picture;
-        turnBack(p1, p2, freeEdge);
+        turn(p1, p2, freeEdge, true);
     }
     cv::Mat blend;
     cv::addWeighted(p1, 0.5, p2, 0.5, 0, blend);
@@ -166,7 +135,7 @@ cv::Mat Alpha::correctCoat(const cv::Mat& matte, const cv::Mat& objectMask, int 
         const double t = m <= hi ? m * lo / hi + m : (m + lo) - (m - hi) * lo / (a - hi);
         f = 1 - (std::cos(t * 3.1416 / a) * k * 0.5 + k * 0.5) * 0.01;
     }
-    std::cout << "Umaszczenie zwierzyny: " << fixed6(m) << " " << fixed6(f) << std::endl;
+    std::cout << "Umaszczenie zwierzyny: " << formatFixed(m) << " " << formatFixed(f) << std::endl;
     const int a2 = std::max(roundAwayInt(a * f), 1);
     std::cout << "  Korekta umaszczenia 1: " << a2 << std::endl;
     cv::Mat result = lightnessMatte(workPicture, a2);
@@ -221,7 +190,7 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
         if (opacity == -1) {
             std::cout << "  Opa: " << opacity << "% - AUTO" << std::endl;
             std::cout << "    h: " << 129 << std::endl;
-            std::cout << "    g: " << fixed6(5.5) << std::endl;
+            std::cout << "    g: " << formatFixed(5.5) << std::endl;
             Graphics::levels(r, 0, 129, 5.5);
             reportedOpacity = 50;
         } else if (opacity == 100) {
@@ -232,7 +201,7 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
             const double g = opacity * 0.09 + 1.0;
             std::cout << "  Opa: " << opacity << "% - MANUAL" << std::endl;
             std::cout << "    h: " << h << std::endl;
-            std::cout << "    g: " << fixed6(g) << std::endl;
+            std::cout << "    g: " << formatFixed(g) << std::endl;
             Graphics::levels(r, 0, h, g);
         }
     } else {

@@ -3,6 +3,7 @@
 #include "clipora2/gamma_analysis.hpp"
 
 #include "clipora2/object_region.hpp"
+#include "clipora2/timing.hpp"
 
 #include <opencv2/imgproc.hpp>
 
@@ -99,9 +100,7 @@ void Gamma::autoGammaChannel(const cv::Mat& in, cv::Mat& out, double target, int
     in.convertTo(samples, CV_32F, 1.0 / 255);
     cv::pow(samples, std::log(target) / std::log(level), samples);
     samples.convertTo(out, CV_8U, 255);
-    char value[64];
-    std::snprintf(value, sizeof value, "%f", level);
-    lines << "    a: " << value << "\n";
+    lines << "    a: " << formatFixed(level) << "\n";
     if (level < 0.3)
         lines << "WARNING: WAR_WYKRYTO_ZACME_U_BELUGA | \n";
 }

@@ -3,6 +3,7 @@
 
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
+#include "clipora2/timing.hpp"
 
 #include <opencv2/imgproc.hpp>
 
@@ -101,10 +102,8 @@ void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpaci
         reportedOpacity = 50;
     else
         fog = std::clamp(settings.opacity * 0.01, 0.0, 1.0);
-    char fogText[64];
-    std::snprintf(fogText, sizeof fogText, "%f", fog);
     std::cout << "  Opa: " << settings.opacity << "%" << std::endl;
-    std::cout << "  fog_lvl: " << fogText << std::endl;
+    std::cout << "  fog_lvl: " << formatFixed(fog) << std::endl;
 
     holes.convertTo(holes, CV_8U, fog);
     cv::add(holes, islands, holes);

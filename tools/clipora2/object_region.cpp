@@ -21,13 +21,6 @@ namespace clipora2 {
 
 namespace {
 
-std::string fixed6(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
-    return buffer;
-}
-
 double stripMean(const cv::Mat& channel, const cv::Rect& strip)
 {
     const cv::Rect inside = strip & cv::Rect(0, 0, channel.cols, channel.rows);
@@ -141,7 +134,7 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
     if (scale_ < 1.0)
         edgeThreshold_ =
             static_cast<int>(roundAway(edgeThreshold_ * (1 - std::log10(std::pow(scale_, 0.65)))));
-    std::cout << "  SZ: " << fixed6(scale_) << std::endl;
+    std::cout << "  SZ: " << formatFixed(scale_) << std::endl;
     std::cout << "  ETH: " << edgeThreshold_ << std::endl;
 
     const int h = fullHeight / 2;

@@ -16,11 +16,16 @@ std::string Stopwatch::text() const
     return formatSeconds(seconds());
 }
 
-std::string formatSeconds(double seconds)
+std::string formatFixed(double value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", seconds);
-    return std::string(buffer) + "s";
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+std::string formatSeconds(double seconds)
+{
+    return formatFixed(seconds) + "s";
 }
 
 } // namespace clipora2

@@ -18,6 +18,9 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// A number as the tool prints it: "%f", six decimals.
+std::string formatFixed(double value);
+
 // The seconds as the tool prints them: "%f" followed by "s".
 std::string formatSeconds(double seconds);
 

@@ -99,6 +99,7 @@ void TCustomThread::Execute() {
         if (!Paused)
             DoExecute();
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait_for(lock, std::chrono::milliseconds(Interval.load()), [this] { return terminated_.load(); });
+        wake_.wait_for(lock, std::chrono::milliseconds(Interval.load()),
+                       [this] { return terminated_.load(); });
     }
 }

@@ -15,8 +15,10 @@
 namespace {
 
 std::string Trim(const std::string& text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c); });
+    const auto first =
+        std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+    const auto last =
+        std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c); });
     return first < last.base() ? std::string(first, last.base()) : std::string();
 }
 
@@ -54,7 +56,8 @@ IPlatformCameraLink* Cameras(const TPlatform& platform) {
 void TPlatformSettings::SetStepsCode(int CodeOrValue) {
     int steps = CodeOrValue;
     if (!NewCommunication) {
-        steps = CodeOrValue >= 0 && CodeOrValue <= 0xFF ? StepsOfCode(static_cast<std::uint8_t>(CodeOrValue)) : -1;
+        steps = CodeOrValue >= 0 && CodeOrValue <= 0xFF ? StepsOfCode(static_cast<std::uint8_t>(CodeOrValue))
+                                                        : -1;
         if (steps < 0)
             return;
     }
@@ -71,8 +74,9 @@ void TPlatformSettings::SetStepsCode(int CodeOrValue) {
 void TPlatformSettings::SetWorkAngleCode(int CodeOrValue) {
     int angle = CodeOrValue;
     if (!NewCommunication) {
-        angle =
-            CodeOrValue >= 0 && CodeOrValue <= 0xFF ? WorkAngleOfCode(static_cast<std::uint8_t>(CodeOrValue)) : -1;
+        angle = CodeOrValue >= 0 && CodeOrValue <= 0xFF
+                    ? WorkAngleOfCode(static_cast<std::uint8_t>(CodeOrValue))
+                    : -1;
         if (angle < 0)
             return;
     }
@@ -125,9 +129,13 @@ int TPlatform::GetExtendedFunctionValue() const {
     return FunctionsInfo->ExtendedFunctionValue;
 }
 
-bool TPlatform::HasExtendedFunction() const { return FunctionsInfo ? FunctionsInfo->ExtendedFunction : true; }
+bool TPlatform::HasExtendedFunction() const {
+    return FunctionsInfo ? FunctionsInfo->ExtendedFunction : true;
+}
 
-bool TPlatform::CanRunProgram(const TPlatformSettings&) const { return true; }
+bool TPlatform::CanRunProgram(const TPlatformSettings&) const {
+    return true;
+}
 
 void TPlatform::SendDefaultLightState() {
     if (!Manager)
@@ -149,23 +157,31 @@ TPlatformCommandRecord TPlatform::BuildCommand(std::uint8_t Command, std::uint8_
 int TPlatform::SendBuffer(const TPlatformCommandRecord& Record) {
     PlatformWait(50);
     const std::vector<std::uint8_t> wire = WireFrame(Record, NewCommunication);
-    PlatformLog(this, "Sending buffer to platform [" + BufferToHex(FrameBuffer(Record, NewCommunication)) + "]");
+    PlatformLog(this,
+                "Sending buffer to platform [" + BufferToHex(FrameBuffer(Record, NewCommunication)) + "]");
     std::uint32_t written = 0;
     return static_cast<int>(FT_Write(Handle, wire.data(), static_cast<std::uint32_t>(wire.size()), &written));
 }
 
-int TPlatform::SendCommandByte(std::uint8_t Command) { return SendBuffer(BuildCommand(Command)); }
+int TPlatform::SendCommandByte(std::uint8_t Command) {
+    return SendBuffer(BuildCommand(Command));
+}
 
 int TPlatform::NextWorkAngle(int Value) {
     return SendBuffer(BuildCommand(PlatformCode::NextWorkAngle, LowByte(Value), HighByte(Value)));
 }
 
-int TPlatform::PreviousWorkAngle() { return SendCommandByte(PlatformCode::PreviousWorkAngle); }
+int TPlatform::PreviousWorkAngle() {
+    return SendCommandByte(PlatformCode::PreviousWorkAngle);
+}
 
-int TPlatform::NextProgram() { return SendCommandByte(PlatformCode::NextProgram); }
+int TPlatform::NextProgram() {
+    return SendCommandByte(PlatformCode::NextProgram);
+}
 
 int TPlatform::PreviousProgram(int Value, bool Flag) {
-    return SendBuffer(BuildCommand(PlatformCode::PreviousProgram, LowByte(Value), HighByte(Value), Flag ? 1 : 0));
+    return SendBuffer(
+        BuildCommand(PlatformCode::PreviousProgram, LowByte(Value), HighByte(Value), Flag ? 1 : 0));
 }
 
 int TPlatform::StartFreeMode() {
@@ -177,29 +193,34 @@ int TPlatform::StartFreeMode() {
     return status;
 }
 
-int TPlatform::FreeRotationLeft() {
+int TPlatform::FreeRotation(std::uint8_t Direction) {
     if (StartFreeMode() != 0)
         return -1;
-    const int status = SendCommandByte(PlatformCode::FreeRotationLeft);
+    const int status = SendCommandByte(Direction);
     if (status == 0)
         Settings->FreeRotationStartTime = std::chrono::system_clock::now();
     return status;
+}
+
+int TPlatform::FreeRotationLeft() {
+    return FreeRotation(PlatformCode::FreeRotationLeft);
 }
 
 int TPlatform::FreeRotationRight() {
-    if (StartFreeMode() != 0)
-        return -1;
-    const int status = SendCommandByte(PlatformCode::FreeRotationRight);
-    if (status == 0)
-        Settings->FreeRotationStartTime = std::chrono::system_clock::now();
-    return status;
+    return FreeRotation(PlatformCode::FreeRotationRight);
 }
 
-int TPlatform::FreeRotationStop() { return StopProgram(); }
+int TPlatform::FreeRotationStop() {
+    return StopProgram();
+}
 
-bool TPlatform::LaserCenteringOn() { return SendBuffer(BuildCommand(PlatformCode::LaserCentering, 1)) == 0; }
+bool TPlatform::LaserCenteringOn() {
+    return SendBuffer(BuildCommand(PlatformCode::LaserCentering, 1)) == 0;
+}
 
-bool TPlatform::LaserCenteringOff() { return SendBuffer(BuildCommand(PlatformCode::LaserCentering, 0)) == 0; }
+bool TPlatform::LaserCenteringOff() {
+    return SendBuffer(BuildCommand(PlatformCode::LaserCentering, 0)) == 0;
+}
 
 bool TPlatform::SetStandby(int Value) {
     return SendBuffer(BuildCommand(PlatformCode::Standby, static_cast<std::uint8_t>(Value))) == 0;
@@ -209,11 +230,17 @@ int TPlatform::SendConnectCommand() {
     return SendCommandByte(NewCommunication ? PlatformCode::ConnectNew : PlatformCode::Stop);
 }
 
-int TPlatform::SendFunctionInfoRequest() { return SendCommandByte(PlatformCode::FunctionInfo); }
+int TPlatform::SendFunctionInfoRequest() {
+    return SendCommandByte(PlatformCode::FunctionInfo);
+}
 
-bool TPlatform::SendCalibrationStart() { return SendCommandByte(PlatformCode::CalibrationStart) == 0; }
+bool TPlatform::SendCalibrationStart() {
+    return SendCommandByte(PlatformCode::CalibrationStart) == 0;
+}
 
-bool TPlatform::SendCalibrationCancel() { return SendCommandByte(PlatformCode::CalibrationCancel) == 0; }
+bool TPlatform::SendCalibrationCancel() {
+    return SendCommandByte(PlatformCode::CalibrationCancel) == 0;
+}
 
 bool TPlatform::SetCalibrationLight(bool On) {
     if (!FunctionsInfo || FunctionsInfo->ExtendedFunctionValue != 1)
@@ -229,7 +256,9 @@ int TPlatform::StartVideoNewCommunication() {
 
 // ---- Capabilities ----
 
-bool TPlatform::HasLaserCentering() const { return FunctionsInfo && FunctionsInfo->LaserCentering; }
+bool TPlatform::HasLaserCentering() const {
+    return FunctionsInfo && FunctionsInfo->LaserCentering;
+}
 
 bool TPlatform::HasDimmableLights() const {
     return FunctionsInfo ? FunctionsInfo->DimmingStep != 0 : NewCommunication;
@@ -244,11 +273,17 @@ int TPlatform::GetLightReactionPercentage() const {
     return 20;
 }
 
-bool TPlatform::CanSelectStepAngles() const { return FunctionsInfo && FunctionsInfo->StepAnglesSelectable; }
+bool TPlatform::CanSelectStepAngles() const {
+    return FunctionsInfo && FunctionsInfo->StepAnglesSelectable;
+}
 
-bool TPlatform::HasStandby() const { return FunctionsInfo && FunctionsInfo->Standby; }
+bool TPlatform::HasStandby() const {
+    return FunctionsInfo && FunctionsInfo->Standby;
+}
 
-bool TPlatform::HasShadowLight() const { return FunctionsInfo && FunctionsInfo->ShadowLight; }
+bool TPlatform::HasShadowLight() const {
+    return FunctionsInfo && FunctionsInfo->ShadowLight;
+}
 
 std::string TPlatform::GetFamilyCode() const {
     return PlatformFamilyWords[static_cast<std::size_t>(GetPlatformFamily())];
@@ -306,7 +341,8 @@ int TPlatform::Disconnect() {
     if (HasLaserCentering())
         LaserCenteringOff();
     const int status = static_cast<int>(FT_Close(Handle));
-    PlatformLog(this, PlatformFormat("Disconnecting platform [%s]. Result: %d", GetPlatformInfo().c_str(), status));
+    PlatformLog(this,
+                PlatformFormat("Disconnecting platform [%s]. Result: %d", GetPlatformInfo().c_str(), status));
     return status;
 }
 
@@ -326,15 +362,16 @@ int TPlatform::SwitchLight(const TRequestedLightState& Entry) {
         return -1;
     if (Entry.Level != -1) {
         const int value = GetLightReactionPercentage() == 1 ? Entry.Level : Entry.Level / 10;
-        const int status =
-            SendBuffer(BuildCommand(light->FrameCode, static_cast<std::uint8_t>(value), 0, PlatformCode::WholeLight));
+        const int status = SendBuffer(
+            BuildCommand(light->FrameCode, static_cast<std::uint8_t>(value), 0, PlatformCode::WholeLight));
         PlatformWait(10);
         return status;
     }
     const auto section = [&](int i) { return static_cast<std::uint8_t>(Entry.Sections[i]); };
     SendBuffer(BuildCommand(light->FrameCode, section(0), section(1), section(2)));
     PlatformWait(100);
-    const int status = SendBuffer(BuildCommand(light->FrameCode, section(3), section(4), PlatformCode::SecondHalf));
+    const int status =
+        SendBuffer(BuildCommand(light->FrameCode, section(3), section(4), PlatformCode::SecondHalf));
     PlatformWait(10);
     return status;
 }
@@ -351,8 +388,9 @@ void TPlatform::SetLightsFromString(const std::string& Text) {
     std::array<TRequestedLightState, RequestedLightCount> wanted;
     const std::size_t count = std::min<std::size_t>(items.size(), RequestedLightCount);
     if (items.size() > count)
-        PlatformLog(this, PlatformFormat("Lights string has %zu items; the items after the %d. are not applied",
-                                         items.size(), RequestedLightCount));
+        PlatformLog(this,
+                    PlatformFormat("Lights string has %zu items; the items after the %d. are not applied",
+                                   items.size(), RequestedLightCount));
     const TPlatformLight& first = *Lights.front();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t equals = items[i].find('=');
@@ -435,19 +473,27 @@ std::string TPlatform::GetLightsString() const {
 std::string TPlatform::BuildMaskLights() const {
     std::string text;
     for (const auto& light : Lights)
-        text += (text.empty() ? "" : ",") + light->GetSectionCode() + "=" + (light->Channel == 5 ? "30" : "0");
+        text +=
+            (text.empty() ? "" : ",") + light->GetSectionCode() + "=" + (light->Channel == 5 ? "30" : "0");
     return text;
 }
 
-std::string TPlatform::GetMaskLights() const { return MaskLights.empty() ? BuildMaskLights() : MaskLights; }
+std::string TPlatform::GetMaskLights() const {
+    return MaskLights.empty() ? BuildMaskLights() : MaskLights;
+}
 
-std::string TPlatform::GetPictureLights() const { return PictureLights.empty() ? GetLightsString() : PictureLights; }
+std::string TPlatform::GetPictureLights() const {
+    return PictureLights.empty() ? GetLightsString() : PictureLights;
+}
 
-std::string TPlatform::DefaultLights() { return "BB=40,BC=60,BRF=100,BLF=100,BF=60,L1=80,R1=80"; }
+std::string TPlatform::DefaultLights() {
+    return "BB=40,BC=60,BRF=100,BLF=100,BF=60,L1=80,R1=80";
+}
 
 bool TPlatform::AreAllLightsOff() const {
     const int reaction = GetLightReactionPercentage();
-    return std::all_of(Lights.begin(), Lights.end(), [&](const auto& light) { return light->Level < reaction; });
+    return std::all_of(Lights.begin(), Lights.end(),
+                       [&](const auto& light) { return light->Level < reaction; });
 }
 
 bool TPlatform::AreAllLightsAt100Percent() const {
@@ -530,9 +576,10 @@ int TPlatform::StartProgramSerie() {
         cameras->SetPictureName(s.PictureName);
         cameras->SetPicturePath(s.PicturePath);
     }
-    PlatformLog(this, PlatformFormat("TPlatform.StartProgramSerie - WorkAngle: %d, Steps: %d, CurrentStep: %d, "
-                                     "SelectedAngles: %s",
-                                     s.WorkAngle, s.Steps, s.CurrentStep, s.SelectedAnglesText().c_str()));
+    PlatformLog(this,
+                PlatformFormat("TPlatform.StartProgramSerie - WorkAngle: %d, Steps: %d, CurrentStep: %d, "
+                               "SelectedAngles: %s",
+                               s.WorkAngle, s.Steps, s.CurrentStep, s.SelectedAnglesText().c_str()));
     Fire(OnProgramSerieStart, *this);
     const bool firstAtStart = s.SelectedAngles.empty() || s.SelectedAngles.front() == 0;
     if (CanRunProgram(s) && (s.WorkAngle != 360 || !firstAtStart))
@@ -574,8 +621,9 @@ int TPlatform::ContinueProgram() {
 
 int TPlatform::FinalizeProgram() {
     TPlatformSettings& s = *Settings;
-    PlatformLog(this, PlatformFormat("TPlatform.FinalizeProgram - - Steps: %d, CurrentStep: %d, CurrentStepAngle: %d",
-                                     s.Steps, s.CurrentStep, s.CurrentStepAngle));
+    PlatformLog(
+        this, PlatformFormat("TPlatform.FinalizeProgram - - Steps: %d, CurrentStep: %d, CurrentStepAngle: %d",
+                             s.Steps, s.CurrentStep, s.CurrentStepAngle));
     if (!NewCommunication)
         PlatformWait(3000, TPlatformWaitKind::WithMessages);
     s.FinalizeRequested = true;

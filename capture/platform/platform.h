@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,7 +105,9 @@ public:
     TPlatformManager* Manager = nullptr;
 
     // The 22 names of the steps and work-angle codes.
-    static const std::vector<std::pair<std::string, std::uint8_t>>& CodeNames() { return PlatformCodeNames(); }
+    static const std::vector<std::pair<std::string, std::uint8_t>>& CodeNames() {
+        return PlatformCodeNames();
+    }
 
     // Model operations, in the order of the virtual table.
     virtual std::string GetPlatformName() const = 0;
@@ -199,11 +202,15 @@ public:
 protected:
     // Sends a rotation (0x0D) by a move in tenths of a degree.
     int SendRotation(int MoveTenths, bool Flag);
+    // Free movement, then the rotation command of one direction.
     static void Fire(const TNotifyHandler& handler, TPlatform& sender) {
         if (handler)
             handler(sender);
     }
-    template <class L> void AddLight(int Channel, int X, int Y, int Placement) {
-        Lights.push_back(TPlatformLight::Create<L>(Channel, X, Y, Placement));
+    // Adds lights of class L, each given as channel, X, Y and placement.
+    template <class L> void AddLights(std::initializer_list<std::array<int, 4>> places) {
+        for (const auto& place : places)
+            Lights.push_back(TPlatformLight::Create<L>(place[0], place[1], place[2], place[3]));
     }
+    int FreeRotation(std::uint8_t Direction);
 };

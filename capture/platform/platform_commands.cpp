@@ -16,13 +16,17 @@ void Report(TPlatform& platform, std::unique_ptr<TUIEvent> event) {
 
 } // namespace
 
-void TPlatformStartProgramCommand::Execute(TPlatformCommandResult& Result) { Result.Code = Platform->StartProgram(); }
+void TPlatformStartProgramCommand::Execute(TPlatformCommandResult& Result) {
+    Result.Code = Platform->StartProgram();
+}
 
 void TPlatformContinueProgramCommand::Execute(TPlatformCommandResult& Result) {
     Result.Code = Platform->ContinueProgram();
 }
 
-void TPlatformStopProgramCommand::Execute(TPlatformCommandResult& Result) { Result.Code = Platform->StopProgram(); }
+void TPlatformStopProgramCommand::Execute(TPlatformCommandResult& Result) {
+    Result.Code = Platform->StopProgram();
+}
 
 void TPlatformForceStopProgramCommand::Execute(TPlatformCommandResult& Result) {
     Result.Code = Platform->ForceStopProgram();
@@ -82,12 +86,15 @@ void TPlatformSwitchLightCommand::Execute(TPlatformCommandResult& Result) {
         Result.Message = PlatformFormat("Can not find light \"%d\"", Entry.Channel);
 }
 
-TPlatformUpdateLightStatusCommand::TPlatformUpdateLightStatusCommand(TPlatform* Platform_, int Code_, int Channel_,
-                                                                     int Level_, int Value2_, int Value3_)
-    : TPlatformCommand(Platform_), Code(Code_), Channel(Channel_), Level(Level_), Value2(Value2_), Value3(Value3_) {
+TPlatformUpdateLightStatusCommand::TPlatformUpdateLightStatusCommand(TPlatform* Platform_, int Code_,
+                                                                     int Channel_, int Level_, int Value2_,
+                                                                     int Value3_)
+    : TPlatformCommand(Platform_), Code(Code_), Channel(Channel_), Level(Level_), Value2(Value2_),
+      Value3(Value3_) {
     // Whole-light levels travel in tenths unless the device dims in single percents; section levels
     // always travel in percent, as they are sent.
-    if (Platform && Platform->GetLightReactionPercentage() != 1 && !Platform->IsSectionReport(Channel, Value3))
+    if (Platform && Platform->GetLightReactionPercentage() != 1 &&
+        !Platform->IsSectionReport(Channel, Value3))
         Level = Level <= 10 ? Level * 10 : 100;
 }
 
@@ -95,7 +102,8 @@ void TPlatformUpdateLightStatusCommand::Execute(TPlatformCommandResult& Result) 
     Result.Code = 0;
     if (!Platform->ApplyLightReport(Code, Channel, Level, Value2, Value3))
         return;
-    Report(*Platform, std::make_unique<TPlatformUpdateLightStatusUIEvent>(Platform, Platform->GetLightByChannel(Channel)));
+    Report(*Platform, std::make_unique<TPlatformUpdateLightStatusUIEvent>(
+                          Platform, Platform->GetLightByChannel(Channel)));
     if (Platform->AreAllLightsOff())
         Report(*Platform, std::make_unique<TPlatformAllLightsTurnedOffUIEvent>(Platform));
     else if (Platform->AreAllLightsAt100Percent())

@@ -17,19 +17,19 @@ public:
     TPlatform* Platform; // not owned
 };
 
-#define KV_PLATFORM_COMMAND(Name)                                                                                 \
-    class Name : public TPlatformCommand {                                                                        \
-    public:                                                                                                       \
-        using TPlatformCommand::TPlatformCommand;                                                                 \
-        void Execute(TPlatformCommandResult& Result) override;                                                    \
+#define KV_PLATFORM_COMMAND(Name)                                                                            \
+    class Name : public TPlatformCommand {                                                                   \
+    public:                                                                                                  \
+        using TPlatformCommand::TPlatformCommand;                                                            \
+        void Execute(TPlatformCommandResult& Result) override;                                               \
     };
 
-#define KV_PLATFORM_VALUE_COMMAND(Name, Type, Field)                                                              \
-    class Name : public TPlatformCommand {                                                                        \
-    public:                                                                                                       \
-        Name(TPlatform* Platform_, Type Field##_) : TPlatformCommand(Platform_), Field(Field##_) {}               \
-        void Execute(TPlatformCommandResult& Result) override;                                                    \
-        Type Field;                                                                                               \
+#define KV_PLATFORM_VALUE_COMMAND(Name, Type, Field)                                                         \
+    class Name : public TPlatformCommand {                                                                   \
+    public:                                                                                                  \
+        Name(TPlatform* Platform_, Type Field##_) : TPlatformCommand(Platform_), Field(Field##_) {}          \
+        void Execute(TPlatformCommandResult& Result) override;                                               \
+        Type Field;                                                                                          \
     };
 
 KV_PLATFORM_COMMAND(TPlatformStartProgramCommand)

@@ -16,7 +16,8 @@ void RealWait(int milliseconds, TPlatformWaitKind kind) {
     if (milliseconds <= 0)
         return;
     QCoreApplication* app = QCoreApplication::instance();
-    const bool pump = kind == TPlatformWaitKind::WithMessages && app && QThread::currentThread() == app->thread();
+    const bool pump =
+        kind == TPlatformWaitKind::WithMessages && app && QThread::currentThread() == app->thread();
     if (!pump) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return;
@@ -49,5 +50,6 @@ void SetPlatformWaitFunction(TPlatformWaitFunction function) {
 
 std::uint64_t PlatformTickCount() {
     using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

@@ -15,7 +15,9 @@ TPlatformDetector::TPlatformDetector(TPlatformManager* PlatformManager, TBoomtra
     : Thread(std::make_unique<TCustomThread>(true)), platformManager_(PlatformManager),
       boomtrakManager_(BoomtrakManager) {}
 
-TPlatformDetector::~TPlatformDetector() { Stop(); }
+TPlatformDetector::~TPlatformDetector() {
+    Stop();
+}
 
 void TPlatformDetector::Start() {
     PlatformLog(this, "Initializing...");
@@ -25,7 +27,9 @@ void TPlatformDetector::Start() {
     Thread->Start();
 }
 
-void TPlatformDetector::ResumeDetection() { Thread->Paused = false; }
+void TPlatformDetector::ResumeDetection() {
+    Thread->Paused = false;
+}
 
 void TPlatformDetector::Stop() {
     Thread->Terminate();
@@ -79,8 +83,10 @@ bool TPlatformDetector::Examine(unsigned index) {
     if (serialNumber == platformManager_->ConnectedSerialNumber() ||
         serialNumber == boomtrakManager_->ConnectedSerialNumber())
         return false;
-    PlatformLog(this, PlatformFormat("Detected new FTDI device (Index: %u, Type: %u, Handle: %llu, Serial: %s, Desc: %s).",
-                                     index, type, static_cast<unsigned long long>(listHandle), serial, description));
+    PlatformLog(
+        this,
+        PlatformFormat("Detected new FTDI device (Index: %u, Type: %u, Handle: %llu, Serial: %s, Desc: %s).",
+                       index, type, static_cast<unsigned long long>(listHandle), serial, description));
 
     FT_HANDLE handle = 0;
     const FT_STATUS opened = FT_Open(static_cast<int>(index), &handle);
@@ -118,7 +124,8 @@ bool TPlatformDetector::Examine(unsigned index) {
     TPlatformManager* manager = platformType == PlatformType::Boomtrak
                                     ? static_cast<TPlatformManager*>(boomtrakManager_)
                                     : platformManager_;
-    manager->ConnectPlatform(handle, descriptionText, serialNumber, platformType, functionInfo, newCommunication);
+    manager->ConnectPlatform(handle, descriptionText, serialNumber, platformType, functionInfo,
+                             newCommunication);
     guard.Taken = true;
     return true;
 }

@@ -47,24 +47,24 @@ public:
     TPlatformEventType EventType;
 };
 
-#define KV_PLATFORM_EVENT(Name, Type)                                                                             \
-    class Name : public TPlatformEvent {                                                                          \
-    public:                                                                                                       \
-        Name() : TPlatformEvent(Type) {}                                                                          \
+#define KV_PLATFORM_EVENT(Name, Type)                                                                        \
+    class Name : public TPlatformEvent {                                                                     \
+    public:                                                                                                  \
+        Name() : TPlatformEvent(Type) {}                                                                     \
     };
 
-#define KV_PLATFORM_VALUE_EVENT(Name, Type, Field)                                                                \
-    class Name : public TPlatformEvent {                                                                          \
-    public:                                                                                                       \
-        explicit Name(int Field##_) : TPlatformEvent(Type), Field(Field##_) {}                                    \
-        int Field;                                                                                                \
+#define KV_PLATFORM_VALUE_EVENT(Name, Type, Field)                                                           \
+    class Name : public TPlatformEvent {                                                                     \
+    public:                                                                                                  \
+        explicit Name(int Field##_) : TPlatformEvent(Type), Field(Field##_) {}                               \
+        int Field;                                                                                           \
     };
 
-#define KV_PLATFORM_FLAG_EVENT(Name, Type)                                                                        \
-    class Name : public TPlatformEvent {                                                                          \
-    public:                                                                                                       \
-        explicit Name(bool Flag_) : TPlatformEvent(Type), Flag(Flag_) {}                                          \
-        bool Flag;                                                                                                \
+#define KV_PLATFORM_FLAG_EVENT(Name, Type)                                                                   \
+    class Name : public TPlatformEvent {                                                                     \
+    public:                                                                                                  \
+        explicit Name(bool Flag_) : TPlatformEvent(Type), Flag(Flag_) {}                                     \
+        bool Flag;                                                                                           \
     };
 
 KV_PLATFORM_EVENT(TPlatformForceStopEvent, PEV_PLATFORM_FORCE_STOP)

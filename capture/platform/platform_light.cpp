@@ -39,7 +39,9 @@ TPlatformLight::TPlatformLight(int Channel_, int X_, int Y_, int Placement_)
     SetOn(false);
 }
 
-void TPlatformLight::FillSections() { SectionMap.clear(); }
+void TPlatformLight::FillSections() {
+    SectionMap.clear();
+}
 
 void TPlatformLight::AddSections(std::initializer_list<std::pair<int, const char*>> lines) {
     for (const auto& [channel, code] : lines)
@@ -53,7 +55,9 @@ std::string TPlatformLight::GetSectionCode() const {
     return {};
 }
 
-std::string TPlatformLight::GetName() const { return "LIGHT_" + std::to_string(Channel); }
+std::string TPlatformLight::GetName() const {
+    return "LIGHT_" + std::to_string(Channel);
+}
 
 void TPlatformLight::SetSectionLevel(int Section, int Percent) {
     if (Section < 1 || Section > 5)
@@ -85,14 +89,22 @@ void TPlatformRXLight::FillSections() {
     AddSections({{1, "BLF"}, {2, "BRF"}, {3, "BLB"}, {4, "BRB"}, {5, "BC"}, {7, "TL"}, {8, "TR"}});
 }
 
+// The K's lights sit where the RX's do.
 void TPlatformKLight::FillSections() {
-    TPlatformLight::FillSections();
-    AddSections({{1, "BLF"}, {2, "BRF"}, {3, "BLB"}, {4, "BRB"}, {5, "BC"}, {7, "TL"}, {8, "TR"}});
+    TPlatformRXLight::FillSections();
 }
 
 void TPlatformRX2Light::FillSections() {
     TPlatformLight::FillSections();
-    AddSections({{1, "TB"}, {2, "TC"}, {3, "BLF"}, {4, "BB"}, {5, "BC"}, {7, "BRF"}, {8, "TT"}, {9, "BL"}, {6, "BR"}});
+    AddSections({{1, "TB"},
+                 {2, "TC"},
+                 {3, "BLF"},
+                 {4, "BB"},
+                 {5, "BC"},
+                 {7, "BRF"},
+                 {8, "TT"},
+                 {9, "BL"},
+                 {6, "BR"}});
 }
 
 void TPlatformSPINELMiniLight::FillSections() {

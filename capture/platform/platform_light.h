@@ -23,7 +23,8 @@ struct TRequestedLightState {
 class TPlatformLight : public TObject {
 public:
     // Creates a light of class L, switched off, with its section map filled.
-    template <class L> static std::unique_ptr<TPlatformLight> Create(int Channel, int X, int Y, int Placement) {
+    template <class L>
+    static std::unique_ptr<TPlatformLight> Create(int Channel, int X, int Y, int Placement) {
         std::unique_ptr<TPlatformLight> light(new L(Channel, X, Y, Placement));
         light->FillSections();
         return light;
@@ -63,15 +64,21 @@ protected:
     void AddSections(std::initializer_list<std::pair<int, const char*>> lines);
 };
 
-#define KV_PLATFORM_LIGHT_CLASS(Name)                                                                             \
-    class Name : public TPlatformLight {                                                                          \
-    public:                                                                                                       \
-        using TPlatformLight::TPlatformLight;                                                                     \
-        void FillSections() override;                                                                             \
+#define KV_PLATFORM_LIGHT_CLASS(Name)                                                                        \
+    class Name : public TPlatformLight {                                                                     \
+    public:                                                                                                  \
+        using TPlatformLight::TPlatformLight;                                                                \
+        void FillSections() override;                                                                        \
     };
 
 KV_PLATFORM_LIGHT_CLASS(TPlatformRXLight)
-KV_PLATFORM_LIGHT_CLASS(TPlatformKLight)
+
+class TPlatformKLight : public TPlatformRXLight {
+public:
+    using TPlatformRXLight::TPlatformRXLight;
+    void FillSections() override;
+};
+
 KV_PLATFORM_LIGHT_CLASS(TPlatformRX2Light)
 KV_PLATFORM_LIGHT_CLASS(TPlatformSPINELMiniLight)
 KV_PLATFORM_LIGHT_CLASS(TPlatformVornLumioLight)

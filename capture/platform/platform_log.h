@@ -8,4 +8,6 @@
 
 std::string PlatformFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-inline void PlatformLog(const TLogSender& sender, const std::string& text) { LogNoThrow(sender, text); }
+inline void PlatformLog(const TLogSender& sender, const std::string& text) {
+    LogNoThrow(sender, text);
+}

@@ -39,11 +39,14 @@ template <class F> void Guarded(const TLogSender& sender, const char* where, F&&
 
 TPlatformManager::TPlatformManager()
     : EventManager(std::make_unique<TUIEventManager>()), guiThread_(std::this_thread::get_id()) {
-    readTimer_ = MakeTimer(ReadInterval, true, [this] { Guarded(this, "OnReadTimer", [this] { OnReadTimer(); }); });
-    linkCheckTimer_ = MakeTimer(LinkCheckInterval, true,
-                                [this] { Guarded(this, "OnLinkCheckTimer", [this] { OnLinkCheckTimer(); }); });
-    movieProgramTimer_ = MakeTimer(MovieProgramInterval, false,
-                                   [this] { Guarded(this, "OnMovieProgramTimer", [this] { OnMovieProgramTimer(); }); });
+    readTimer_ =
+        MakeTimer(ReadInterval, true, [this] { Guarded(this, "OnReadTimer", [this] { OnReadTimer(); }); });
+    linkCheckTimer_ = MakeTimer(LinkCheckInterval, true, [this] {
+        Guarded(this, "OnLinkCheckTimer", [this] { OnLinkCheckTimer(); });
+    });
+    movieProgramTimer_ = MakeTimer(MovieProgramInterval, false, [this] {
+        Guarded(this, "OnMovieProgramTimer", [this] { OnMovieProgramTimer(); });
+    });
 }
 
 TPlatformManager::~TPlatformManager() {
@@ -172,8 +175,9 @@ void TPlatformManager::CreatePlatform(int Type) {
         PlatformLog(this, "Unknown platform type ???");
         return;
     }
-    PlatformLog(this, PlatformFormat("Platform of type: %s (%s) created", ByteToHex(static_cast<std::uint8_t>(Type)).c_str(),
-                                     Description.c_str()));
+    PlatformLog(this,
+                PlatformFormat("Platform of type: %s (%s) created",
+                               ByteToHex(static_cast<std::uint8_t>(Type)).c_str(), Description.c_str()));
     TPlatform& p = *Platform;
     p.Ready = 1;
     {
@@ -190,11 +194,14 @@ void TPlatformManager::CreatePlatform(int Type) {
         if (!handler)
             handler = std::move(value);
     };
-    assign(p.OnProgramStart, notify([](TPlatform* s) { return std::make_unique<TPlatformProgramStartUIEvent>(s); }));
-    assign(p.OnProgramEnd, notify([](TPlatform* s) { return std::make_unique<TPlatformProgramEndUIEvent>(s); }));
+    assign(p.OnProgramStart,
+           notify([](TPlatform* s) { return std::make_unique<TPlatformProgramStartUIEvent>(s); }));
+    assign(p.OnProgramEnd,
+           notify([](TPlatform* s) { return std::make_unique<TPlatformProgramEndUIEvent>(s); }));
     assign(p.OnFreeRotateStart,
            notify([](TPlatform* s) { return std::make_unique<TPlatformFreeRotateStartUIEvent>(s); }));
-    assign(p.OnFreeRotateEnd, notify([](TPlatform* s) { return std::make_unique<TPlatformFreeRotateEndUIEvent>(s); }));
+    assign(p.OnFreeRotateEnd,
+           notify([](TPlatform* s) { return std::make_unique<TPlatformFreeRotateEndUIEvent>(s); }));
     assign(p.OnProgramSerieStart,
            notify([](TPlatform* s) { return std::make_unique<TPlatformProgramSerieStartUIEvent>(s); }));
     assign(p.OnProgramSerieEnd,
@@ -264,7 +271,8 @@ void TPlatformManager::SetConnected(bool Value) {
         return;
     }
     connected_ = false;
-    EventManager->PostEvent(std::make_unique<TPlatformDisconnectedUIEvent>(nullptr, Platform->GetPlatformFamily()));
+    EventManager->PostEvent(
+        std::make_unique<TPlatformDisconnectedUIEvent>(nullptr, Platform->GetPlatformFamily()));
     Platform->Disconnect();
     Platform.reset();
 }
@@ -319,7 +327,8 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
         if (code == PlatformCode::ShadowLight)
             ExecuteCommand(std::make_unique<TPlatformUpdateLightStatusCommand>(&p, code, 116, d1, d2, 0xFF));
         else
-            ExecuteCommand(std::make_unique<TPlatformUpdateLightStatusCommand>(&p, code, channel, d1, d2, d3));
+            ExecuteCommand(
+                std::make_unique<TPlatformUpdateLightStatusCommand>(&p, code, channel, d1, d2, d3));
         return;
     }
     if (fresh && code == PlatformCode::WorkAngleReport) {
@@ -357,8 +366,8 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
         ExecuteCommand(std::make_unique<TPlatformUpdateStandbyStatusCommand>(&p, d1));
         return;
     case PlatformCode::StepDone:
-        PlatformLog(this, PlatformFormat("PLATFORM_COMMAND_PROGRAM_STEP_DONE - Steps: %d, CurrentStep: %d", s.Steps,
-                                         s.CurrentStep));
+        PlatformLog(this, PlatformFormat("PLATFORM_COMMAND_PROGRAM_STEP_DONE - Steps: %d, CurrentStep: %d",
+                                         s.Steps, s.CurrentStep));
         if (s.FinalizeRequested) {
             ExecuteCommand(std::make_unique<TPlatformStopProgramCommand>(&p));
         } else if (!s.IsLastStep()) {
@@ -483,7 +492,8 @@ bool TPlatformManager::ProcessEvent(TPlatformEvent& Event) {
         break;
     case PEV_PLATFORM_LASER_CENTERING:
         if (p->HasLaserCentering())
-            return static_cast<TPlatformLaserCenteringEvent&>(Event).Flag ? LaserCenteringOn() : LaserCenteringOff();
+            return static_cast<TPlatformLaserCenteringEvent&>(Event).Flag ? LaserCenteringOn()
+                                                                          : LaserCenteringOff();
         break;
     case PEV_PLATFORM_STANDBY_STATUS:
         if (p->HasStandby())
@@ -519,8 +529,8 @@ void TPlatformManager::ExecuteCommand(std::unique_ptr<TPlatformCommand> Command)
                 result.Message = e.what();
             }
             PlatformLog(this, PlatformFormat("Executing platform [%s] command \"%s\". Result: %d",
-                                             platform->GetPlatformInfo().c_str(), Command->ClassName().c_str(),
-                                             result.Code));
+                                             platform->GetPlatformInfo().c_str(),
+                                             Command->ClassName().c_str(), result.Code));
             if (result.Code != 0)
                 PlatformWait(1000);
             // A command can end the connection (closing); nothing is retried on a freed platform.
@@ -532,15 +542,25 @@ void TPlatformManager::ExecuteCommand(std::unique_ptr<TPlatformCommand> Command)
         Report(std::make_unique<TPlatformCommandErrorUIEvent>(platform, result));
 }
 
-void TPlatformManager::StartProgram() { ExecuteCommand(std::make_unique<TPlatformStartProgramCommand>(Platform.get())); }
+void TPlatformManager::StartProgram() {
+    ExecuteCommand(std::make_unique<TPlatformStartProgramCommand>(Platform.get()));
+}
 
-bool TPlatformManager::IsProgramRunning() const { return Platform && Platform->Settings->ProgramRunning; }
+bool TPlatformManager::IsProgramRunning() const {
+    return Platform && Platform->Settings->ProgramRunning;
+}
 
-bool TPlatformManager::IsVideoProgramRunning() const { return Platform && Platform->Settings->VideoProgramRunning; }
+bool TPlatformManager::IsVideoProgramRunning() const {
+    return Platform && Platform->Settings->VideoProgramRunning;
+}
 
-bool TPlatformManager::AreAllLightsOff() const { return !Platform || Platform->AreAllLightsOff(); }
+bool TPlatformManager::AreAllLightsOff() const {
+    return !Platform || Platform->AreAllLightsOff();
+}
 
-bool TPlatformManager::AreAllLightsAt100Percent() const { return Platform && Platform->AreAllLightsAt100Percent(); }
+bool TPlatformManager::AreAllLightsAt100Percent() const {
+    return Platform && Platform->AreAllLightsAt100Percent();
+}
 
 bool TPlatformManager::LaserCenteringOn() {
     if (!Platform)
@@ -553,9 +573,13 @@ bool TPlatformManager::LaserCenteringOn() {
     return sent;
 }
 
-bool TPlatformManager::LaserCenteringOff() { return Platform && Platform->LaserCenteringOff(); }
+bool TPlatformManager::LaserCenteringOff() {
+    return Platform && Platform->LaserCenteringOff();
+}
 
-bool TPlatformManager::SetStandby(int Value) { return Platform && Platform->SetStandby(Value); }
+bool TPlatformManager::SetStandby(int Value) {
+    return Platform && Platform->SetStandby(Value);
+}
 
 // ---- Program series and video program ----
 
@@ -563,8 +587,9 @@ void TPlatformManager::RunNextPlatformProgramStep() {
     if (!Platform)
         return;
     TPlatformSettings& s = *Platform->Settings;
-    PlatformLog(this, PlatformFormat("TPlatformManager.RunNextPlatformProgramStep - Steps: %d, CurrentStep: %d",
-                                     s.Steps, s.CurrentStep));
+    PlatformLog(this,
+                PlatformFormat("TPlatformManager.RunNextPlatformProgramStep - Steps: %d, CurrentStep: %d",
+                               s.Steps, s.CurrentStep));
     if (IPlatformCameraLink* cameras = Cameras()) {
         cameras->SetPictureName(s.PictureName);
         cameras->SetPicturePath(s.PicturePath);
@@ -582,7 +607,9 @@ void TPlatformManager::SetMovieProgramTimer(bool Enabled) {
         movieProgramTimer_->stop();
 }
 
-bool TPlatformManager::MovieProgramTimerEnabled() const { return movieTimerEnabled_; }
+bool TPlatformManager::MovieProgramTimerEnabled() const {
+    return movieTimerEnabled_;
+}
 
 bool TPlatformManager::StartVideoProgram() {
     if (!Platform)
@@ -606,9 +633,9 @@ bool TPlatformManager::StartVideoProgram() {
     return true;
 }
 
-void TPlatformManager::StopVideoProgram() {
+void TPlatformManager::EndVideoProgram(TPlatformVideoRequest Request) {
     if (IPlatformCameraLink* cameras = Cameras())
-        cameras->VideoRecording(TPlatformVideoRequest::Stop);
+        cameras->VideoRecording(Request);
     if (Platform) {
         Platform->StopProgram();
         Platform->Settings->VideoProgramRunning = false;
@@ -616,14 +643,12 @@ void TPlatformManager::StopVideoProgram() {
     SetMovieProgramTimer(false);
 }
 
+void TPlatformManager::StopVideoProgram() {
+    EndVideoProgram(TPlatformVideoRequest::Stop);
+}
+
 void TPlatformManager::CancelVideoProgram() {
-    if (IPlatformCameraLink* cameras = Cameras())
-        cameras->VideoRecording(TPlatformVideoRequest::Cancel);
-    if (Platform) {
-        Platform->StopProgram();
-        Platform->Settings->VideoProgramRunning = false;
-    }
-    SetMovieProgramTimer(false);
+    EndVideoProgram(TPlatformVideoRequest::Cancel);
 }
 
 void TPlatformManager::DoMovieProgramStep() {

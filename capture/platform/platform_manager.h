@@ -18,6 +18,7 @@
 
 class QTimer;
 class IPlatformCameraLink;
+enum class TPlatformVideoRequest;
 class TPlatform;
 class TPlatformCommand;
 class TPlatformDetector;
@@ -65,8 +66,8 @@ public:
     void IdentifyPlatform(FT_HANDLE Device, int& Type, bool& SupportsFunctionInfo, bool& NewCommunicationOut);
     // Takes the device; throws std::runtime_error "Unknown platform." when the type has no model. The
     // result is always false.
-    bool ConnectPlatform(FT_HANDLE Handle, const std::string& Description, const std::string& SerialNumber, int Type,
-                         bool SupportsFunctionInfo, bool NewCommunicationIn);
+    bool ConnectPlatform(FT_HANDLE Handle, const std::string& Description, const std::string& SerialNumber,
+                         int Type, bool SupportsFunctionInfo, bool NewCommunicationIn);
 
     // Entry of every request of the user interface; the event is freed afterwards.
     bool SendEvent(std::unique_ptr<TPlatformEvent> Event);
@@ -105,6 +106,7 @@ protected:
     // Reads one reply of Count bytes; false when none was read.
     bool ReadPlatformBuffer(std::uint32_t Count, TPlatformBuffer& Buffer);
     void SetMovieProgramTimer(bool Enabled);
+    void EndVideoProgram(TPlatformVideoRequest Request);
     void SetSerialNumber(const std::string& Value);
 
 private:

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#define KV_PLATFORM_MODEL_NAME_FAMILY                                                                             \
-    std::string GetPlatformName() const override;                                                                 \
+#define KV_PLATFORM_MODEL_NAME_FAMILY                                                                        \
+    std::string GetPlatformName() const override;                                                            \
     TPlatformFamily GetPlatformFamily() const override;
 
 class TPlatformRX : public TPlatform {

@@ -89,8 +89,8 @@ void StoreFunctionInfo(TPlatformFunctionsInfo& info, const TPlatformBuffer& fram
     }
 }
 
-TPlatformCommandRecord BuildCommandRecord(std::uint8_t command, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3,
-                                          std::uint8_t p4) {
+TPlatformCommandRecord BuildCommandRecord(std::uint8_t command, std::uint8_t p1, std::uint8_t p2,
+                                          std::uint8_t p3, std::uint8_t p4) {
     return {command, p1, p2, p3, p4};
 }
 
@@ -111,15 +111,21 @@ std::uint16_t EncodeRotation(int tenths) {
     return static_cast<std::uint16_t>(tenths >= 0 ? tenths : 3600 + std::abs(tenths));
 }
 
-std::uint8_t LowByte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+std::uint8_t LowByte(int value) {
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
 
-std::uint8_t HighByte(int value) { return static_cast<std::uint8_t>((value >> 8) & 0xFF); }
+std::uint8_t HighByte(int value) {
+    return static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
 
 std::uint8_t ReplyCode(const TPlatformBuffer& buffer, bool newCommunication) {
     return newCommunication ? buffer[1] : buffer[0];
 }
 
-int ReplyValue16(const TPlatformBuffer& buffer) { return buffer[2] + 256 * buffer[3]; }
+int ReplyValue16(const TPlatformBuffer& buffer) {
+    return buffer[2] + 256 * buffer[3];
+}
 
 std::string ByteToHex(std::uint8_t value) {
     char text[3];
@@ -137,9 +143,13 @@ std::string BufferToHex(const TPlatformBuffer& buffer) {
     return text;
 }
 
-int StepsOfCode(std::uint8_t code) { return Lookup(kSteps, code); }
+int StepsOfCode(std::uint8_t code) {
+    return Lookup(kSteps, code);
+}
 
-int WorkAngleOfCode(std::uint8_t code) { return Lookup(kAngles, code); }
+int WorkAngleOfCode(std::uint8_t code) {
+    return Lookup(kAngles, code);
+}
 
 const std::vector<std::pair<std::string, std::uint8_t>>& PlatformCodeNames() {
     static const std::vector<std::pair<std::string, std::uint8_t>> names = [] {

@@ -29,8 +29,14 @@ void FinalizePlatformLayer() {
     gPlatformManager.reset();
 }
 
-TPlatformManager* PlatformManager() { return gPlatformManager.get(); }
+TPlatformManager* PlatformManager() {
+    return gPlatformManager.get();
+}
 
-TBoomtrakManager* BoomtrakManager() { return gBoomtrakManager.get(); }
+TBoomtrakManager* BoomtrakManager() {
+    return gBoomtrakManager.get();
+}
 
-TPlatformDetector* PlatformDetector() { return gDetector.get(); }
+TPlatformDetector* PlatformDetector() {
+    return gDetector.get();
+}

@@ -44,7 +44,8 @@ public:
     virtual FT_STATUS SetTimeouts(FT_HANDLE handle, std::uint32_t readMs, std::uint32_t writeMs) = 0;
     virtual FT_STATUS Write(FT_HANDLE handle, const std::uint8_t* data, std::uint32_t count,
                             std::uint32_t& written) = 0;
-    virtual FT_STATUS Read(FT_HANDLE handle, std::uint8_t* data, std::uint32_t count, std::uint32_t& read) = 0;
+    virtual FT_STATUS Read(FT_HANDLE handle, std::uint8_t* data, std::uint32_t count,
+                           std::uint32_t& read) = 0;
     virtual FT_STATUS GetQueueStatus(FT_HANDLE handle, std::uint32_t& queued) = 0;
     virtual FT_STATUS Close(FT_HANDLE handle) = 0;
 };

@@ -76,9 +76,13 @@ FT_STATUS FT_Open(int index, FT_HANDLE* handle) {
     return d2xx::CurrentBackend().Open(index, *handle);
 }
 
-FT_STATUS FT_CyclePort(FT_HANDLE handle) { return d2xx::CurrentBackend().CyclePort(handle); }
+FT_STATUS FT_CyclePort(FT_HANDLE handle) {
+    return d2xx::CurrentBackend().CyclePort(handle);
+}
 
-FT_STATUS FT_ResetDevice(FT_HANDLE handle) { return d2xx::CurrentBackend().ResetDevice(handle); }
+FT_STATUS FT_ResetDevice(FT_HANDLE handle) {
+    return d2xx::CurrentBackend().ResetDevice(handle);
+}
 
 FT_STATUS FT_SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) {
     return d2xx::CurrentBackend().SetBaudRate(handle, baudRate);
@@ -123,4 +127,6 @@ FT_STATUS FT_GetQueueStatus(FT_HANDLE handle, std::uint32_t* bytesInQueue) {
     return status;
 }
 
-FT_STATUS FT_Close(FT_HANDLE handle) { return d2xx::CurrentBackend().Close(handle); }
+FT_STATUS FT_Close(FT_HANDLE handle) {
+    return d2xx::CurrentBackend().Close(handle);
+}

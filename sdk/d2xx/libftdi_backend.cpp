@@ -1,8 +1,9 @@
 #include "d2xx/libftdi_backend.h"
 
-#include <chrono>
 #include <ftdi.h>
 #include <libusb.h>
+
+#include <chrono>
 #include <thread>
 
 namespace d2xx {
@@ -71,8 +72,8 @@ FT_STATUS LibFtdiBackend::CreateDeviceInfoList(std::uint32_t& count) {
         if (!held) {
             char description[64] = {};
             char serial[16] = {};
-            if (ftdi_usb_get_strings(enumerator_, node->dev, nullptr, 0, description, sizeof description, serial,
-                                     sizeof serial) == 0) {
+            if (ftdi_usb_get_strings(enumerator_, node->dev, nullptr, 0, description, sizeof description,
+                                     serial, sizeof serial) == 0) {
                 entry.Info.Description = description;
                 entry.Info.SerialNumber = serial;
             }
@@ -161,12 +162,12 @@ bool LibFtdiBackend::TopUp(OpenDevice& device) {
     return true;
 }
 
-#define KV_WITH_DEVICE(handle)                                                                                   \
-    std::shared_ptr<OpenDevice> device = Find(handle);                                                            \
-    if (!device)                                                                                                  \
-        return FT_INVALID_HANDLE;                                                                                 \
-    std::lock_guard<std::mutex> deviceLock(device->Mutex);                                                        \
-    if (device->Lost || !device->Context)                                                                         \
+#define KV_WITH_DEVICE(handle)                                                                               \
+    std::shared_ptr<OpenDevice> device = Find(handle);                                                       \
+    if (!device)                                                                                             \
+        return FT_INVALID_HANDLE;                                                                            \
+    std::lock_guard<std::mutex> deviceLock(device->Mutex);                                                   \
+    if (device->Lost || !device->Context)                                                                    \
         return FT_IO_ERROR;
 
 FT_STATUS LibFtdiBackend::ResetDevice(FT_HANDLE handle) {
@@ -182,8 +183,8 @@ FT_STATUS LibFtdiBackend::SetBaudRate(FT_HANDLE handle, std::uint32_t baudRate) 
     return ftdi_set_baudrate(device->Context, static_cast<int>(baudRate)) < 0 ? FT_IO_ERROR : FT_OK;
 }
 
-FT_STATUS LibFtdiBackend::SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength, std::uint8_t stopBits,
-                                                 std::uint8_t parity) {
+FT_STATUS LibFtdiBackend::SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
+                                                 std::uint8_t stopBits, std::uint8_t parity) {
     KV_WITH_DEVICE(handle)
     const auto bits = wordLength == FT_BITS_7 ? BITS_7 : BITS_8;
     const auto stop = stopBits == FT_STOP_BITS_2 ? STOP_BIT_2 : STOP_BIT_1;
@@ -215,7 +216,8 @@ FT_STATUS LibFtdiBackend::Write(FT_HANDLE handle, const std::uint8_t* data, std:
     return FT_OK;
 }
 
-FT_STATUS LibFtdiBackend::Read(FT_HANDLE handle, std::uint8_t* data, std::uint32_t count, std::uint32_t& read) {
+FT_STATUS LibFtdiBackend::Read(FT_HANDLE handle, std::uint8_t* data, std::uint32_t count,
+                               std::uint32_t& read) {
     read = 0;
     KV_WITH_DEVICE(handle)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(device->ReadTimeoutMs);

@@ -19,11 +19,12 @@ SimulatedAdapter::SimulatedAdapter(std::shared_ptr<SimClock> clock) : clock_(std
         clock_ = std::make_shared<SteadyClock>();
 }
 
-std::shared_ptr<SimDevice> SimulatedAdapter::Attach(const std::string& serialNumber, const SimProfile& profile,
+std::shared_ptr<SimDevice> SimulatedAdapter::Attach(const std::string& serialNumber,
+                                                    const SimProfile& profile,
                                                     const std::string& description) {
     auto slot = std::make_shared<Slot>();
-    slot->Device = std::make_shared<SimDevice>(serialNumber, description.empty() ? profile.Name : description,
-                                               profile);
+    slot->Device =
+        std::make_shared<SimDevice>(serialNumber, description.empty() ? profile.Name : description, profile);
     std::lock_guard<std::mutex> lock(mutex_);
     slots_.push_back(slot);
     return slot->Device;
@@ -31,8 +32,9 @@ std::shared_ptr<SimDevice> SimulatedAdapter::Attach(const std::string& serialNum
 
 bool SimulatedAdapter::Detach(const std::string& serialNumber) {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = std::find_if(slots_.begin(), slots_.end(),
-                           [&](const std::shared_ptr<Slot>& s) { return s->Device->SerialNumber() == serialNumber; });
+    auto it = std::find_if(slots_.begin(), slots_.end(), [&](const std::shared_ptr<Slot>& s) {
+        return s->Device->SerialNumber() == serialNumber;
+    });
     if (it == slots_.end())
         return false;
     (*it)->Attached = false;
@@ -183,7 +185,8 @@ FT_STATUS SimulatedAdapter::Write(FT_HANDLE handle, const std::uint8_t* data, st
     return FT_OK;
 }
 
-FT_STATUS SimulatedAdapter::Read(FT_HANDLE handle, std::uint8_t* data, std::uint32_t count, std::uint32_t& read) {
+FT_STATUS SimulatedAdapter::Read(FT_HANDLE handle, std::uint8_t* data, std::uint32_t count,
+                                 std::uint32_t& read) {
     read = 0;
     FT_STATUS status;
     HandleState state;

@@ -13,7 +13,7 @@ namespace {
 
 // The device firmware's own code tables of old communication: value -> code.
 const std::map<int, std::uint8_t> kOldStepsCodes{
-    {2, 0x6C},  {4, 0xB1},   {8, 0xB2},   {15, 0x60},  {16, 0xB4},  {30, 0x63},  {32, 0xB7}, {60, 0x64},
+    {2, 0x6C},  {4, 0xB1},  {8, 0xB2},   {15, 0x60},  {16, 0xB4},  {30, 0x63},  {32, 0xB7}, {60, 0x64},
     {64, 0xB8}, {90, 0x67}, {120, 0xC7}, {128, 0xBA}, {180, 0xC8}, {240, 0xCB}, {360, 0x6B}};
 const std::map<int, std::uint8_t> kOldAngleCodes{{360, 0xA0}, {240, 0xA1}, {180, 0xA2}, {120, 0xA3},
                                                  {90, 0xA4},  {30, 0xA7},  {60, 0xA8}};
@@ -30,7 +30,9 @@ int ChannelOfFrameCode(std::uint8_t code) {
     return -1;
 }
 
-std::uint8_t OnCode(int channel) { return channel == 116 ? 0x74 : static_cast<std::uint8_t>(channel); }
+std::uint8_t OnCode(int channel) {
+    return channel == 116 ? 0x74 : static_cast<std::uint8_t>(channel);
+}
 
 std::uint8_t OffCode(int channel) {
     if (channel >= 1 && channel <= 6)
@@ -40,11 +42,15 @@ std::uint8_t OffCode(int channel) {
     return 0x74;
 }
 
-std::uint8_t Lo(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
-std::uint8_t Hi(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
+std::uint8_t Lo(int v) {
+    return static_cast<std::uint8_t>(v & 0xFF);
+}
+std::uint8_t Hi(int v) {
+    return static_cast<std::uint8_t>((v >> 8) & 0xFF);
+}
 
-SimProfile Make(std::string name, std::uint8_t type, bool newComm, std::vector<int> lights, std::vector<int> steps,
-                std::vector<int> angles) {
+SimProfile Make(std::string name, std::uint8_t type, bool newComm, std::vector<int> lights,
+                std::vector<int> steps, std::vector<int> angles) {
     SimProfile p;
     p.Name = std::move(name);
     p.TypeCode = type;
@@ -61,10 +67,11 @@ std::vector<SimProfile> BuiltInProfiles() {
     std::vector<SimProfile> list;
 
     // Sectioned lights on 5 and 4, shadow light 116; dimming step 1, so levels travel as percentages.
-    SimProfile grando3 = Make("GRANDO3", 0xF7, true, {5, 4, 1, 2, 8, 6, 116}, {8, 16, 24, 36, 48, 72}, {360, 180, 90});
+    SimProfile grando3 =
+        Make("GRANDO3", 0xF7, true, {5, 4, 1, 2, 8, 6, 116}, {8, 16, 24, 36, 48, 72}, {360, 180, 90});
     grando3.FunctionInfo = true;
-    grando3.FunctionFrames = {{0xF7, 1, 0}, {0x0F, 1, 3}, {0x21, 0, 0}, {0x22, 0, 0}, {0x23, 0, 0},
-                              {0x2E, 0, 0}, {0x70, 0, 0}, {0xA0, 1, 0}};
+    grando3.FunctionFrames = {{0xF7, 1, 0}, {0x0F, 1, 3}, {0x21, 0, 0}, {0x22, 0, 0},
+                              {0x23, 0, 0}, {0x2E, 0, 0}, {0x70, 0, 0}, {0xA0, 1, 0}};
     list.push_back(grando3);
 
     // Whole lights in tenths (dimming step 10).
@@ -126,9 +133,13 @@ bool SimDevice::Consume(int& counter) {
     return true;
 }
 
-int SimDevice::Steps() const { return profile_.Steps.empty() ? 0 : profile_.Steps[stepsIndex_]; }
+int SimDevice::Steps() const {
+    return profile_.Steps.empty() ? 0 : profile_.Steps[stepsIndex_];
+}
 
-int SimDevice::WorkAngle() const { return profile_.WorkAngles.empty() ? 0 : profile_.WorkAngles[angleIndex_]; }
+int SimDevice::WorkAngle() const {
+    return profile_.WorkAngles.empty() ? 0 : profile_.WorkAngles[angleIndex_];
+}
 
 SimLightState SimDevice::Light(int channel) const {
     auto it = lights_.find(channel);
@@ -440,7 +451,9 @@ void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t
         freeRotation_ = 1;
         const std::int64_t recording = now + Scaled(profile_.VideoRunUpMs);
         Reply(0xCD, 0, 0, 0, recording, {}, kTagMotion);
-        Reply(0xCD, 1, 0, 0, recording + Scaled(profile_.FullTurnMs), [this] { freeRotation_ = 0; }, kTagMotion);
+        Reply(
+            0xCD, 1, 0, 0, recording + Scaled(profile_.FullTurnMs), [this] { freeRotation_ = 0; },
+            kTagMotion);
         break;
     }
     case 0x71:
@@ -465,8 +478,10 @@ void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t
         if (!profile_.CameraArm)
             break;
         const int target = p1;
-        const std::int64_t end = now + Scaled(std::abs(target - armAngle_) / 360.0 * profile_.FullTurnMs) + Scaled(5);
-        Reply(0x11, p1, 0, 0, end, [this, target] { armAngle_ = target; }, kTagMotion);
+        const std::int64_t end =
+            now + Scaled(std::abs(target - armAngle_) / 360.0 * profile_.FullTurnMs) + Scaled(5);
+        Reply(
+            0x11, p1, 0, 0, end, [this, target] { armAngle_ = target; }, kTagMotion);
         break;
     }
     case 0x80: {
@@ -474,7 +489,8 @@ void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t
             break;
         const int target = p1;
         const std::int64_t end = now + Scaled(std::abs(target - armHeight_) * 20.0) + Scaled(5);
-        Reply(0x12, p1, 0, 0, end, [this, target] { armHeight_ = target; }, kTagMotion);
+        Reply(
+            0x12, p1, 0, 0, end, [this, target] { armHeight_ = target; }, kTagMotion);
         break;
     }
     default:

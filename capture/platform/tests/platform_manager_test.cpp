@@ -1,6 +1,5 @@
-#include "platform_test_support.h"
-
 #include "platform/platform_models.h"
+#include "platform_test_support.h"
 
 namespace platform_test {
 namespace {
@@ -129,7 +128,8 @@ TEST_F(Manager, LightEventReachesTheDeviceAndIsReportedBack) {
     entry.Channel = 4;
     entry.Level = 60;
     EXPECT_TRUE(manager->SendEvent(std::make_unique<TPlatformChangeLightStateEvent>(entry)));
-    EXPECT_EQ(Received(device), (std::vector<Bytes>{{0x3A, 0x34, 6, 0, 0xFF}})) << "tenths on a dimming step of 10";
+    EXPECT_EQ(Received(device), (std::vector<Bytes>{{0x3A, 0x34, 6, 0, 0xFF}}))
+        << "tenths on a dimming step of 10";
     Run(100);
     EXPECT_EQ(listener->Count(UEV_PLATFORM_UPDATE_LIGHT_STATUS), 1);
     EXPECT_EQ(manager->Platform->GetLightByChannel(4)->Level, 60);

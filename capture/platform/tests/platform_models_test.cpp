@@ -1,7 +1,6 @@
-#include "platform_test_support.h"
-
 #include "platform/platform_commands.h"
 #include "platform/platform_models.h"
+#include "platform_test_support.h"
 
 #include <stdexcept>
 
@@ -35,10 +34,14 @@ TEST_F(Model, FamiliesAndCalibrationByModel) {
         std::size_t Lights;
     };
     const Case cases[] = {
-        {0xBB, "RX", pfRX, true, 0, 7},           {0xF2, "K2", pfRX, false, -1, 9},
-        {0xBD, "K", pfK, false, -1, 7},           {0xF7, "GRANDO3", pfGrando, true, 1, 6},
-        {0xF6, "DUETTO", pfDuetto, true, 1, 4},   {0xF3, "GRANDO_RX90v2", pfGrando, true, 0, 5},
-        {0xF4, "VORN Lumio", pfLumio, false, -1, 5}, {0xF8, "Boomtrak", pfBoomtrak, false, -1, 0},
+        {0xBB, "RX", pfRX, true, 0, 7},
+        {0xF2, "K2", pfRX, false, -1, 9},
+        {0xBD, "K", pfK, false, -1, 7},
+        {0xF7, "GRANDO3", pfGrando, true, 1, 6},
+        {0xF6, "DUETTO", pfDuetto, true, 1, 4},
+        {0xF3, "GRANDO_RX90v2", pfGrando, true, 0, 5},
+        {0xF4, "VORN Lumio", pfLumio, false, -1, 5},
+        {0xF8, "Boomtrak", pfBoomtrak, false, -1, 0},
     };
     for (const Case& c : cases) {
         auto platform = CreatePlatformOfType(c.Type, 0);

@@ -46,9 +46,10 @@ TEST(PlatformProtocol, RepliesAndCodeTables) {
 
 TEST(PlatformProtocol, FunctionInformationItems) {
     TPlatformFunctionsInfo info;
-    for (const TPlatformBuffer& frame : {TPlatformBuffer{0x3A, 0xF7, 2, 0, 0}, TPlatformBuffer{0x3A, 0x0F, 1, 2, 0},
-                                         TPlatformBuffer{0x3A, 0x23, 0, 0, 0}, TPlatformBuffer{0x3A, 0xA0, 1, 0, 0},
-                                         TPlatformBuffer{0x3A, 0x99, 1, 0, 0}})
+    for (const TPlatformBuffer& frame :
+         {TPlatformBuffer{0x3A, 0xF7, 2, 0, 0}, TPlatformBuffer{0x3A, 0x0F, 1, 2, 0},
+          TPlatformBuffer{0x3A, 0x23, 0, 0, 0}, TPlatformBuffer{0x3A, 0xA0, 1, 0, 0},
+          TPlatformBuffer{0x3A, 0x99, 1, 0, 0}})
         StoreFunctionInfo(info, frame);
     EXPECT_EQ(info.PlatformType, 0xF7);
     EXPECT_EQ(info.PlatformTypeData, 2);

@@ -170,7 +170,8 @@ protected:
             device->ClearReceived();
         return frames;
     }
-    static std::vector<Bytes> WithCommand(const std::vector<Bytes>& frames, std::uint8_t command, bool fresh = true) {
+    static std::vector<Bytes> WithCommand(const std::vector<Bytes>& frames, std::uint8_t command,
+                                          bool fresh = true) {
         std::vector<Bytes> out;
         for (const Bytes& f : frames)
             if (f.size() > (fresh ? 1u : 0u) && f[fresh ? 1 : 0] == command)

@@ -3,8 +3,11 @@
 #include "core/application_exception.h"
 #include "core/logger.h"
 #include "core/version.h"
+#include "platform/platform_detector.h"
+#include "platform/platform_runtime.h"
 
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QStatusBar>
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -27,6 +30,20 @@ void TForm1::FormCreate() {
         logger->SetLogTarget(TLogger::TargetFile);
     }
     SetApplicationExceptionHandler([this](const std::exception_ptr& error) { HandleApplicationException(error); });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow() {
+    if (TPlatformDetector* detector = PlatformDetector()) {
+        detector->Start();
+    }
 }
 
 void TForm1::HandleApplicationException(const std::exception_ptr& error) {

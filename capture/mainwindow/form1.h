@@ -21,10 +21,16 @@ public:
     static constexpr int ErrorPanelKindError = 16;
     static constexpr int ErrorPanelTimeout = 10000; // ms
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FormCreate();
+    // The first showing of the window.
+    void FormShow();
     // A picture size was needed before the camera reported one.
     void CameraImageDimensionNotSet() {}
 
     bool destroying_ = false;
+    bool shown_ = false;
 };

@@ -4,6 +4,7 @@
 #include "core/logger.h"
 #include "look/theme_manager.h"
 #include "mainwindow/kavenda_application.h"
+#include "platform/platform_runtime.h"
 
 int main(int argc, char* argv[]) {
     TKavendaApplication app(argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     // the application object goes. Later subsystems add theirs at their place in this list.
     TInitList program;
     program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
+    program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
     program.Add("embedded resources", RegisterEmbeddedResources);
     if (!program.Run()) {

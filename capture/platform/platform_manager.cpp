@@ -250,8 +250,10 @@ bool TPlatformManager::ConnectPlatform(FT_HANDLE Handle_, const std::string& Des
         PlatformLog(this, "Platform does not support FunctionInfo.");
     }
     Platform->AddShadowLight();
-    SetConnected(true);
+    // The first command goes out before the reader may act: once connected, the GUI thread owns the
+    // platform (and may already free it again), while the device's reply simply waits in its queue.
     Platform->SendConnectCommand();
+    SetConnected(true);
     return false;
 }
 
@@ -302,10 +304,11 @@ void TPlatformManager::OnReadTimer() {
 }
 
 void TPlatformManager::OnLinkCheckTimer() {
-    if (!Platform || !connected_)
+    TPlatform* platform = ConnectedPlatform();
+    if (!platform)
         return;
     std::uint32_t queued = 0;
-    if (FT_GetQueueStatus(Platform->Handle, &queued) != FT_OK)
+    if (FT_GetQueueStatus(platform->Handle, &queued) != FT_OK)
         SetConnected(false);
 }
 
@@ -419,9 +422,9 @@ bool TPlatformManager::SendEvent(std::unique_ptr<TPlatformEvent> Event) {
 }
 
 bool TPlatformManager::ProcessEvent(TPlatformEvent& Event) {
-    if (!Platform || !connected_)
+    TPlatform* p = ConnectedPlatform();
+    if (!p)
         return true;
-    TPlatform* p = Platform.get();
     PlatformLog(this, "Processing Event: " + PlatformEventTypeName(Event.EventType));
     switch (Event.EventType) {
     case PEV_PLATFORM_FORCE_STOP:
@@ -543,27 +546,31 @@ void TPlatformManager::ExecuteCommand(std::unique_ptr<TPlatformCommand> Command)
 }
 
 void TPlatformManager::StartProgram() {
-    ExecuteCommand(std::make_unique<TPlatformStartProgramCommand>(Platform.get()));
+    ExecuteCommand(std::make_unique<TPlatformStartProgramCommand>(ConnectedPlatform()));
 }
 
 bool TPlatformManager::IsProgramRunning() const {
-    return Platform && Platform->Settings->ProgramRunning;
+    const TPlatform* p = ConnectedPlatform();
+    return p && p->Settings->ProgramRunning;
 }
 
 bool TPlatformManager::IsVideoProgramRunning() const {
-    return Platform && Platform->Settings->VideoProgramRunning;
+    const TPlatform* p = ConnectedPlatform();
+    return p && p->Settings->VideoProgramRunning;
 }
 
 bool TPlatformManager::AreAllLightsOff() const {
-    return !Platform || Platform->AreAllLightsOff();
+    const TPlatform* p = ConnectedPlatform();
+    return !p || p->AreAllLightsOff();
 }
 
 bool TPlatformManager::AreAllLightsAt100Percent() const {
-    return Platform && Platform->AreAllLightsAt100Percent();
+    const TPlatform* p = ConnectedPlatform();
+    return p && p->AreAllLightsAt100Percent();
 }
 
 bool TPlatformManager::LaserCenteringOn() {
-    if (!Platform)
+    if (!ConnectedPlatform())
         return false;
     const bool sent = Platform->LaserCenteringOn();
     TRequestedLightState shadow;
@@ -574,11 +581,13 @@ bool TPlatformManager::LaserCenteringOn() {
 }
 
 bool TPlatformManager::LaserCenteringOff() {
-    return Platform && Platform->LaserCenteringOff();
+    TPlatform* p = ConnectedPlatform();
+    return p && p->LaserCenteringOff();
 }
 
 bool TPlatformManager::SetStandby(int Value) {
-    return Platform && Platform->SetStandby(Value);
+    TPlatform* p = ConnectedPlatform();
+    return p && p->SetStandby(Value);
 }
 
 // ---- Program series and video program ----

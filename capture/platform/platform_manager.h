@@ -52,6 +52,9 @@ public:
     TPlatformDetector* Detector = nullptr;
 
     bool IsConnected() const { return connected_; }
+    // The platform while connected; none before the connection is complete (the detector's thread
+    // builds it) and after it ended.
+    TPlatform* ConnectedPlatform() const { return connected_ ? Platform.get() : nullptr; }
     // The serial number of the connected device; empty while nothing is connected.
     std::string ConnectedSerialNumber() const;
     IPlatformCameraLink* Cameras() const { return CameraLink.get(); }

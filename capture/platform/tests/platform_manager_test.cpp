@@ -1,3 +1,5 @@
+#include "core/logger.h"
+#include "core/testing/temp_home.h"
 #include "platform/platform_models.h"
 #include "platform_test_support.h"
 
@@ -65,9 +67,21 @@ TEST_F(Manager, OldGenerationIsIdentifiedByItsTypeByte) {
 }
 
 TEST_F(Manager, UnknownOrSilentDevicesAreClosedAgain) {
+    TTempHome home;
+    InitLogger();
+    std::vector<std::string> lines;
+    Logger()->SetLogStrings(&lines);
+    Logger()->SetLogTarget(TLogger::TargetStrings);
     Attach("UNK1", "UNKNOWN");
     Attach("MUTE", "GRANDO3")->DropIdentificationAnswer(true);
     Detect();
+    int unknown = 0;
+    for (const std::string& line : lines)
+        unknown += line.find("[TPlatformDetector]  Detector recieved exception: Unknown platform.") !=
+                   std::string::npos;
+    EXPECT_EQ(unknown, 2) << "the unknown type and the silent device";
+    Logger()->SetLogStrings(nullptr);
+    FinalizeLogger();
     EXPECT_FALSE(manager->IsConnected());
     EXPECT_FALSE(arm->IsConnected());
     std::uint32_t count = 0;

@@ -29,8 +29,7 @@ void TForm1::FormCreate() {
     if (TLogger* logger = Logger()) {
         logger->SetLogTarget(TLogger::TargetFile);
     }
-    SetApplicationExceptionHandler(
-        [this](const std::exception_ptr& error) { HandleApplicationException(error); });
+    SetApplicationExceptionHandler([this](const std::exception_ptr& error) { HandleApplicationException(error); });
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -70,8 +69,8 @@ void TForm1::HandleApplicationException(const std::exception_ptr& error) {
     case TApplicationExceptionAction::ShowMessage: {
         const QString caption =
             QString::fromUtf8(action.Caption.empty() ? KavendaApplicationTitle : action.Caption.c_str());
-        const auto icon = action.Icon == TApplicationExceptionAction::IconError ? QMessageBox::Critical
-                                                                                : QMessageBox::Warning;
+        const auto icon =
+            action.Icon == TApplicationExceptionAction::IconError ? QMessageBox::Critical : QMessageBox::Warning;
         // Owned by the window and freed when closed; shown without waiting.
         auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);

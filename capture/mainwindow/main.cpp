@@ -12,8 +12,7 @@ int main(int argc, char* argv[]) {
     // The process-wide objects, in the order they are created; they are freed in reverse order before
     // the application object goes. Later subsystems add theirs at their place in this list.
     TInitList program;
-    program.Add(
-        "logger", [] { InitLogger(); }, FinalizeLogger);
+    program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
     program.Add("embedded resources", RegisterEmbeddedResources);

@@ -1,0 +1,245 @@
+// Background-removal benchmark: per scene, mask IoU, alpha error on the edge band, false pixels on the
+// horizon band, wall time and peak memory of clipora2 and its peers; then the 24-megapixel timing set.
+#include "peers.hpp"
+#include "scene_generator.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Measured {
+    bool ok = false;
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
+// The peak memory comes from GNU time, which measures its own small child rather than this process.
+Measured runProcess(const std::vector<std::string>& command)
+{
+    const std::string memoryFile =
+        (std::filesystem::temp_directory_path() / ("kavenda-bgbench-rss-" + std::to_string(::getpid()))).string();
+    std::vector<std::string> arguments = {"/usr/bin/time", "-f", "%M", "-o", memoryFile};
+    const bool timed = ::access("/usr/bin/time", X_OK) == 0;
+    if (!timed)
+        arguments.clear();
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    Measured result;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (FILE* memory = timed ? std::fopen(memoryFile.c_str(), "r") : nullptr) {
+            long kilobytes = 0;
+            if (std::fscanf(memory, "%ld", &kilobytes) == 1)
+                result.peakMegabytes = kilobytes / 1024.0;
+            std::fclose(memory);
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+struct Quality {
+    double iou = 0;
+    double edgeError = 0;
+    long horizonFalse = -1;
+};
+
+Quality measure(const cv::Mat& predicted, const bench::BenchScene& scene)
+{
+    Quality q;
+    const cv::Mat inside = predicted > 127;
+    const cv::Mat truth = scene.alpha > 127;
+    q.iou = static_cast<double>(cv::countNonZero(inside & truth)) / std::max(1, cv::countNonZero(inside | truth));
+    const int radius = std::max(3, scene.alpha.rows / 200);
+    const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * radius + 1, 2 * radius + 1));
+    cv::Mat grown, shrunk, support = scene.alpha > 0;
+    cv::dilate(support, grown, element);
+    cv::erode(scene.alpha >= 255, shrunk, element);
+    const cv::Mat band = grown & ~shrunk;
+    cv::Mat difference;
+    cv::absdiff(predicted, scene.alpha, difference);
+    q.edgeError = cv::mean(difference, band)[0] / 255.0;
+    if (!scene.horizon.empty())
+        q.horizonFalse = cv::countNonZero(inside(scene.horizon) & ~truth(scene.horizon));
+    return q;
+}
+
+std::string clipora2Program()
+{
+    return std::string(KAVENDA_PROGRAM_DIR) + "/CLIPORA/clipora2";
+}
+
+bool haveProgram(const std::string& name)
+{
+    return runProcess({"sh", "-c", "command -v " + name + " >/dev/null"}).ok;
+}
+
+int peerMain(const std::string& method, const std::string& front, const std::string& backlit,
+             const std::string& out)
+{
+    const cv::Mat backlitShot = cv::imread(backlit, cv::IMREAD_COLOR);
+    if (backlitShot.empty())
+        return 1;
+    cv::Mat mask;
+    if (method == "otsu") {
+        mask = bench::otsuMask(backlitShot);
+    } else {
+        const cv::Mat frontShot = cv::imread(front, cv::IMREAD_COLOR);
+        if (frontShot.empty())
+            return 1;
+        mask = bench::grabCutMask(frontShot, backlitShot);
+    }
+    return cv::imwrite(out, mask) ? 0 : 1;
+}
+
+cv::Mat wandMask(const std::string& path)
+{
+    const cv::Mat filled = cv::imread(path, cv::IMREAD_COLOR);
+    if (filled.empty())
+        return {};
+    cv::Mat magenta;
+    cv::inRange(filled, cv::Scalar(250, 0, 250), cv::Scalar(255, 5, 255), magenta);
+    return ~magenta;
+}
+
+std::vector<std::string> wandCommand(const std::string& front, cv::Size size, const std::string& out)
+{
+    std::vector<std::string> command = {"convert", front, "-fuzz", "10%", "-fill", "#FF00FF"};
+    for (const cv::Point corner : {cv::Point(0, 0), cv::Point(size.width - 1, 0), cv::Point(0, size.height - 1),
+                                   cv::Point(size.width - 1, size.height - 1)}) {
+        command.push_back("-draw");
+        command.push_back("color " + std::to_string(corner.x) + "," + std::to_string(corner.y) + " floodfill");
+    }
+    command.push_back(out);
+    return command;
+}
+
+void printRow(const std::string& scene, const std::string& method, const Quality& q, const Measured& m)
+{
+    char horizon[32] = "-";
+    if (q.horizonFalse >= 0)
+        std::snprintf(horizon, sizeof horizon, "%ld", q.horizonFalse);
+    if (!m.ok) {
+        std::printf("%-15s %-9s %8s %10s %9s %8.2f %9.0f  (failed)\n", scene.c_str(), method.c_str(), "-", "-", "-",
+                    m.seconds, m.peakMegabytes);
+        return;
+    }
+    std::printf("%-15s %-9s %8.4f %10.4f %9s %8.2f %9.0f\n", scene.c_str(), method.c_str(), q.iou, q.edgeError,
+                horizon, m.seconds, m.peakMegabytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 5 && args[0] == "--peer")
+        return peerMain(args[1], args[2], args[3], args[4]);
+    const bool quick = !args.empty() && args[0] == "--quick";
+    const std::string self = "/proc/self/exe";
+    const std::string selfPath = std::filesystem::canonical(self).string();
+
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("kavenda-bgbench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work);
+    const auto file = [&](const std::string& name) { return (work / name).string(); };
+    const bool wand = haveProgram("convert");
+
+    const cv::Size size(1500, 1000);
+    std::printf("Scenes of %dx%d; IoU of the mask, mean alpha error on the edge band (0..1), false pixels on\n"
+                "the horizon band, wall time (s), peak memory (MB).\n\n",
+                size.width, size.height);
+    std::printf("%-15s %-9s %8s %10s %9s %8s %9s\n", "scene", "method", "IoU", "edge MAE", "horizon", "time", "peak MB");
+    unsigned seed = 7;
+    for (const std::string& kind : bench::sceneKinds()) {
+        const bench::BenchScene scene = bench::renderScene(kind, size, 2, seed += 10);
+        const std::string front = file(kind + "-front.png"), backlit = file(kind + "-backlit.png"),
+                          backlit2 = file(kind + "-backlit2.png");
+        cv::imwrite(front, scene.front);
+        cv::imwrite(backlit, scene.backlit);
+        cv::imwrite(backlit2, scene.backlit2);
+
+        struct Method {
+            std::string name;
+            std::vector<std::string> command;
+            std::string mask;
+        };
+        std::vector<Method> methods = {
+            {"clipora2", {clipora2Program(), "-i0", front, "-i1", backlit, "-i2", backlit2, "-o",
+                          file(kind + "-out.png"), "-m_o", file(kind + "-clipora2.png")},
+             file(kind + "-clipora2.png")},
+            {"otsu", {selfPath, "--peer", "otsu", front, backlit, file(kind + "-otsu.png")}, file(kind + "-otsu.png")},
+            {"grabcut", {selfPath, "--peer", "grabcut", front, backlit, file(kind + "-grabcut.png")},
+             file(kind + "-grabcut.png")},
+        };
+        // Clear products are taken with the soft-matte product kind, as a user would set it.
+        if (kind == "glass" || kind == "wires") {
+            methods.push_back({"clipora2-p1", {clipora2Program(), "-i0", front, "-i1", backlit, "-i2", backlit2, "-o",
+                                             file(kind + "-out1.png"), "-m_o", file(kind + "-clipora2p1.png"), "-p_id", "1"},
+                               file(kind + "-clipora2p1.png")});
+        }
+        if (wand)
+            methods.push_back({"wand", wandCommand(front, size, file(kind + "-wand.png")), file(kind + "-wand.png")});
+        for (const Method& method : methods) {
+            const Measured measured = runProcess(method.command);
+            const cv::Mat mask = method.name == "wand" ? wandMask(method.mask) : cv::imread(method.mask, cv::IMREAD_GRAYSCALE);
+            Measured shown = measured;
+            shown.ok = measured.ok && !mask.empty();
+            printRow(kind, method.name, shown.ok ? measure(mask, scene) : Quality{}, shown);
+        }
+    }
+    if (!wand)
+        std::printf("(ImageMagick's convert not found: no magic-wand peer; `make bench-deps` installs it)\n");
+
+    if (!quick) {
+        const cv::Size large(6000, 4000);
+        std::printf("\n24-megapixel set (%dx%d JPEG, three shots), wall time and peak memory:\n", large.width,
+                    large.height);
+        const bench::BenchScene scene = bench::renderScene("horizon", large, 1, 99);
+        const std::vector<int> jpeg = {cv::IMWRITE_JPEG_QUALITY, 95};
+        cv::imwrite(file("large-front.jpg"), scene.front, jpeg);
+        cv::imwrite(file("large-backlit.jpg"), scene.backlit, jpeg);
+        cv::imwrite(file("large-backlit2.jpg"), scene.backlit2, jpeg);
+        const Measured clip = runProcess({clipora2Program(), "-i0", file("large-front.jpg"), "-i1",
+                                          file("large-backlit.jpg"), "-i2", file("large-backlit2.jpg"), "-o",
+                                          file("large-out.png"), "-m_o", file("large-clipora2.png")});
+        const Measured otsu = runProcess({selfPath, "--peer", "otsu", file("large-front.jpg"),
+                                          file("large-backlit.jpg"), file("large-otsu.png")});
+        const cv::Mat clipMask = cv::imread(file("large-clipora2.png"), cv::IMREAD_GRAYSCALE);
+        const cv::Mat otsuMaskRead = cv::imread(file("large-otsu.png"), cv::IMREAD_GRAYSCALE);
+        printRow("24MP horizon", "clipora2", clip.ok && !clipMask.empty() ? measure(clipMask, scene) : Quality{}, clip);
+        printRow("24MP horizon", "otsu", otsu.ok && !otsuMaskRead.empty() ? measure(otsuMaskRead, scene) : Quality{},
+                 otsu);
+        if (otsu.seconds > 0)
+            std::printf("clipora2 / threshold time: %.2fx\n", clip.seconds / otsu.seconds);
+    }
+    std::filesystem::remove_all(work);
+    return 0;
+}

@@ -36,3 +36,21 @@ const uint16_t* GammaExpansionTable() {
 const uint8_t* GammaCompressionTable() {
     return Tables().compression.data();
 }
+
+TBGRAPixel ApplyLightnessFast(TBGRAPixel pixel, uint16_t lightness) {
+    if (lightness == 32768)
+        return pixel;
+    if (lightness == 65535)
+        return TBGRAPixel{255, 255, 255, pixel.alpha};
+    if (lightness < 32768) {
+        const uint32_t f = GammaCompression(uint16_t(2 * lightness));
+        return TBGRAPixel{uint8_t((pixel.blue * f) >> 8), uint8_t((pixel.green * f) >> 8),
+                          uint8_t((pixel.red * f) >> 8), pixel.alpha};
+    }
+    const uint32_t l = lightness - 32767u;
+    auto lighten = [l](uint8_t channel) {
+        const uint32_t e = GammaExpansion(channel);
+        return GammaCompression(uint16_t(e + (((65535 - e) * l) >> 15)));
+    };
+    return TBGRAPixel{lighten(pixel.blue), lighten(pixel.green), lighten(pixel.red), pixel.alpha};
+}

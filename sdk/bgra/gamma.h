@@ -6,6 +6,8 @@
 // both tables are monotone. The tables are built once, on first use, and are read-only afterwards.
 #pragma once
 
+#include "bgra/bgra_pixel.h"
+
 #include <cstdint>
 
 constexpr double GammaExponent = 1.7;
@@ -21,3 +23,9 @@ inline uint16_t GammaExpansion(uint8_t level) {
 inline uint8_t GammaCompression(uint16_t value) {
     return GammaCompressionTable()[value];
 }
+
+// The fast lightness rule: sets the gamma-corrected lightness of red, green and blue to a 16-bit level,
+// alpha untouched. L below 32768 scales each channel by C[2L] / 256 (truncated); 32768 leaves the
+// pixel; 65535 gives white; above 32768 each channel's expansion e moves towards 65535 by
+// (65535 - e) * (L - 32767) >> 15 and is compressed again.
+TBGRAPixel ApplyLightnessFast(TBGRAPixel pixel, uint16_t lightness);

@@ -99,3 +99,19 @@ TEST(Blend, AlphaOfTwoHalfTransparentPixels) {
     // ws = 32640 of 48896: (255 * 32640 + 24448) div 48896 = 170
     EXPECT_EQ(d.red, 170);
 }
+
+TEST(Lightness, FastRuleAtItsFixedPointsAndBetween) {
+    const TBGRAPixel p = BGRA(200, 100, 0, 77);
+    EXPECT_EQ(ApplyLightnessFast(p, 32768), p);
+    EXPECT_EQ(ApplyLightnessFast(p, 65535), BGRA(255, 255, 255, 77));
+    EXPECT_EQ(ApplyLightnessFast(p, 0), BGRA(0, 0, 0, 77));
+    // 32767: C[65534] = 255, so every channel loses one level (c * 255 >> 8).
+    EXPECT_EQ(ApplyLightnessFast(p, 32767), BGRA(199, 99, 0, 77));
+    // 16384: f = C[32768]; channels scale by f / 256.
+    const unsigned f = GammaCompression(32768);
+    EXPECT_EQ(ApplyLightnessFast(p, 16384), BGRA(uint8_t(200 * f >> 8), uint8_t(100 * f >> 8), 0, 77));
+    // 49151: l = 16384, the expansion of each channel moves half-way to 65535.
+    const uint32_t e = GammaExpansion(100);
+    EXPECT_EQ(ApplyLightnessFast(p, 49151).green, GammaCompression(uint16_t(e + ((65535 - e) * 16384 >> 15))));
+    EXPECT_EQ(ApplyLightnessFast(p, 49151).blue, GammaCompression(32768));
+}

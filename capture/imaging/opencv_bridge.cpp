@@ -1,0 +1,74 @@
+#include "imaging/opencv_bridge.h"
+
+#include <opencv2/core/core_c.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc/imgproc_c.h>
+
+#include <cstdio>
+#include <cstring>
+
+void TIplImageRelease::operator()(IplImage* image) const {
+    cvReleaseImage(&image);
+}
+
+std::string OpenCVErrorText(int status, const std::string& functionName, const std::string& message,
+                            const std::string& fileName, int line) {
+    const std::string text = message.empty() ? std::string(cvErrorStr(status)) : message;
+    return "OpenCV error: in file <<" + fileName + ">> function <<" + functionName + ">> line <<" +
+           std::to_string(line) + ">> - " + text;
+}
+
+void ThrowOpenCVError(const cv::Exception& error) {
+    throw TOpenCVException(OpenCVErrorText(error.code, error.func, error.err, error.file, error.line));
+}
+
+TIplImagePtr CreateIplImage(int width, int height, int depth, int channels) {
+    return CallOpenCV([&] { return TIplImagePtr(cvCreateImage(cvSize(width, height), depth, channels)); });
+}
+
+void ConvertIplImage(const IplImage* source, IplImage* target, int code) {
+    CallOpenCV([&] { cvCvtColor(source, target, code); });
+}
+
+void ResizeIplImage(const IplImage* source, IplImage* target, int interpolation) {
+    CallOpenCV([&] { cvResize(source, target, interpolation); });
+}
+
+TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags) {
+    return CallOpenCV([&] {
+        const cv::Mat picture = cv::imread(fileName, flags);
+        if (picture.empty())
+            return TIplImagePtr();
+        TIplImagePtr image(
+            cvCreateImage(cvSize(picture.cols, picture.rows), int(picture.elemSize1() * 8), picture.channels()));
+        cv::Mat view = cv::cvarrToMat(image.get());
+        picture.copyTo(view);
+        return image;
+    });
+}
+
+void IplImageToBGRABitmap(const IplImage& image, TBGRABitmap& bitmap) {
+    const std::string layout(image.channelSeq, strnlen(image.channelSeq, sizeof image.channelSeq));
+    int code = -1;
+    if (layout == "BGR")
+        code = CV_BGR2BGRA;
+    else if (layout == "GRAY")
+        code = CV_GRAY2BGRA;
+    else if (layout != "BGRA")
+        throw TOpenCVException("Unsupported OCV format: " + layout);
+    if (image.depth != IPL_DEPTH_8U)
+        throw TOpenCVException("Unsupported OCV format: " + layout + " (" + std::to_string(image.depth) +
+                               "-bit samples)");
+
+    TIplImagePtr converted;
+    const IplImage* source = &image;
+    if (code >= 0) {
+        converted = CreateIplImage(image.width, image.height, image.depth, 4);
+        ConvertIplImage(&image, converted.get(), code);
+        source = converted.get();
+    }
+    bitmap.SetSize(source->width, source->height);
+    const size_t rowBytes = size_t(source->width) * 4;
+    for (int y = 0; y < source->height; ++y)
+        std::memcpy(bitmap.ScanLine(y), source->imageData + size_t(y) * size_t(source->widthStep), rowBytes);
+}

@@ -1,0 +1,54 @@
+// The OpenCV bridge: OpenCV C pictures, their copy into a TBGRABitmap, and OpenCV errors as our own.
+#pragma once
+
+#include "bgra/bgra_bitmap.h"
+
+#include <opencv2/core/base.hpp>
+#include <opencv2/core/types_c.h>
+#include <opencv2/imgproc/types_c.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// Every OpenCV failure the program sees, and a picture layout the bridge cannot copy.
+class TOpenCVException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Frees an OpenCV picture with cvReleaseImage.
+struct TIplImageRelease {
+    void operator()(IplImage* image) const;
+};
+using TIplImagePtr = std::unique_ptr<IplImage, TIplImageRelease>;
+
+// "OpenCV error: in file <<file>> function <<function>> line <<line>> - text"; the text is the message,
+// or the standard text of the status when the message is empty.
+std::string OpenCVErrorText(int status, const std::string& functionName, const std::string& message,
+                            const std::string& fileName, int line);
+[[noreturn]] void ThrowOpenCVError(const cv::Exception& error);
+
+// Runs OpenCV calls; an OpenCV error leaves them as TOpenCVException with the text above.
+template <class Call>
+auto CallOpenCV(Call&& call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const cv::Exception& error) {
+        ThrowOpenCVError(error);
+    }
+}
+
+// The bound C functions, guarded by CallOpenCV.
+TIplImagePtr CreateIplImage(int width, int height, int depth, int channels);
+void ConvertIplImage(const IplImage* source, IplImage* target, int code);
+void ResizeIplImage(const IplImage* source, IplImage* target, int interpolation = CV_INTER_LINEAR);
+
+// Loads a picture file with cv::imread's flags (cvLoadImage's values); null when OpenCV cannot read it.
+TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags);
+
+// Copies the picture into the bitmap by its channel-order text: "BGRA" as it is, "BGR" and "GRAY"
+// through a 4-channel conversion (full alpha). Other layouts, and samples other than 8 bits, raise
+// TOpenCVException "Unsupported OCV format: " followed by the layout. The picture's origin flag and
+// region of interest are not consulted.
+void IplImageToBGRABitmap(const IplImage& image, TBGRABitmap& bitmap);

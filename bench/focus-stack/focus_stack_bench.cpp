@@ -102,7 +102,8 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
     cv::Mat reference = series.frames[0].clone();
     ostrivane::Features previous = ostrivane::computeFeatures(reference);
     cv::Mat transform = cv::Mat::eye(2, 3, CV_64F);
-    const ostrivane::RunLog log;
+    ostrivane::RunLog log;
+    log.setFolder("/dev/null"); // no log
     for (std::size_t k = 1; k < series.frames.size(); ++k) {
         cv::Mat picture = series.frames[k].clone();
         ostrivane::matchBrightness(reference, picture);

@@ -13,6 +13,13 @@
 namespace ostrivane {
 namespace {
 
+// The log goes nowhere: no folder of that name can be created.
+RunLog quietLog() {
+    RunLog log;
+    log.setFolder("/dev/null");
+    return log;
+}
+
 using ostrivane::testing::cornerError;
 using ostrivane::testing::makeTexture;
 
@@ -152,7 +159,7 @@ TEST(AlignmentTest, IdenticalPicturesStayAsTheyAre) {
     ASSERT_EQ(features.descriptors.rows, static_cast<int>(features.keypoints.size()));
     cv::Mat warped = picture.clone();
     const cv::Mat transform =
-        alignImage(features, features, warped, ScaleShift().matrix(), 640 / 300, RunLog());
+        alignImage(features, features, warped, ScaleShift().matrix(), 640 / 300, quietLog());
     // Keypoints found twice at one place (on two pyramid levels) may swap partners: within rounding.
     EXPECT_LT(cornerError(transform, ScaleShift().matrix(), picture.size()), 0.02);
     EXPECT_EQ(cv::norm(warped, picture, cv::NORM_INF), 0.0);
@@ -173,7 +180,7 @@ TEST(AlignmentTest, ShiftedAndMagnifiedFramesAlignWithinTwoPixelsAtTheCorners) {
         const Features frameFeatures = computeFeatures(frame);
         cv::Mat aligned = frame.clone();
         const cv::Mat estimated = alignImage(referenceFeatures, frameFeatures, aligned, ScaleShift().matrix(),
-                                             size.width / 300, RunLog());
+                                             size.width / 300, quietLog());
         EXPECT_LT(cornerError(estimated, truth, size), 2.0) << estimated;
         // The warp goes the right way: the aligned frame is much closer to the reference.
         const cv::Rect inner(60, 60, size.width - 120, size.height - 120);
@@ -188,7 +195,7 @@ TEST(AlignmentTest, PicturesWithoutFeaturesKeepThePreviousTransform) {
     EXPECT_EQ(none.descriptors.rows, 0);
     cv::Mat picture = flat.clone();
     const cv::Mat previous = ScaleShift{1.0, 2.0, 1.0}.matrix();
-    const cv::Mat transform = alignImage(none, none, picture, previous, 1, RunLog());
+    const cv::Mat transform = alignImage(none, none, picture, previous, 1, quietLog());
     EXPECT_EQ(cv::norm(transform, previous, cv::NORM_INF), 0.0);
 }
 

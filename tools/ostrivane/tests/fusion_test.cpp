@@ -12,6 +12,13 @@
 namespace ostrivane {
 namespace {
 
+// The log goes nowhere: no folder of that name can be created.
+RunLog quietLog() {
+    RunLog log;
+    log.setFolder("/dev/null");
+    return log;
+}
+
 TEST(PyramidTest, LevelCountFollowsTheLargerSide) {
     struct Case {
         int rows, cols, levels;
@@ -119,14 +126,14 @@ TEST(FusionTest, HelperPairFollowsTheIndexPyramid) {
     for (int level = 0; level < levels - 1; ++level)
         index[level](cv::Rect(index[level].cols / 2, 0, index[level].cols / 2, index[level].rows)).setTo(3);
     const cv::Mat first(size, CV_8UC3, cv::Scalar::all(50)), second(size, CV_8UC3, cv::Scalar::all(200));
-    const cv::Mat merged = fuseHelperPair({first, second}, levels, index, 0, RunLog());
+    const cv::Mat merged = fuseHelperPair({first, second}, levels, index, 0, quietLog());
     ASSERT_EQ(merged.size(), size);
     ASSERT_EQ(merged.type(), CV_16SC3);
     // Flat pictures have no band content: everything comes from the first picture's residual.
     EXPECT_EQ(merged.at<cv::Vec3s>(10, 50), cv::Vec3s(50, 50, 50));
 
     const cv::Mat textureA = testing::makeTexture(size, 1), textureB = testing::makeTexture(size, 2);
-    const cv::Mat mixed = fuseHelperPair({textureA, textureB}, levels, index, 0, RunLog());
+    const cv::Mat mixed = fuseHelperPair({textureA, textureB}, levels, index, 0, quietLog());
     cv::Mat mixed8;
     mixed.convertTo(mixed8, CV_8U);
     const cv::Rect right(40, 8, 16, 48), left(8, 8, 16, 48);
@@ -135,8 +142,8 @@ TEST(FusionTest, HelperPairFollowsTheIndexPyramid) {
     EXPECT_LT(cv::norm(mixed8(right), textureB(right), cv::NORM_L1) * 1.5,
               cv::norm(mixed8(right), textureA(right), cv::NORM_L1));
     // All index values up to the split keep the first picture.
-    EXPECT_EQ(cv::norm(fuseHelperPair({textureA, textureB}, levels, index, 3, RunLog()),
-                       fuseHelperPair({textureA, textureA}, levels, index, 3, RunLog()), cv::NORM_INF),
+    EXPECT_EQ(cv::norm(fuseHelperPair({textureA, textureB}, levels, index, 3, quietLog()),
+                       fuseHelperPair({textureA, textureA}, levels, index, 3, quietLog()), cv::NORM_INF),
               0.0);
 }
 

@@ -1,0 +1,140 @@
+#include "imaging/picture_files.h"
+
+#include "bgra/qt/bgra_file.h"
+#include "core/logger.h"
+#include "imaging/file_replace.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/picture_colors.h"
+#include "imaging/picture_transparency.h"
+#include "imaging/png_codec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <system_error>
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const auto blank = [](unsigned char c) { return c <= ' '; };
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last =
+        std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(first), blank).base();
+    return std::string(first, last);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string ExtensionOf(const std::filesystem::path& fileName) {
+    return Lower(Trimmed(fileName.extension().string()));
+}
+
+uint16_t Density(int value) {
+    return uint16_t(std::clamp(value, 0, 65535));
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw TBitmapFileException("Unable to open file \"" + fileName.string() + "\"");
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw TBitmapFileException("Unable to read file \"" + fileName.string() + "\"");
+    return data;
+}
+
+std::vector<uint8_t> EncodePNG(const TBGRABitmap& picture, const std::string& compression, int xRes,
+                               int yRes) {
+    TVyxWriterPNG writer;
+    writer.CompressionLevel = TPNGCompressionLevel(PNGCompressionLevelFromText(compression));
+    writer.UseAlpha = true;
+    writer.XDensity = Density(xRes);
+    writer.YDensity = Density(yRes);
+    return writer.ImageWrite(picture);
+}
+
+std::vector<uint8_t> EncodeJPEG(const TBGRABitmap& picture, int quality, int xRes, int yRes) {
+    TVyxWriterJPEG writer;
+    writer.CompressionQuality = uint8_t(std::clamp(quality, 0, 100));
+    writer.XDensity = Density(xRes);
+    writer.YDensity = Density(yRes);
+    return writer.ImageWrite(picture);
+}
+
+} // namespace
+
+int PNGCompressionLevelFromText(const std::string& text) {
+    const std::string t = Lower(Trimmed(text));
+    if (t == "none")
+        return 0;
+    if (t == "fastest")
+        return 1;
+    if (t == "max")
+        return 3;
+    return 2;
+}
+
+void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitmap& picture,
+                               TPoint& resolution) {
+    resolution = TPoint{0, 0};
+    const std::string extension = Lower(fileName.extension().string());
+    if (extension == ".png") {
+        TVyxReaderPNG reader;
+        reader.ImageRead(ReadFileBytes(fileName), picture);
+        resolution = TPoint{reader.XDensity, reader.YDensity};
+    } else if (extension == ".jpg" || extension == ".jpeg") {
+        TVyxReaderJPEG reader;
+        reader.ImageRead(ReadFileBytes(fileName), picture);
+        resolution = TPoint{reader.XDensity, reader.YDensity};
+    } else {
+        picture = LoadBitmapFromFile(fileName);
+    }
+}
+
+void SaveImageToFile(TBGRABitmap& picture, const std::filesystem::path& fileName, int jpegQuality,
+                     const std::string& pngCompression, int horizontalResolution, int verticalResolution) {
+    Log(nullptr, "Save image to file - " + fileName.string());
+    const std::filesystem::path folder = fileName.parent_path();
+    if (folder.empty())
+        throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                                "Unable to create directory \"\"");
+    std::filesystem::create_directories(folder);
+    const int xRes = std::max(horizontalResolution, 0), yRes = std::max(verticalResolution, 0);
+    const std::string extension = ExtensionOf(fileName);
+    if (extension == ".png") {
+        WriteFileReplacing(fileName, EncodePNG(picture, pngCompression, xRes, yRes));
+    } else if (extension == ".jpg" || extension == ".jpeg" || extension == ".jpe" || extension == ".jfif") {
+        if (HasTransparency(picture))
+            ChangeTransparentPictureBackgroundToColorBackground(picture, BGRAWhite);
+        WriteFileReplacing(fileName, EncodeJPEG(picture, jpegQuality, xRes, yRes));
+    } else {
+        SaveBitmapToFile(picture, fileName);
+    }
+}
+
+void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
+                       const std::string& pngCompression, int horizontalResolution, int verticalResolution) {
+    stream.seekp(0);
+    std::vector<uint8_t> data;
+    if (format == int(TImageStreamFormat::isfJPEG)) {
+        data = EncodeJPEG(picture, jpegQuality, horizontalResolution, verticalResolution);
+    } else if (format == int(TImageStreamFormat::isfPNG)) {
+        FillTransparentPixels(picture, GetTransparentColor());
+        data = EncodePNG(picture, pngCompression, horizontalResolution, verticalResolution);
+    } else {
+        return;
+    }
+    stream.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    if (!stream)
+        throw std::ios_base::failure("Stream write error");
+}
+
+TSize GetImageFileSize(const std::filesystem::path& fileName) {
+    return ReadBitmapFileSize(fileName);
+}

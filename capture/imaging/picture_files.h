@@ -1,0 +1,34 @@
+// Loading pictures with their resolution, saving them by extension, and picture file sizes.
+#pragma once
+
+#include "bgra/bgra_bitmap.h"
+#include "bgra/geometry.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+// "none" 0, "fastest" 1, "default" 2, "max" 3 (trimmed, any case); any other text 2.
+int PNGCompressionLevelFromText(const std::string& text);
+
+// By the lower-cased extension: ".png" through the PNG reader and ".jpg"/".jpeg" through the JPEG
+// reader, returning their densities; anything else through the bitmap's own loader, returning (0, 0).
+// Errors of the file or the reader propagate and leave the picture as it was.
+void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitmap& picture,
+                               TPoint& resolution);
+
+// Logs the save, creates the file's folder, then by the trimmed, lower-cased extension: ".png" as
+// RGB(A) PNG, ".jpg", ".jpeg", ".jpe", ".jfif" as JPEG after putting a picture with transparency over
+// opaque white (the caller's picture changes); any other extension through the bitmap's own saver.
+// Resolutions are written when above 0. The target is replaced only by a completely written file.
+void SaveImageToFile(TBGRABitmap& picture, const std::filesystem::path& fileName, int jpegQuality,
+                     const std::string& pngCompression, int horizontalResolution, int verticalResolution);
+
+enum class TImageStreamFormat { isfJPEG = 0, isfPNG = 1 };
+// Writes from the stream's start: JPEG, or PNG with alpha after every fully transparent pixel turned
+// transparent white (the caller's picture changes). Any other format value writes nothing.
+void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
+                       const std::string& pngCompression, int horizontalResolution, int verticalResolution);
+
+// Width and height of the picture file as the bitmap's own loader sees it.
+TSize GetImageFileSize(const std::filesystem::path& fileName);

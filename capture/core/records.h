@@ -81,6 +81,9 @@ struct TPlatformCommandResult {
     std::string Message;
 };
 
+// The camera maker whose detector the program starts.
+enum TCameraVendor : std::int32_t { cvNone, cvCanon, cvNikon };
+
 enum TPlatformFamily : std::int32_t { pfRX, pfGrando, pfSpinel, pfK, pfDuetto, pfLumio, pfBoomtrak };
 
 // Which background-removal tool runs: the first (brtQev) or the second generation (brtNew).

@@ -1,0 +1,32 @@
+// What core asks of the camera layer, through an interface the camera manager registers when it is
+// created, so core never links the camera library.
+#pragma once
+
+#include <cstdint>
+
+class TObject;
+class TUIEventManager;
+
+class ICameraAccess {
+public:
+    virtual ~ICameraAccess() = default;
+
+    // Every call may come from any thread.
+    virtual std::int32_t GetCameraCount() = 0;
+    virtual bool AllCamerasSelected() = 0;
+    // The port number of a registered camera (Camera is the camera object that raised a report);
+    // throws when the camera has no free port.
+    virtual std::int32_t GetCameraPortNumber(TObject* camera) = 0;
+    // The event manager through which the cameras report to the user interface.
+    virtual TUIEventManager& GetUIEventManager() = 0;
+    // Stops or restarts the live-view timer of the current camera, or of every camera when all are
+    // selected; GUI thread only.
+    virtual void SetLiveViewTimerEnabled(bool enabled) = 0;
+};
+
+// Registers Access for the whole process; a later registration replaces it.
+void RegisterCameraAccess(ICameraAccess* access);
+// Removes Access when it is the registered one.
+void UnregisterCameraAccess(ICameraAccess* access);
+// The registered camera layer, or null when no camera manager exists.
+ICameraAccess* CameraAccess();

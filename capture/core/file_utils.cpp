@@ -1,0 +1,139 @@
+#include "core/file_utils.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code LastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::error_code WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return LastError();
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+bool MatchesMask(const char* name, const char* mask) {
+    if (*mask == '\0') {
+        return *name == '\0';
+    }
+    if (*mask == '*') {
+        for (const char* rest = name;; ++rest) {
+            if (MatchesMask(rest, mask + 1)) {
+                return true;
+            }
+            if (*rest == '\0') {
+                return false;
+            }
+        }
+    }
+    return *name != '\0' && (*mask == '?' || *mask == *name) && MatchesMask(name + 1, mask + 1);
+}
+
+} // namespace
+
+std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return LastError();
+    }
+#endif
+    // A file system without the no-replace flag: link and unlink for files, which refuses an existing
+    // target by itself; a folder can only be checked first.
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) {
+        return LastError();
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        if (::link(from.c_str(), to.c_str()) != 0) {
+            return LastError();
+        }
+        ::unlink(from.c_str());
+        return {};
+    }
+    if (Exists(to)) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code WriteNewFile(const std::string& path, const TBytes& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return LastError();
+    }
+    std::error_code error = WriteAll(fd, data.data(), data.size());
+    if (::close(fd) != 0 && !error) {
+        error = LastError();
+    }
+    if (error) {
+        ::unlink(path.c_str());
+    }
+    return error;
+}
+
+std::error_code CopyFileKeepTime(const std::string& from, const std::string& to) {
+    std::error_code error;
+    const auto time = fs::last_write_time(from, error);
+    if (error) {
+        return error;
+    }
+    const std::string temporary = to + ".kvcopy";
+    fs::remove(temporary, error);
+    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
+    if (!error) {
+        fs::last_write_time(temporary, time, error);
+    }
+    if (!error && ::rename(temporary.c_str(), to.c_str()) != 0) {
+        error = LastError();
+    }
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+    return error;
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool MatchesFileMask(const std::string& name, const std::string& mask) {
+    return MatchesMask(name.c_str(), mask.c_str());
+}
+
+std::string ErrorText(const std::string& text, const std::error_code& error) {
+    return text + ": " + error.message();
+}

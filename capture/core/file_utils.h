@@ -1,0 +1,28 @@
+// File operations with the rules the program relies on: renames that never replace, writes that never
+// overwrite, copies that keep the file time.
+#pragma once
+
+#include "core/records.h"
+
+#include <string>
+#include <system_error>
+
+// Renames a file or folder; fails with EEXIST when To already exists (Linux rename would replace it).
+std::error_code RenameNoReplace(const std::string& from, const std::string& to);
+
+// Writes Data to a new file at Path; fails with EEXIST when anything is there already. A failed write
+// leaves no file behind.
+std::error_code WriteNewFile(const std::string& path, const TBytes& data);
+
+// Copies a file, replacing To, and gives the copy the source's modification time. The copy is written
+// under a temporary name first, so a failed copy leaves To as it was.
+std::error_code CopyFileKeepTime(const std::string& from, const std::string& to);
+
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFileText(const std::string& path);
+
+// Whether a file name matches a mask with the wildcards * and ?.
+bool MatchesFileMask(const std::string& name, const std::string& mask);
+
+// "<text>: <system message>" for an error code.
+std::string ErrorText(const std::string& text, const std::error_code& error);

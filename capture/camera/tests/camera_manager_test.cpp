@@ -1,0 +1,260 @@
+#include "camera/tests/fake_camera.h"
+#include "core/testing/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::int32_t> Ports(TCameraManager& manager) {
+    std::vector<std::int32_t> ports;
+    for (std::int32_t i = 0; i < manager.GetCameraCount(); ++i) {
+        ports.push_back(manager.GetCameraByIndex(i)->GetPortNumber());
+    }
+    return ports;
+}
+
+TFakeListener& ListenerOf(TCamera* camera) {
+    return static_cast<TFakeListener&>(*camera->EventListener());
+}
+
+TEST(CameraEvent, NamesAndArguments) {
+    EXPECT_EQ(CameraEventTypeName(static_cast<TCameraEventType>(42)), "CEV_CANCEL_VIDEO_RECORDING");
+    EXPECT_EQ(TCameraEvent(CEV_ZOOM_IN).GetEventTypeName(), "CEV_ZOOM_IN");
+    EXPECT_EQ(TCameraEvent::CreateWithParam(CEV_SET_LIVE_VIEW_SPEED, 0)->Value, 0);
+    EXPECT_EQ(TCameraEvent::CreateWithParam(CEV_SET_LIVE_VIEW_SPEED, 250)->Value, 250);
+    EXPECT_EQ(TCameraZoomMoveToEvent(TRect{1, 2, 3, 4}).Target, (TRect{1, 2, 3, 4}));
+}
+
+TEST(CameraManager, RoutesToTheCurrentCameraOrToAllUntilOneRefuses) {
+    TCameraManager manager;
+    EXPECT_TRUE(manager.SendEvent(std::make_unique<TCameraEvent>(CEV_ZOOM_IN))); // nobody there
+
+    TFakeCamera* a = AddFakeCamera(manager, "a");
+    TFakeCamera* b = AddFakeCamera(manager, "b", nullptr, false);
+    TFakeCamera* c = AddFakeCamera(manager, "c");
+    EXPECT_EQ(manager.GetCurrentCamera(), c); // the last added is current
+
+    manager.SetCurrentCameraIndex(0);
+    EXPECT_TRUE(manager.SendEvent(std::make_unique<TCameraEvent>(CEV_ZOOM_IN)));
+    EXPECT_EQ(ListenerOf(a).Seen.size(), 1u);
+    EXPECT_TRUE(ListenerOf(b).Seen.empty());
+
+    EXPECT_FALSE(manager.SendEvent(std::make_unique<TCameraEvent>(CEV_ZOOM_OUT), b));
+
+    manager.SetCurrentCameraIndex(TCameraManager::AllCamerasIndex);
+    EXPECT_TRUE(manager.AllCamerasSelected());
+    EXPECT_EQ(manager.GetCurrentCamera(), nullptr);
+    EXPECT_EQ(manager.GetCurrentCameraPortNumber(), -1);
+    EXPECT_FALSE(manager.SendEvent(std::make_unique<TCameraEvent>(CEV_ZOOM_RESET)));
+    EXPECT_EQ(ListenerOf(a).Seen.back(), CEV_ZOOM_RESET);
+    EXPECT_EQ(ListenerOf(b).Seen.back(), CEV_ZOOM_RESET);
+    EXPECT_TRUE(ListenerOf(c).Seen.empty());
+}
+
+TEST(CameraManager, PortsAreTheLowestFreeOnesAndMoveWithTheTabs) {
+    TCameraManager manager;
+    std::vector<TFakeCamera*> cams;
+    for (const char* name : {"a", "b", "c"}) {
+        cams.push_back(AddFakeCamera(manager, name));
+    }
+    EXPECT_EQ(Ports(manager), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(cams[1]->ToString(), "b[2]");
+
+    manager.MoveCamera(1, 3);
+    EXPECT_EQ(Ports(manager), (std::vector<std::int32_t>{3, 1, 2}));
+    manager.MoveCamera(3, 1);
+    EXPECT_EQ(Ports(manager), (std::vector<std::int32_t>{1, 2, 3}));
+
+    // Ports 1, 2, 4: the next camera takes 3; without port 1 the one after takes 1.
+    cams[2]->SetPortNumber(4);
+    EXPECT_EQ(AddFakeCamera(manager, "d")->GetPortNumber(), 3);
+    ASSERT_TRUE(manager.RemoveCamera("a"));
+    EXPECT_EQ(AddFakeCamera(manager, "e")->GetPortNumber(), 1);
+    AddFakeCamera(manager, "f")->GetPortNumber(); // takes 5
+
+    TFakeCamera* sixth = AddFakeCamera(manager, "g");
+    EXPECT_THROW(
+        {
+            try {
+                sixth->GetPortNumber();
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Cannot set Port Number - no free ports");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_EQ(manager.GetFreePortNumber(""), -1);
+}
+
+TEST(CameraManager, RemovingKeepsTheCurrentIndexOnARegisteredCamera) {
+    TCameraManager manager;
+    int changes = 0;
+    manager.SetOnCurrentCameraChanged([&](TCameraManager&) { ++changes; });
+    TFakeCamera* a = AddFakeCamera(manager, "a");
+    AddFakeCamera(manager, "b");
+    TFakeCamera* c = AddFakeCamera(manager, "c");
+    EXPECT_EQ(changes, 3);
+
+    EXPECT_FALSE(manager.RemoveCamera("nobody"));
+    EXPECT_EQ(manager.CurrentCameraIndex(), 2);
+
+    ASSERT_TRUE(manager.RemoveCamera("b")); // before the current one
+    EXPECT_EQ(manager.GetCurrentCamera(), c);
+
+    changes = 0;
+    ASSERT_TRUE(manager.RemoveCamera("c")); // the current one: the first becomes current
+    EXPECT_EQ(manager.GetCurrentCamera(), a);
+    EXPECT_EQ(changes, 2);
+    ASSERT_TRUE(manager.RemoveCamera("a"));
+    EXPECT_EQ(manager.CurrentCameraIndex(), -1);
+    EXPECT_EQ(manager.GetCameraCount(), 0);
+}
+
+TEST(CameraManager, BaseListenerHandlesTimerPathNameAndFocusSettings) {
+    TTempHome home;
+    TCameraManager manager;
+    TFakeCamera* camera = AddFakeCamera(manager, "a");
+
+    manager.SendEvent(TCameraEvent::CreateWithParam(CEV_SET_LIVE_VIEW_SPEED, 250));
+    EXPECT_EQ(camera->LiveViewTimer().interval(), 250);
+    manager.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER));
+    EXPECT_TRUE(camera->LiveViewTimer().isActive());
+    EXPECT_FALSE(camera->LiveView()); // the timer events leave the flag alone
+    manager.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
+    EXPECT_FALSE(camera->LiveViewTimer().isActive());
+
+    const std::string folder = (home.Path() / "pictures").string();
+    manager.SendEvent(std::make_unique<TCameraSetPicturePathEvent>(folder));
+    manager.SendEvent(std::make_unique<TCameraSetPictureNameEvent>("Shoe_[c]"));
+    manager.SendEvent(std::make_unique<TCameraSetExtraParamsEvent>(TCameraExtraParams{3, 50}));
+    EXPECT_EQ(camera->PicturePath(), folder);
+    EXPECT_EQ(camera->PictureName(), "Shoe_[c]");
+    EXPECT_EQ(camera->MultiFocusStepSize, 3);
+    EXPECT_EQ(camera->MultiFocusStepDelay, 50);
+
+    // A text a path cannot hold is refused and the old one stays; the exception reaches the sender.
+    struct {
+        std::unique_ptr<TCameraEvent> event;
+        const char* message;
+    } refused[] = {
+        {std::make_unique<TCameraSetPicturePathEvent>(folder + "/a|b"),
+         "Provided Direcotry name contains unsupported characters!"},
+        {std::make_unique<TCameraSetPictureNameEvent>("../../escape"),
+         "Provided File name contains unsupported characters!"},
+        {std::make_unique<TCameraSetPictureNameEvent>(std::string("bad\x01name")),
+         "Provided File name contains unsupported characters!"},
+    };
+    for (auto& item : refused) {
+        try {
+            manager.SendEvent(std::move(item.event));
+            ADD_FAILURE() << item.message;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), item.message);
+        }
+    }
+    EXPECT_EQ(camera->PicturePath(), folder);
+    EXPECT_EQ(camera->PictureName(), "Shoe_[c]");
+}
+
+TEST(CameraBase, OnlyTheCurrentCameraStreamsUnlessAllAreSelected) {
+    TCameraManager manager;
+    TFakeCamera* a = AddFakeCamera(manager, "a");
+    TFakeCamera* b = AddFakeCamera(manager, "b");
+    a->SetLiveView(true);
+    b->SetLiveView(true);
+    EXPECT_TRUE(a->LiveViewTimer().isActive());
+
+    a->OnLiveViewTimer();
+    b->OnLiveViewTimer();
+    EXPECT_EQ(a->Frames, 0);
+    EXPECT_EQ(b->Frames, 1);
+
+    manager.SetCurrentCameraIndex(TCameraManager::AllCamerasIndex);
+    a->OnLiveViewTimer();
+    b->OnLiveViewTimer();
+    EXPECT_EQ(a->Frames, 1);
+    EXPECT_EQ(b->Frames, 2);
+
+    b->SetLiveView(false);
+    b->OnLiveViewTimer();
+    EXPECT_EQ(b->Frames, 2);
+    EXPECT_FALSE(b->LiveViewTimer().isActive());
+}
+
+TEST(CameraBase, ChangingThePortClearsTheOldPortsLiveViewPicture) {
+    TCameraManager manager;
+    auto recorder = std::make_shared<TUIRecorder>();
+    manager.UIEventManager().AddListener(recorder);
+    TFakeCamera* camera = AddFakeCamera(manager, "a");
+    camera->SetPortNumber(camera->GetPortNumber());
+    EXPECT_TRUE(recorder->Frames.empty());
+    camera->SetPortNumber(4);
+    ASSERT_EQ(recorder->Frames.size(), 1u);
+    EXPECT_TRUE(recorder->Frames[0].empty());
+    EXPECT_EQ(camera->GetPortNumber(), 4);
+}
+
+// The smallest baseline JPEG header the size reader accepts: SOI and a start-of-frame segment.
+TBytes JpegHeader(std::uint16_t width, std::uint16_t height) {
+    return {0xFF,
+            0xD8,
+            0xFF,
+            0xC0,
+            0x00,
+            0x11,
+            0x08,
+            static_cast<std::uint8_t>(height >> 8),
+            static_cast<std::uint8_t>(height),
+            static_cast<std::uint8_t>(width >> 8),
+            static_cast<std::uint8_t>(width),
+            0x03};
+}
+
+TEST(CameraBase, DownloadedItemsAreStoredOrHandedToTheCallbackByType) {
+    TTempHome home;
+    TCameraManager manager;
+    auto recorder = std::make_shared<TUIRecorder>();
+    manager.UIEventManager().AddListener(recorder);
+    TFakeCamera* camera = AddFakeCamera(manager, "a");
+    camera->SetPicturePath((home.Path() / "shots").string());
+    camera->SetPictureName("P");
+    int handed = 0;
+    TPictureInfo handedInfo;
+    camera->OnPictureDownloaded = [&](TCamera&, const TBytes&, const TPictureInfo& info, std::int64_t,
+                                      std::int32_t x, std::int32_t y) {
+        ++handed;
+        handedInfo = info;
+        EXPECT_EQ(x, -10000);
+        EXPECT_EQ(y, -10000);
+    };
+
+    camera->PictureStream = {1, 2, 3};
+    const std::string raw = camera->SaveDownloadedItem(3); // a raw picture is stored directly
+    EXPECT_EQ(raw, (home.Path() / "shots" / "P001.cr2").string());
+    EXPECT_EQ(camera->PictureInfo.Width, 0);
+    EXPECT_EQ(handed, 0);
+
+    camera->ClearDownloadedPicture();
+    camera->PictureStream = JpegHeader(1072, 712);
+    EXPECT_EQ(camera->SaveDownloadedItem(5), "");
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(handedInfo.Width, 1072);
+    EXPECT_EQ(handedInfo.Height, 712);
+    EXPECT_EQ(handedInfo.Name, "P");
+    EXPECT_EQ(handedInfo.Folder, (home.Path() / "shots").string());
+    EXPECT_FALSE(fs::exists(home.Path() / "shots" / "P001.jpg"));
+    EXPECT_EQ(recorder->Count(UEV_BEFORE_PROCESSING_ORIGINAL_PICTURE), 2);
+
+    camera->ClearDownloadedPicture();
+    camera->PictureStream = {1, 2, 3}; // no JPEG
+    EXPECT_THROW(camera->SaveDownloadedItem(5), std::runtime_error);
+}
+
+} // namespace

@@ -42,6 +42,12 @@ TEST_F(Manager, DetectionConnectsANewGenerationTurntableWithinTwoSeconds) {
     EXPECT_EQ(manager->Platform, nullptr);
     ASSERT_EQ(listener->Count(UEV_PLATFORM_DISCONNECTED), 1);
     EXPECT_EQ(listener->Last(UEV_PLATFORM_DISCONNECTED)->Value, pfGrando);
+
+    // Plugged in again, the same device is found again.
+    Attach("TT01", "GRANDO3");
+    Detect();
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_CONNECTED), 2);
 }
 
 TEST_F(Manager, ConnectingReportsFromTheDetectorThreadArePostedNotDispatched) {

@@ -4,13 +4,12 @@
 #include "camera/camera_event_listener.h"
 #include "camera/camera_manager.h"
 #include "core/format.h"
-#include "core/image_header.h"
 #include "core/picture_files.h"
 #include "core/uievents.h"
+#include "imaging/jpeg_codec.h"
 
 #include <QTimer>
 
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -158,14 +157,12 @@ TSize TCamera::GetPictureSize() {
 }
 
 void TCamera::DecodePictureSize() {
-    std::istringstream in(std::string(PictureStream.begin(), PictureStream.end()));
-    std::uint16_t width = 0;
-    std::uint16_t height = 0;
-    ReadJpegSize(in, width, height);
-    if (width == 0 || height == 0) {
-        throw std::runtime_error("JPEG error");
-    }
-    pictureSize_ = TSize{width, height};
+    TVyxReaderJPEG reader;
+    reader.Smoothing = false;
+    reader.Performance = TJPEGPerformance::jpBestSpeed;
+    TBGRABitmap picture;
+    reader.ImageRead(PictureStream, picture);
+    pictureSize_ = TSize{picture.Width(), picture.Height()};
 }
 
 void TCamera::ClearDownloadedPicture() {

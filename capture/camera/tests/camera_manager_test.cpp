@@ -1,5 +1,6 @@
 #include "camera/tests/fake_camera.h"
 #include "core/testing/temp_home.h"
+#include "imaging/jpeg_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -201,20 +202,9 @@ TEST(CameraBase, ChangingThePortClearsTheOldPortsLiveViewPicture) {
     EXPECT_EQ(camera->GetPortNumber(), 4);
 }
 
-// The smallest baseline JPEG header the size reader accepts: SOI and a start-of-frame segment.
-TBytes JpegHeader(std::uint16_t width, std::uint16_t height) {
-    return {0xFF,
-            0xD8,
-            0xFF,
-            0xC0,
-            0x00,
-            0x11,
-            0x08,
-            static_cast<std::uint8_t>(height >> 8),
-            static_cast<std::uint8_t>(height),
-            static_cast<std::uint8_t>(width >> 8),
-            static_cast<std::uint8_t>(width),
-            0x03};
+TBytes Jpeg(int width, int height) {
+    TVyxWriterJPEG writer;
+    return writer.ImageWrite(TBGRABitmap(width, height, TBGRAPixel{10, 20, 30, 255}));
 }
 
 TEST(CameraBase, DownloadedItemsAreStoredOrHandedToTheCallbackByType) {
@@ -242,11 +232,11 @@ TEST(CameraBase, DownloadedItemsAreStoredOrHandedToTheCallbackByType) {
     EXPECT_EQ(handed, 0);
 
     camera->ClearDownloadedPicture();
-    camera->PictureStream = JpegHeader(1072, 712);
+    camera->PictureStream = Jpeg(64, 48);
     EXPECT_EQ(camera->SaveDownloadedItem(5), "");
     EXPECT_EQ(handed, 1);
-    EXPECT_EQ(handedInfo.Width, 1072);
-    EXPECT_EQ(handedInfo.Height, 712);
+    EXPECT_EQ(handedInfo.Width, 64);
+    EXPECT_EQ(handedInfo.Height, 48);
     EXPECT_EQ(handedInfo.Name, "P");
     EXPECT_EQ(handedInfo.Folder, (home.Path() / "shots").string());
     EXPECT_FALSE(fs::exists(home.Path() / "shots" / "P001.jpg"));

@@ -108,7 +108,7 @@ std::string General(double value, int precision) {
         while (exponent.size() > 1 && exponent[0] == '0') {
             exponent.erase(0, 1);
         }
-        return mantissa + "E" + s[e + 1] + exponent;
+        return mantissa + "E" + (s[e + 1] == '-' ? "-" : "") + exponent;
     }
     char text[512];
     std::snprintf(text, sizeof text, "%.*f", std::max(0, precision - 1 - magnitude), value);

@@ -1,5 +1,6 @@
 #include "platform/platform_runtime.h"
 
+#include "platform/platform_camera_manager_link.h"
 #include "platform/platform_detector.h"
 #include "platform/platform_manager.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<TPlatformDetector> gDetector;
 
 void InitPlatformLayer() {
     gPlatformManager = std::make_unique<TPlatformManager>();
+    gPlatformManager->CameraLink = std::make_shared<TCameraManagerLink>();
     gBoomtrakManager = std::make_unique<TBoomtrakManager>();
     gDetector = std::make_unique<TPlatformDetector>(gPlatformManager.get(), gBoomtrakManager.get());
     gPlatformManager->Detector = gDetector.get();

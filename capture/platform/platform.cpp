@@ -341,8 +341,7 @@ int TPlatform::Disconnect() {
     if (HasLaserCentering())
         LaserCenteringOff();
     const int status = static_cast<int>(FT_Close(Handle));
-    PlatformLog(this,
-                PlatformFormat("Disconnecting platform [%s]. Result: %d", GetPlatformInfo().c_str(), status));
+    PlatformLog(this, FORMAT("Disconnecting platform [%s]. Result: %d", GetPlatformInfo().c_str(), status));
     return status;
 }
 
@@ -386,11 +385,10 @@ void TPlatform::SetLightsFromString(const std::string& Text) {
 
     // Every level text is read before anything is sent: a bad one sends nothing.
     std::array<TRequestedLightState, RequestedLightCount> wanted;
-    const std::size_t count = std::min<std::size_t>(items.size(), RequestedLightCount);
+    const std::size_t count = std::min<std::size_t>(static_cast<int>(items.size()), RequestedLightCount);
     if (items.size() > count)
-        PlatformLog(this,
-                    PlatformFormat("Lights string has %zu items; the items after the %d. are not applied",
-                                   items.size(), RequestedLightCount));
+        PlatformLog(this, FORMAT("Lights string has %d items; the items after the %d. are not applied",
+                                 static_cast<int>(items.size()), RequestedLightCount));
     const TPlatformLight& first = *Lights.front();
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t equals = items[i].find('=');
@@ -576,10 +574,9 @@ int TPlatform::StartProgramSerie() {
         cameras->SetPictureName(s.PictureName);
         cameras->SetPicturePath(s.PicturePath);
     }
-    PlatformLog(this,
-                PlatformFormat("TPlatform.StartProgramSerie - WorkAngle: %d, Steps: %d, CurrentStep: %d, "
-                               "SelectedAngles: %s",
-                               s.WorkAngle, s.Steps, s.CurrentStep, s.SelectedAnglesText().c_str()));
+    PlatformLog(this, FORMAT("TPlatform.StartProgramSerie - WorkAngle: %d, Steps: %d, CurrentStep: %d, "
+                             "SelectedAngles: %s",
+                             s.WorkAngle, s.Steps, s.CurrentStep, s.SelectedAnglesText().c_str()));
     Fire(OnProgramSerieStart, *this);
     const bool firstAtStart = s.SelectedAngles.empty() || s.SelectedAngles.front() == 0;
     if (CanRunProgram(s) && (s.WorkAngle != 360 || !firstAtStart))
@@ -621,8 +618,7 @@ int TPlatform::ContinueProgram() {
 
 int TPlatform::FinalizeProgram() {
     TPlatformSettings& s = *Settings;
-    PlatformLog(
-        this, PlatformFormat("TPlatform.FinalizeProgram - - Steps: %d, CurrentStep: %d, CurrentStepAngle: %d",
+    PlatformLog(this, FORMAT("TPlatform.FinalizeProgram - - Steps: %d, CurrentStep: %d, CurrentStepAngle: %d",
                              s.Steps, s.CurrentStep, s.CurrentStepAngle));
     if (!NewCommunication)
         PlatformWait(3000, TPlatformWaitKind::WithMessages);

@@ -17,9 +17,9 @@ bool Send(TCameraManager* manager, std::unique_ptr<TCameraEvent> event) {
     try {
         return manager->SendEvent(std::move(event));
     } catch (const std::exception& e) {
-        PlatformLog(manager, PlatformFormat("Camera request %s failed: %s", name.c_str(), e.what()));
+        PlatformLog(manager, FORMAT("Camera request %s failed: %s", name.c_str(), e.what()));
     } catch (...) {
-        PlatformLog(manager, PlatformFormat("Camera request %s failed", name.c_str()));
+        PlatformLog(manager, FORMAT("Camera request %s failed", name.c_str()));
     }
     return false;
 }

@@ -83,7 +83,7 @@ void TPlatformPreviousWorkAngleCommand::Execute(TPlatformCommandResult& Result) 
 void TPlatformSwitchLightCommand::Execute(TPlatformCommandResult& Result) {
     Result.Code = Platform->SwitchLight(Entry);
     if (Result.Code != 0)
-        Result.Message = PlatformFormat("Can not find light \"%d\"", Entry.Channel);
+        Result.Message = FORMAT("Can not find light \"%d\"", Entry.Channel);
 }
 
 TPlatformUpdateLightStatusCommand::TPlatformUpdateLightStatusCommand(TPlatform* Platform_, int Code_,

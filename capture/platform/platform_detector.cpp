@@ -49,12 +49,12 @@ void TPlatformDetector::Detect() {
     std::uint32_t count = 0;
     FT_STATUS status = FT_CreateDeviceInfoList(&count);
     if (status != FT_OK)
-        PlatformLog(this, PlatformFormat("Error %u calling FT_CreateDeviceInfoList", status));
+        PlatformLog(this, FORMAT("Error %d calling FT_CreateDeviceInfoList", status));
     std::vector<FT_DEVICE_LIST_INFO_NODE> nodes(count);
     std::uint32_t listed = count;
     status = FT_GetDeviceInfoList(nodes.data(), &listed);
     if (status != FT_OK)
-        PlatformLog(this, PlatformFormat("Error %u calling FT_GetDeviceInfoList", status));
+        PlatformLog(this, FORMAT("Error %d calling FT_GetDeviceInfoList", status));
     if (count <= connected)
         return;
 
@@ -64,7 +64,7 @@ void TPlatformDetector::Detect() {
             if (Examine(index))
                 return;
         } catch (const std::exception& e) {
-            PlatformLog(this, PlatformFormat("Detector recieved exception: %s", e.what()));
+            PlatformLog(this, FORMAT("Detector recieved exception: %s", e.what()));
         }
     }
 }
@@ -77,25 +77,24 @@ bool TPlatformDetector::Examine(unsigned index) {
     const FT_STATUS status =
         FT_GetDeviceInfoDetail(index, &flags, &type, &id, &location, serial, description, &listHandle);
     if (status != FT_OK)
-        throw std::runtime_error(PlatformFormat("FT_GetDeviceInfoDetail returned error code: %u", status));
+        throw std::runtime_error(FORMAT("FT_GetDeviceInfoDetail returned error code: %d", status));
     const std::string serialNumber = serial;
     const std::string descriptionText = description;
     if (serialNumber == platformManager_->ConnectedSerialNumber() ||
         serialNumber == boomtrakManager_->ConnectedSerialNumber())
         return false;
-    PlatformLog(
-        this,
-        PlatformFormat("Detected new FTDI device (Index: %u, Type: %u, Handle: %llu, Serial: %s, Desc: %s).",
-                       index, type, static_cast<unsigned long long>(listHandle), serial, description));
+    PlatformLog(this,
+                FORMAT("Detected new FTDI device (Index: %d, Type: %d, Handle: %d, Serial: %s, Desc: %s).",
+                       index, type, static_cast<std::int64_t>(listHandle), serial, description));
 
     FT_HANDLE handle = 0;
     const FT_STATUS opened = FT_Open(static_cast<int>(index), &handle);
     if (opened != FT_OK) {
         FT_CyclePort(listHandle);
-        throw TFTDIException(PlatformFormat("FT_Open returned error code: %u", opened));
+        throw TFTDIException(FORMAT("FT_Open returned error code: %d", opened));
     }
-    PlatformLog(this, PlatformFormat("Opened connection with device (serial %s) at handle: %llu", serial,
-                                     static_cast<unsigned long long>(handle)));
+    PlatformLog(this, FORMAT("Opened connection with device (serial %s) at handle: %d", serial,
+                             static_cast<std::int64_t>(handle)));
     // A device that no manager takes is closed again, so that a later pass can open it afresh.
     struct CloseUnlessTaken {
         FT_HANDLE Handle;
@@ -108,11 +107,11 @@ bool TPlatformDetector::Examine(unsigned index) {
 
     const FT_STATUS reset = FT_ResetDevice(handle);
     if (reset != FT_OK) {
-        PlatformLog(this, PlatformFormat("FT_ResetDevice returned error code: %u", reset));
+        PlatformLog(this, FORMAT("FT_ResetDevice returned error code: %d", reset));
         return false;
     }
-    PlatformLog(this, PlatformFormat("Device type: %u, ID: %u, serial: %s, description: %s", type, id, serial,
-                                     description));
+    PlatformLog(
+        this, FORMAT("Device type: %d, ID: %d, serial: %s, description: %s", type, id, serial, description));
     FT_SetBaudRate(handle, 9600);
     FT_SetDataCharacteristics(handle, FT_BITS_8, FT_STOP_BITS_1, FT_PARITY_NONE);
     FT_SetTimeouts(handle, 100, 100);

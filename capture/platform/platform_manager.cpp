@@ -29,9 +29,9 @@ template <class F> void Guarded(const TLogSender& sender, const char* where, F&&
     try {
         body();
     } catch (const std::exception& e) {
-        PlatformLog(sender, PlatformFormat("%s: %s", where, e.what()));
+        PlatformLog(sender, FORMAT("%s: %s", where, e.what()));
     } catch (...) {
-        PlatformLog(sender, PlatformFormat("%s: unknown exception", where));
+        PlatformLog(sender, FORMAT("%s: unknown exception", where));
     }
 }
 
@@ -75,9 +75,9 @@ void TPlatformManager::Report(std::unique_ptr<TUIEvent> Event) {
 }
 
 void TPlatformManager::LogPlatformBuffer(const TPlatformBuffer& Buffer) {
-    PlatformLog(this, PlatformFormat("Processing platform [%s] buffer: [%s]",
-                                     Platform ? Platform->GetPlatformInfo().c_str() : "???",
-                                     BufferToHex(Buffer).c_str()));
+    PlatformLog(this,
+                FORMAT("Processing platform [%s] buffer: [%s]",
+                       Platform ? Platform->GetPlatformInfo().c_str() : "???", BufferToHex(Buffer).c_str()));
 }
 
 // ---- Identification and connection (detector thread) ----
@@ -103,7 +103,7 @@ void TPlatformManager::IdentifyPlatform(FT_HANDLE Device, int& Type, bool& Suppo
     const std::uint8_t probe = PlatformCode::Identify;
     const FT_STATUS status = FT_Write(Device, &probe, 1, &n);
     if (status != FT_OK)
-        PlatformLog(this, PlatformFormat("Error %u calling FT_Write", status));
+        PlatformLog(this, FORMAT("Error %d calling FT_Write", status));
     for (int i = 0; i < 10; ++i) {
         PlatformWait(100);
         if (!ReadFrame(Device, buffer) || buffer[0] == PlatformCode::Lead)
@@ -175,9 +175,8 @@ void TPlatformManager::CreatePlatform(int Type) {
         PlatformLog(this, "Unknown platform type ???");
         return;
     }
-    PlatformLog(this,
-                PlatformFormat("Platform of type: %s (%s) created",
-                               ByteToHex(static_cast<std::uint8_t>(Type)).c_str(), Description.c_str()));
+    PlatformLog(this, FORMAT("Platform of type: %s (%s) created",
+                             ByteToHex(static_cast<std::uint8_t>(Type)).c_str(), Description.c_str()));
     TPlatform& p = *Platform;
     p.Ready = 1;
     {
@@ -369,8 +368,8 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
         ExecuteCommand(std::make_unique<TPlatformUpdateStandbyStatusCommand>(&p, d1));
         return;
     case PlatformCode::StepDone:
-        PlatformLog(this, PlatformFormat("PLATFORM_COMMAND_PROGRAM_STEP_DONE - Steps: %d, CurrentStep: %d",
-                                         s.Steps, s.CurrentStep));
+        PlatformLog(this, FORMAT("PLATFORM_COMMAND_PROGRAM_STEP_DONE - Steps: %d, CurrentStep: %d", s.Steps,
+                                 s.CurrentStep));
         if (s.FinalizeRequested) {
             ExecuteCommand(std::make_unique<TPlatformStopProgramCommand>(&p));
         } else if (!s.IsLastStep()) {
@@ -388,8 +387,8 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
             s.AllStepsEnd = true;
         return;
     case PlatformCode::AllStepsEnd:
-        PlatformLog(this, PlatformFormat("PLATFORM_STATE_ALL_STEPS_END - Steps: %d, CurrentStep: %d", s.Steps,
-                                         s.CurrentStep));
+        PlatformLog(this, FORMAT("PLATFORM_STATE_ALL_STEPS_END - Steps: %d, CurrentStep: %d", s.Steps,
+                                 s.CurrentStep));
         if (!s.AllStepsEnd) {
             s.AllStepsEnd = true;
             if (s.IsLastStep())
@@ -531,9 +530,9 @@ void TPlatformManager::ExecuteCommand(std::unique_ptr<TPlatformCommand> Command)
                 result.Code = -1;
                 result.Message = e.what();
             }
-            PlatformLog(this, PlatformFormat("Executing platform [%s] command \"%s\". Result: %d",
-                                             platform->GetPlatformInfo().c_str(),
-                                             Command->ClassName().c_str(), result.Code));
+            PlatformLog(this, FORMAT("Executing platform [%s] command \"%s\". Result: %d",
+                                     platform->GetPlatformInfo().c_str(), Command->ClassName().c_str(),
+                                     result.Code));
             if (result.Code != 0)
                 PlatformWait(1000);
             // A command can end the connection (closing); nothing is retried on a freed platform.
@@ -596,9 +595,8 @@ void TPlatformManager::RunNextPlatformProgramStep() {
     if (!Platform)
         return;
     TPlatformSettings& s = *Platform->Settings;
-    PlatformLog(this,
-                PlatformFormat("TPlatformManager.RunNextPlatformProgramStep - Steps: %d, CurrentStep: %d",
-                               s.Steps, s.CurrentStep));
+    PlatformLog(this, FORMAT("TPlatformManager.RunNextPlatformProgramStep - Steps: %d, CurrentStep: %d",
+                             s.Steps, s.CurrentStep));
     if (IPlatformCameraLink* cameras = Cameras()) {
         cameras->SetPictureName(s.PictureName);
         cameras->SetPicturePath(s.PicturePath);

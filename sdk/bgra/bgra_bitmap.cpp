@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
 TBGRABitmap::TBGRABitmap(int width, int height) {
     SetSize(width, height);
@@ -11,6 +12,25 @@ TBGRABitmap::TBGRABitmap(int width, int height) {
 TBGRABitmap::TBGRABitmap(int width, int height, TBGRAPixel color) {
     SetSize(width, height);
     std::fill(pixels_.begin(), pixels_.end(), color);
+}
+
+TBGRABitmap::TBGRABitmap(TBGRABitmap&& other) noexcept
+    : ResampleFilter(other.ResampleFilter), width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)), pixels_(std::move(other.pixels_)),
+      clip_(std::exchange(other.clip_, TRect{})) {
+    other.pixels_.clear();
+}
+
+TBGRABitmap& TBGRABitmap::operator=(TBGRABitmap&& other) noexcept {
+    if (this != &other) {
+        ResampleFilter = other.ResampleFilter;
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        pixels_ = std::move(other.pixels_);
+        other.pixels_.clear();
+        clip_ = std::exchange(other.clip_, TRect{});
+    }
+    return *this;
 }
 
 void TBGRABitmap::SetSize(int width, int height) {

@@ -47,6 +47,11 @@ public:
     TBGRABitmap() = default;
     TBGRABitmap(int width, int height);
     TBGRABitmap(int width, int height, TBGRAPixel color);
+    TBGRABitmap(const TBGRABitmap&) = default;
+    TBGRABitmap& operator=(const TBGRABitmap&) = default;
+    // A bitmap moved from is left empty, so its size never claims pixels it no longer has.
+    TBGRABitmap(TBGRABitmap&& other) noexcept;
+    TBGRABitmap& operator=(TBGRABitmap&& other) noexcept;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -20,6 +20,24 @@ TEST(Bitmap, NewPixelsAreTransparentBlackAndSizesBelowOneAreEmpty) {
     EXPECT_EQ(TBGRABitmap(-3, 4).NbPixels(), 0u);
 }
 
+TEST(Bitmap, AMovedFromBitmapIsEmptyAndSafeToDrawOn) {
+    TBGRABitmap source(4, 3, BGRAWhite);
+    const TBGRABitmap taken(std::move(source));
+    EXPECT_EQ(taken.Width(), 4);
+    EXPECT_TRUE(source.Empty());
+    EXPECT_EQ(source.NbPixels(), 0u);
+    source.Fill(BGRABlack); // nothing to draw on, and nothing written out of bounds
+    EXPECT_EQ(source.ClipRect(), TRect{});
+
+    TBGRABitmap target(2, 2);
+    TBGRABitmap other(5, 5, BGRABlack);
+    target = std::move(other);
+    EXPECT_EQ(target.Width(), 5);
+    EXPECT_TRUE(other.Empty());
+    other.AlphaFill(0);
+    EXPECT_EQ(other.GetPixel(0, 0), BGRAPixelTransparent);
+}
+
 TEST(Bitmap, MemoryIsBlueGreenRedAlphaRowsTopDown) {
     TBGRABitmap b(2, 2);
     b.SetPixel(1, 1, BGRA(1, 2, 3, 4));

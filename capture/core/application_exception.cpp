@@ -1,6 +1,7 @@
 #include "core/application_exception.h"
 
 #include "core/common_exceptions.h"
+#include "core/format.h"
 #include "core/logger.h"
 #include "core/object.h"
 #include "core/version.h"
@@ -8,6 +9,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <mutex>
 #include <typeinfo>
@@ -54,8 +57,20 @@ std::string Fill(const char* pattern, const std::string& text) {
     return at == std::string::npos ? result : result.replace(at, 2, text);
 }
 
+bool ContainsFormat(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text.find("format") != std::string::npos;
+}
+
 TApplicationExceptionAction Decide(const std::exception& error, bool destroying) {
     TApplicationExceptionAction action;
+    // A format text that does not fit its arguments is only logged, also while the window goes.
+    if (dynamic_cast<const TFormatError*>(&error) && ContainsFormat(error.what())) {
+        action.LogReport = true;
+        action.Report = std::string("Format function exception \"") + error.what() + "\"";
+        return action;
+    }
     if (destroying) {
         action.Ignore = true;
         return action;

@@ -1,6 +1,7 @@
 #include "core/application_exception.h"
 #include "core/common_exceptions.h"
 #include "core/embedded_resources.h"
+#include "core/format.h"
 #include "core/init_list.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,18 @@ TEST(ApplicationException, ImageDimensionAndDestructionAreNotReported) {
     const auto destroying = DecideApplicationExceptionAction(std::make_exception_ptr(TIntendedException("x")), true);
     EXPECT_TRUE(destroying.Ignore);
     EXPECT_FALSE(destroying.LogReport);
+
+    // A formatter failure is only logged, even while the main window is being destroyed.
+    for (bool windowGoes : {false, true}) {
+        const auto format = DecideApplicationExceptionAction(
+            std::make_exception_ptr(TFormatError("Format \"%d\" invalid or incompatible with argument")),
+            windowGoes);
+        EXPECT_FALSE(format.Ignore);
+        EXPECT_TRUE(format.LogReport);
+        EXPECT_EQ(format.Report,
+                  "Format function exception \"Format \"%d\" invalid or incompatible with argument\"");
+        EXPECT_EQ(format.Show, TApplicationExceptionAction::ShowNothing);
+    }
 
     const auto unknown = DecideApplicationExceptionAction(std::make_exception_ptr(42), false);
     EXPECT_EQ(unknown.Icon, TApplicationExceptionAction::IconExclamation);

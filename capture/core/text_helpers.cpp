@@ -136,6 +136,14 @@ bool OstrivaneToolExists() {
     return FileOrFolderExists(GetAppDir() + "Ostrivane/Ostrivane", false);
 }
 
+std::string UpperCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return text;
+}
+
 std::vector<std::string> SplitText(char delimiter, const std::string& text) {
     return SplitDelimited(delimiter, text);
 }

@@ -27,6 +27,9 @@ std::string GetTempFileNameWithExt(const std::string& ext);
 // The focus-stacking tool is in the program folder.
 bool OstrivaneToolExists();
 
+// The text with the ASCII letters a to z in upper case; other bytes stay.
+std::string UpperCase(std::string text);
+
 // The parts of Text between the delimiters; blanks do not split.
 std::vector<std::string> SplitText(char delimiter, const std::string& text);
 // Folder/name of every file (not folder) matching each mask in turn (* and ?); a file matching two masks

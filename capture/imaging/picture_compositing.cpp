@@ -1,5 +1,8 @@
 #include "imaging/picture_compositing.h"
 
+#include "core/shared_tables.h"
+#include "core/text_helpers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +23,21 @@ TBGRABitmap Centred(const TBGRABitmap& source, int width, int height) {
 }
 
 } // namespace
+
+std::string TextureModeToString(TTextureParametersMode mode) {
+    const auto index = static_cast<size_t>(mode);
+    return TextureFitWords[index < TextureFitWords.size() ? index : 0];
+}
+
+TTextureParametersMode StringToTextureMode(const std::string& text, TTextureParametersMode defaultMode) {
+    TTextureParametersMode mode = defaultMode;
+    const std::string upper = UpperCase(text);
+    for (size_t i = 0; i < TextureFitWords.size(); ++i) {
+        if (upper == UpperCase(TextureFitWords[i]))
+            mode = static_cast<TTextureParametersMode>(i);
+    }
+    return mode;
+}
 
 TBGRABitmap CreateShadowImage(const TBGRABitmap& picture, const TShadowParameters& parameters,
                               bool drawPictureOnTop, const TBGRABitmap* readyShadow, int64_t horizontalScale,

@@ -5,6 +5,7 @@
 #include "bgra/geometry.h"
 
 #include <cstdint>
+#include <string>
 
 // Fixed-point values hold the number times 10000.
 struct TShadowParameters {
@@ -20,6 +21,11 @@ struct TShadowParameters {
 };
 
 enum class TTextureParametersMode { tpStretch = 0, tpCenter = 1, tpTile = 2 };
+
+// "Stretch", "Center" or "Tile"; "Stretch" for a value outside the three.
+std::string TextureModeToString(TTextureParametersMode mode);
+// The mode whose name equals the text without regard to case, else the default.
+TTextureParametersMode StringToTextureMode(const std::string& text, TTextureParametersMode defaultMode);
 
 struct TTextureParameters {
     TTextureParametersMode Mode = TTextureParametersMode::tpStretch;

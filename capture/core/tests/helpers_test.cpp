@@ -122,6 +122,7 @@ TEST(TextHelpers, SmallRoutines) {
     EXPECT_EQ(RoundUp(-2.5), -2);
     EXPECT_EQ(GetParentDir("/a/b/c/"), "/a/b/");
     EXPECT_EQ(GetParentDir("/a/b/c.jpg"), "/a/b/");
+    EXPECT_EQ(UpperCase("Text And watermark \xc3\xa4"), "TEXT AND WATERMARK \xc3\xa4"); // ASCII only
     const std::string guid = NewGUIDString();
     EXPECT_EQ(guid.size(), 38u);
     EXPECT_EQ(guid.front(), '{');

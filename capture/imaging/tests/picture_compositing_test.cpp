@@ -72,6 +72,18 @@ TEST(Shadow, MagnificationBlurAndReadyShadow) {
     EXPECT_EQ(placed.GetPixel(9, 3), BGRAPixelTransparent);
 }
 
+TEST(Texture, ModeNames) {
+    using M = TTextureParametersMode;
+    EXPECT_EQ(TextureModeToString(M::tpStretch), "Stretch");
+    EXPECT_EQ(TextureModeToString(M::tpCenter), "Center");
+    EXPECT_EQ(TextureModeToString(M::tpTile), "Tile");
+    EXPECT_EQ(TextureModeToString(static_cast<M>(7)), "Stretch");
+    EXPECT_EQ(StringToTextureMode("tILE", M::tpStretch), M::tpTile);
+    EXPECT_EQ(StringToTextureMode("center", M::tpStretch), M::tpCenter);
+    EXPECT_EQ(StringToTextureMode("Centre", M::tpStretch), M::tpStretch);
+    EXPECT_EQ(StringToTextureMode("", M::tpCenter), M::tpCenter);
+}
+
 TEST(Texture, ModesAndBackground) {
     TTextureParameters t;
     t.BackgroundColor = BGRA(0, 0, 255);

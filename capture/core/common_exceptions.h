@@ -46,6 +46,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An unforeseen failure of a command inside an image-processing worker, carried out with the same text.
+class TImageProcessorThreadException : public TImageProcessorException {
+public:
+    using TImageProcessorException::TImageProcessorException;
+};
+
 // A TIntendedException raised inside an image-processing worker, carried out with the same text.
 class TIntendedImageProcessorThreadException : public TImageProcessorException {
 public:

@@ -1,11 +1,29 @@
 // The capture program.
+#include "core/app_config.h"
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
+#include "core/version.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
 #include "mainwindow/kavenda_application.h"
 #include "platform/platform_runtime.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// A damaged JSON configuration stops the start with its message shown.
+void InitJsonConfigurations() {
+    try {
+        InitAppConfigs();
+    } catch (const TJSONConfigException& error) {
+        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(error.what()));
+        throw;
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     TKavendaApplication app(argc, argv);
@@ -15,6 +33,7 @@ int main(int argc, char* argv[]) {
     TInitList program;
     program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
+    program.Add("JSON configurations", InitJsonConfigurations, FinalizeAppConfigs);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
     program.Add("embedded resources", RegisterEmbeddedResources);

@@ -1,15 +1,22 @@
 // The capture program.
+#include "camera/camera_manager.h"
+#include "camera/simulated/mock_camera_detector.h"
 #include "core/app_config.h"
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
+#include "core/ui_model.h"
 #include "core/version.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
+#include "mainwindow/dialog_service.h"
 #include "mainwindow/kavenda_application.h"
 #include "platform/platform_runtime.h"
 
 #include <QMessageBox>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -35,8 +42,21 @@ int main(int argc, char* argv[]) {
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("JSON configurations", InitJsonConfigurations, FinalizeAppConfigs);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
+    program.Add("camera manager", InitCameraManager, FinalizeCameraManager);
+    program.Add("UI model", InitUIModel, FinalizeUIModel);
     program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
     program.Add("embedded resources", RegisterEmbeddedResources);
+    program.Add("dialog service", InitDialogService, FinalizeDialogService);
+    // Development switch until the main window has its own: connect the simulated camera.
+    program.Add(
+        "simulated camera",
+        [] {
+            if (const char* simulate = std::getenv(SimulateDevicesVariable);
+                simulate && std::strcmp(simulate, "1") == 0) {
+                StartMockCameraDetector();
+            }
+        },
+        FinalizeMockCameraDetectors);
     if (!program.Run()) {
         return 1;
     }

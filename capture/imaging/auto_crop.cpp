@@ -1,9 +1,8 @@
 // The automatic crop: a contrast-stretched brightness test on a half-size copy, an elliptic spiral from
 // the centre and region growing from every object pixel the spiral meets.
-#include "imaging/image_operations.h"
-
 #include "core/format.h"
 #include "core/logger.h"
+#include "imaging/image_operations.h"
 #include "imaging/picture_tables.h"
 
 #include <algorithm>
@@ -39,8 +38,8 @@ int FixedToInt(int64_t value) {
 
 class TAutoCropSearch {
 public:
-    TAutoCropSearch(const TBGRABitmap& half, const TAutoCropParameters& parameters, const TTickCount& tickCount,
-                    const TImageOperations* sender)
+    TAutoCropSearch(const TBGRABitmap& half, const TAutoCropParameters& parameters,
+                    const TTickCount& tickCount, const TImageOperations* sender)
         : half_(half), parameters_(parameters), tickCount_(tickCount), sender_(sender), width_(half.Width()),
           height_(half.Height()), map_(size_t(width_) * size_t(height_), CellBackground) {}
 
@@ -78,7 +77,8 @@ bool TAutoCropSearch::Classify() {
     int v = OverWhite(half_.GetPixel(20, sampleRow == 0 ? 1 : sampleRow));
     if (v > 100)
         v -= 20;
-    const int threshold = int(std::trunc(double((f + One) * 127) / double(f) - v + 1)) + parameters_.ThresholdOffset;
+    const int threshold =
+        int(std::trunc(double((f + One) * 127) / double(f) - v + 1)) + parameters_.ThresholdOffset;
 
     const int bx = Round(width_ * parameters_.Border * 0.01);
     const int by = Round(height_ * parameters_.Border * 0.01);
@@ -167,7 +167,8 @@ TRect TAutoCropSearch::Search() {
         const int d = int(a % 360) - 180;
         const int64_t cosFixed = int64_t(std::nearbyint(CosTable(d) * 10000.0f));
         const int64_t sinFixed = int64_t(std::nearbyint(SinTable(d) * 10000.0f));
-        const TPoint point{FixedToInt(cosFixed * (r * kx / One) / One), FixedToInt(sinFixed * (r * ky / One) / One)};
+        const TPoint point{FixedToInt(cosFixed * (r * kx / One) / One),
+                           FixedToInt(sinFixed * (r * ky / One) / One)};
 
         r += 1000;
         if (a < 200)
@@ -232,6 +233,7 @@ void TImageOperations::FastAutoCrop(TRect& result, const TBGRABitmap& bitmap,
         found.Bottom = std::min(found.Bottom, h);
         result = TRect{found.Left * 2, found.Top * 2, found.Right * 2, found.Bottom * 2};
     }
-    Log(this, FORMAT("FastAutoCrop Result(%d, %d, %d, %d)", result.Left, result.Top, result.Right, result.Bottom));
+    Log(this,
+        FORMAT("FastAutoCrop Result(%d, %d, %d, %d)", result.Left, result.Top, result.Right, result.Bottom));
     Log(this, "FastAutoCrop end");
 }

@@ -1,9 +1,8 @@
 #include "imaging/colour_adjustment.h"
 
-#include "imaging/image_operations.h"
-
 #include "bgra/gamma.h"
 #include "bgra/gsba.h"
+#include "imaging/image_operations.h"
 #include "imaging/picture_tables.h"
 
 #include <algorithm>
@@ -33,7 +32,8 @@ struct THueSaturation {
     TBGRAPixel Apply(TBGRAPixel pixel) const {
         TGSBAPixel c = BGRAToGSBA(pixel);
         c.hue = std::uint16_t(c.hue + std::uint16_t(Shift));
-        c.saturation = std::uint16_t(std::min<std::uint64_t>(65535, (std::uint64_t(Factor) * c.saturation) >> 12));
+        c.saturation =
+            std::uint16_t(std::min<std::uint64_t>(65535, (std::uint64_t(Factor) * c.saturation) >> 12));
         return GSBAToBGRA(c);
     }
 };
@@ -56,8 +56,7 @@ void ApplyOffsets(TBGRAPixel& p, const TGammaOffsets& offsets) {
         p.blue = ClampChannel(p.blue + offsets.Blue);
 }
 
-template <class PixelRule>
-void ForEachVisiblePixel(TBGRABitmap& bitmap, PixelRule rule) {
+template <class PixelRule> void ForEachVisiblePixel(TBGRABitmap& bitmap, PixelRule rule) {
     TBGRAPixel* p = bitmap.Data();
     for (size_t i = 0, n = bitmap.NbPixels(); i < n; ++i)
         if (p[i].alpha != 0)
@@ -82,7 +81,8 @@ std::int16_t HueShift(std::int32_t hue, std::int32_t hueMax) {
     return Wrap16(std::nearbyint((b / 10) * 65536 / 360));
 }
 
-std::int32_t SaturationPosition(std::int32_t saturation, std::int32_t saturationMin, std::int32_t saturationMax) {
+std::int32_t SaturationPosition(std::int32_t saturation, std::int32_t saturationMin,
+                                std::int32_t saturationMax) {
     const std::int64_t range = std::int64_t(saturationMax) - saturationMin;
     if (range == 0)
         return 150;
@@ -114,7 +114,8 @@ TGammaOffsets GammaOffsets(std::int16_t gammaRed, std::int16_t gammaGreen, std::
     offsets.Green = offset(gammaGreen);
     offsets.Blue = offset(gammaBlue);
     offsets.Mid = std::int32_t(std::nearbyint((gammaMin + gammaMax) * 0.5));
-    offsets.Active = offsets.Red != offsets.Mid || offsets.Green != offsets.Mid || offsets.Blue != offsets.Mid;
+    offsets.Active =
+        offsets.Red != offsets.Mid || offsets.Green != offsets.Mid || offsets.Blue != offsets.Mid;
     return offsets;
 }
 
@@ -123,10 +124,11 @@ void TImageOperations::Sharpen(TBGRABitmap& bitmap, std::int32_t amount) {
         bitmap = bitmap.FilterSharpen(float(amount) / 5.0f);
 }
 
-void TImageOperations::AdjustHueSaturationBrightness(TBGRABitmap& bitmap, std::int32_t hue, std::int32_t hueMax,
-                                                     std::int32_t saturation, std::int32_t saturationMin,
-                                                     std::int32_t saturationMax, std::int32_t brightness,
-                                                     std::int32_t brightnessMin, std::int32_t brightnessMax) {
+void TImageOperations::AdjustHueSaturationBrightness(TBGRABitmap& bitmap, std::int32_t hue,
+                                                     std::int32_t hueMax, std::int32_t saturation,
+                                                     std::int32_t saturationMin, std::int32_t saturationMax,
+                                                     std::int32_t brightness, std::int32_t brightnessMin,
+                                                     std::int32_t brightnessMax) {
     const THueSaturation step = HueSaturationStep(hue, hueMax, saturation, saturationMin, saturationMax);
     const bool lightness = !IsNeutralBrightness(brightness, brightnessMin, brightnessMax);
     if (!step.Active() && !lightness)
@@ -167,11 +169,12 @@ void AdjustColorsInOnePass(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust
     TBGRABitmap work = bitmap;
     if (adjust.Sharpen != 0)
         TImageOperations::Sharpen(work, adjust.Sharpen);
-    const THueSaturation step =
-        HueSaturationStep(adjust.Hue, adjust.HueMax, adjust.Saturation, adjust.SaturationMin, adjust.SaturationMax);
+    const THueSaturation step = HueSaturationStep(adjust.Hue, adjust.HueMax, adjust.Saturation,
+                                                  adjust.SaturationMin, adjust.SaturationMax);
     // The same neutral test as the replay: without it the neutral value of a 0..65535 range (32767)
     // would darken every channel by one level.
-    const bool lightness = !IsNeutralBrightness(adjust.Brightness, adjust.BrightnessMin, adjust.BrightnessMax);
+    const bool lightness =
+        !IsNeutralBrightness(adjust.Brightness, adjust.BrightnessMin, adjust.BrightnessMax);
     const TGammaOffsets offsets =
         GammaOffsets(adjust.GammaRed, adjust.GammaGreen, adjust.GammaBlue, adjust.GammaMin, adjust.GammaMax);
     const double a = 2 * double(adjust.Contrast) + 255;

@@ -35,7 +35,8 @@ struct TColorAdjustRecord {
 // no turn, Hue = HueMax half a turn. HueMax must not be 0 (0 switches the shift off).
 std::int16_t HueShift(std::int32_t hue, std::int32_t hueMax);
 // The saturation position s on a 0..300 scale (150 neutral); 150 when the range is empty.
-std::int32_t SaturationPosition(std::int32_t saturation, std::int32_t saturationMin, std::int32_t saturationMax);
+std::int32_t SaturationPosition(std::int32_t saturation, std::int32_t saturationMin,
+                                std::int32_t saturationMax);
 // rnd(e^((s / 300 - 0.5) * 4) * 4096): 4096 for s = 150, 30266 for s = 300.
 std::int32_t SaturationFactor(std::int32_t position);
 // Whether Brightness is the neutral value of its range: (BrightnessMax - |BrightnessMin|) div 2.

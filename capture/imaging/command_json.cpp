@@ -6,14 +6,15 @@
 TJSONReader::TJSONReader(const TJSONObject& object, const std::string& operationName, const std::string& path)
     : object_(object), operationName_(operationName), path_(path) {
     if (!object_.is_object())
-        throw TEditCommandJSONException("Operation \"" + operationName_ + "\": " +
-                                        (path_.empty() ? std::string("the entry") : "\"" + path_ + "\"") +
-                                        " is not an object.");
+        throw TEditCommandJSONException(
+            "Operation \"" + operationName_ +
+            "\": " + (path_.empty() ? std::string("the entry") : "\"" + path_ + "\"") + " is not an object.");
 }
 
 void TJSONReader::Fail(const char* key, const std::string& problem) const {
     const std::string name = path_.empty() ? std::string(key) : path_ + "/" + key;
-    throw TEditCommandJSONException("Operation \"" + operationName_ + "\": \"" + name + "\" " + problem + ".");
+    throw TEditCommandJSONException("Operation \"" + operationName_ + "\": \"" + name + "\" " + problem +
+                                    ".");
 }
 
 bool TJSONReader::Has(const char* key) const {
@@ -30,8 +31,9 @@ const TJSONObject& TJSONReader::Value(const char* key) const {
 std::int64_t TJSONReader::Integer(const char* key, std::int64_t min, std::int64_t max) const {
     const TJSONObject& value = Value(key);
     std::int64_t result = 0;
+    const std::string range = std::to_string(min) + ".." + std::to_string(max);
     if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(max)) {
-        Fail(key, "is outside " + std::to_string(min) + ".." + std::to_string(max));
+        Fail(key, "is " + std::to_string(value.get<std::uint64_t>()) + ", outside " + range);
     } else if (value.is_number_integer()) {
         result = value.get<std::int64_t>();
     } else if (value.is_number_float()) {
@@ -43,7 +45,7 @@ std::int64_t TJSONReader::Integer(const char* key, std::int64_t min, std::int64_
         Fail(key, "is not a number");
     }
     if (result < min || result > max)
-        Fail(key, "is " + std::to_string(result) + ", outside " + std::to_string(min) + ".." + std::to_string(max));
+        Fail(key, "is " + std::to_string(result) + ", outside " + range);
     return result;
 }
 

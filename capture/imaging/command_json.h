@@ -16,8 +16,7 @@ public:
 
     bool Has(const char* key) const;
     std::int64_t Integer(const char* key, std::int64_t min, std::int64_t max) const;
-    template <class T>
-    T Integer(const char* key) const {
+    template <class T> T Integer(const char* key) const {
         return T(Integer(key, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     }
     float Single(const char* key) const;

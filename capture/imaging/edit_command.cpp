@@ -8,5 +8,5 @@ std::string NewGUIDText() {
 
 TURBaseCommand::TURBaseCommand(const TEditCommandKind& kind, bool uniqueKind, const std::string& id,
                                std::int16_t order)
-    : ID(id.empty() ? NewGUIDText() : id), Order(order == -1 ? kind.DefaultOrder : order), UniqueKind(uniqueKind),
-      kind_(kind) {}
+    : ID(id.empty() ? NewGUIDText() : id), Order(order == -1 ? kind.DefaultOrder : order),
+      UniqueKind(uniqueKind), kind_(kind) {}

@@ -5,10 +5,9 @@
 #include "core/object.h"
 #include "imaging/undo_redo_action.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 

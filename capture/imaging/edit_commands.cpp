@@ -13,21 +13,41 @@
 
 namespace {
 
-constexpr TEditCommandKind RotateKind{udaRotate, "Rotate", "Rotate", "commonstringsunit.rscommandrotate", 3, false};
-constexpr TEditCommandKind TransparentKind{udaTransparent, "Transparent", "Transparent",
-                                           "commonstringsunit.rscommandtransparent", 3, false};
-constexpr TEditCommandKind ObjectDetectionKind{udaObjectDetection, "Object Detection", "Object Detection",
-                                               "commonstringsunit.rscommandobjectdetection", 3, false};
-constexpr TEditCommandKind AdjustKind{udaAdjust, "Adjust", "Adjust", "commonstringsunit.rscommandadjust", 7, false};
+constexpr TEditCommandKind RotateKind{udaRotate, "Rotate", "Rotate", "commonstringsunit.rscommandrotate",
+                                      3,         false};
+constexpr TEditCommandKind TransparentKind{
+    udaTransparent, "Transparent", "Transparent", "commonstringsunit.rscommandtransparent", 3, false};
+constexpr TEditCommandKind ObjectDetectionKind{udaObjectDetection,
+                                               "Object Detection",
+                                               "Object Detection",
+                                               "commonstringsunit.rscommandobjectdetection",
+                                               3,
+                                               false};
+constexpr TEditCommandKind AdjustKind{udaAdjust, "Adjust", "Adjust", "commonstringsunit.rscommandadjust",
+                                      7,         false};
 constexpr TEditCommandKind CropKind{udaCrop, "Crop", "Crop", "commonstringsunit.rscommandcrop", 2, false};
-constexpr TEditCommandKind ResizeKind{udaResize, "Resize", "Resize", "commonstringsunit.rscommandresize", 1, false};
-constexpr TEditCommandKind TextAndWatermarkKind{udaTextAndWatermark, "Text And Watermark", "Text And Watermark",
-                                                "commonstringsunit.rscommandtextandwatermark", 102, false};
-constexpr TEditCommandKind GhostKind{udaGhost, "Ghost", "Ghost", "commonstringsunit.rscommandghost", 1, false};
-constexpr TEditCommandKind MaskAndPictureKind{udaMaskAndPicture, "MaskAndPicture", "MaskAndPicture",
-                                              "commonstringsunit.rscommandmaskandpicture", -10, true};
-constexpr TEditCommandKind BackgroundRemovalKind{udaBackgroundRemoval, "BackgroundRemoval", "Background Removal",
-                                                 "commonstringsunit.rsbackgroundremoval", 99, true};
+constexpr TEditCommandKind ResizeKind{udaResize, "Resize", "Resize", "commonstringsunit.rscommandresize",
+                                      1,         false};
+constexpr TEditCommandKind TextAndWatermarkKind{udaTextAndWatermark,
+                                                "Text And Watermark",
+                                                "Text And Watermark",
+                                                "commonstringsunit.rscommandtextandwatermark",
+                                                102,
+                                                false};
+constexpr TEditCommandKind GhostKind{udaGhost, "Ghost", "Ghost", "commonstringsunit.rscommandghost",
+                                     1,        false};
+constexpr TEditCommandKind MaskAndPictureKind{udaMaskAndPicture,
+                                              "MaskAndPicture",
+                                              "MaskAndPicture",
+                                              "commonstringsunit.rscommandmaskandpicture",
+                                              -10,
+                                              true};
+constexpr TEditCommandKind BackgroundRemovalKind{udaBackgroundRemoval,
+                                                 "BackgroundRemoval",
+                                                 "Background Removal",
+                                                 "commonstringsunit.rsbackgroundremoval",
+                                                 99,
+                                                 true};
 
 TJSONObject Point(TPoint p) {
     return TJSONObject{{"x", p.x}, {"y", p.y}};
@@ -48,7 +68,8 @@ void WriteColor(TJSONObject& object, const char* prefix, const char* alphaKey, T
 
 TBGRAPixel ReadColor(const TJSONReader& reader, const char* prefix, const char* alphaKey) {
     const std::string p = prefix;
-    return BGRA(reader.Integer<std::uint8_t>((p + "R").c_str()), reader.Integer<std::uint8_t>((p + "G").c_str()),
+    return BGRA(reader.Integer<std::uint8_t>((p + "R").c_str()),
+                reader.Integer<std::uint8_t>((p + "G").c_str()),
                 reader.Integer<std::uint8_t>((p + "B").c_str()),
                 alphaKey ? reader.Integer<std::uint8_t>(alphaKey) : std::uint8_t(255));
 }
@@ -108,9 +129,10 @@ void TURRotateCommand::LoadFromJSON(const TJSONObject& object) {
 TURTransparentCommand::TURTransparentCommand(std::int32_t tolerance, std::uint8_t red, std::uint8_t green,
                                              std::uint8_t blue, std::uint8_t backgroundRed,
                                              std::uint8_t backgroundGreen, std::uint8_t backgroundBlue,
-                                             std::uint8_t backgroundAlpha, bool uniqueKind, const std::string& id,
-                                             std::int16_t order)
-    : TURBaseCommand(TransparentKind, uniqueKind, id, order), Tolerance(tolerance), Color(BGRA(red, green, blue)),
+                                             std::uint8_t backgroundAlpha, bool uniqueKind,
+                                             const std::string& id, std::int16_t order)
+    : TURBaseCommand(TransparentKind, uniqueKind, id, order), Tolerance(tolerance),
+      Color(BGRA(red, green, blue)),
       BackgroundColor(BGRA(backgroundRed, backgroundGreen, backgroundBlue, backgroundAlpha)) {}
 
 void TURTransparentCommand::Execute(TBGRABitmap& bitmap, std::int64_t) {
@@ -142,7 +164,8 @@ void TURTransparentCommand::LoadFromJSON(const TJSONObject& object) {
 
 TURObjectDetectionCommand::TURObjectDetectionCommand(std::int32_t value, const TObjectDetectionPoints& points,
                                                      bool keepTransparency, std::uint8_t backgroundRed,
-                                                     std::uint8_t backgroundGreen, std::uint8_t backgroundBlue,
+                                                     std::uint8_t backgroundGreen,
+                                                     std::uint8_t backgroundBlue,
                                                      std::uint8_t backgroundAlpha, bool uniqueKind,
                                                      const std::string& id, std::int16_t order,
                                                      const TBGRABitmap* brushMask)
@@ -261,9 +284,10 @@ void TURAdjustCommand::LoadFromJSON(const TJSONObject& object) {
 
 // --- Crop
 
-TURCropCommand::TURCropCommand(const TRect& rect, bool removeBackgroundOnly, bool uniqueKind, const std::string& id,
-                               std::int16_t order)
-    : TURBaseCommand(CropKind, uniqueKind, id, order), Rect(rect), RemoveBackgroundOnly(removeBackgroundOnly) {}
+TURCropCommand::TURCropCommand(const TRect& rect, bool removeBackgroundOnly, bool uniqueKind,
+                               const std::string& id, std::int16_t order)
+    : TURBaseCommand(CropKind, uniqueKind, id, order), Rect(rect),
+      RemoveBackgroundOnly(removeBackgroundOnly) {}
 
 void TURCropCommand::Execute(TBGRABitmap& bitmap, std::int64_t) {
     Log(this, FORMAT("UndoRedo - Execute: %s - left:%d, top:%d, right:%d, bottom:%d", GetName(), Rect.Left,
@@ -307,8 +331,8 @@ void TURCropCommand::LoadFromJSON(const TJSONObject& object) {
 
 TURResizeCommand::TURResizeCommand(const TRect& target, TPoint previousResolution, TPoint newResolution,
                                    bool uniqueKind, const std::string& id, std::int16_t order)
-    : TURBaseCommand(ResizeKind, uniqueKind, id, order), Target(target), PreviousResolution(previousResolution),
-      NewResolution(newResolution) {}
+    : TURBaseCommand(ResizeKind, uniqueKind, id, order), Target(target),
+      PreviousResolution(previousResolution), NewResolution(newResolution) {}
 
 void TURResizeCommand::Execute(TBGRABitmap& bitmap, std::int64_t) {
     if (Target.Width() < 1 || Target.Height() < 1)
@@ -319,7 +343,8 @@ void TURResizeCommand::Execute(TBGRABitmap& bitmap, std::int64_t) {
 TJSONObject TURResizeCommand::SaveToJSON() {
     return TJSONObject{
         {"Name", GetName()},
-        {"ImageSize", {{"Left", Target.Left}, {"Top", Target.Top}, {"Right", Target.Right}, {"Bottom", Target.Bottom}}}};
+        {"ImageSize",
+         {{"Left", Target.Left}, {"Top", Target.Top}, {"Right", Target.Right}, {"Bottom", Target.Bottom}}}};
 }
 
 void TURResizeCommand::LoadFromJSON(const TJSONObject& object) {
@@ -327,17 +352,18 @@ void TURResizeCommand::LoadFromJSON(const TJSONObject& object) {
     const TRect target{size.Integer<std::int32_t>("Left"), size.Integer<std::int32_t>("Top"),
                        size.Integer<std::int32_t>("Right"), size.Integer<std::int32_t>("Bottom")};
     if (std::int64_t(target.Right) - target.Left < 1 || std::int64_t(target.Bottom) - target.Top < 1)
-        throw TEditCommandJSONException("Operation \"" + GetName() + "\": \"ImageSize\" " +
-                                        FORMAT("(%d, %d, %d, %d)", target.Left, target.Top, target.Right,
-                                               target.Bottom) +
-                                        " has no width or no height.");
+        throw TEditCommandJSONException(
+            "Operation \"" + GetName() + "\": \"ImageSize\" " +
+            FORMAT("(%d, %d, %d, %d)", target.Left, target.Top, target.Right, target.Bottom) +
+            " has no width or no height.");
     Target = target;
 }
 
 // --- TextAndWatermark
 
-TURTextAndWatermarkCommand::TURTextAndWatermarkCommand(TPoint position, const TBGRABitmap& overlay, bool uniqueKind,
-                                                       const std::string& id, std::int16_t order)
+TURTextAndWatermarkCommand::TURTextAndWatermarkCommand(TPoint position, const TBGRABitmap& overlay,
+                                                       bool uniqueKind, const std::string& id,
+                                                       std::int16_t order)
     : TURBaseCommand(TextAndWatermarkKind, uniqueKind, id, order), Position(position), Overlay(overlay) {}
 
 std::string TURTextAndWatermarkCommand::BitmapFileName() const {
@@ -379,7 +405,8 @@ void TURTextAndWatermarkCommand::LoadFromJSON(const TJSONObject& object) {
 
 // --- Ghost
 
-TURGhostCommand::TURGhostCommand(const TBGRABitmap& ghost) : TURBaseCommand(GhostKind, false, {}, -1), Ghost(ghost) {
+TURGhostCommand::TURGhostCommand(const TBGRABitmap& ghost)
+    : TURBaseCommand(GhostKind, false, {}, -1), Ghost(ghost) {
     Ghost.AlphaFill(40);
 }
 
@@ -404,7 +431,8 @@ void TURMaskAndPictureCommand::SetMask(const TBytes& stream, const TPictureInfo&
 
 // --- BackgroundRemoval
 
-TURBackgroundRemovalCommand::TURBackgroundRemovalCommand() : TURBaseCommand(BackgroundRemovalKind, false, {}, 99) {}
+TURBackgroundRemovalCommand::TURBackgroundRemovalCommand()
+    : TURBaseCommand(BackgroundRemovalKind, false, {}, 99) {}
 
 void TURBackgroundRemovalCommand::Execute(TBGRABitmap&, std::int64_t) {
     throw std::logic_error("Use TURBackgroundRemovalCommand.ExecuteWithAdditionalPArametrs");
@@ -420,7 +448,8 @@ TURCommandPtr CreateEditCommandFromJSON(const TJSONObject& object, bool uniqueKi
     if (name == RotateKind.Name)
         command = std::make_shared<TURRotateCommand>(0.0f, 0, 0, 0, 0, uniqueKind, std::string(), -1);
     else if (name == TransparentKind.Name)
-        command = std::make_shared<TURTransparentCommand>(0, 0, 0, 0, 0, 0, 0, 0, uniqueKind, std::string(), -1);
+        command =
+            std::make_shared<TURTransparentCommand>(0, 0, 0, 0, 0, 0, 0, 0, uniqueKind, std::string(), -1);
     else if (name == ObjectDetectionKind.Name)
         command = std::make_shared<TURObjectDetectionCommand>(0, TObjectDetectionPoints(), false, 0, 0, 0, 0,
                                                               uniqueKind, std::string(), -1);
@@ -429,9 +458,11 @@ TURCommandPtr CreateEditCommandFromJSON(const TJSONObject& object, bool uniqueKi
     else if (name == CropKind.Name)
         command = std::make_shared<TURCropCommand>(TRect(), false, uniqueKind, std::string(), -1);
     else if (name == ResizeKind.Name)
-        command = std::make_shared<TURResizeCommand>(TRect(), TPoint(), TPoint(), uniqueKind, std::string(), -1);
+        command =
+            std::make_shared<TURResizeCommand>(TRect(), TPoint(), TPoint(), uniqueKind, std::string(), -1);
     else if (name == TextAndWatermarkKind.Name)
-        command = std::make_shared<TURTextAndWatermarkCommand>(TPoint(), TBGRABitmap(), uniqueKind, std::string(), -1);
+        command = std::make_shared<TURTextAndWatermarkCommand>(TPoint(), TBGRABitmap(), uniqueKind,
+                                                               std::string(), -1);
     if (command)
         command->LoadFromJSON(object);
     return command;

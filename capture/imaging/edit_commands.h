@@ -36,8 +36,9 @@ public:
     TBGRAPixel BackgroundColor = BGRAPixelTransparent;
 
     TURTransparentCommand(std::int32_t tolerance, std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                          std::uint8_t backgroundRed, std::uint8_t backgroundGreen, std::uint8_t backgroundBlue,
-                          std::uint8_t backgroundAlpha, bool uniqueKind, const std::string& id, std::int16_t order);
+                          std::uint8_t backgroundRed, std::uint8_t backgroundGreen,
+                          std::uint8_t backgroundBlue, std::uint8_t backgroundAlpha, bool uniqueKind,
+                          const std::string& id, std::int16_t order);
 
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;
     TJSONObject SaveToJSON() override;
@@ -57,7 +58,8 @@ public:
     TURObjectDetectionCommand(std::int32_t value, const TObjectDetectionPoints& points, bool keepTransparency,
                               std::uint8_t backgroundRed, std::uint8_t backgroundGreen,
                               std::uint8_t backgroundBlue, std::uint8_t backgroundAlpha, bool uniqueKind,
-                              const std::string& id, std::int16_t order, const TBGRABitmap* brushMask = nullptr);
+                              const std::string& id, std::int16_t order,
+                              const TBGRABitmap* brushMask = nullptr);
 
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;
     TJSONObject SaveToJSON() override;
@@ -69,7 +71,8 @@ class TURAdjustCommand : public TURBaseCommand {
 public:
     TColorAdjustRecord Adjust;
 
-    TURAdjustCommand(const TColorAdjustRecord& adjust, bool uniqueKind, const std::string& id, std::int16_t order);
+    TURAdjustCommand(const TColorAdjustRecord& adjust, bool uniqueKind, const std::string& id,
+                     std::int16_t order);
 
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;
     TJSONObject SaveToJSON() override;
@@ -117,8 +120,8 @@ public:
     std::string BitmapFolder;
     std::int32_t BitmapIndex = 0;
 
-    TURTextAndWatermarkCommand(TPoint position, const TBGRABitmap& overlay, bool uniqueKind, const std::string& id,
-                               std::int16_t order);
+    TURTextAndWatermarkCommand(TPoint position, const TBGRABitmap& overlay, bool uniqueKind,
+                               const std::string& id, std::int16_t order);
 
     std::string BitmapFileName() const;
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;

@@ -72,11 +72,13 @@ public:
     static void ApplyObjectDetection(TBGRABitmap& bitmap, const TObjectDetectionPoints& points,
                                      bool keepTransparency, std::uint8_t backgroundRed,
                                      std::uint8_t backgroundGreen, std::uint8_t backgroundBlue,
-                                     std::uint8_t backgroundAlpha, bool preview, const TBGRABitmap* brushMask);
+                                     std::uint8_t backgroundAlpha, bool preview,
+                                     const TBGRABitmap* brushMask);
     // Scanline flood fill from (x, y) over pixels closer than tolerance / 4 to the seed colour,
     // painting opaque black into the fill mask; within the source's clip rectangle.
-    static void FillFromDetectionPoint(const TBGRABitmap& source, TBGRABitmap& fillMask, std::uint8_t tolerance,
-                                       std::int32_t x, std::int32_t y, std::int32_t channel);
+    static void FillFromDetectionPoint(const TBGRABitmap& source, TBGRABitmap& fillMask,
+                                       std::uint8_t tolerance, std::int32_t x, std::int32_t y,
+                                       std::int32_t channel);
     // Over the size both share: every pixel whose mask pixel has red 0 gets alpha 0.
     static void ClearAlphaOutsideMask(TBGRABitmap& bitmap, const TBGRABitmap& fillMask);
     // Paints the border of the opaque area in the colour, with its alpha lowered by one.

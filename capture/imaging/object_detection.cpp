@@ -1,6 +1,5 @@
 // The object-detection fill: flood fills from the detection points, the fill mask, and the outline.
 #include "imaging/image_operations.h"
-
 #include "imaging/picture_colors.h"
 #include "imaging/picture_transparency.h"
 
@@ -17,9 +16,10 @@ constexpr TBGRAPixel FillColor = BGRABlack;
 
 void CheckRange(const TBGRABitmap& bitmap) {
     if (bitmap.Width() > MaxCoordinate || bitmap.Height() > MaxCoordinate)
-        throw TPictureTooLargeException("The picture is too large for the object detection: " +
-                                        std::to_string(bitmap.Width()) + " x " + std::to_string(bitmap.Height()) +
-                                        " pixels, at most " + std::to_string(MaxCoordinate) + " in each direction.");
+        throw TPictureTooLargeException(
+            "The picture is too large for the object detection: " + std::to_string(bitmap.Width()) + " x " +
+            std::to_string(bitmap.Height()) + " pixels, at most " + std::to_string(MaxCoordinate) +
+            " in each direction.");
 }
 
 // One bit a pixel, rows of 32-bit words.

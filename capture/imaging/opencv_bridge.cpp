@@ -39,8 +39,8 @@ TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags) {
         const cv::Mat picture = cv::imread(fileName, flags);
         if (picture.empty())
             return TIplImagePtr();
-        TIplImagePtr image(
-            cvCreateImage(cvSize(picture.cols, picture.rows), int(picture.elemSize1() * 8), picture.channels()));
+        TIplImagePtr image(cvCreateImage(cvSize(picture.cols, picture.rows), int(picture.elemSize1() * 8),
+                                         picture.channels()));
         cv::Mat view = cv::cvarrToMat(image.get());
         picture.copyTo(view);
         return image;

@@ -30,8 +30,7 @@ std::string OpenCVErrorText(int status, const std::string& functionName, const s
 [[noreturn]] void ThrowOpenCVError(const cv::Exception& error);
 
 // Runs OpenCV calls; an OpenCV error leaves them as TOpenCVException with the text above.
-template <class Call>
-auto CallOpenCV(Call&& call) -> decltype(call()) {
+template <class Call> auto CallOpenCV(Call&& call) -> decltype(call()) {
     try {
         return call();
     } catch (const cv::Exception& error) {

@@ -1,7 +1,6 @@
-#include "imaging/colour_adjustment.h"
-
 #include "bgra/gamma.h"
 #include "bgra/tests/test_pictures.h"
+#include "imaging/colour_adjustment.h"
 #include "imaging/edit_commands.h"
 #include "imaging/image_operations.h"
 
@@ -18,7 +17,8 @@ TBGRABitmap ColourSweep() {
         for (int g = 0; g < 256; g += 15)
             for (int blue = 0; blue < 256; blue += 15, ++i)
                 for (int a = 0; a < 3; ++a)
-                    b.SetPixel(a * 18 + i % 18, i / 18, BGRA(uint8_t(r), uint8_t(g), uint8_t(blue), alphas[a]));
+                    b.SetPixel(a * 18 + i % 18, i / 18,
+                               BGRA(uint8_t(r), uint8_t(g), uint8_t(blue), alphas[a]));
     return b;
 }
 
@@ -40,7 +40,8 @@ TColorAdjustRecord Neutral() {
 void Replay(TBGRABitmap& b, const TColorAdjustRecord& a) {
     TImageOperations::Sharpen(b, a.Sharpen);
     TImageOperations::AdjustHueSaturationBrightness(b, a.Hue, a.HueMax, a.Saturation, a.SaturationMin,
-                                                    a.SaturationMax, a.Brightness, a.BrightnessMin, a.BrightnessMax);
+                                                    a.SaturationMax, a.Brightness, a.BrightnessMin,
+                                                    a.BrightnessMax);
     TImageOperations::AdjustGamma(b, a.GammaRed, a.GammaGreen, a.GammaBlue, a.GammaMin, a.GammaMax);
     TImageOperations::AdjustContrast(b, a.Contrast);
 }
@@ -114,7 +115,8 @@ TEST(ColourAdjustment, HueSaturationAndBrightness) {
 
     a = Neutral();
     a.Saturation = 300; // factor 30266: a weak red ends fully saturated, lightness kept
-    for (const TBGRAPixel p : {BothForms(BGRA(150, 100, 100), a).first, BothForms(BGRA(150, 100, 100), a).second}) {
+    for (const TBGRAPixel p :
+         {BothForms(BGRA(150, 100, 100), a).first, BothForms(BGRA(150, 100, 100), a).second}) {
         EXPECT_NEAR(p.red, GammaCompression(uint16_t(GammaExpansion(150) + GammaExpansion(100))), 1);
         EXPECT_EQ(p.green, 0);
         EXPECT_EQ(p.blue, 0);

@@ -14,7 +14,11 @@ TBGRABitmap Picture(const std::vector<std::string>& rows) {
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x) {
             const char c = rows[size_t(y)][size_t(x)];
-            b.SetPixel(x, y, c == 'X' ? BGRA(60, 60, 60) : c == '#' ? BGRA(255, 255, 254) : c == '%' ? BGRA(235, 235, 235) : BGRAWhite);
+            b.SetPixel(x, y,
+                       c == 'X'   ? BGRA(60, 60, 60)
+                       : c == '#' ? BGRA(255, 255, 254)
+                       : c == '%' ? BGRA(235, 235, 235)
+                                  : BGRAWhite);
         }
     return b;
 }
@@ -40,12 +44,13 @@ std::vector<std::string> Fill(const TBGRABitmap& picture, uint8_t tolerance, int
 TObjectDetectionPoints Points(const TBGRABitmap& picture, std::vector<TPoint> at, int32_t tolerance = 40) {
     TObjectDetectionPoints points;
     for (TPoint p : at)
-        points.push_back({"p", MakeObjectDetectionPoint(p.x, p.y, tolerance, {picture.Width(), picture.Height()},
-                                                        p, 0)});
+        points.push_back(
+            {"p", MakeObjectDetectionPoint(p.x, p.y, tolerance, {picture.Width(), picture.Height()}, p, 0)});
     return points;
 }
 
 // A dark ring whose inside touches the outside only at a corner, and an almost-white pixel.
+// clang-format off
 const std::vector<std::string> Ring = {
     ".......",
     ".XXX...",
@@ -53,6 +58,7 @@ const std::vector<std::string> Ring = {
     ".XX.X..",
     ".......",
 };
+// clang-format on
 
 } // namespace
 
@@ -98,21 +104,12 @@ TEST(ObjectDetectionFill, ChannelModesCompareOneChannel) {
 }
 
 TEST(ObjectDetection, KeepTransparencyOrBackgroundColour) {
-    const std::vector<std::string> rows = {
-        "............",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "..XXXXXXXX..",
-        "............",
-    };
-    const TBGRABitmap picture = Picture(rows);
+    TBGRABitmap picture(12, 9, BGRAWhite);
+    picture.FillRect(Rect(2, 1, 10, 8), BGRA(60, 60, 60));
 
     TBGRABitmap kept = picture;
-    TImageOperations::ApplyObjectDetection(kept, Points(picture, {{0, 0}}), true, 0, 0, 255, 255, false, nullptr);
+    TImageOperations::ApplyObjectDetection(kept, Points(picture, {{0, 0}}), true, 0, 0, 255, 255, false,
+                                           nullptr);
     EXPECT_EQ(kept.GetPixel(0, 0), BGRA(255, 255, 255, 0)); // removed: colour kept, alpha 0
     EXPECT_EQ(kept.GetPixel(11, 8), BGRA(255, 255, 255, 0));
     EXPECT_EQ(kept.GetPixel(6, 4), picture.GetPixel(6, 4)); // deep inside the object
@@ -182,9 +179,9 @@ TEST(ObjectDetection, BrushMaskForcesKeepingAndRemoval) {
         "..........",
     });
     TBGRABitmap brush(picture.Width(), picture.Height(), BGRA(255, 0, 0)); // red: no say
-    brush.SetPixel(0, 0, BGRAWhite); // keep a background pixel
-    brush.SetPixel(4, 1, BGRABlack); // remove an object pixel
-    brush.SetPixel(9, 3, BGRA(255, 255, 255, 200)); // not opaque: no say
+    brush.SetPixel(0, 0, BGRAWhite);                                       // keep a background pixel
+    brush.SetPixel(4, 1, BGRABlack);                                       // remove an object pixel
+    brush.SetPixel(9, 3, BGRA(255, 255, 255, 200));                        // not opaque: no say
     TBGRABitmap b = picture;
     TImageOperations::ApplyObjectDetection(b, Points(picture, {{9, 0}}), true, 0, 0, 0, 0, false, &brush);
     EXPECT_EQ(b.GetPixel(0, 0).alpha, 64); // kept, alone among removed pixels: the first soft ring
@@ -193,7 +190,8 @@ TEST(ObjectDetection, BrushMaskForcesKeepingAndRemoval) {
 
     const TBGRABitmap otherSize(3, 3, BGRAWhite);
     TBGRABitmap ignored = picture, plain = picture;
-    TImageOperations::ApplyObjectDetection(ignored, Points(picture, {{9, 0}}), true, 0, 0, 0, 0, true, &otherSize);
+    TImageOperations::ApplyObjectDetection(ignored, Points(picture, {{9, 0}}), true, 0, 0, 0, 0, true,
+                                           &otherSize);
     TImageOperations::ApplyObjectDetection(plain, Points(picture, {{9, 0}}), true, 0, 0, 0, 0, true, nullptr);
     EXPECT_EQ(ignored, plain);
 }
@@ -212,7 +210,7 @@ TEST(ObjectDetection, PreviewOutlinesTheKeptAreaInRed) {
     std::set<int> alphas;
     for (size_t i = 0; i < b.NbPixels(); ++i)
         alphas.insert(b.Data()[i].alpha);
-    EXPECT_EQ(alphas, (std::set<int>{0, 254, 255})); // no softened edges
+    EXPECT_EQ(alphas, (std::set<int>{0, 254, 255}));   // no softened edges
     EXPECT_EQ(b.GetPixel(2, 3), BGRA(255, 0, 0, 254)); // left of the object
     EXPECT_EQ(b.GetPixel(8, 3), BGRA(255, 0, 0, 254)); // right of it
     EXPECT_EQ(b.GetPixel(5, 1), BGRA(255, 0, 0, 254)); // above it
@@ -233,7 +231,9 @@ TEST(ObjectDetection, OutlineRules) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x) {
             const char c = expected[size_t(y)][size_t(x)];
-            const TBGRAPixel want = c == 'r' ? BGRA(255, 0, 0, 254) : c == 'O' ? BGRABlack : BGRAPixelTransparent;
+            const TBGRAPixel want = c == 'r'   ? BGRA(255, 0, 0, 254)
+                                    : c == 'O' ? BGRABlack
+                                               : BGRAPixelTransparent;
             EXPECT_EQ(b.GetPixel(x, y), want) << x << "," << y;
         }
 }
@@ -241,8 +241,10 @@ TEST(ObjectDetection, OutlineRules) {
 TEST(ObjectDetection, PicturesBeyondTheSixteenBitRangeAreRefused) {
     TBGRABitmap wide(32768, 1, BGRAWhite);
     TBGRABitmap mask(32768, 1, BGRAWhite);
-    EXPECT_THROW(TImageOperations::FillFromDetectionPoint(wide, mask, 40, 0, 0, 0), TPictureTooLargeException);
-    EXPECT_THROW(TImageOperations::ApplyObjectDetection(wide, Points(wide, {{0, 0}}), true, 0, 0, 0, 0, false, nullptr),
+    EXPECT_THROW(TImageOperations::FillFromDetectionPoint(wide, mask, 40, 0, 0, 0),
+                 TPictureTooLargeException);
+    EXPECT_THROW(TImageOperations::ApplyObjectDetection(wide, Points(wide, {{0, 0}}), true, 0, 0, 0, 0, false,
+                                                        nullptr),
                  TPictureTooLargeException);
     TBGRABitmap limit(32767, 1, BGRAWhite);
     TImageOperations::ApplyObjectDetection(limit, Points(limit, {{0, 0}}), true, 0, 0, 0, 0, true, nullptr);

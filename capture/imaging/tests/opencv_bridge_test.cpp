@@ -1,11 +1,10 @@
 #include "imaging/opencv_bridge.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgcodecs.hpp>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>

@@ -1,35 +1,11 @@
-#include "core/logger.h"
-#include "core/testing/temp_home.h"
+#include "captured_log.h"
 #include "imaging/image_operations.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 namespace {
-
-// Log lines of one test.
-class TCapturedLog {
-public:
-    TCapturedLog() {
-        InitLogger();
-        Logger()->SetLogTarget(TLogger::TargetStrings);
-        Logger()->SetLogStrings(&lines_);
-    }
-    ~TCapturedLog() { FinalizeLogger(); }
-    bool Has(const std::string& tail) const {
-        return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
-            return line.size() >= tail.size() &&
-                   line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
-        });
-    }
-
-private:
-    TTempHome home_;
-    std::vector<std::string> lines_;
-};
 
 TRect AutoCrop(const TBGRABitmap& picture, TTickCount ticks = SystemTickCount()) {
     TRect r;
@@ -60,7 +36,8 @@ TEST(AutoCrop, FindsTheObjectAroundTheCentre) {
     // Half size: the object covers columns and rows 15..34; the region's inclusive corners, doubled.
     EXPECT_EQ(AutoCrop(WhiteWith(100, 100, {{Rect(30, 30, 70, 70), BGRA(90, 60, 30)}})),
               Rect(30, 30, 68, 68));
-    EXPECT_TRUE(log.Has("FastAutoCrop start"));
+    EXPECT_TRUE(log.Has("[TImageOperations]  graphics.dll - Kavenda graphics 1.0"));
+    EXPECT_TRUE(log.Has("[TImageOperations]  FastAutoCrop start"));
     EXPECT_TRUE(log.Has("FastAutoCrop Border(6) Padding(10) Diameter(28) Contrast(90)"));
     EXPECT_TRUE(log.Has("FastAutoCrop Result(30, 30, 68, 68)"));
     EXPECT_TRUE(log.Has("FastAutoCrop end"));

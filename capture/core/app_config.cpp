@@ -1,6 +1,7 @@
 #include "core/app_config.h"
 
 #include "core/app_paths.h"
+#include "core/shipped_files.h"
 #include "core/file_utils.h"
 #include "core/logger.h"
 
@@ -44,16 +45,8 @@ std::string AppConfigFileName() {
 TFiltranoConfig::TFiltranoConfig() : TAppConfig(PrepareConfigFileName()) {}
 
 std::string TFiltranoConfig::PrepareConfigFileName() {
-    const std::string target = GetToolsHostConfigFileName();
-    if (!IsFile(target)) {
-        const std::string source = GetAppDir() + "Filtrano.json";
-        if (IsFile(source) && !CopyFileKeepTime(source, target)) {
-            Log(nullptr, "Filtrano presets file copied from: " + source);
-        } else {
-            Log(nullptr, "Error copying Filtrano presets file from: " + source);
-        }
-    }
-    return target;
+    CopyDefaultToolsHostConfig();
+    return GetToolsHostConfigFileName();
 }
 
 TAppConfig* AppConfig() {

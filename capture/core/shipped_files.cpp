@@ -1,0 +1,426 @@
+#include "core/shipped_files.h"
+
+#include "core/app_paths.h"
+#include "core/date_time_format.h"
+#include "core/embedded_resources.h"
+#include "core/file_utils.h"
+#include "core/format.h"
+#include "core/logger.h"
+#include "core/picture_files.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* ShippedHTMLInfoPackageKey = "Pq7LwT2mVn9KcR4s";
+
+std::mutex settingsLock;
+std::string htmlInfoPackageKey = ShippedHTMLInfoPackageKey;
+std::mutex htmlInfoLock;
+
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// ---- name=value lines ----
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error(FORMAT("Unable to open file \"%s\"", path));
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    const std::string temporary = path + ".kvnew";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw std::runtime_error(FORMAT("Unable to create file \"%s\"", path));
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error(FORMAT("Unable to create file \"%s\"", path));
+    }
+}
+
+bool HasName(const std::string& line) {
+    return line.find('=') != std::string::npos && line.find('=') > 0;
+}
+std::string NameOf(const std::string& line) {
+    const auto at = line.find('=');
+    return at == std::string::npos ? std::string() : line.substr(0, at);
+}
+std::string ValueOf(const std::string& line) {
+    const auto at = line.find('=');
+    return at == std::string::npos ? std::string() : line.substr(at + 1);
+}
+
+// The position of the first line with that name (any case), -1 when none.
+int IndexOfName(const std::vector<std::string>& lines, const std::string& name) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (HasName(lines[i]) && Lower(NameOf(lines[i])) == Lower(name)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void MergeNikonModulesList(const std::string& shipped, const std::string& working) {
+    const std::vector<std::string> a = ReadLines(shipped);
+    std::vector<std::string> b = ReadLines(working);
+    std::vector<std::string> shippedNames;
+    for (const std::string& line : a) {
+        if (!HasName(line)) {
+            continue;
+        }
+        const std::string name = NameOf(line);
+        shippedNames.push_back(Lower(name));
+        int at = IndexOfName(b, name);
+        if (at < 0) {
+            at = IndexOfName(b, "#" + name);
+        }
+        if (at < 0) {
+            b.push_back("#" + line); // a module new to the user arrives disabled
+        } else if (ValueOf(b[static_cast<std::size_t>(at)]) != ValueOf(line)) {
+            b[static_cast<std::size_t>(at)] = NameOf(b[static_cast<std::size_t>(at)]) + "=" + ValueOf(line);
+        }
+    }
+    const auto shippedName = [&](const std::string& name) {
+        return std::find(shippedNames.begin(), shippedNames.end(), Lower(name)) != shippedNames.end();
+    };
+    std::vector<std::string> c;
+    for (const std::string& line : b) {
+        if (HasName(line) && (shippedName(NameOf(line)) || shippedName(NameOf(line).substr(1)))) {
+            c.push_back(line);
+        }
+    }
+    WriteLines(working, c);
+}
+
+std::vector<std::string> FileNamesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- the HTML information package ----
+
+std::string DecodedKey() {
+    std::lock_guard<std::mutex> guard(settingsLock);
+    return QByteArray::fromBase64(QByteArray::fromStdString(htmlInfoPackageKey)).toStdString();
+}
+
+std::string ZipErrorText(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
+
+// An entry name that stays inside the target folder.
+bool SafeEntryName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) {
+        return false;
+    }
+    for (const fs::path& part : fs::path(name)) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The unzipper's two handlers: every item is logged when it is confirmed and when it fails.
+class TZipLogger {
+public:
+    void OnConfirm(const std::string& item) const {
+        LogNoThrow(this, FORMAT("Zip item %s confirming", item));
+    }
+    void OnFailure(const std::string& item, int errorClass, int code) const {
+        LogNoThrow(this, FORMAT("Zip item %s error class %d, code %d", item, errorClass, code));
+    }
+};
+
+class TUnzipper {
+public:
+    TUnzipper(const std::string& fileName, const std::string& baseFolder, const std::string& password,
+              const TZipLogger& logger)
+        : baseFolder_(baseFolder), logger_(logger) {
+        int code = 0;
+        archive_ = zip_open(fileName.c_str(), ZIP_RDONLY, &code);
+        if (!archive_) {
+            zip_error_t error;
+            zip_error_init_with_code(&error, code);
+            LogNoThrow(nullptr, "HTMLInfo error: " + ZipErrorText(&error));
+            zip_error_fini(&error);
+            return;
+        }
+        if (zip_set_default_password(archive_, password.c_str()) != 0) {
+            LogNoThrow(nullptr, "HTMLInfo error: " + std::string(zip_strerror(archive_)));
+        }
+    }
+    ~TUnzipper() {
+        if (archive_) {
+            zip_discard(archive_);
+        }
+    }
+    TUnzipper(const TUnzipper&) = delete;
+    TUnzipper& operator=(const TUnzipper&) = delete;
+
+    zip_int64_t EntryCount() const { return archive_ ? zip_get_num_entries(archive_, 0) : 0; }
+
+    // The whole entry; throws when it is missing or cannot be read.
+    std::string Read(const std::string& name) const {
+        if (!archive_) {
+            throw std::runtime_error("The package cannot be read");
+        }
+        zip_stat_t stat;
+        if (zip_stat(archive_, name.c_str(), 0, &stat) != 0) {
+            throw std::runtime_error(zip_strerror(archive_));
+        }
+        return ReadEntry(zip_fopen(archive_, name.c_str(), 0), stat.size);
+    }
+
+    // Extracts every entry into the base folder, replacing files of the same name. An entry that cannot
+    // be extracted, or whose name would leave the folder, is reported to the logger and skipped.
+    void ExtractAll() const {
+        for (zip_int64_t i = 0; i < EntryCount(); ++i) {
+            zip_stat_t stat;
+            if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
+                continue;
+            }
+            const std::string name = stat.name;
+            if (!SafeEntryName(name)) {
+                logger_.OnFailure(name, ZIP_ET_NONE, ZIP_ER_INVAL);
+                continue;
+            }
+            logger_.OnConfirm(name);
+            const fs::path target = fs::path(baseFolder_) / name;
+            std::error_code fsError;
+            if (name.back() == '/') {
+                fs::create_directories(target, fsError);
+                continue;
+            }
+            fs::create_directories(target.parent_path(), fsError);
+            try {
+                const std::string bytes =
+                    ReadEntry(zip_fopen_index(archive_, static_cast<zip_uint64_t>(i), 0), stat.size);
+                std::ofstream out(target, std::ios::binary | std::ios::trunc);
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                if (!out) {
+                    logger_.OnFailure(name, ZIP_ET_SYS, errno);
+                }
+            } catch (const std::exception&) {
+                zip_error_t* error = zip_get_error(archive_);
+                logger_.OnFailure(name, zip_error_system_type(error), zip_error_code_zip(error));
+            }
+        }
+    }
+
+private:
+    std::string ReadEntry(zip_file_t* file, zip_uint64_t size) const {
+        if (!file) {
+            throw std::runtime_error(zip_strerror(archive_));
+        }
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        const zip_int64_t read = zip_fread(file, bytes.data(), size);
+        zip_fclose(file);
+        if (read < 0 || static_cast<zip_uint64_t>(read) != size) {
+            throw std::runtime_error("The package entry cannot be read");
+        }
+        return bytes;
+    }
+
+    zip_t* archive_ = nullptr;
+    std::string baseFolder_;
+    const TZipLogger& logger_;
+};
+
+void WriteBytes(const std::string& path, const TBytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error(FORMAT("Unable to create file \"%s\"", path));
+    }
+}
+
+} // namespace
+
+std::string DateOfDataText(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (HasName(line) && Lower(NameOf(line)) == "date") {
+            return ValueOf(line);
+        }
+    }
+    return std::string();
+}
+
+void CheckAndCopyNikonModules() {
+    Log(nullptr, "CheckAndCopyNikonModules");
+    const std::string working = GetNikonModulesListPath();
+    const std::string shipped = GetAppDir() + "NikonModulesList.ini";
+    if (!IsFile(shipped)) {
+        Log(nullptr, "Shipped Nikon modules list missing: " + shipped);
+        return;
+    }
+    if (!IsFile(working)) {
+        Log(nullptr, "Copying Nikon modules");
+        CopyFileKeepTime(shipped, working);
+        return;
+    }
+    Log(nullptr, "Merging Nikon modules");
+    MergeNikonModulesList(shipped, working);
+}
+
+void CheckAndCopyLanguageFiles() {
+    Log(nullptr, "CheckAndCopyLanguageFiles");
+    const std::string configFolder = GetAppLanguagesDir();
+    if (!IsFolder(configFolder)) {
+        CreateFolderPath(configFolder);
+    }
+    const std::string appDir = GetAppDir() + "languages/";
+    const std::string cfgDir = configFolder + "/";
+    const std::string configDate = DateOfDataText(ReadFileText(cfgDir + "data"));
+    const std::string appDate = DateOfDataText(ReadFileText(appDir + "data"));
+    Log(nullptr, FORMAT("Languages config date: %s, app date: %s", configDate, appDate));
+    if (appDate > configDate) {
+        for (const std::string& name : FileNamesOf(cfgDir)) {
+            std::remove((cfgDir + name).c_str());
+        }
+    }
+    for (const std::string& name : FileNamesOf(appDir)) {
+        if (!IsFile(cfgDir + name)) {
+            Log(nullptr, FORMAT("Updating language: %s", cfgDir + name));
+            CopyFileKeepTime(appDir + name, cfgDir + name);
+        }
+    }
+}
+
+void CopyDefaultToolsHostConfig() {
+    const std::string target = GetToolsHostConfigFileName();
+    if (IsFile(target)) {
+        return;
+    }
+    const std::string source = GetAppDir() + "Filtrano.json";
+    if (IsFile(source) && !CopyFileKeepTime(source, target)) {
+        Log(nullptr, "Filtrano presets file copied from: " + source);
+    } else {
+        Log(nullptr, "Error copying Filtrano presets file from: " + source);
+    }
+}
+
+std::string HTMLInfoPackageKey() {
+    std::lock_guard<std::mutex> guard(settingsLock);
+    return htmlInfoPackageKey;
+}
+
+void SetHTMLInfoPackageKey(const std::string& key) {
+    std::lock_guard<std::mutex> guard(settingsLock);
+    htmlInfoPackageKey = key.empty() ? ShippedHTMLInfoPackageKey : key;
+}
+
+std::string GetAppHTMLInfoDir() {
+    std::lock_guard<std::mutex> guard(htmlInfoLock); // both calls would use "html.tmp"
+    const std::string dir = GetAppConfigDir() + "html/";
+    CreateFolderPath(dir);
+    const std::string stored = dir + "html";
+    const std::string shipped = dir + "html.tmp";
+    const TResourceEntry* resource = Resources().Find("html", "");
+    WriteBytes(shipped, resource ? resource->Data : TBytes());
+    if (!IsFile(stored)) {
+        if (const std::error_code error = CopyFileKeepTime(shipped, stored)) {
+            throw std::runtime_error(ErrorText(FORMAT("Unable to create file \"%s\"", stored), error));
+        }
+    }
+    try {
+        const TZipLogger logger;
+        const std::string password = DecodedKey();
+        const TUnzipper shippedPackage(shipped, dir, password, logger);
+        const TUnzipper storedPackage(stored, dir, password, logger);
+        if (storedPackage.EntryCount() == 0) {
+            throw std::runtime_error("The stored package holds no entries");
+        }
+        const std::string shippedDate = DateOfDataText(shippedPackage.Read("data"));
+        const std::string storedDate = DateOfDataText(storedPackage.Read("data"));
+        if (!(shippedDate > storedDate)) {
+            storedPackage.ExtractAll();
+        } else {
+            shippedPackage.ExtractAll();
+            std::remove(stored.c_str());
+            std::rename(shipped.c_str(), stored.c_str());
+        }
+    } catch (const std::exception& e) {
+        LogNoThrow(nullptr, std::string("GetAppHTMLInfoDirException: ") + e.what());
+        std::remove(stored.c_str());
+    }
+    std::remove(shipped.c_str());
+    return dir;
+}
+
+std::string BackupFileName(const std::string& path) {
+    const fs::path p(path);
+    const std::string stamp = FormatDateTime("yyyymmdd-hhnnss", std::chrono::system_clock::now());
+    return (p.parent_path() / (p.stem().string() + stamp + p.extension().string())).string();
+}
+
+void CreateBackupFile(const std::string& path) {
+    const std::string backup = BackupFileName(path);
+    if (const std::error_code error = CopyFileKeepTime(path, backup)) {
+        LogNoThrow(nullptr,
+                   FORMAT("Can not create backup file! (Backup from: %s Backup to: %s Error Message: %s)",
+                          path, backup, error.message()));
+    }
+}

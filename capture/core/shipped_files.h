@@ -1,0 +1,36 @@
+// Upkeep of the per-user working copies of the seed files shipped in the program folder: the Nikon module
+// list, the language files, the image-tools host settings and the HTML information pages.
+#pragma once
+
+#include <string>
+
+// Copies the shipped "NikonModulesList.ini" on first use, later merges it into the user's list: new
+// modules arrive disabled ('#'), values follow the shipped ones, modules no longer shipped go. A missing
+// shipped list leaves the user's as it is. A list that cannot be read or written throws.
+void CheckAndCopyNikonModules();
+
+// Replaces the user's language files when the shipped set's "date" is newer, and copies the shipped
+// files the user's folder lacks.
+void CheckAndCopyLanguageFiles();
+
+// Copies the shipped "Filtrano.json" when the user has none; an existing one is never touched.
+void CopyDefaultToolsHostConfig();
+
+// The folder of the HTML information pages ("html/" in the configuration folder), refreshed from the
+// newer of the shipped package and the stored one. A damaged stored package is deleted, so the next call
+// starts again from the shipped one. Entries whose names leave the folder are not extracted. Failures
+// to write the package files throw. Safe to call from several threads.
+std::string GetAppHTMLInfoDir();
+
+// The stored text whose base64 decoding opens the HTML information package; a setting, by default the
+// value the program shipped with. It is never logged.
+std::string HTMLInfoPackageKey();
+void SetHTMLInfoPackageKey(const std::string& key);
+
+// Copies Path to "<folder>/<name><YYYYMMDD-HHMMSS><ext>" keeping its time; a failure is logged only.
+void CreateBackupFile(const std::string& path);
+// The backup name of Path at the current time.
+std::string BackupFileName(const std::string& path);
+
+// The "date" value of name=value lines.
+std::string DateOfDataText(const std::string& text);

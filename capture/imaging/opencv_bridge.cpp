@@ -47,6 +47,15 @@ TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags) {
     });
 }
 
+void LoadBitmapThroughOpenCV(const std::string& fileName, TBGRABitmap& bitmap, int flags) {
+    const TIplImagePtr image = LoadIplImageFile(fileName, flags);
+    if (!image)
+        throw TOpenCVException(OpenCVErrorText(cv::Error::StsError, __func__,
+                                               "cannot read the picture file \"" + fileName + "\"",
+                                               "opencv_bridge.cpp", __LINE__));
+    IplImageToBGRABitmap(*image, bitmap);
+}
+
 void IplImageToBGRABitmap(const IplImage& image, TBGRABitmap& bitmap) {
     const std::string layout(image.channelSeq, strnlen(image.channelSeq, sizeof image.channelSeq));
     int code = -1;

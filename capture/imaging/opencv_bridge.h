@@ -45,6 +45,9 @@ void ResizeIplImage(const IplImage* source, IplImage* target, int interpolation 
 
 // Loads a picture file with cv::imread's flags (cvLoadImage's values); null when OpenCV cannot read it.
 TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags);
+// Loads a picture file into the bitmap; a file OpenCV cannot read raises TOpenCVException with the
+// bridge's error text.
+void LoadBitmapThroughOpenCV(const std::string& fileName, TBGRABitmap& bitmap, int flags = -1);
 
 // Copies the picture into the bitmap by its channel-order text: "BGRA" as it is, "BGR" and "GRAY"
 // through a 4-channel conversion (full alpha). Other layouts, and samples other than 8 bits, raise

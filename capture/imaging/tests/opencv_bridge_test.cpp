@@ -110,5 +110,17 @@ TEST(OpenCVBridge, LoadsFilesAndAnswersNullForUnreadableOnes) {
     std::fclose(broken);
     EXPECT_FALSE(LoadIplImageFile((folder / "broken.png").string(), cv::IMREAD_COLOR));
     EXPECT_FALSE(LoadIplImageFile((folder / "missing.png").string(), cv::IMREAD_COLOR));
+
+    LoadBitmapThroughOpenCV(png, bitmap);
+    EXPECT_EQ(bitmap, TBGRABitmap(4, 3, BGRA(3, 2, 1, 100)));
+    try {
+        LoadBitmapThroughOpenCV((folder / "broken.png").string(), bitmap);
+        FAIL() << "no exception";
+    } catch (const TOpenCVException& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("OpenCV error: in file <<", 0), 0u) << text;
+        EXPECT_NE(text.find("broken.png"), std::string::npos) << text;
+    }
+    EXPECT_EQ(bitmap, TBGRABitmap(4, 3, BGRA(3, 2, 1, 100))); // left as it was
     fs::remove_all(folder);
 }

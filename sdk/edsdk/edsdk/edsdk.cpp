@@ -562,7 +562,9 @@ EdsError Register(Call call, EdsCameraRef ref, uint32_t event, Handler handler, 
 {
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
-    if (const EdsError e = EnterCamera(call, ref, false, camera))
+    const EdsError e = EnterCamera(call, ref, false, camera);
+    // Taking a handler away always works while the reference is alive.
+    if (e != err::Ok && !(handler == nullptr && camera))
         return e;
     Log(*camera->body, call, event);
     camera->*slot = Registration<Handler>{event, handler, context};

@@ -753,6 +753,7 @@ void Reset()
     for (auto& body : sim.bodies)
         body->attached = false;
     sim.bodies.clear();
+    sim.nextBodyNumber = 1;
     sim.initialized = false;
     sim.hook = nullptr;
     sim.faults.Clear();

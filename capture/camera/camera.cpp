@@ -193,6 +193,18 @@ std::string TCamera::SaveDownloadedItem(std::int32_t pictureType) {
     return SavePictureOrMovieToDisk(this, PictureStream, PictureInfo, false, -1, std::string());
 }
 
+void TCamera::QueueCommand(std::unique_ptr<TCameraCommand> command) {
+    if (commandExecutor_) {
+        commandExecutor_->AddCommand(std::move(command));
+    }
+}
+
+void TCamera::Pause(std::chrono::milliseconds duration) {
+    if (commandExecutor_) {
+        commandExecutor_->Sleep(duration);
+    }
+}
+
 bool TCamera::DispatchUIEvent(std::unique_ptr<TUIEvent> event) const {
     return owner_ ? owner_->UIEventManager().DispatchEvent(std::move(event)) : true;
 }

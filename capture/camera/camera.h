@@ -6,12 +6,14 @@
 #include "core/records.h"
 #include "core/uievent.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 class QTimer;
+class TCameraCommand;
 class TCameraCommandExecutor;
 class TCameraEventListener;
 class TCameraManager;
@@ -157,6 +159,11 @@ public:
     TCameraNotifyHandler OnLiveViewChange;
 
     // Dispatches or posts the event on the manager's UI event manager, if there is a manager.
+    // Appends the command to the camera's executor; without an executor the command is dropped.
+    void QueueCommand(std::unique_ptr<TCameraCommand> command);
+    // Waits through the camera's executor, so tests can replace the wait; no wait without one.
+    void Pause(std::chrono::milliseconds duration);
+
     bool DispatchUIEvent(std::unique_ptr<TUIEvent> event) const;
     bool PostUIEvent(std::unique_ptr<TUIEvent> event) const;
 

@@ -240,6 +240,19 @@ bool IsRawFileExtension(const std::string& nameOrExt, bool isExtension) {
                        [&](const char* raw) { return ext == raw; });
 }
 
+std::int32_t MoviePictureTypeOfFile(const std::string& fileName) {
+    const std::size_t dot = fileName.find_last_of('.');
+    std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+    ext.erase(std::remove_if(ext.begin(), ext.end(), [](unsigned char ch) { return ch <= ' '; }), ext.end());
+    ext = Lower(ext);
+    for (std::int32_t type = 9; type <= 13; ++type) {
+        if (ext == PictureTypeExtensions[static_cast<std::size_t>(type)]) {
+            return type;
+        }
+    }
+    return 0;
+}
+
 std::string ExpandFileNamePattern(const std::string& pattern, std::int32_t counter,
                                   std::chrono::system_clock::time_point now) {
     std::string result = pattern;

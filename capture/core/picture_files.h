@@ -19,6 +19,9 @@ bool IsRawPictureType(std::int32_t pictureType);
 bool IsMoviePictureType(std::int32_t pictureType);
 // The extension is taken from the name unless IsExtension; one leading dot is dropped; any case.
 bool IsRawFileExtension(const std::string& nameOrExt, bool isExtension);
+// The movie picture type (9 to 13) of a file name by its extension, in any letter case and without
+// blanks around it; 0 for any other file.
+std::int32_t MoviePictureTypeOfFile(const std::string& fileName);
 
 // Stores a downloaded item under the first free name of Info's folder made from Info's name pattern
 // (with "C<port>_" in front when several cameras shoot together) and posts the save-success UI event.

@@ -4,8 +4,10 @@
 #include "camera/camera_command_executor.h"
 #include "camera/camera_manager.h"
 #include "canon/canon_camera_commands.h"
+#include "canon/canon_properties.h"
 #include "canon/canon_texts.h"
 #include "core/logger.h"
+#include "core/picture_files.h"
 #include "core/uievents.h"
 
 #include <algorithm>
@@ -22,30 +24,6 @@ std::string Hex8(std::uint32_t value)
     char text[16];
     std::snprintf(text, sizeof text, "%08X", value);
     return text;
-}
-
-// Reads a property whose size the caller knows; the SDK's code.
-template <typename T>
-EdsError ReadData(EdsBaseRef ref, std::uint32_t propertyId, T& value)
-{
-    return EdsGetPropertyData(ref, propertyId, 0, sizeof value, &value);
-}
-
-// Asks the size first, then reads.
-template <typename T>
-EdsError ReadSized(EdsBaseRef ref, std::uint32_t propertyId, T& value)
-{
-    EdsDataType type{};
-    std::uint32_t size = 0;
-    const EdsError e = EdsGetPropertySize(ref, propertyId, 0, &type, &size);
-    if (e != err::Ok)
-        return e;
-    return EdsGetPropertyData(ref, propertyId, 0, std::min<std::uint32_t>(size, sizeof value), &value);
-}
-
-EdsError Write(EdsBaseRef ref, std::uint32_t propertyId, std::int32_t value)
-{
-    return EdsSetPropertyData(ref, propertyId, 0, sizeof value, &value);
 }
 
 TCanonCamera* CameraOf(void* context)
@@ -82,22 +60,7 @@ std::int32_t CanonPictureType(std::uint32_t format, const std::string& fileName)
     default:
         break;
     }
-    std::string extension;
-    const size_t dot = fileName.find_last_of('.');
-    if (dot != std::string::npos)
-        extension = fileName.substr(dot);
-    extension.erase(std::remove_if(extension.begin(), extension.end(),
-                                   [](unsigned char ch) { return ch <= ' '; }),
-                    extension.end());
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    static const std::pair<const char*, std::int32_t> kMovies[] = {
-        {".mov", 9}, {".avi", 10}, {".mpg", 11}, {".mp4", 12}, {".mxf", 13}};
-    for (const auto& [ext, type] : kMovies) {
-        if (extension == ext)
-            return type;
-    }
-    return 0;
+    return MoviePictureTypeOfFile(fileName);
 }
 
 TCameraFocusInfo CanonFocusInfo(const EdsFocusInfo& info)
@@ -152,7 +115,7 @@ std::string TCanonCamera::GetBatteryLevel()
 void TCanonCamera::GetCameraMode(TCameraModeRec& mode)
 {
     std::int32_t code = 0;
-    ReadSized(CameraRef, prop::ShootingMode, code);
+    CanonReadSizedProperty(CameraRef, prop::ShootingMode, code);
     std::int32_t kind = TCameraModeRec::KindOther;
     if (code == value::ModeManual)
         kind = TCameraModeRec::KindManual;
@@ -172,7 +135,7 @@ void TCanonCamera::DownloadLiveViewImage()
     if (!CanDownloadLiveViewImage() || !IsLiveViewActive())
         return;
     std::int32_t output = 0;
-    if (ReadData(CameraRef, prop::LiveViewOutput, output) == err::Ok && output == value::LiveViewOff)
+    if (CanonReadProperty(CameraRef, prop::LiveViewOutput, output) == err::Ok && output == value::LiveViewOff)
         return;
 
     EdsStreamRef stream = nullptr;
@@ -186,14 +149,14 @@ void TCanonCamera::DownloadLiveViewImage()
         const auto* bytes = static_cast<const std::uint8_t*>(pointer);
         DispatchUIEvent(std::make_unique<TLiveViewUIEvent>(this, TBytes(bytes, bytes + length)));
         EdsSize size{};
-        if (ReadData(image, prop::EvfCoordinateSystem, size) == err::Ok)
+        if (CanonReadProperty(image, prop::EvfCoordinateSystem, size) == err::Ok)
             DispatchUIEvent(std::make_unique<TCameraPictureSizeInfoUIEvent>(this, size.width, size.height));
         EdsRect zoom{};
-        if (ReadData(image, prop::EvfZoomRect, zoom) == err::Ok)
+        if (CanonReadProperty(image, prop::EvfZoomRect, zoom) == err::Ok)
             DispatchUIEvent(
                 std::make_unique<TCameraPictureZoomInfoUIEvent>(this, zoom.x, zoom.y, zoom.width, zoom.height));
         EdsRollPitch level{};
-        if (ReadData(image, prop::EvfRollPitch, level) == err::Ok)
+        if (CanonReadProperty(image, prop::EvfRollPitch, level) == err::Ok)
             DispatchUIEvent(std::make_unique<TCameraPositionInfoUIEvent>(this, level.status, level.roll, level.pitch,
                                                                          level.reserved));
     }
@@ -206,7 +169,7 @@ void TCanonCamera::DownloadLiveViewImage()
 bool TCanonCamera::IsLiveViewActive()
 {
     std::int32_t output = 0;
-    const bool active = ReadData(CameraRef, prop::LiveViewOutput, output) == err::Ok && output != value::LiveViewOff;
+    const bool active = CanonReadProperty(CameraRef, prop::LiveViewOutput, output) == err::Ok && output != value::LiveViewOff;
     SetLiveViewActive(active);
     return active;
 }
@@ -246,9 +209,9 @@ EdsError TCanonCamera::StartLiveViewOutput()
 {
     EdsError e = err::Ok;
     if (GetPropertyValue(prop::LiveViewMode) == value::LiveViewModeOff)
-        e = Write(CameraRef, prop::LiveViewMode, value::LiveViewModePhoto);
+        e = CanonWriteProperty(CameraRef, prop::LiveViewMode, value::LiveViewModePhoto);
     if (e == err::Ok)
-        e = Write(CameraRef, prop::LiveViewOutput, value::LiveViewToComputer);
+        e = CanonWriteProperty(CameraRef, prop::LiveViewOutput, value::LiveViewToComputer);
     return e;
 }
 
@@ -258,19 +221,19 @@ EdsError TCanonCamera::StopLiveViewOutput()
         return err::Ok;
     EdsError e = err::Ok;
     if (DOFPreview != 0) {
-        e = Write(CameraRef, prop::DepthOfFieldPreview, 0);
-        if (e == err::Ok && CommandExecutor())
-            CommandExecutor()->Sleep(std::chrono::milliseconds(500));
+        e = CanonWriteProperty(CameraRef, prop::DepthOfFieldPreview, 0);
+        if (e == err::Ok)
+            Pause(std::chrono::milliseconds(500));
     }
     if (e == err::Ok)
-        e = Write(CameraRef, prop::LiveViewOutput, value::LiveViewOff);
+        e = CanonWriteProperty(CameraRef, prop::LiveViewOutput, value::LiveViewOff);
     return e;
 }
 
 EdsError TCanonCamera::ReadFocusInfo()
 {
     EdsFocusInfo info{};
-    const EdsError e = ReadSized(CameraRef, prop::FocusInfo, info);
+    const EdsError e = CanonReadSizedProperty(CameraRef, prop::FocusInfo, info);
     if (e == err::Ok)
         DispatchUIEvent(std::make_unique<TCameraPictureFocusInfoUIEvent>(this, CanonFocusInfo(info)));
     return e;
@@ -279,7 +242,7 @@ EdsError TCanonCamera::ReadFocusInfo()
 void TCanonCamera::ReadAutoFocusMode()
 {
     std::int32_t mode = 0;
-    if (ReadSized(CameraRef, prop::FocusMode, mode) == err::Ok)
+    if (CanonReadSizedProperty(CameraRef, prop::FocusMode, mode) == err::Ok)
         DispatchUIEvent(std::make_unique<TCameraAutoFocusStatusInfoUIEvent>(this, mode != value::FocusModeManual));
 }
 
@@ -291,8 +254,7 @@ void TCanonCamera::ReadDOFPreview()
 void TCanonCamera::PropertyChanged(std::uint32_t propertyId)
 {
     auto describe = [this, propertyId](TCanonValueText textOf) {
-        if (CommandExecutor())
-            CommandExecutor()->AddCommand(std::make_unique<TCanonGetPropertyDescCommand>(this, propertyId, textOf));
+        QueueCommand(std::make_unique<TCanonGetPropertyDescCommand>(this, propertyId, textOf));
     };
     switch (propertyId) {
     case prop::ImageQuality:

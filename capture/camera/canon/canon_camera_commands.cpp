@@ -2,6 +2,7 @@
 #include "canon/canon_camera_commands.h"
 
 #include "camera/camera_command_executor.h"
+#include "canon/canon_properties.h"
 #include "core/logger.h"
 #include "core/uievents.h"
 
@@ -16,43 +17,9 @@ namespace {
 
 constexpr std::int32_t kExceptionKind = TCameraCommandResult::KindDownloadPicture;
 
-template <typename T>
-EdsError ReadData(EdsBaseRef ref, std::uint32_t propertyId, T& value)
-{
-    return EdsGetPropertyData(ref, propertyId, 0, sizeof value, &value);
-}
-
-template <typename T>
-EdsError ReadSized(EdsBaseRef ref, std::uint32_t propertyId, T& value)
-{
-    EdsDataType type{};
-    std::uint32_t size = 0;
-    const EdsError e = EdsGetPropertySize(ref, propertyId, 0, &type, &size);
-    if (e != err::Ok)
-        return e;
-    return EdsGetPropertyData(ref, propertyId, 0, std::min<std::uint32_t>(size, sizeof value), &value);
-}
-
-EdsError Write(EdsBaseRef ref, std::uint32_t propertyId, std::int32_t value, std::int32_t param = 0)
-{
-    return EdsSetPropertyData(ref, propertyId, param, sizeof value, &value);
-}
-
 TCanonCamera& CanonOf(TCamera* camera)
 {
     return *static_cast<TCanonCamera*>(camera);
-}
-
-void Pause(TCamera& camera, int milliseconds)
-{
-    if (camera.CommandExecutor())
-        camera.CommandExecutor()->Sleep(std::chrono::milliseconds(milliseconds));
-}
-
-void Queue(TCamera& camera, std::unique_ptr<TCameraCommand> command)
-{
-    if (camera.CommandExecutor())
-        camera.CommandExecutor()->AddCommand(std::move(command));
 }
 
 void Code(TCameraCommandResult& result, EdsError e)
@@ -129,9 +96,9 @@ void TCanonGetDeviceInfo::Execute(TCameraCommandResult& result)
 void TCanonSetSpecialPropertiesBeforeSession::Execute(TCameraCommandResult& result)
 {
     TCanonBaseCommand::Execute(result);
-    EdsError e = Write(Ref(), prop::FeatureSwitch, static_cast<std::int32_t>(prop::FixedMovie), kActivateFixedMovie);
+    EdsError e = CanonWriteProperty(Ref(), prop::FeatureSwitch, static_cast<std::int32_t>(prop::FixedMovie), kActivateFixedMovie);
     Log(this, e == err::Ok ? "Fixed movie mode enabled for this camera" : "Fixed movie not supported by this camera");
-    e = Write(Ref(), prop::FeatureSwitch, static_cast<std::int32_t>(prop::EvfRollPitch), kActivateRollPitch);
+    e = CanonWriteProperty(Ref(), prop::FeatureSwitch, static_cast<std::int32_t>(prop::EvfRollPitch), kActivateRollPitch);
     Log(this, e == err::Ok ? "Rolling Pitching mode enabled for this camera"
                            : "Rolling Pitching not supported by this camera");
     // A camera without the level sensor lacks a feature; that is no failure to report.
@@ -143,7 +110,7 @@ void TCanonOpenSession::Execute(TCameraCommandResult& result)
     TCanonBaseCommand::Execute(result);
     const EdsError e = EdsOpenSession(Ref());
     if (e == err::Ok) {
-        Queue(*Camera, std::make_unique<TCanonGetCameraPropertiesCommand>(&Canon()));
+        Camera->QueueCommand(std::make_unique<TCanonGetCameraPropertiesCommand>(&Canon()));
         Camera->DispatchUIEvent(
             std::make_unique<TCameraConnectedUIEvent>(Camera, Camera->DeviceName(), Camera->GetPortNumber()));
     }
@@ -153,7 +120,7 @@ void TCanonOpenSession::Execute(TCameraCommandResult& result)
 void TCanonSetPictureDestination::Execute(TCameraCommandResult& result)
 {
     TCanonBaseCommand::Execute(result);
-    EdsError e = Write(Ref(), prop::SaveTo, value::SaveToHost);
+    EdsError e = CanonWriteProperty(Ref(), prop::SaveTo, value::SaveToHost);
     if (e == err::Ok)
         e = EdsSendStatusCommand(Ref(), cmd::LockControls, 0);
     if (e == err::Ok) {
@@ -324,13 +291,13 @@ void TCanonGetCameraPropertiesCommand::Execute(TCameraCommandResult& result)
         {prop::WhiteBalance, CanonWhiteBalanceText},
     };
     for (const auto& [propertyId, textOf] : lists)
-        Queue(camera, std::make_unique<TCanonGetPropertyDescCommand>(&camera, propertyId, textOf));
+        camera.QueueCommand(std::make_unique<TCanonGetPropertyDescCommand>(&camera, propertyId, textOf));
     TCameraWhiteBalanceResolution resolution;
     camera.GetWhiteBalanceResolution(resolution);
     camera.DispatchUIEvent(std::make_unique<TCameraWhiteBalanceResolutionUIEvent>(&camera, resolution));
     std::int32_t shift[2] = {0, 0};
     TCameraWhiteBalanceShift value;
-    if (ReadData(Ref(), prop::WhiteBalanceShift, shift) == err::Ok)
+    if (CanonReadProperty(Ref(), prop::WhiteBalanceShift, shift) == err::Ok)
         value = TCameraWhiteBalanceShift{shift[0], -shift[1], false};
     else
         value = TCameraWhiteBalanceShift{0, 0, true};
@@ -344,7 +311,7 @@ void TCanonGetPropertyDescCommand::Execute(TCameraCommandResult& result)
     std::int32_t current = 0;
     EdsError e = EdsGetPropertyDesc(Ref(), PropertyId, &desc);
     if (e == err::Ok)
-        e = ReadData(Ref(), PropertyId, current);
+        e = CanonReadProperty(Ref(), PropertyId, current);
     if (e == err::Ok) {
         auto list = std::make_unique<TPropertyList>();
         const int count = std::clamp(desc.count, 0, kEdsMaxPropertyValues);
@@ -358,7 +325,7 @@ void TCanonGetPropertyDescCommand::Execute(TCameraCommandResult& result)
 
 void TCanonDepthOfFieldPreviewCommand::Execute(TCameraCommandResult& result)
 {
-    Code(result, Write(Ref(), prop::DepthOfFieldPreview, On ? 1 : 0));
+    Code(result, CanonWriteProperty(Ref(), prop::DepthOfFieldPreview, On ? 1 : 0));
 }
 
 // ---- live view and zoom ----
@@ -405,7 +372,7 @@ void TCanonZoomInCommand::Execute(TCameraCommandResult& result)
     if (zoom != 10) {
         if (zoom < 2 || zoom == 5)
             zoom = 10;
-        Code(result, Write(Ref(), prop::Zoom, zoom));
+        Code(result, CanonWriteProperty(Ref(), prop::Zoom, zoom));
     }
     if (result.ResultCode == Camera->GetOKResultCode())
         DispatchZoomInfo(*Camera, zoom);
@@ -418,7 +385,7 @@ void TCanonZoomOutCommand::Execute(TCameraCommandResult& result)
     if (zoom != 1) {
         if (zoom == 0 || zoom == 5 || zoom == 10)
             zoom = 1;
-        Code(result, Write(Ref(), prop::Zoom, zoom));
+        Code(result, CanonWriteProperty(Ref(), prop::Zoom, zoom));
     }
     if (result.ResultCode == Camera->GetOKResultCode())
         DispatchZoomInfo(*Camera, zoom);
@@ -427,7 +394,7 @@ void TCanonZoomOutCommand::Execute(TCameraCommandResult& result)
 void TCanonZoomResetCommand::Execute(TCameraCommandResult& result)
 {
     TCanonBaseCommand::Execute(result);
-    const EdsError e = Write(Ref(), prop::Zoom, 1);
+    const EdsError e = CanonWriteProperty(Ref(), prop::Zoom, 1);
     if (e == err::Ok)
         DispatchZoomInfo(*Camera, 1);
     Code(result, e);
@@ -514,7 +481,7 @@ void RunSteps(TCanonSendCommand& step, TCamera& camera, std::int32_t count, TCam
         step.TCanonSendCommand::Execute(result);
         if (result.ResultCode != 0)
             return;
-        Pause(camera, camera.MultiFocusStepDelay);
+        camera.Pause(std::chrono::milliseconds(camera.MultiFocusStepDelay));
     }
 }
 
@@ -620,7 +587,7 @@ void TCanonVideoInitializeRecoringCommand::Execute(TCameraCommandResult& result)
     }
 
     std::int32_t fixedMovie = 0;
-    e = ReadData(ref, prop::FixedMovie, fixedMovie);
+    e = CanonReadProperty(ref, prop::FixedMovie, fixedMovie);
     if (e == err::Ok && fixedMovie == 0) {
         e = EdsSendCommand(ref, cmd::MovieSelectorOn, 0);
     } else {
@@ -629,30 +596,30 @@ void TCanonVideoInitializeRecoringCommand::Execute(TCameraCommandResult& result)
         std::int32_t mode = 0;
         std::int32_t evfMode = 0;
         Log(this, "Searching for AEMode...");
-        e = ReadSized(ref, prop::ShootingMode, mode);
+        e = CanonReadSizedProperty(ref, prop::ShootingMode, mode);
         if (e == err::Ok) {
             Log(this, "AEMode: " + std::to_string(mode));
             camera.AEModeBeforeMovie = mode;
         }
         Log(this, "Searching for EVFMode...");
         if (e == err::Ok) {
-            e = ReadSized(ref, prop::LiveViewMode, evfMode);
+            e = CanonReadSizedProperty(ref, prop::LiveViewMode, evfMode);
             if (e == err::Ok)
                 Log(this, "EVFMode: " + std::to_string(evfMode));
         }
         if (e == err::Ok) {
             if (evfMode != value::LiveViewModeMovie) {
                 Log(this, "Trying to set EVFMode to VIDEO...");
-                const EdsError select = Write(ref, prop::ShootingModeSelect, value::ModeMovie);
+                const EdsError select = CanonWriteProperty(ref, prop::ShootingModeSelect, value::ModeMovie);
                 Log(this, select == err::Ok ? "EVFMode should be now VIDEO" : "Error during setting the EVFMode to VIDEO");
                 mode = value::ModeMovie;
             }
             if (mode != value::ModeMovie) {
                 Log(this, "Trying to set AEMode to MOVIE...");
-                e = Write(ref, prop::LiveViewMode, value::LiveViewModeMovie);
+                e = CanonWriteProperty(ref, prop::LiveViewMode, value::LiveViewModeMovie);
                 Log(this, e == err::Ok ? "AEMode should be now MOVIE" : "Error during setting the AEMode to MOVIE");
             }
-            Pause(camera, 500);
+            camera.Pause(std::chrono::milliseconds(500));
             if (camera.GetPropertyValue(prop::LiveViewMode) == value::LiveViewModeMovie) {
                 e = err::Ok;
                 Log(this, "Proper camera settings...");
@@ -664,7 +631,7 @@ void TCanonVideoInitializeRecoringCommand::Execute(TCameraCommandResult& result)
         }
     }
     if (e == err::Ok)
-        e = Write(ref, prop::SaveTo, value::SaveToCamera);
+        e = CanonWriteProperty(ref, prop::SaveTo, value::SaveToCamera);
     Code(result, e);
 }
 
@@ -672,14 +639,14 @@ void TCanonVideoStartRecoringCommand::Execute(TCameraCommandResult& result)
 {
     TCanonBaseCommand::Execute(result);
     Camera->RecordingCancelled = false;
-    Code(result, Write(Ref(), prop::Recording, value::RecordingStart));
+    Code(result, CanonWriteProperty(Ref(), prop::Recording, value::RecordingStart));
 }
 
 void TCanonVideoStopRecoringCommand::Execute(TCameraCommandResult& result)
 {
     TCanonBaseCommand::Execute(result);
     Camera->RecordingCancelled = Cancel;
-    Code(result, Write(Ref(), prop::Recording, value::RecordingStop));
+    Code(result, CanonWriteProperty(Ref(), prop::Recording, value::RecordingStop));
 }
 
 void TCanonVideoFinalizeRecoringCommand::Execute(TCameraCommandResult& result)
@@ -687,18 +654,18 @@ void TCanonVideoFinalizeRecoringCommand::Execute(TCameraCommandResult& result)
     TCanonBaseCommand::Execute(result);
     TCanonCamera& camera = Canon();
     std::int32_t fixedMovie = 0;
-    if (ReadData(Ref(), prop::FixedMovie, fixedMovie) == err::Ok && fixedMovie == 1) {
+    if (CanonReadProperty(Ref(), prop::FixedMovie, fixedMovie) == err::Ok && fixedMovie == 1) {
         Code(result, EdsSendCommand(Ref(), cmd::MovieSelectorOff, 0));
         return;
     }
     std::int32_t mode = 0;
-    EdsError e = ReadSized(Ref(), prop::ShootingMode, mode);
+    EdsError e = CanonReadSizedProperty(Ref(), prop::ShootingMode, mode);
     if (e == err::Ok && mode != camera.AEModeBeforeMovie && mode != value::ModeManual) {
-        e = Write(Ref(), prop::ShootingModeSelect, value::ModeManual);
+        e = CanonWriteProperty(Ref(), prop::ShootingModeSelect, value::ModeManual);
         if (e != err::Ok)
             result.ErrorText = "Cannot set camera to Manual mode - please use the camera Dial";
         else
-            Pause(camera, 500);
+            camera.Pause(std::chrono::milliseconds(500));
     }
     if (e == err::Ok) {
         RunNow<TCanonSetPictureDestination>(result, &camera);
@@ -713,11 +680,11 @@ void TCanonApplicationCloseCommand::Execute(TCameraCommandResult& result)
 {
     TCanonBaseCommand::Execute(result);
     std::int32_t output = 0;
-    if (ReadData(Ref(), prop::LiveViewOutput, output) != err::Ok)
+    if (CanonReadProperty(Ref(), prop::LiveViewOutput, output) != err::Ok)
         return;
     // The program lets go of the camera's live view as it closes.
     if (output != value::LiveViewOff)
-        Write(Ref(), prop::LiveViewOutput, value::LiveViewOff);
+        CanonWriteProperty(Ref(), prop::LiveViewOutput, value::LiveViewOff);
     Camera->SetLiveView(false);
     Camera->DispatchUIEvent(std::make_unique<TApplicationCloseUIEvent>(Camera));
 }

@@ -37,10 +37,7 @@ bool TCanonCameraEventListener::ProcessEvent(const TCameraEvent& event)
 {
     bool answer = TCameraEventListener::ProcessEvent(event);
     auto* camera = static_cast<TCanonCamera*>(Camera);
-    auto queue = [camera](std::unique_ptr<TCameraCommand> command) {
-        if (camera->CommandExecutor())
-            camera->CommandExecutor()->AddCommand(std::move(command));
-    };
+    auto queue = [camera](std::unique_ptr<TCameraCommand> command) { camera->QueueCommand(std::move(command)); };
     auto setProperty = [&](std::uint32_t propertyId) {
         queue(std::make_unique<TCanonSetPropertyCommand>(camera, propertyId, event.Value));
     };

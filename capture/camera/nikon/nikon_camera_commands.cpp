@@ -4,6 +4,7 @@
 
 #include "camera/camera_command_executor.h"
 #include "core/logger.h"
+#include "core/picture_files.h"
 #include "core/uievents.h"
 #include "nikon/nikon_module_family.h"
 #include "nikon/nikon_texts.h"
@@ -37,27 +38,6 @@ std::int32_t FetchElements(TNikonObject& object, std::uint32_t capability, MaidE
     return object.GetCapabilityArray(capability, type::EnumPtr, &e);
 }
 
-void Pause(TCamera& camera, int milliseconds)
-{
-    if (camera.CommandExecutor())
-        camera.CommandExecutor()->Sleep(std::chrono::milliseconds(milliseconds));
-}
-
-void Queue(TCamera& camera, std::unique_ptr<TCameraCommand> command)
-{
-    if (camera.CommandExecutor())
-        camera.CommandExecutor()->AddCommand(std::move(command));
-}
-
-template <typename Command, typename... Args>
-std::int32_t RunNow(Args&&... args)
-{
-    Command command(std::forward<Args>(args)...);
-    TCameraCommandResult result;
-    command.Execute(result);
-    return result.ResultCode;
-}
-
 bool IsPendingAnswer(std::int32_t answer)
 {
     return answer == result::Pending ||
@@ -67,21 +47,6 @@ bool IsPendingAnswer(std::int32_t answer)
 std::string TextUpToZero(const MaidString& text)
 {
     return std::string(text.text, strnlen(text.text, sizeof text.text));
-}
-
-std::int32_t MoviePictureType(const std::string& fileName)
-{
-    const size_t dot = fileName.find_last_of('.');
-    std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    static const std::pair<const char*, std::int32_t> kMovies[] = {
-        {".mov", 9}, {".avi", 10}, {".mpg", 11}, {".mp4", 12}, {".mxf", 13}};
-    for (const auto& [ext, type] : kMovies) {
-        if (extension == ext)
-            return type;
-    }
-    return 0;
 }
 
 void DispatchZoomInfo(TCamera& camera, std::uint32_t index)
@@ -146,7 +111,7 @@ void DriveFocusSteps(TNikonObject& object, std::int32_t level, std::uint32_t dir
         result.ResultCode = DriveFocus(object, level, direction);
         if (result.ResultCode != result::Ok)
             return;
-        Pause(object, object.MultiFocusStepDelay);
+        object.Pause(std::chrono::milliseconds(object.MultiFocusStepDelay));
     }
 }
 
@@ -359,7 +324,7 @@ void TNikonTakePictureCommand::Execute(TCameraCommandResult& result)
     bool liveViewStopped = false;
     if (!NoAutoFocus) {
         if (object.IsLiveViewActive()) {
-            RunNow<TNikonStopLiveViewCommand>(&object);
+            RunNikonCommand<TNikonStopLiveViewCommand>(&object);
             liveViewStopped = true;
         }
         if (!object.HasCapability(cap::CaptureWithAutofocus))
@@ -381,7 +346,7 @@ void TNikonTakePictureCommand::Execute(TCameraCommandResult& result)
     if (answer == result::Ok || answer == result::NotSupported)
         object.DispatchUIEvent(std::make_unique<TCameraTakePictureSuccessUIEvent>(&object));
     if (liveViewStopped)
-        Queue(object, std::make_unique<TNikonStartLiveViewCommand>(&object));
+        object.QueueCommand(std::make_unique<TNikonStartLiveViewCommand>(&object));
     result.ResultCode = answer;
 }
 
@@ -478,7 +443,7 @@ void TNikonDownloadLiveViewCommand::Execute(TCameraCommandResult& result)
     const std::optional<TNikonLiveViewLayout> layout = NikonLiveViewLayout(module);
     if (!layout) {
         Log(this, "Unsupported LV header for module " + module);
-        RunNow<TNikonStopLiveViewCommand>(&object);
+        RunNikonCommand<TNikonStopLiveViewCommand>(&object);
         result.ResultCode = result::NotSupported;
         return;
     }
@@ -726,7 +691,7 @@ void TNikonInitializeVideoCommand::Execute(TCameraCommandResult& result)
     TNikonObject& object = Nikon();
     if (!object.IsLiveViewActive()) {
         Log(this, "LiveView Status: Off; Turning it on....");
-        RunNow<TNikonStartLiveViewCommand>(&object);
+        RunNikonCommand<TNikonStartLiveViewCommand>(&object);
     } else {
         Log(this, "LiveView Status: On");
     }
@@ -759,7 +724,7 @@ void TNikonFinalizeVideoCommand::Execute(TCameraCommandResult& result)
 {
     TNikonObject& object = Nikon();
     if (object.IsLiveViewActive())
-        RunNow<TNikonStopLiveViewCommand>(&object);
+        RunNikonCommand<TNikonStopLiveViewCommand>(&object);
     object.DoAsyncLoop(std::make_shared<TNikonCompletion>());
     result.ResultCode = result::Ok;
 }
@@ -778,7 +743,7 @@ void TNikonDownloadVideoCommand::Execute(TCameraCommandResult& result)
         result.ResultCode = answer;
         return;
     }
-    const std::int32_t pictureType = MoviePictureType(TextUpToZero(name));
+    const std::int32_t pictureType = MoviePictureTypeOfFile(TextUpToZero(name));
     source->PostUIEvent(std::make_unique<TCameraItemAvailableUIEvent>(source, pictureType));
     // The stop command with cancel set marks the source: its movie is not kept.
     if (source->RecordingCancelled) {
@@ -817,7 +782,7 @@ void TNikonDownloadVideoCommand::Execute(TCameraCommandResult& result)
     }
     const std::string stored = source->SaveDownloadedItem(pictureType);
     source->PostUIEvent(std::make_unique<TCameraDownloadMovieSuccessUIEvent>(source, stored));
-    Queue(*source, std::make_unique<TNikonStartLiveViewCommand>(source));
+    source->QueueCommand(std::make_unique<TNikonStartLiveViewCommand>(source));
     result.ResultCode = result::Ok;
 }
 

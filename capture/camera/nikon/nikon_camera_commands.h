@@ -27,6 +27,16 @@ std::int32_t NikonGetEnumList(TNikonObject& object, std::uint32_t capability, TP
 // The shift capability of the white-balance mode the camera is in; throws for a mode without one.
 std::uint32_t NikonGetWhiteBalanceShiftCapability(TNikonObject& object);
 
+// Runs a command at once, outside the executor's queue; its result code.
+template <typename Command, typename... Args>
+std::int32_t RunNikonCommand(Args&&... args)
+{
+    Command command(std::forward<Args>(args)...);
+    TCameraCommandResult result;
+    command.Execute(result);
+    return result.ResultCode;
+}
+
 class TNikonCameraCommand : public TCameraCommand {
 public:
     explicit TNikonCameraCommand(TNikonObject* object) : TCameraCommand(object) {}

@@ -34,10 +34,7 @@ bool TNikonCameraEventListener::ProcessEvent(const TCameraEvent& event)
 {
     bool answer = TCameraEventListener::ProcessEvent(event);
     auto* object = static_cast<TNikonObject*>(Camera);
-    auto queue = [object](std::unique_ptr<TCameraCommand> command) {
-        if (object->CommandExecutor())
-            object->CommandExecutor()->AddCommand(std::move(command));
-    };
+    auto queue = [object](std::unique_ptr<TCameraCommand> command) { object->QueueCommand(std::move(command)); };
     const auto value = static_cast<std::int32_t>(event.Value);
 
     switch (event.EventType) {

@@ -355,8 +355,7 @@ bool TNikonObject::AsyncTimerEnabled() const
 
 void TNikonObject::OnAsyncTimer()
 {
-    if (CommandExecutor())
-        CommandExecutor()->AddCommand(std::make_unique<TNikonAsyncLoopCommand>(this));
+    QueueCommand(std::make_unique<TNikonAsyncLoopCommand>(this));
 }
 
 TNikonObject* TNikonObject::SourceOfData() const
@@ -474,28 +473,15 @@ void TNikonObject::AddSource(std::uint32_t id)
         executor.AddCommand(std::make_unique<TNikonGetCameraPropertyCommand>(source, list));
 }
 
-namespace {
-
-template <typename Command, typename... Args>
-std::int32_t RunNow(Args&&... args)
-{
-    Command command(std::forward<Args>(args)...);
-    TCameraCommandResult result;
-    command.Execute(result);
-    return result.ResultCode;
-}
-
-}  // namespace
-
 void TNikonObject::AddShot(std::uint32_t id)
 {
     Log(this, "Add Item id:" + std::to_string(id));
     auto item = std::make_unique<TNikonObject>(Manager(), this, id);
     item->SetState(StateConnected);
-    RunNow<TNikonOpenCommand>(item.get(), id);
-    RunNow<TNikonSetEventProcCommand>(item.get());
-    RunNow<TNikonGetCapabilitiesCommand>(item.get());
-    RunNow<TNikonEnumChildrenCommand>(item.get());
+    RunNikonCommand<TNikonOpenCommand>(item.get(), id);
+    RunNikonCommand<TNikonSetEventProcCommand>(item.get());
+    RunNikonCommand<TNikonGetCapabilitiesCommand>(item.get());
+    RunNikonCommand<TNikonEnumChildrenCommand>(item.get());
     std::uint32_t dataTypes = 0;
     if (NikonGetUnsignedValue(*item, cap::DataTypes, dataTypes) == result::Ok) {
         const std::uint32_t kind = (dataTypes & datatypes::Image) ? datatypes::Image
@@ -504,17 +490,17 @@ void TNikonObject::AddShot(std::uint32_t id)
         if (kind != 0) {
             auto file = std::make_unique<TNikonObject>(Manager(), item.get(), kind);
             file->SetState(StateConnected);
-            RunNow<TNikonOpenCommand>(file.get(), kind);
+            RunNikonCommand<TNikonOpenCommand>(file.get(), kind);
             if (kind == datatypes::Image) {
-                if (RunNow<TNikonSetDataProcCommand>(file.get()) == result::Ok)
-                    RunNow<TNikonAcquireCommand>(file.get());
+                if (RunNikonCommand<TNikonSetDataProcCommand>(file.get()) == result::Ok)
+                    RunNikonCommand<TNikonAcquireCommand>(file.get());
             } else {
-                RunNow<TNikonDownloadVideoCommand>(file.get());
+                RunNikonCommand<TNikonDownloadVideoCommand>(file.get());
             }
-            RunNow<TNikonCloseCommand>(file.get());
+            RunNikonCommand<TNikonCloseCommand>(file.get());
         }
     }
-    RunNow<TNikonCloseCommand>(item.get());
+    RunNikonCommand<TNikonCloseCommand>(item.get());
 }
 
 void TNikonObject::RemoveSource(std::uint32_t id)
@@ -523,7 +509,7 @@ void TNikonObject::RemoveSource(std::uint32_t id)
         for (std::int32_t i = manager->GetCameraCount() - 1; i >= 0; --i) {
             auto* source = dynamic_cast<TNikonObject*>(manager->GetCameraByIndex(i));
             if (source && source->Parent() == this && source->Object.id == id)
-                RunNow<TNikonCloseCommand>(source);
+                RunNikonCommand<TNikonCloseCommand>(source);
         }
     }
     SetAsyncTimerEnabled(true);

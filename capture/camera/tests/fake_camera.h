@@ -13,6 +13,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,21 @@ public:
         if (const auto* frame = dynamic_cast<const TLiveViewUIEvent*>(&event)) {
             Frames.push_back(frame->DataObject);
         }
+        if (const auto* movie = dynamic_cast<const TCameraSaveMovieSuccessUIEvent*>(&event)) {
+            SavedMovies.push_back(movie->FileName);
+        }
+        if (const auto* connected = dynamic_cast<const TCameraConnectedUIEvent*>(&event)) {
+            Connections.emplace_back(connected->Name, connected->Port);
+        }
+        if (const auto* list = dynamic_cast<const TCameraPropertiesListUIEvent*>(&event)) {
+            Lists[list->EventType] = list->DataObject ? *list->DataObject : TPropertyList{};
+        }
+        if (const auto* shift = dynamic_cast<const TCameraWhiteBalanceValueUIEvent*>(&event)) {
+            Shifts.push_back(shift->Shift);
+        }
+        if (const auto* zoom = dynamic_cast<const TCameraZoomInfoUIEvent*>(&event)) {
+            Zooms.push_back({zoom->Zoomed, zoom->AtMaximum, zoom->AtMinimum});
+        }
         if (OnEvent) {
             OnEvent(event);
         }
@@ -130,6 +146,17 @@ public:
     std::vector<TCameraCommandResult> Errors;
     std::vector<std::string> SavedFiles;
     std::vector<TBytes> Frames;
+    std::vector<std::string> SavedMovies;
+    std::vector<std::pair<std::string, std::int32_t>> Connections; // name, port
+    std::map<TUIEventType, TPropertyList> Lists;                   // the last list of each kind
+    std::vector<TCameraWhiteBalanceShift> Shifts;
+    struct Zoom {
+        bool Zoomed, AtMaximum, AtMinimum;
+        bool operator==(const Zoom& o) const {
+            return Zoomed == o.Zoomed && AtMaximum == o.AtMaximum && AtMinimum == o.AtMinimum;
+        }
+    };
+    std::vector<Zoom> Zooms;
     std::function<void(const TUIEvent&)> OnEvent;
 };
 

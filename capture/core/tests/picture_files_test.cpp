@@ -325,6 +325,10 @@ TEST(PictureRules, TypesExtensionsAndCharacters) {
     EXPECT_TRUE(IsRawFileExtension("a.CR2", false));
     EXPECT_TRUE(IsRawFileExtension(".nef", true));
     EXPECT_FALSE(IsRawFileExtension("a.jpg", false));
+    EXPECT_EQ(MoviePictureTypeOfFile("MVI_0001.MOV "), 9);
+    EXPECT_EQ(MoviePictureTypeOfFile("a.b.Mxf"), 13);
+    EXPECT_EQ(MoviePictureTypeOfFile("clip.mp4.jpg"), 0);
+    EXPECT_EQ(MoviePictureTypeOfFile("mov"), 0);
 
     EXPECT_TRUE(IsValidFileName("Shoe_(1),a-b.c", false));
     EXPECT_FALSE(IsValidFileName("50%", false));

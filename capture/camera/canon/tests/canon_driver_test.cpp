@@ -26,18 +26,6 @@ protected:
         sim::Reset();
         InitCameraManager();
         recorder = std::make_shared<TUIRecorder>();
-        recorder->OnEvent = [this](const TUIEvent& event) {
-            if (const auto* connected = dynamic_cast<const TCameraConnectedUIEvent*>(&event))
-                connections.emplace_back(connected->Name, connected->Port);
-            if (const auto* list = dynamic_cast<const TCameraPropertiesListUIEvent*>(&event))
-                lists[list->EventType] = list->DataObject ? *list->DataObject : TPropertyList{};
-            if (const auto* shift = dynamic_cast<const TCameraWhiteBalanceValueUIEvent*>(&event))
-                shifts.push_back(shift->Shift);
-            if (const auto* movie = dynamic_cast<const TCameraSaveMovieSuccessUIEvent*>(&event))
-                movies.push_back(movie->FileName);
-            if (const auto* zoom = dynamic_cast<const TCameraZoomInfoUIEvent*>(&event))
-                zooms.push_back({zoom->Zoomed, zoom->AtMaximum, zoom->AtMinimum});
-        };
         CameraManager()->UIEventManager().AddListener(recorder);
         detector = std::make_unique<TCanonCameraDetector>();
     }
@@ -103,22 +91,9 @@ protected:
         return TBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
 
-    struct Zoom {
-        bool zoomed, atMaximum, atMinimum;
-        bool operator==(const Zoom& o) const
-        {
-            return zoomed == o.zoomed && atMaximum == o.atMaximum && atMinimum == o.atMinimum;
-        }
-    };
-
     TTempHome home;
     std::shared_ptr<TUIRecorder> recorder;
     std::unique_ptr<TCanonCameraDetector> detector;
-    std::vector<std::pair<std::string, std::int32_t>> connections;
-    std::map<TUIEventType, TPropertyList> lists;
-    std::vector<TCameraWhiteBalanceShift> shifts;
-    std::vector<Zoom> zooms;
-    std::vector<std::string> movies;
     std::vector<std::chrono::milliseconds> sleeps;
 };
 
@@ -175,19 +150,19 @@ TEST_F(CanonDriverTest, FindsABodyOpensItsSessionAndReadsItsLists)
     EXPECT_TRUE(body.SessionOpen());
     EXPECT_TRUE(body.CapacityAnnounced());
     EXPECT_EQ(body.Value(prop::SaveTo), value::SaveToHost);
-    ASSERT_EQ(connections.size(), 1u);
-    EXPECT_EQ(connections[0].first, "Canon Simulated Body");
-    EXPECT_EQ(connections[0].second, 1);
+    ASSERT_EQ(recorder->Connections.size(), 1u);
+    EXPECT_EQ(recorder->Connections[0].first, "Canon Simulated Body");
+    EXPECT_EQ(recorder->Connections[0].second, 1);
     EXPECT_EQ(camera->PortName(), "usb:001,001");
-    ASSERT_EQ(lists.count(UEV_CAMERA_SHUTTER_SPEED_LIST), 1u);
-    const TPropertyList& shutter = lists[UEV_CAMERA_SHUTTER_SPEED_LIST];
+    ASSERT_EQ(recorder->Lists.count(UEV_CAMERA_SHUTTER_SPEED_LIST), 1u);
+    const TPropertyList& shutter = recorder->Lists[UEV_CAMERA_SHUTTER_SPEED_LIST];
     ASSERT_FALSE(shutter.empty());
     EXPECT_EQ(shutter[0].Text, "30s");
     EXPECT_EQ(shutter[0].Value, 0x10);
-    EXPECT_EQ(lists[UEV_CAMERA_IMAGE_SIZE_LIST][0].Text, " JPEG, Large, Fine Quality");
-    EXPECT_EQ(lists.size(), 5u);
-    ASSERT_EQ(shifts.size(), 1u);
-    EXPECT_FALSE(shifts[0].NotAvailable);
+    EXPECT_EQ(recorder->Lists[UEV_CAMERA_IMAGE_SIZE_LIST][0].Text, " JPEG, Large, Fine Quality");
+    EXPECT_EQ(recorder->Lists.size(), 5u);
+    ASSERT_EQ(recorder->Shifts.size(), 1u);
+    EXPECT_FALSE(recorder->Shifts[0].NotAvailable);
     EXPECT_EQ(camera->GetBatteryLevel(), "80%");
     EXPECT_EQ(camera->GetCameraModeName(), "Manual");
 
@@ -208,7 +183,7 @@ TEST_F(CanonDriverTest, TwoBodiesBecomeTwoCamerasInOnePoll)
     EXPECT_EQ(Camera(0)->CommandExecutor()->CommandCount(), 7u);
     EXPECT_EQ(Camera(1)->CommandExecutor()->CommandCount(), 7u);
     Settle();
-    EXPECT_EQ(connections.size(), 2u);
+    EXPECT_EQ(recorder->Connections.size(), 2u);
 }
 
 TEST_F(CanonDriverTest, APictureIsTakenDownloadedAndStoredUnderItsSeriesName)
@@ -302,7 +277,7 @@ TEST_F(CanonDriverTest, LiveViewDeliversFramesWhileItIsOn)
     Send(std::make_unique<TCameraEvent>(CEV_ZOOM_IN));
     Send(std::make_unique<TCameraEvent>(CEV_ZOOM_OUT));
     Settle(4);
-    EXPECT_EQ(zooms, (std::vector<Zoom>{{true, true, false}, {true, true, false}, {false, false, true}}));
+    EXPECT_EQ(recorder->Zooms, (std::vector<TUIRecorder::Zoom>{{true, true, false}, {true, true, false}, {false, false, true}}));
 
     Send(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW));
     Settle(2);
@@ -316,7 +291,7 @@ TEST_F(CanonDriverTest, SettingsReachTheBodyAsTheCameraExpectsThem)
 {
     sim::Body body = sim::Attach();
     TCanonCamera* camera = Connect();
-    lists.clear();
+    recorder->Lists.clear();
     camera->MultiFocusStepSize = 3;
     Send(std::make_unique<TCameraWhiteBalanceChangeEvent>(3, 2));
     Send(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW));
@@ -341,7 +316,7 @@ TEST_F(CanonDriverTest, SettingsReachTheBodyAsTheCameraExpectsThem)
     EXPECT_EQ(body.LockDepth(), 0);
     EXPECT_GT(body.Calls(sim::Call::SendStatusCommand).size(), 4u);
     // Every write reports back: the new ISO list arrives.
-    EXPECT_EQ(lists.count(UEV_CAMERA_ISO_SPEED_LIST), 1u);
+    EXPECT_EQ(recorder->Lists.count(UEV_CAMERA_ISO_SPEED_LIST), 1u);
 }
 
 TEST_F(CanonDriverTest, UnpluggingClosesTheCameraAndTheNextPollRemovesIt)
@@ -388,9 +363,9 @@ TEST_F(CanonDriverTest, MovieRecordingOnBodiesWithAndWithoutTheFixedMovieMode)
         Send(std::make_unique<TCameraEvent>(CEV_START_VIDEO_RECORDING));
         Send(std::make_unique<TCameraEvent>(CEV_STOP_VIDEO_RECORDING));
         Settle();
-        ASSERT_EQ(movies.size(), 1u);
-        EXPECT_EQ(fs::path(movies[0]).extension(), ".mov");
-        EXPECT_EQ(fs::file_size(movies[0]), config.movieBytes);
+        ASSERT_EQ(recorder->SavedMovies.size(), 1u);
+        EXPECT_EQ(fs::path(recorder->SavedMovies[0]).extension(), ".mov");
+        EXPECT_EQ(fs::file_size(recorder->SavedMovies[0]), config.movieBytes);
         EXPECT_EQ(recorder->Count(UEV_DOWNLOAD_MOVIE_SUCCESS), 1);
         EXPECT_EQ(body.ItemsOnCard(), 0u) << "the movie is deleted on the camera once stored";
 
@@ -406,7 +381,7 @@ TEST_F(CanonDriverTest, MovieRecordingOnBodiesWithAndWithoutTheFixedMovieMode)
         body.Detach();
         Settle(2);
         detector->OnTimer();
-        movies.clear();
+        recorder->SavedMovies.clear();
         recorder->Types.clear();
     }
 }
@@ -420,7 +395,7 @@ TEST_F(CanonDriverTest, ACancelledRecordingIsDeletedAndAFailedPreparationAnswers
     Send(std::make_unique<TCameraEvent>(CEV_START_VIDEO_RECORDING));
     Send(std::make_unique<TCameraEvent>(CEV_CANCEL_VIDEO_RECORDING));
     Settle();
-    EXPECT_TRUE(movies.empty());
+    EXPECT_TRUE(recorder->SavedMovies.empty());
     EXPECT_EQ(recorder->Count(UEV_CAMERA_ITEM_CANCELLED), 1);
     EXPECT_EQ(body.ItemsOnCard(), 0u);
 

@@ -42,18 +42,6 @@ protected:
         control->Reset();
         InitCameraManager();
         recorder = std::make_shared<TUIRecorder>();
-        recorder->OnEvent = [this](const TUIEvent& event) {
-            if (const auto* connected = dynamic_cast<const TCameraConnectedUIEvent*>(&event))
-                connections.emplace_back(connected->Name, connected->Port);
-            if (const auto* list = dynamic_cast<const TCameraPropertiesListUIEvent*>(&event))
-                lists[list->EventType] = list->DataObject ? *list->DataObject : TPropertyList{};
-            if (const auto* shift = dynamic_cast<const TCameraWhiteBalanceValueUIEvent*>(&event))
-                shifts.push_back(shift->Shift);
-            if (const auto* zoom = dynamic_cast<const TCameraZoomInfoUIEvent*>(&event))
-                zooms.push_back(zoom->Zoomed);
-            if (const auto* movie = dynamic_cast<const TCameraSaveMovieSuccessUIEvent*>(&event))
-                movies.push_back(movie->FileName);
-        };
         CameraManager()->UIEventManager().AddListener(recorder);
         WriteModuleList(kModule + "=Simulated camera\n");
         detector = std::make_unique<TNikonCameraDetector>();
@@ -152,11 +140,6 @@ protected:
     uint32_t cameraId = 0;
     std::shared_ptr<TUIRecorder> recorder;
     std::unique_ptr<TNikonCameraDetector> detector;
-    std::vector<std::pair<std::string, std::int32_t>> connections;
-    std::map<TUIEventType, TPropertyList> lists;
-    std::vector<TCameraWhiteBalanceShift> shifts;
-    std::vector<bool> zooms;
-    std::vector<std::string> movies;
     std::vector<std::chrono::milliseconds> sleeps;
     int turns = 0;
 };
@@ -192,15 +175,15 @@ TEST_F(NikonDriverTest, ACameraIsFoundOpenedAndAnnouncedWithItsNameAndPort)
     EXPECT_EQ(source->Object.type, object::Source);
     EXPECT_EQ(source->Object.clientRef, 100u + cameraId);
     EXPECT_EQ(source->DeviceName(), "Nikon Simulated Body");
-    ASSERT_EQ(connections.size(), 1u);
-    EXPECT_EQ(connections[0].first, "Nikon Simulated Body");
-    EXPECT_EQ(connections[0].second, 1);
+    ASSERT_EQ(recorder->Connections.size(), 1u);
+    EXPECT_EQ(recorder->Connections[0].first, "Nikon Simulated Body");
+    EXPECT_EQ(recorder->Connections[0].second, 1);
     EXPECT_EQ(source->GetCameraName().rfind("TNikonObject:Source[Nikon Simulated Body]:", 0), 0u);
 
-    EXPECT_EQ(lists[UEV_CAMERA_IMAGE_QUALITY_LIST].at(2).Text, "JPEG Fine");
-    EXPECT_EQ(lists[UEV_CAMERA_SHUTTER_SPEED_LIST].size(), 13u);
-    EXPECT_EQ(lists[UEV_CAMERA_ISO_SPEED_LIST].at(0).Text, "100");
-    EXPECT_EQ(lists.size(), 6u);
+    EXPECT_EQ(recorder->Lists[UEV_CAMERA_IMAGE_QUALITY_LIST].at(2).Text, "JPEG Fine");
+    EXPECT_EQ(recorder->Lists[UEV_CAMERA_SHUTTER_SPEED_LIST].size(), 13u);
+    EXPECT_EQ(recorder->Lists[UEV_CAMERA_ISO_SPEED_LIST].at(0).Text, "100");
+    EXPECT_EQ(recorder->Lists.size(), 6u);
     EXPECT_EQ(recorder->Count(UEV_CAMERA_WHITE_BALANCE_RESOLUTION), 1);
     EXPECT_EQ(recorder->Count(UEV_CAMERA_AF_STATUS_INFO), 1);
     EXPECT_TRUE(recorder->Errors.empty());
@@ -222,9 +205,9 @@ TEST_F(NikonDriverTest, PropertiesAndTheWhiteBalanceShiftAreSetAndReadBack)
     EXPECT_EQ(control->EnumIndex(cameraId, cap::ShutterSpeed), 8u);
     // This family's grid is 25 wide; what is written reads back the same.
     EXPECT_EQ(control->RangeIndex(cameraId, cap::WhiteBalanceShiftAuto), 25u * (9 + 24) + (-4 + 12));
-    ASSERT_EQ(shifts.size(), 2u);
-    EXPECT_EQ(shifts.back().ShiftA, -4);
-    EXPECT_EQ(shifts.back().ShiftB, 9);
+    ASSERT_EQ(recorder->Shifts.size(), 2u);
+    EXPECT_EQ(recorder->Shifts.back().ShiftA, -4);
+    EXPECT_EQ(recorder->Shifts.back().ShiftB, 9);
 
     control->FailNext(cmd::CapSet, cap::IsoSpeed, result::DeviceBusy, 4);
     Send(TCameraEvent::CreateWithParam(CEV_SET_CAMERA_ISO_SPEED, 1));
@@ -320,7 +303,10 @@ TEST_F(NikonDriverTest, LiveViewFramesZoomAndFocus)
     for (int i = 0; i < 6; ++i)
         Send(std::make_unique<TCameraEvent>(CEV_ZOOM_IN));
     Settle(20);
-    EXPECT_EQ(zooms, (std::vector<bool>{true, true, true, true, true, false})) << "from 100% back to full";
+    std::vector<bool> zoomed;
+    for (const TUIRecorder::Zoom& zoom : recorder->Zooms)
+        zoomed.push_back(zoom.Zoomed);
+    EXPECT_EQ(zoomed, (std::vector<bool>{true, true, true, true, true, false})) << "from 100% back to full";
 
     source->MultiFocusStepSize = 2;
     Send(TCameraEvent::CreateWithParam(CEV_SET_CAMERA_FOCUS_NEAR_MULTI, 2));
@@ -343,9 +329,9 @@ TEST_F(NikonDriverTest, AMovieIsRecordedAndStored)
     Send(std::make_unique<TCameraEvent>(CEV_START_VIDEO_RECORDING));
     Send(std::make_unique<TCameraEvent>(CEV_STOP_VIDEO_RECORDING));
     Settle(20);
-    ASSERT_EQ(movies.size(), 1u);
-    EXPECT_EQ(fs::path(movies[0]).extension(), ".mov");
-    EXPECT_EQ(fs::file_size(movies[0]), config.movieBytes);
+    ASSERT_EQ(recorder->SavedMovies.size(), 1u);
+    EXPECT_EQ(fs::path(recorder->SavedMovies[0]).extension(), ".mov");
+    EXPECT_EQ(fs::file_size(recorder->SavedMovies[0]), config.movieBytes);
     EXPECT_EQ(recorder->Count(UEV_DOWNLOAD_MOVIE_SUCCESS), 1);
     EXPECT_TRUE(recorder->Errors.empty());
 
@@ -378,7 +364,7 @@ TEST_F(NikonDriverTest, UnpluggingClosesTheSourceAndItsPollingStops)
     control->AttachCamera();
     Settle();
     EXPECT_EQ(CameraManager()->GetCameraCount(), 2);
-    EXPECT_EQ(connections.size(), 2u);
+    EXPECT_EQ(recorder->Connections.size(), 2u);
 }
 
 TEST_F(NikonDriverTest, ACameraVanishingDuringADownloadLeavesNoPicture)

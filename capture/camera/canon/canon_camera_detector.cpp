@@ -25,6 +25,11 @@ std::unique_ptr<TCanonCameraDetector> gDetector;
 TCanonCameraDetector::TCanonCameraDetector() : timer_(std::make_unique<QTimer>())
 {
     timer_->setInterval(PollInterval);
+    // The poll has no work before Initialize: the timer is not running until then.
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        if (sdkInitialized_)
+            OnTimer();
+    });
 }
 
 TCanonCameraDetector::~TCanonCameraDetector()
@@ -41,7 +46,6 @@ void TCanonCameraDetector::Initialize()
     const EdsError e = InitializeSDK();
     if (e != eds::err::Ok)
         throw std::runtime_error("Can not initialize Canon SDK. Error: " + std::to_string(e));
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { OnTimer(); });
     timer_->start();
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <filesystem>
@@ -434,6 +435,27 @@ TEST_F(CanonDriverTest, ClosingTheProgramReleasesTheLiveView)
     EXPECT_EQ(recorder->Count(UEV_APPLICATION_CLOSE), 1);
     EXPECT_FALSE(camera->LiveView());
     EXPECT_EQ(body.Value(prop::LiveViewOutput), value::LiveViewOff);
+}
+
+TEST_F(CanonDriverTest, TheProgramsDetectorGetsItsCallbacksThroughTheEventLoop)
+{
+    sim::Body body = sim::Attach();
+    InitCanonCameraDetector();
+    TCanonCameraDetector& program = *CanonCameraDetector();
+    program.Initialize();
+    program.OnTimer();
+    SetPictureDestination("Loop");
+    for (int i = 0; i < 10; ++i)
+        Round();
+    Send(std::make_unique<TCameraTakePictureEvent>());
+    for (int i = 0; i < 5; ++i) {
+        Round();
+        EXPECT_EQ(sim::PumpEvents(), 0u) << "callbacks go through the event loop";
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(recorder->SavedFiles.size(), 1u);
+    FinalizeCanonCameraDetector();
+    EXPECT_EQ(CanonCameraDetector(), nullptr);
 }
 
 TEST_F(CanonDriverTest, SdkThatDoesNotStartIsReported)

@@ -59,6 +59,16 @@ float TJSONReader::Single(const char* key) const {
     return float(d);
 }
 
+double TJSONReader::Number(const char* key, double min, double max) const {
+    const TJSONObject& value = Value(key);
+    if (!value.is_number())
+        Fail(key, "is not a number");
+    const double d = value.get<double>();
+    if (!(d >= min && d <= max))
+        Fail(key, "is " + value.dump() + ", outside the range of the value");
+    return d;
+}
+
 bool TJSONReader::Boolean(const char* key) const {
     const TJSONObject& value = Value(key);
     if (!value.is_boolean())

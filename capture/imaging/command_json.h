@@ -20,6 +20,9 @@ public:
         return T(Integer(key, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     }
     float Single(const char* key) const;
+    // A number within min..max.
+    double Number(const char* key, double min = -std::numeric_limits<double>::max(),
+                  double max = std::numeric_limits<double>::max()) const;
     bool Boolean(const char* key) const;
     std::string String(const char* key) const;
     TJSONReader Object(const char* key) const;

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/logger.h"
+#include "core/text_helpers.h"
 #include "imaging/command_json.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_geometry.h"
@@ -443,24 +444,26 @@ void TURBackgroundRemovalCommand::Execute(TBGRABitmap&, std::int64_t) {
 TURCommandPtr CreateEditCommandFromJSON(const TJSONObject& object, bool uniqueKind) {
     if (!object.is_object() || !object.contains("Name") || !object["Name"].is_string())
         throw TEditCommandJSONException("An operation without a \"Name\" text cannot be read.");
-    const std::string name = object["Name"].get<std::string>();
+    // The operation file matches names without regard to case.
+    const std::string name = UpperCase(object["Name"].get<std::string>());
+    const auto is = [&name](const TEditCommandKind& kind) { return name == UpperCase(kind.Name); };
     TURCommandPtr command;
-    if (name == RotateKind.Name)
+    if (is(RotateKind))
         command = std::make_shared<TURRotateCommand>(0.0f, 0, 0, 0, 0, uniqueKind, std::string(), -1);
-    else if (name == TransparentKind.Name)
+    else if (is(TransparentKind))
         command =
             std::make_shared<TURTransparentCommand>(0, 0, 0, 0, 0, 0, 0, 0, uniqueKind, std::string(), -1);
-    else if (name == ObjectDetectionKind.Name)
+    else if (is(ObjectDetectionKind))
         command = std::make_shared<TURObjectDetectionCommand>(0, TObjectDetectionPoints(), false, 0, 0, 0, 0,
                                                               uniqueKind, std::string(), -1);
-    else if (name == AdjustKind.Name)
+    else if (is(AdjustKind))
         command = std::make_shared<TURAdjustCommand>(TColorAdjustRecord(), uniqueKind, std::string(), -1);
-    else if (name == CropKind.Name)
+    else if (is(CropKind))
         command = std::make_shared<TURCropCommand>(TRect(), false, uniqueKind, std::string(), -1);
-    else if (name == ResizeKind.Name)
+    else if (is(ResizeKind))
         command =
             std::make_shared<TURResizeCommand>(TRect(), TPoint(), TPoint(), uniqueKind, std::string(), -1);
-    else if (name == TextAndWatermarkKind.Name)
+    else if (is(TextAndWatermarkKind))
         command = std::make_shared<TURTextAndWatermarkCommand>(TPoint(), TBGRABitmap(), uniqueKind,
                                                                std::string(), -1);
     if (command)

@@ -176,7 +176,7 @@ public:
     void LoadFromJSON(const TJSONObject&) override {}
 };
 
-// A command of the kind the object's "Name" names, read from the object: one of the seven kinds the
+// A command of the kind the object's "Name" names (without regard to case), read from the object: one of the seven kinds the
 // operation file holds, created with the unique-kind flag, a new identifier and its default order.
 // Null for other names; TEditCommandJSONException for an object without a "Name" text or with bad
 // values.

@@ -287,6 +287,9 @@ TEST(EditCommands, BadObjectsAreRefusedAndChangeNothing) {
                  TEditCommandJSONException);
     EXPECT_THROW(CreateEditCommandFromJSON(TJSONObject::parse("[1]"), false), TEditCommandJSONException);
     EXPECT_FALSE(CreateEditCommandFromJSON(TJSONObject::parse(R"({"Name":"Shadow"})"), false));
+    TJSONObject anyCase = TURCropCommand(TRect{1, 2, 3, 4}, false, false, "", -1).SaveToJSON();
+    anyCase["Name"] = "cROP";
+    EXPECT_EQ(CreateEditCommandFromJSON(anyCase, false)->GetAction(), udaCrop);
     EXPECT_FALSE(CreateEditCommandFromJSON(TJSONObject::parse(R"({"Name":"Ghost"})"), false));
 }
 

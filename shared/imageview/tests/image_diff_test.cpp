@@ -1,20 +1,7 @@
+#include "bgra/tests/test_pictures.h"
 #include "imageview/image_diff.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
-
-namespace {
-
-TBGRABitmap Noise(int width, int height, unsigned seed) {
-    std::mt19937 random(seed);
-    TBGRABitmap b(width, height);
-    for (size_t i = 0; i < b.NbPixels(); ++i)
-        b.Data()[i] = PackedToBGRA(uint32_t(random()));
-    return b;
-}
-
-} // namespace
 
 TEST(ImageDiff, TurnsEitherPictureIntoTheOtherExactly) {
     struct Case {
@@ -23,7 +10,7 @@ TEST(ImageDiff, TurnsEitherPictureIntoTheOtherExactly) {
     // Same size (small: kept plain; 64 x 64: compressed), and pictures of different sizes.
     for (const Case& c :
          {Case{{5, 4}, {5, 4}}, Case{{64, 64}, {64, 64}}, Case{{5, 4}, {7, 6}}, Case{{9, 3}, {4, 8}}}) {
-        const TBGRABitmap a = Noise(c.a.cx, c.a.cy, 1), b = Noise(c.b.cx, c.b.cy, 2);
+        const TBGRABitmap a = NoisePicture(c.a.cx, c.a.cy, 1), b = NoisePicture(c.b.cx, c.b.cy, 2);
         TImageDiff diff(&a, &b);
         diff.Compress();
         ASSERT_NE(diff.GetDiff(), nullptr);
@@ -36,7 +23,7 @@ TEST(ImageDiff, TurnsEitherPictureIntoTheOtherExactly) {
 }
 
 TEST(ImageDiff, EqualPicturesKeepNoDifference) {
-    const TBGRABitmap a = Noise(40, 40, 3);
+    const TBGRABitmap a = NoisePicture(40, 40, 3);
     TImageDiff diff(&a, &a);
     diff.Compress();
     EXPECT_EQ(diff.GetDiff(), nullptr);
@@ -44,7 +31,7 @@ TEST(ImageDiff, EqualPicturesKeepNoDifference) {
 }
 
 TEST(ImageDiff, MissingPicturesAndDifferences) {
-    const TBGRABitmap b = Noise(3, 2, 4);
+    const TBGRABitmap b = NoisePicture(3, 2, 4);
     TImageDiff fromNothing(nullptr, &b);
     EXPECT_EQ(fromNothing.FirstSize(), (TSize{0, 0}));
     EXPECT_EQ(ApplyImageDiff(nullptr, &fromNothing, false), b);
@@ -57,7 +44,7 @@ TEST(ImageDiff, MissingPicturesAndDifferences) {
     EXPECT_EQ(ApplyImageDiff(nullptr, &none, true), std::nullopt);
 
     // SetDiff keeps its own copy.
-    const TBGRABitmap a = Noise(3, 2, 5);
+    const TBGRABitmap a = NoisePicture(3, 2, 5);
     TImageDiff copy(&a, &b);
     {
         TImageDiff source(&a, &b);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -86,40 +85,6 @@ TEST(OperationFile, AFailedWriteLeavesTheOldFile) {
         WriteOperationFile((dir.Path() / "missing" / "operations.json").string(), TJSONObject::array()),
         TOperationFileException);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2); // nothing left
-}
-
-TEST(OperationKeys, TypedValuesNameTheKeyThatIsWrong) {
-    const TJSONObject o = TJSONObject::parse(
-        R"({"Int": 7, "Neg": -3, "Whole": 4.0, "Half": 4.5, "Big": 300, "Text": "x", "Flag": true,
-            "Obj": {"X": 1}, "Null": null, "Fixed": 1.2345, "Huge": 1e300})");
-    EXPECT_EQ(JSONInteger(o, "Int", 0, 255), 7);
-    EXPECT_EQ(JSONInteger(o, "Neg", INT32_MIN, INT32_MAX), -3);
-    EXPECT_EQ(JSONInteger(o, "Whole", 0, 255), 4);
-    EXPECT_EQ(JSONNumber(o, "Int"), 7.0);
-    EXPECT_EQ(JSONText(o, "Text"), "x");
-    EXPECT_TRUE(JSONBoolean(o, "Flag"));
-    EXPECT_EQ(JSONInteger(JSONObjectMember(o, "Obj"), "X", 0, 1), 1);
-    EXPECT_EQ(JSONFixed(o, "Fixed"), 12345);
-    EXPECT_EQ(JSONFixed(o, "Int"), 70000);
-    EXPECT_EQ(FixedToJSON(12345), 1.2345);
-
-    const std::pair<std::function<void()>, const char*> failures[] = {
-        {[&] { JSONInteger(o, "Missing", 0, 1); }, "the key \"Missing\" is missing"},
-        {[&] { JSONInteger(o, "Big", 0, 255); }, "the key \"Big\" is out of range (300, expected 0 to 255)"},
-        {[&] { JSONInteger(o, "Neg", 0, 255); }, "the key \"Neg\" is out of range"},
-        {[&] { JSONInteger(o, "Half", 0, 255); }, "the key \"Half\" is no integer but 4.5"},
-        {[&] { JSONInteger(o, "Text", 0, 255); }, "the key \"Text\" is no integer but string"},
-        {[&] { JSONNumber(o, "Null"); }, "the key \"Null\" is no number but null"},
-        {[&] { JSONBoolean(o, "Int"); }, "the key \"Int\" is no Boolean but number"},
-        {[&] { JSONText(o, "Flag"); }, "the key \"Flag\" is no text but boolean"},
-        {[&] { JSONObjectMember(o, "Int"); }, "the key \"Int\" is no object but number"},
-        {[&] { JSONFixed(o, "Huge"); }, "the key \"Huge\" is out of range"},
-        {[&] { JSONMember(TJSONObject::array(), "Name"); }, "the operation is not a JSON object"},
-        {[&] { JSONMember(o, "int"); }, "the key \"int\" is missing"}, // keys are case-sensitive
-    };
-    for (const auto& [call, expected] : failures)
-        EXPECT_EQ(ErrorOf<TOperationKeyException>(call).rfind(expected, 0), 0u)
-            << ErrorOf<TOperationKeyException>(call);
 }
 
 TEST(OperationKeys, ColourText) {

@@ -1,21 +1,14 @@
 #include "core/app_config.h"
 
 #include "core/app_paths.h"
-#include "core/shipped_files.h"
 #include "core/file_utils.h"
 #include "core/logger.h"
-
-#include <sys/stat.h>
+#include "core/shipped_files.h"
 
 namespace {
 
 std::unique_ptr<TAppConfig> appConfig;
 std::unique_ptr<TFiltranoConfig> filtranoConfig;
-
-bool IsFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,6 @@ namespace {
 
 std::error_code LastError() {
     return std::error_code(errno, std::generic_category());
-}
-
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::error_code WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -58,6 +54,33 @@ bool MatchesMask(const char* name, const char* mask) {
 
 } // namespace
 
+bool PathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
@@ -80,7 +103,7 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to) 
         ::unlink(from.c_str());
         return {};
     }
-    if (Exists(to)) {
+    if (PathExists(to)) {
         return std::make_error_code(std::errc::file_exists);
     }
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();

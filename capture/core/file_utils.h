@@ -6,6 +6,14 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
+
+// Whether something exists at Path (a dangling link counts), a regular file, or a folder.
+bool PathExists(const std::string& path);
+bool IsFile(const std::string& path);
+bool IsFolder(const std::string& path);
+// The names of the regular files in Folder (no folders), sorted; empty when it cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& folder);
 
 // Renames a file or folder; fails with EEXIST when To already exists (Linux rename would replace it).
 std::error_code RenameNoReplace(const std::string& from, const std::string& to);

@@ -31,16 +31,6 @@ constexpr int MaxCounter = 1000;
 // How often a save searches again when its chosen name was taken before it could write.
 constexpr int MaxSaveAttempts = 10;
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -96,11 +86,11 @@ std::vector<fs::path> FindMatches(const std::string& mask, bool foldersOnly) {
 
 // Something exists at Candidate, or at its name with the extension in the other case.
 bool NameTaken(const std::string& candidate, const std::string& ext) {
-    if (Exists(candidate)) {
+    if (PathExists(candidate)) {
         return true;
     }
     const std::string stem = candidate.substr(0, candidate.size() - ext.size());
-    return Exists(stem + Upper(ext)) || Exists(stem + Lower(ext));
+    return PathExists(stem + Upper(ext)) || PathExists(stem + Lower(ext));
 }
 
 void PostSaveEvent(TObject* sender, const TBytes& stream, const std::string& path, std::int32_t pictureType,
@@ -125,7 +115,7 @@ void PostSaveEvent(TObject* sender, const TBytes& stream, const std::string& pat
 class TCreatedFolders {
 public:
     explicit TCreatedFolders(const std::string& folder) {
-        for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !Exists(p.string());
+        for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && !PathExists(p.string());
              p = p.parent_path()) {
             created_.push_back(p.string());
             if (p == p.parent_path()) {
@@ -145,7 +135,7 @@ private:
 
 // Proves that Candidate can be written without changing what is there.
 std::string WritabilityError(const std::string& candidate) {
-    if (Exists(candidate)) {
+    if (PathExists(candidate)) {
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) {
             return "Unable to create file \"" + candidate + "\"";
@@ -365,7 +355,7 @@ std::string SavePictureOrMovieToDisk(TObject* sender, const TBytes& stream, cons
             throw std::runtime_error(FORMAT("File already exists or this name cannot be used: %s.", path));
         }
         PostSaveEvent(sender, stream, path, info.PictureType, flag);
-        if (!Exists(path)) {
+        if (!PathExists(path)) {
             throw std::runtime_error("Picture file was not created");
         }
         return path;
@@ -414,7 +404,7 @@ bool RenamePictureFile(const std::string& oldName, const std::string& newName) {
     const std::string oldMask = oldName + ".mask";
     const std::string newMask = newName + ".mask";
     const bool hasMask = IsFolder(oldMask);
-    if (hasMask && Exists(newMask)) {
+    if (hasMask && PathExists(newMask)) {
         return false; // the mask folder could not follow
     }
     if (RenameNoReplace(oldName, newName)) {
@@ -458,7 +448,7 @@ std::string ValidateFileName(const std::string& name, const std::string& folder,
         return "Directory cannot be created.";
     }
     const std::string candidate = IncludeTrailingPathDelimiter(folder) + name;
-    if (checkExists && Exists(candidate)) {
+    if (checkExists && PathExists(candidate)) {
         return FORMAT("File already exists or this name cannot be used: %s.", candidate);
     }
     return WritabilityError(candidate);
@@ -503,5 +493,5 @@ bool FileOrFolderExists(const std::string& path, bool folderOnly) {
     if (HasWildcards(fs::path(target).filename().string())) {
         return !FindMatches(target, false).empty();
     }
-    return Exists(target);
+    return PathExists(target);
 }

@@ -34,16 +34,6 @@ std::mutex settingsLock;
 std::string htmlInfoPackageKey = ShippedHTMLInfoPackageKey;
 std::mutex htmlInfoLock;
 
-bool IsFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -140,18 +130,6 @@ void MergeNikonModulesList(const std::string& shipped, const std::string& workin
         }
     }
     WriteLines(working, c);
-}
-
-std::vector<std::string> FileNamesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error)) {
-            names.push_back(it->path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // ---- the HTML information package ----
@@ -337,11 +315,11 @@ void CheckAndCopyLanguageFiles() {
     const std::string appDate = DateOfDataText(ReadFileText(appDir + "data"));
     Log(nullptr, FORMAT("Languages config date: %s, app date: %s", configDate, appDate));
     if (appDate > configDate) {
-        for (const std::string& name : FileNamesOf(cfgDir)) {
+        for (const std::string& name : FileNamesIn(cfgDir)) {
             std::remove((cfgDir + name).c_str());
         }
     }
-    for (const std::string& name : FileNamesOf(appDir)) {
+    for (const std::string& name : FileNamesIn(appDir)) {
         if (!IsFile(cfgDir + name)) {
             Log(nullptr, FORMAT("Updating language: %s", cfgDir + name));
             CopyFileKeepTime(appDir + name, cfgDir + name);

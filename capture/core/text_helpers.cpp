@@ -47,18 +47,6 @@ bool IsPageExtension(const std::string& fileName) {
     return ext == ".html" || ext == ".htm";
 }
 
-std::vector<std::string> FilesOf(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error)) {
-            names.push_back(it->path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 std::string NormalizeVersionText(const std::string& version) {
@@ -104,7 +92,7 @@ bool FindPresentationHtmlFile(const std::string& folder, std::string& fileName) 
     if (!FileOrFolderExists(pages, true)) {
         return false;
     }
-    for (const std::string& name : FilesOf(pages)) {
+    for (const std::string& name : FileNamesIn(pages)) {
         const std::string path = pages + "/" + name;
         if (IsPageExtension(name) && IsPresentationHtmlFile(path)) {
             fileName = path;
@@ -150,7 +138,7 @@ std::vector<std::string> SplitText(char delimiter, const std::string& text) {
 
 std::vector<std::string> FindFilesByMasks(const std::string& folder, const std::vector<std::string>& masks) {
     std::vector<std::string> found;
-    const std::vector<std::string> names = FilesOf(folder);
+    const std::vector<std::string> names = FileNamesIn(folder);
     for (const std::string& mask : masks) {
         for (const std::string& name : names) {
             if (MatchesFileMask(name, mask)) {

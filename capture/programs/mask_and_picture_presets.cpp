@@ -15,11 +15,6 @@
 
 namespace {
 
-bool IsFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 void WriteReplacing(const std::string& fileName, const std::string& text) {
     const std::string temporary = fileName + ".kvnew";
     {

@@ -1,4 +1,5 @@
 #include "camera/tests/fake_camera.h"
+#include "core/message_box.h"
 #include "core/testing/temp_home.h"
 #include "imaging/jpeg_codec.h"
 
@@ -162,6 +163,46 @@ TEST(CameraManager, BaseListenerHandlesTimerPathNameAndFocusSettings) {
     }
     EXPECT_EQ(camera->PicturePath(), folder);
     EXPECT_EQ(camera->PictureName(), "Shoe_[c]");
+}
+
+// Looks at the cameras' live-view timers while a box is open.
+class TTimerWatchingDialogs : public IDialogService {
+public:
+    explicit TTimerWatchingDialogs(std::vector<TFakeCamera*> cameras) : cameras_(std::move(cameras)) {}
+    int MessageBox(const std::string&, const std::string&, int) override {
+        for (TFakeCamera* camera : cameras_) {
+            TimersWhileOpen.push_back(camera->LiveViewTimer().isActive());
+        }
+        return IDOK;
+    }
+    int ShowInfoWindow(const TInfoWindowRequest&) override { return IDOK; }
+    void SetWaitCursor(bool) override {}
+    std::vector<bool> TimersWhileOpen;
+
+private:
+    std::vector<TFakeCamera*> cameras_;
+};
+
+TEST(CameraManager, AMessageBoxStopsTheLiveViewTimerWhileItIsOpen) {
+    TCameraManager manager;
+    TFakeCamera* a = AddFakeCamera(manager, "a");
+    TFakeCamera* b = AddFakeCamera(manager, "b");
+    a->SetLiveView(true);
+    b->SetLiveView(true);
+    auto dialogs = std::make_shared<TTimerWatchingDialogs>(std::vector<TFakeCamera*>{a, b});
+    SetDialogService(dialogs);
+
+    AppMessageBox("Continue?", "", MB_OK, true); // b is current
+    EXPECT_EQ(dialogs->TimersWhileOpen, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(b->LiveViewTimer().isActive());
+
+    manager.SetCurrentCameraIndex(TCameraManager::AllCamerasIndex);
+    dialogs->TimersWhileOpen.clear();
+    AppMessageBox("Continue?", "", MB_OK, true);
+    EXPECT_EQ(dialogs->TimersWhileOpen, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(a->LiveViewTimer().isActive());
+    EXPECT_TRUE(b->LiveViewTimer().isActive());
+    SetDialogService(nullptr);
 }
 
 TEST(CameraBase, OnlyTheCurrentCameraStreamsUnlessAllAreSelected) {

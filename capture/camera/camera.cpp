@@ -3,6 +3,7 @@
 #include "camera/camera_command_executor.h"
 #include "camera/camera_event_listener.h"
 #include "camera/camera_manager.h"
+#include "core/application_exception.h"
 #include "core/format.h"
 #include "core/picture_files.h"
 #include "core/uievents.h"
@@ -121,7 +122,9 @@ void TCamera::OnLiveViewTimer() {
     try {
         DownloadLiveViewImage();
     } catch (...) {
-        // one lost frame; the next tick tries again
+        liveViewTimerBusy_ = false;
+        RouteApplicationException(std::current_exception());
+        return;
     }
     liveViewTimerBusy_ = false;
 }

@@ -100,6 +100,27 @@ void TBGRABitmap::ReplaceColor(TBGRAPixel from, TBGRAPixel to) {
     std::replace(pixels_.begin(), pixels_.end(), from, to);
 }
 
+void TBGRABitmap::FloodFill(int x, int y, TBGRAPixel color) {
+    if (!clip_.Contains(x, y))
+        return;
+    const TBGRAPixel seed = ScanLine(y)[x];
+    if (seed == color)
+        return;
+    std::vector<TPoint> stack{{x, y}};
+    while (!stack.empty()) {
+        const TPoint p = stack.back();
+        stack.pop_back();
+        TBGRAPixel& pixel = ScanLine(p.y)[p.x];
+        if (pixel != seed)
+            continue;
+        pixel = color;
+        const TPoint next[] = {{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}};
+        for (const TPoint& n : next)
+            if (clip_.Contains(n.x, n.y) && ScanLine(n.y)[n.x] == seed)
+                stack.push_back(n);
+    }
+}
+
 TBGRABitmap TBGRABitmap::GetPart(const TRect& rect) const {
     TBGRABitmap part(rect.Width(), rect.Height());
     const TRect inside = rect.Intersect(TRect{0, 0, width_, height_});

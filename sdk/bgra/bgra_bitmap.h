@@ -5,7 +5,7 @@
 // Data() without copying. New pixels are transparent black. A bitmap is empty when its width or height
 // is below 1. Bitmaps are values: copying copies the pixels.
 //
-// Drawing (Fill, FillRect, AlphaFill, AlphaFillRect, SetPixel, DrawPixel, PutImage, BlendImage,
+// Drawing (Fill, FillRect, AlphaFill, AlphaFillRect, SetPixel, DrawPixel, FloodFill, PutImage, BlendImage,
 // DrawRotated) stays inside ClipRect(), which is the whole picture unless set; ScanLine() and Data()
 // are raw access and ignore it. Rectangles exclude their right and bottom edges. Rounding is halves to
 // even wherever a result is rounded.
@@ -86,6 +86,10 @@ public:
     void AlphaFillRect(const TRect& rect, uint8_t alpha);
     // Replaces every pixel equal to `from` (all four bytes) by `to`.
     void ReplaceColor(TBGRAPixel from, TBGRAPixel to);
+    // Flood fill in replace mode without tolerance: the area of pixels equal (all four bytes) to the
+    // one at (x, y) and joined to it through their left, right, upper and lower neighbours becomes
+    // `color`. Nothing happens for a seed outside the clip rectangle.
+    void FloodFill(int x, int y, TBGRAPixel color);
 
     // The part of the picture inside the rectangle; the area outside the picture is transparent.
     TBGRABitmap GetPart(const TRect& rect) const;

@@ -79,6 +79,30 @@ TEST(Bitmap, AlphaFillRectExcludesRightAndBottom) {
     EXPECT_EQ(b.GetPixel(1, 1).red, 255);
 }
 
+TEST(Bitmap, FloodFillReplacesTheFourConnectedAreaOfTheSeedColour) {
+    const TBGRAPixel grey = BGRA(80, 80, 80), dark = BGRA(0, 0, 0);
+    // A dark wall with a diagonal gap: the corner pixel beyond it is not reached.
+    TBGRABitmap b(4, 3, grey);
+    b.SetPixel(2, 0, dark);
+    b.SetPixel(2, 1, dark);
+    b.SetPixel(3, 1, dark);
+    b.SetPixel(3, 2, BGRA(80, 80, 80, 254)); // another colour by its alpha
+    b.FloodFill(0, 0, BGRAWhite);
+    EXPECT_EQ(b.GetPixel(1, 2), BGRAWhite);
+    EXPECT_EQ(b.GetPixel(2, 2), BGRAWhite);
+    EXPECT_EQ(b.GetPixel(3, 0), grey);
+    EXPECT_EQ(b.GetPixel(3, 2), BGRA(80, 80, 80, 254));
+    EXPECT_EQ(b.GetPixel(2, 1), dark);
+
+    TBGRABitmap clipped(4, 1, grey);
+    clipped.SetClipRect(Rect(0, 0, 2, 1));
+    clipped.FloodFill(0, 0, BGRAWhite);
+    EXPECT_EQ(clipped.GetPixel(1, 0), BGRAWhite);
+    EXPECT_EQ(clipped.GetPixel(2, 0), grey);
+    clipped.FloodFill(3, 0, dark); // seed outside the clip rectangle
+    EXPECT_EQ(clipped.GetPixel(3, 0), grey);
+}
+
 TEST(Bitmap, GetPartOutsideThePictureIsTransparent) {
     const TBGRABitmap src = NoisePicture(4, 3);
     const TBGRABitmap part = src.GetPart(Rect(2, 1, 6, 5));

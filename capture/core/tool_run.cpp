@@ -153,6 +153,52 @@ std::string CommaText(const std::vector<std::string>& entries) {
     return result;
 }
 
+std::vector<std::string> SplitCommaText(const std::string& text) {
+    std::vector<std::string> entries;
+    const auto blank = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) <= ' '; };
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && blank(i)) {
+        ++i;
+    }
+    while (i < n) {
+        std::string entry;
+        if (text[i] == '"') {
+            for (++i; i < n; ++i) {
+                if (text[i] == '"') {
+                    if (i + 1 < n && text[i + 1] == '"') {
+                        entry += '"';
+                        ++i;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    entry += text[i];
+                }
+            }
+        } else {
+            for (; i < n && text[i] != ',' && !blank(i); ++i) {
+                entry += text[i];
+            }
+        }
+        entries.push_back(entry);
+        while (i < n && blank(i)) {
+            ++i;
+        }
+        if (i < n && text[i] == ',') {
+            ++i;
+            while (i < n && blank(i)) {
+                ++i;
+            }
+            if (i == n) {
+                entries.emplace_back();
+            }
+        }
+    }
+    return entries;
+}
+
 std::string TrimRight(const std::string& text) {
     std::size_t end = text.size();
     while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') {

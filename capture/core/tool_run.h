@@ -46,6 +46,9 @@ std::vector<std::string> ProcessEnvironment();
 // Entries separated by ","; an empty entry or one holding a blank, a control character, '"' or ','
 // is put in double quotes with its quotes doubled.
 std::string CommaText(const std::vector<std::string>& entries);
+// The entries of a comma text: split at "," and at blanks; double quotes group (a doubled quote stands for
+// one); blanks around entries are dropped.
+std::vector<std::string> SplitCommaText(const std::string& text);
 // Text without blanks and control characters at its end.
 std::string TrimRight(const std::string& text);
 

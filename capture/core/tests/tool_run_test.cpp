@@ -60,8 +60,12 @@ TEST(ToolOutput, TheLastTaggedLineGivesTheResult) {
     EXPECT_EQ(lines.Text(), "Checking\r\n!#-opa,5!#\r\nERROR: ERR_OPEN_CV | x\n");
 }
 
-TEST(ToolOutput, CommaTextQuotesWhereNeeded) {
-    EXPECT_EQ(CommaText({"-i0", "/a b/c.jpg", "", "x\"y", "1,2"}), "-i0,\"/a b/c.jpg\",\"\",\"x\"\"y\",\"1,2\"");
+TEST(ToolOutput, CommaTextRoundTrip) {
+    const std::vector<std::string> entries = {"-i0", "/a b/c.jpg", "", "x\"y", "1,2"};
+    EXPECT_EQ(CommaText(entries), "-i0,\"/a b/c.jpg\",\"\",\"x\"\"y\",\"1,2\"");
+    EXPECT_EQ(SplitCommaText(CommaText(entries)), entries);
+    // Blanks split as commas do.
+    EXPECT_EQ(SplitCommaText(" -opa,30 -den, 40,"), (std::vector<std::string>{"-opa", "30", "-den", "40", ""}));
 }
 
 class ConsoleToolRun : public ::testing::Test {

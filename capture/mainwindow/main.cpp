@@ -7,6 +7,7 @@
 #include "core/logger.h"
 #include "core/ui_model.h"
 #include "core/version.h"
+#include "imaging/filtrano_launch.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
 #include "mainwindow/dialog_service.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
     program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("JSON configurations", InitJsonConfigurations, FinalizeAppConfigs);
+    program.Add("image-tools host launcher", InitFiltranoHostLauncher, FinalizeFiltranoHostLauncher);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("camera manager", InitCameraManager, FinalizeCameraManager);
     program.Add("UI model", InitUIModel, FinalizeUIModel);

@@ -12,6 +12,7 @@
 //   copy <src> <key> copy <src> to the argument that follows <key> (a number n: to argv[n])
 //   touch <key>      create an empty file at the argument that follows <key>
 //   flood <bytes>    write that many bytes of one letter without line ends
+//   pid <file>       write the process id to <file>
 #include <unistd.h>
 
 #include <chrono>
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
             out << in.rdbuf();
         } else if (action == "touch") {
             std::ofstream out(TargetOf(args, rest));
+        } else if (action == "pid") {
+            std::ofstream(rest) << ::getpid() << '\n';
         } else if (action == "flood") {
             std::cout << std::string(std::stoul(rest), 'x') << std::flush;
         }

@@ -23,9 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A tag for the log lines of the runs.
-class TURBackgroundRemovalRun : public TObject {};
-
 std::string WithoutExtension(const std::string& path) {
     return fs::path(path).replace_extension().string();
 }
@@ -252,8 +249,8 @@ void GatherBackgroundRemovalFiles(TBackgroundRemovalInfo& info, bool keepOutput,
     }
 }
 
-void RunBackgroundRemoval(TBGRABitmap& bitmap, TBackgroundRemovalInfo& info, const TClock& clock) {
-    const TURBackgroundRemovalRun tag;
+void RunBackgroundRemoval(const TObject* sender, TBGRABitmap& bitmap, TBackgroundRemovalInfo& info,
+                          const TClock& clock) {
     const std::string tool = BackgroundRemovalToolPath(info.ToolType);
     if (tool.empty()) {
         throw std::runtime_error(
@@ -272,7 +269,7 @@ void RunBackgroundRemoval(TBGRABitmap& bitmap, TBackgroundRemovalInfo& info, con
         info.ParFile = info.OutputFile.empty() ? std::string() : WithoutExtension(info.OutputFile) + ".par";
 
         bool reported = false;
-        RunConsoleTool(&tag, run, [&](const std::string& value) {
+        RunConsoleTool(sender, run, [&](const std::string& value) {
             ParseBackgroundRemovalResult(value, info.Params);
             reported = true;
         });

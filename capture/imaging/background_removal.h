@@ -4,6 +4,7 @@
 
 #include "bgra/bgra_bitmap.h"
 #include "core/clock.h"
+#include "core/object.h"
 #include "core/records.h"
 
 #include <string>
@@ -32,4 +33,6 @@ void GatherBackgroundRemovalFiles(TBackgroundRemovalInfo& info, bool keepOutput,
 // GatheredFolder and the reported Opacity, Density and Smooth into Info. The work files are gathered also
 // when the run fails. Throws the tool run's errors (core/tool_run.h), and TIntendedException when the
 // second tool ends without a result line.
-void RunBackgroundRemoval(TBGRABitmap& bitmap, TBackgroundRemovalInfo& info, const TClock& clock = SystemClock());
+// Sender names the log lines' class.
+void RunBackgroundRemoval(const TObject* sender, TBGRABitmap& bitmap, TBackgroundRemovalInfo& info,
+                          const TClock& clock = SystemClock());

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/text_helpers.h"
+#include "imaging/background_removal.h"
 #include "imaging/command_json.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_geometry.h"
@@ -437,6 +438,11 @@ TURBackgroundRemovalCommand::TURBackgroundRemovalCommand()
 
 void TURBackgroundRemovalCommand::Execute(TBGRABitmap&, std::int64_t) {
     throw std::logic_error("Use TURBackgroundRemovalCommand.ExecuteWithAdditionalPArametrs");
+}
+
+void TURBackgroundRemovalCommand::ExecuteWithAdditionalPArametrs(TBGRABitmap& bitmap, TBackgroundRemovalInfo& info,
+                                                                 const TClock& clock) {
+    RunBackgroundRemoval(this, bitmap, info, clock);
 }
 
 // --- Reading commands from the operation file

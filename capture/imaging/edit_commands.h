@@ -4,6 +4,7 @@
 
 #include "bgra/bgra_bitmap.h"
 #include "bgra/geometry.h"
+#include "core/clock.h"
 #include "core/records.h"
 #include "imaging/colour_adjustment.h"
 #include "imaging/edit_command.h"
@@ -172,6 +173,9 @@ public:
 
     // Always raises: the tool run needs its parameters.
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;
+    // Runs the record's tool (RunBackgroundRemoval, imaging/background_removal.h).
+    void ExecuteWithAdditionalPArametrs(TBGRABitmap& bitmap, TBackgroundRemovalInfo& info,
+                                        const TClock& clock = SystemClock());
     TJSONObject SaveToJSON() override { return {}; }
     void LoadFromJSON(const TJSONObject&) override {}
 };

@@ -5,6 +5,7 @@
 #include "core/testing/fake_tool.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
+#include "imaging/edit_commands.h"
 #include "imaging/picture_files.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,8 @@ protected:
 
     std::string Run(TBGRABitmap& bitmap, TBackgroundRemovalInfo& info) {
         try {
-            RunBackgroundRemoval(bitmap, info, [] { return Stamp(); });
+            TURBackgroundRemovalCommand command;
+            command.ExecuteWithAdditionalPArametrs(bitmap, info, [] { return Stamp(); });
         } catch (const std::exception& error) {
             return error.what();
         }

@@ -163,11 +163,6 @@ std::int32_t IntegerOr(const std::string& text, std::int32_t fallback) {
     return result.ec == std::errc() && result.ptr == last && first != last ? value : fallback;
 }
 
-bool IsFile(const std::string& path) {
-    struct stat status {};
-    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 void WriteParameterFile(const std::string& fileName, const std::vector<std::string>& arguments) {
     std::vector<std::uint8_t> data;
     for (const std::string& argument : arguments) {

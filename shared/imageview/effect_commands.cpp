@@ -109,8 +109,10 @@ TURTextureCommand::TURTextureCommand(const TBGRABitmap* texture, const TTextureP
 }
 
 std::string TURTextureCommand::GetTextureFileName() const {
-    return IncludeTrailingPathDelimiter(SideFileFolder) + "_texture_bitmap" +
-           std::to_string(SideFilePosition) + ".png";
+    // Without a folder the name stays relative rather than landing in the root folder.
+    const std::string folder =
+        SideFileFolder.empty() ? std::string() : IncludeTrailingPathDelimiter(SideFileFolder);
+    return folder + "_texture_bitmap" + std::to_string(SideFilePosition) + ".png";
 }
 
 void TURTextureCommand::Execute(TBGRABitmap& bitmap, std::int64_t) {

@@ -47,7 +47,7 @@ public:
     TURTextureCommand(const TBGRABitmap* texture, const TTextureParameters& parameters, bool uniqueKind,
                       std::int16_t order);
 
-    // SideFileFolder with a trailing delimiter, "_texture_bitmap", SideFilePosition, ".png".
+    // SideFileFolder with a trailing delimiter (unless empty), "_texture_bitmap", SideFilePosition, ".png".
     std::string GetTextureFileName() const;
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;
     // Writes the texture's side file (PNG, 72 dots per inch) first, when there is a texture; "FileName"

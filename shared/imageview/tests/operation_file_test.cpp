@@ -1,25 +1,12 @@
 #include "core/testing/temp_home.h"
 #include "imageview/operation_file.h"
+#include "imageview/tests/file_text.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // The message of the exception the call throws, empty when it throws none.
 template <class E, class F> std::string ErrorOf(F&& call) {

@@ -3,6 +3,7 @@
 
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/picture_input.hpp"
+#include "clipora2/png_encoder.hpp"
 #include "clipora2/tool_error.hpp"
 
 #include <fcntl.h>
@@ -11,7 +12,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +53,41 @@ int openTemporary(const std::string& path, std::string& temporary)
     return -1;
 }
 
+// The PNG compression level and strategy of the writer parameters; false when they name no level or
+// ask for a two-level picture, which are left to the OpenCV encoder.
+bool pngSettings(const std::vector<int>& writerParameters, int& level, int& strategy)
+{
+    bool levelGiven = false;
+    strategy = 0;
+    for (std::size_t i = 0; i + 1 < writerParameters.size(); i += 2) {
+        const int value = writerParameters[i + 1];
+        if (writerParameters[i] == cv::IMWRITE_PNG_COMPRESSION) {
+            level = value;
+            levelGiven = true;
+        } else if (writerParameters[i] == cv::IMWRITE_PNG_STRATEGY) {
+            strategy = value;
+        } else if (writerParameters[i] == cv::IMWRITE_PNG_BILEVEL && value != 0) {
+            return false;
+        }
+    }
+    return levelGiven;
+}
+
+// PNG files of 8-bit pictures are compressed on all cores; every other file goes to the OpenCV encoder.
+bool encodePicture(const std::string& extension, const cv::Mat& picture, const std::vector<int>& writerParameters,
+                   std::vector<uchar>& encoded)
+{
+    std::string lower = extension;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    int level = 0;
+    int strategy = 0;
+    if (lower == ".png" && isPngEncodable(picture) && pngSettings(writerParameters, level, strategy)) {
+        encoded = encodePng(picture, level, strategy);
+        return !encoded.empty();
+    }
+    return cv::imencode(extension, picture, encoded, writerParameters);
+}
+
 } // namespace
 
 bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
@@ -57,7 +95,7 @@ bool writePictureFile(const std::string& path, const cv::Mat& picture, const std
     const std::size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
     std::vector<uchar> encoded;
-    if (!cv::imencode(extension, picture, encoded, writerParameters))
+    if (!encodePicture(extension, picture, writerParameters, encoded))
         return false;
     std::string temporary;
     const int fd = openTemporary(path, temporary);

@@ -1,6 +1,7 @@
 // Reading the shots and writing the result picture and masks.
 #include "clipora2/picture_input.hpp"
 #include "clipora2/picture_output.hpp"
+#include "clipora2/png_encoder.hpp"
 #include "clipora2/run_driver.hpp"
 #include "clipora2/tool_error.hpp"
 #include "clipora2/value_grammar.hpp"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 namespace clipora2::test {
@@ -142,6 +144,50 @@ TEST(SaveResultPicture, ChannelsFollowTheCaseSensitiveJpgEnding)
 
     EXPECT_THROW(Graphics::saveResultPicture("ab", picture, parameters), std::out_of_range);
     EXPECT_NE(capture.text().find("Powrot do domu -o: " + folder.file("r.png") + "\nS: "), std::string::npos);
+}
+
+// Noise, a flat band and ramps, so that every row filter gets chosen somewhere.
+cv::Mat mixedPicture(int rows, int cols, int type)
+{
+    cv::Mat picture(rows, cols, type);
+    cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
+    picture(cv::Rect(0, rows / 3, cols, rows / 3)).setTo(cv::Scalar(10, 200, 30, 128));
+    const std::size_t rowBytes = picture.cols * picture.elemSize();
+    for (int y = 2 * rows / 3; y < rows; ++y) {
+        uchar* row = picture.ptr<uchar>(y);
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            row[i] = static_cast<uchar>(i * 3 + y);
+    }
+    return picture;
+}
+
+TEST(EncodePng, DecodesToTheSamePixelsWhateverTheShapeAndThreadCount)
+{
+    const cv::Mat wide = mixedPicture(40, 90, CV_8UC3);
+    const struct {
+        const char* name;
+        cv::Mat picture;
+    } cases[] = {
+        {"one pixel", mixedPicture(1, 1, CV_8UC4)},
+        {"grey, narrower than a vector", mixedPicture(7, 13, CV_8UC1)},
+        {"colour", mixedPicture(61, 257, CV_8UC3)},
+        {"colour with alpha, many bands", mixedPicture(1500, 301, CV_8UC4)},
+        {"a view into a wider picture", wide(cv::Rect(3, 5, 41, 30))},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uchar> file = Graphics::encodePng(c.picture, 1, 0);
+        const cv::Mat decoded = cv::imdecode(file, cv::IMREAD_UNCHANGED);
+        ASSERT_EQ(decoded.type(), c.picture.type()) << c.name;
+        ASSERT_EQ(decoded.size(), c.picture.size()) << c.name;
+        EXPECT_EQ(cv::norm(decoded, c.picture, cv::NORM_INF), 0) << c.name;
+
+        // The bands do not follow the thread count, so neither do the bytes.
+        const int threads = cv::getNumThreads();
+        cv::setNumThreads(1);
+        const std::vector<uchar> alone = Graphics::encodePng(c.picture, 1, 0);
+        cv::setNumThreads(threads);
+        EXPECT_EQ(alone, file) << c.name;
+    }
 }
 
 TEST(HexToColor, ReadsRedGreenBlueIntoBlueGreenRedOrder)

@@ -8,7 +8,9 @@
 namespace clipora2 {
 namespace Graphics {
 
-void levels(cv::Mat& picture, double black, double white, double gamma)
+namespace {
+
+void levelsOfSamples(cv::Mat& picture, double black, double white, double gamma)
 {
     gamma = std::clamp(gamma, 0.1, 10.0);
     black = std::clamp(black, 0.0, 254.0);
@@ -31,6 +33,22 @@ void levels(cv::Mat& picture, double black, double white, double gamma)
     if (gamma != 1)
         cv::pow(samples, 1 / gamma, samples);
     samples.convertTo(picture, CV_MAKETYPE(CV_8U, picture.channels()), 255);
+}
+
+} // namespace
+
+void levels(cv::Mat& picture, double black, double white, double gamma)
+{
+    if (picture.depth() != CV_8U) {
+        levelsOfSamples(picture, black, white, gamma);
+        return;
+    }
+    // Each sample's result depends on its value alone: the steps run once on the 256 values.
+    cv::Mat table(1, 256, CV_8U);
+    for (int i = 0; i < 256; ++i)
+        table.at<uchar>(i) = static_cast<uchar>(i);
+    levelsOfSamples(table, black, white, gamma);
+    cv::LUT(picture, table, picture);
 }
 
 } // namespace Graphics

@@ -172,11 +172,9 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
         std::cout << "  Usuwanie el. u.: OFF" << std::endl;
     }
 
-    std::vector<cv::Point> points;
-    cv::findNonZero(mask, points);
-    if (points.empty())
+    const cv::Rect box = cv::boundingRect(mask);
+    if (box.empty())
         throw toolError("ERR_ROI_MASK_IS_EMPTY");
-    const cv::Rect box = cv::boundingRect(points);
     const double width = fullWidth;
     const double height = fullHeight;
     const int minX = static_cast<int>(width * 0.001);

@@ -14,6 +14,7 @@
 #include "clipora2/tool_error.hpp"
 #include "clipora2/value_grammar.hpp"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -107,6 +108,23 @@ void rotateFreely(cv::Mat& picture, float angle, const cv::Scalar& background)
     picture = turned;
 }
 
+// The picture's channels followed by the alpha as one more channel.
+cv::Mat withAlpha(const cv::Mat& picture, const cv::Mat& alpha)
+{
+    CV_Assert(picture.size() == alpha.size() && picture.depth() == CV_8U && alpha.type() == CV_8UC1);
+    const int channels = picture.channels();
+    cv::Mat result(picture.size(), CV_8UC(channels + 1));
+    std::vector<int> fromTo;
+    for (int c = 0; c <= channels; ++c)
+        fromTo.insert(fromTo.end(), {c, c});
+    cv::parallel_for_(cv::Range(0, picture.rows), [&](const cv::Range& rows) {
+        const cv::Mat sources[] = {picture.rowRange(rows.start, rows.end), alpha.rowRange(rows.start, rows.end)};
+        cv::Mat target = result.rowRange(rows.start, rows.end);
+        cv::mixChannels(sources, 2, &target, 1, fromTo.data(), fromTo.size() / 2);
+    });
+    return result;
+}
+
 } // namespace
 
 std::vector<int> Clipora::writerParameters()
@@ -148,13 +166,17 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         std::cout << "Rolowanie..." << std::endl << values.rotation << std::endl;
         rotateAll(pictures, values.rotation);
     }
-    cv::Mat fullSize = pictures[0].clone();
-    const double scale = std::sqrt(static_cast<double>(fullSize.rows) * fullSize.cols / 24000000.0);
+    const double scale = std::sqrt(static_cast<double>(pictures[0].rows) * pictures[0].cols / 24000000.0);
     bool keepFullSize = false;
     cv::Rect cropRectangle(0, 0, 0, 0);
+    // The uncropped main shot, for a result of the full size; the crop below is a view into its pixels,
+    // which the colour corrections change.
+    cv::Mat fullSize;
     if (values.crop != "0") {
         std::cout << "Strzyzenie pierwsze..." << std::endl;
         cropRectangle = parseCrop(values.crop, pictures[0], keepFullSize);
+        if (keepFullSize)
+            fullSize = pictures[0].clone();
         for (cv::Mat& picture : pictures) {
             if (!picture.empty())
                 picture = picture(cropRectangle);
@@ -174,7 +196,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         {
             Roi roi(values.device, values.productId, scale, map);
             record.regionMask = roi.findObject(pictures, objectRectangle, values.hd, freeEdge);
-            record.objectMask = roi.objectMask.clone();
+            record.objectMask = roi.objectMask;
         }
         std::cout << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
         std::cout << "  Strzyzenie drugie..." << std::endl;
@@ -192,8 +214,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         matte.copyTo(results.objectAlpha(objectRectangle));
         if (isOn(map, "-use_paths"))
             Graphics::saveMask(outputs.objectMask, results.objectAlpha, parameters);
-        record.workPicture = alpha.workPicture.clone();
-        record.softMatte = alpha.softMatte.clone();
+        record.workPicture = alpha.workPicture;
+        record.softMatte = alpha.softMatte;
         std::cout << "CLIPORA: " << clock.text() << std::endl;
     } else {
         std::cout << "CLIPORA: OFF" << std::endl;
@@ -227,9 +249,9 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         const Stopwatch clock;
         Shadow shadow;
         const cv::Mat strength = shadow.detect(pictures[3], results.objectAlpha, map);
-        record.softMatte = shadow.picture.clone();
+        record.softMatte = shadow.picture;
         cv::threshold(strength, record.shadowArea, 0, 255, cv::THRESH_BINARY);
-        results.shadowMask = shadow.postProcess(pictures[0], strength, results.objectAlpha, map).clone();
+        results.shadowMask = shadow.postProcess(pictures[0], strength, results.objectAlpha, map);
         std::cout << "Powrot do domu -s_ref: " << results.shadowMask.channels() << std::endl;
         if (isOn(map, "-use_paths"))
             Graphics::saveMask(outputs.shadowMask, results.shadowMask, parameters);
@@ -242,17 +264,13 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     results.mergedAlpha = mergeMasks(results.objectAlpha, results.shadowMask);
     const Stopwatch compositionClock;
     cv::Mat& picture0 = pictures[0];
-    std::vector<cv::Mat> channels;
     if (keepFullSize) {
-        cv::split(fullSize, channels);
         cv::Mat alpha = cv::Mat::zeros(fullSize.size(), CV_8UC1);
         results.mergedAlpha.copyTo(alpha(cropRectangle));
-        channels.push_back(alpha);
+        picture0 = withAlpha(fullSize, alpha);
     } else {
-        cv::split(picture0, channels);
-        channels.push_back(results.mergedAlpha);
+        picture0 = withAlpha(picture0, results.mergedAlpha);
     }
-    cv::merge(channels, picture0);
 
     cv::Scalar background(-1, 0, 0, 0);
     if (map.at("-bg") != "0")
@@ -275,7 +293,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     std::cout << "Powrot do domu -ref: " << results.finished.channels() << std::endl;
     if (picture0.channels() == 3)
         cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);
-    results.finished = picture0.clone();
+    // The run is done with picture 0: the finished picture takes its pixels.
+    results.finished = picture0;
     std::cout << resultLine(map, opacity, density) << std::flush;
 
     if (isOn(map, "-use_paths") && isOn(map, "debug")) {

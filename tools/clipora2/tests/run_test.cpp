@@ -75,6 +75,18 @@ TEST(WholeRun, TwoShotTranscriptIsExact)
     EXPECT_GT(maskIoU(readMask(mask), scene.truth), 0.98);
 }
 
+TEST(WholeRun, ShotsWithoutAnObjectEndWithTheEmptyRegionError)
+{
+    const TempFolder folder;
+    writePicture(folder.file("blank.png"), cv::Mat(160, 240, CV_8UC3, cv::Scalar::all(245)));
+    const ToolRun run = runTool({"-i0", folder.file("blank.png"), "-i1", folder.file("blank.png"), "-o",
+                                 folder.file("out.png"), "-m_o", folder.file("out-mask.png")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "ERROR: ERR_ROI_MASK_IS_EMPTY | \n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out-mask.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("out.png")));
+}
+
 class BacklitSceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

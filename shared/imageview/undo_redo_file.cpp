@@ -62,7 +62,7 @@ std::vector<std::string> TUndoRedo::LoadOperationsFromFile(const std::string& fi
     std::vector<std::string> notes;
     const auto note = [&](const std::string& text) {
         notes.push_back(text);
-        Log(this, text);
+        LogNoThrow(this, text);
     };
     for (size_t i = 0; i < operations.size(); ++i) {
         const TJSONObject& element = operations[i];

@@ -80,8 +80,7 @@ bool TPlatformDetector::Examine(unsigned index) {
         throw std::runtime_error(FORMAT("FT_GetDeviceInfoDetail returned error code: %d", status));
     const std::string serialNumber = serial;
     const std::string descriptionText = description;
-    if (serialNumber == platformManager_->ConnectedSerialNumber() ||
-        serialNumber == boomtrakManager_->ConnectedSerialNumber())
+    if (platformManager_->HoldsDevice(serialNumber) || boomtrakManager_->HoldsDevice(serialNumber))
         return false;
     PlatformLog(this,
                 FORMAT("Detected new FTDI device (Index: %d, Type: %d, Handle: %d, Serial: %s, Desc: %s).",

@@ -62,6 +62,11 @@ std::string TPlatformManager::ConnectedSerialNumber() const {
     return connected_ ? serialNumber_ : std::string();
 }
 
+bool TPlatformManager::HoldsDevice(const std::string& SerialNumber) const {
+    std::lock_guard<std::mutex> lock(serialLock_);
+    return connected_ && serialNumber_ == SerialNumber;
+}
+
 void TPlatformManager::SetSerialNumber(const std::string& Value) {
     std::lock_guard<std::mutex> lock(serialLock_);
     serialNumber_ = Value;

@@ -57,6 +57,8 @@ public:
     TPlatform* ConnectedPlatform() const { return connected_ ? Platform.get() : nullptr; }
     // The serial number of the connected device; empty while nothing is connected.
     std::string ConnectedSerialNumber() const;
+    // Whether the connected device has this serial number (an empty one included).
+    bool HoldsDevice(const std::string& SerialNumber) const;
     IPlatformCameraLink* Cameras() const { return CameraLink.get(); }
 
     // Virtual operations.

@@ -50,6 +50,12 @@ TEST_F(Manager, DetectionConnectsANewGenerationTurntableWithinTwoSeconds) {
     EXPECT_EQ(listener->Count(UEV_PLATFORM_CONNECTED), 2);
 }
 
+TEST_F(Manager, ADeviceWithoutASerialNumberIsTaken) {
+    Attach("", "RX2");
+    Detect();
+    EXPECT_TRUE(manager->IsConnected());
+}
+
 TEST_F(Manager, ConnectingReportsFromTheDetectorThreadArePostedNotDispatched) {
     Attach("TT01", "GRANDO3");
     std::thread worker([&] { detector->Detect(); });

@@ -80,9 +80,12 @@ void TPlatformManager::Report(std::unique_ptr<TUIEvent> Event) {
 }
 
 void TPlatformManager::LogPlatformBuffer(const TPlatformBuffer& Buffer) {
-    PlatformLog(this,
-                FORMAT("Processing platform [%s] buffer: [%s]",
-                       Platform ? Platform->GetPlatformInfo().c_str() : "???", BufferToHex(Buffer).c_str()));
+    LogBuffer(Platform ? Platform->GetPlatformInfo() : "???", Buffer);
+}
+
+void TPlatformManager::LogBuffer(const std::string& PlatformInfo, const TPlatformBuffer& Buffer) {
+    PlatformLog(this, FORMAT("Processing platform [%s] buffer: [%s]", PlatformInfo.c_str(),
+                             BufferToHex(Buffer).c_str()));
 }
 
 // ---- Identification and connection (detector thread) ----
@@ -99,6 +102,7 @@ bool TPlatformManager::ReadFrame(FT_HANDLE Device, TPlatformBuffer& Buffer) {
 void TPlatformManager::IdentifyPlatform(FT_HANDLE Device, int& Type, bool& SupportsFunctionInfo,
                                         bool& NewCommunicationOut) {
     PlatformLog(this, "Identifying platform...");
+    // The device has no platform yet; the one this manager may hold belongs to the GUI thread.
     Type = 0;
     SupportsFunctionInfo = false;
     NewCommunicationOut = false;
@@ -113,7 +117,7 @@ void TPlatformManager::IdentifyPlatform(FT_HANDLE Device, int& Type, bool& Suppo
         PlatformWait(100);
         if (!ReadFrame(Device, buffer) || buffer[0] == PlatformCode::Lead)
             continue;
-        LogPlatformBuffer(buffer);
+        LogBuffer("???", buffer);
         PlatformLog(this, "Old communication detected");
         NewCommunicationOut = false;
         Type = buffer[0];
@@ -132,7 +136,7 @@ void TPlatformManager::IdentifyPlatform(FT_HANDLE Device, int& Type, bool& Suppo
         std::uint32_t read = 0;
         if (FT_Read(Device, buffer.data(), 5, &read) != FT_OK)
             return;
-        LogPlatformBuffer(buffer);
+        LogBuffer("???", buffer);
         PlatformLog(this, "New communication detected");
         NewCommunicationOut = true;
         Type = buffer[1];
@@ -382,8 +386,8 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
                 s.SetPaused(true);
             } else {
                 RunNextPlatformProgramStep();
-                // The step's handling can end in a disconnection that frees the platform.
-                if (!Platform)
+                // The step's handling can end in a disconnection.
+                if (ConnectedPlatform() != &p)
                     return;
                 s.SetPaused(false);
             }
@@ -526,8 +530,9 @@ bool TPlatformManager::ProcessEvent(TPlatformEvent& Event) {
 void TPlatformManager::ExecuteCommand(std::unique_ptr<TPlatformCommand> Command) {
     TPlatformCommandResult result;
     result.Code = -1;
-    TPlatform* platform = Platform.get();
-    if (platform && platform->Ready == 1) {
+    // Only the connected platform runs commands: the detector's thread may still be building the next.
+    TPlatform* platform = ConnectedPlatform();
+    if (platform && platform->Ready == 1 && Command->Platform == platform) {
         for (int attempt = 1; result.Code != 0 && attempt <= CommandAttempts; ++attempt) {
             try {
                 Command->Execute(result);
@@ -540,8 +545,8 @@ void TPlatformManager::ExecuteCommand(std::unique_ptr<TPlatformCommand> Command)
                                      result.Code));
             if (result.Code != 0)
                 PlatformWait(1000);
-            // A command can end the connection (closing); nothing is retried on a freed platform.
-            if (Platform.get() != platform)
+            // A command can end the connection; nothing is retried on a platform that is gone.
+            if (ConnectedPlatform() != platform)
                 return;
         }
     }
@@ -597,9 +602,10 @@ bool TPlatformManager::SetStandby(int Value) {
 // ---- Program series and video program ----
 
 void TPlatformManager::RunNextPlatformProgramStep() {
-    if (!Platform)
+    TPlatform* p = ConnectedPlatform();
+    if (!p)
         return;
-    TPlatformSettings& s = *Platform->Settings;
+    TPlatformSettings& s = *p->Settings;
     PlatformLog(this, FORMAT("TPlatformManager.RunNextPlatformProgramStep - Steps: %d, CurrentStep: %d",
                              s.Steps, s.CurrentStep));
     if (IPlatformCameraLink* cameras = Cameras()) {
@@ -624,7 +630,7 @@ bool TPlatformManager::MovieProgramTimerEnabled() const {
 }
 
 bool TPlatformManager::StartVideoProgram() {
-    if (!Platform)
+    if (!ConnectedPlatform())
         return false;
     IPlatformCameraLink* cameras = Cameras();
     if (!cameras || !cameras->VideoRecording(TPlatformVideoRequest::Initialize))
@@ -633,24 +639,25 @@ bool TPlatformManager::StartVideoProgram() {
     MovieProgramSeconds = 0;
     if (!NewCommunication) {
         SetMovieProgramTimer(true);
-        Platform->Settings->VideoProgramRunning = true;
+        ConnectedPlatform()->Settings->VideoProgramRunning = true;
         return true;
     }
-    ExecuteCommand(std::make_unique<TPlatformStartVideoNewCommunicationCommand>(Platform.get()));
-    if (!Platform)
+    TPlatform* p = ConnectedPlatform();
+    ExecuteCommand(std::make_unique<TPlatformStartVideoNewCommunicationCommand>(p));
+    if (ConnectedPlatform() != p)
         return false;
     SetMovieProgramTimer(false);
-    Platform->Settings->VideoProgramRunning = true;
-    Report(std::make_unique<TPlatformFreeRotateStartUIEvent>(Platform.get()));
+    p->Settings->VideoProgramRunning = true;
+    Report(std::make_unique<TPlatformFreeRotateStartUIEvent>(p));
     return true;
 }
 
 void TPlatformManager::EndVideoProgram(TPlatformVideoRequest Request) {
     if (IPlatformCameraLink* cameras = Cameras())
         cameras->VideoRecording(Request);
-    if (Platform) {
-        Platform->StopProgram();
-        Platform->Settings->VideoProgramRunning = false;
+    if (TPlatform* p = ConnectedPlatform()) {
+        p->StopProgram();
+        p->Settings->VideoProgramRunning = false;
     }
     SetMovieProgramTimer(false);
 }
@@ -668,7 +675,7 @@ void TPlatformManager::DoMovieProgramStep() {
     PlatformLog(this, "DoMovieProgramStep: " + std::to_string(MovieProgramState));
     if (OnMovieProgramStep)
         OnMovieProgramStep(*this, MovieProgramState);
-    TPlatform* p = Platform.get();
+    TPlatform* p = ConnectedPlatform();
     if (!p)
         return;
     IPlatformCameraLink* cameras = Cameras();
@@ -698,8 +705,8 @@ void TPlatformManager::DoMovieProgramStep() {
     case 8:
         ExecuteCommand(std::make_unique<TPlatformForceStopProgramCommand>(p));
         SetMovieProgramTimer(false);
-        if (Platform)
-            Platform->Settings->VideoProgramRunning = false;
+        if (ConnectedPlatform() == p)
+            p->Settings->VideoProgramRunning = false;
         break;
     default:
         break;
@@ -707,11 +714,12 @@ void TPlatformManager::DoMovieProgramStep() {
 }
 
 void TPlatformManager::OnMovieProgramTimer() {
-    if (!Platform) {
+    TPlatform* p = ConnectedPlatform();
+    if (!p) {
         SetMovieProgramTimer(false);
         return;
     }
-    const TPlatformSettings& s = *Platform->Settings;
+    const TPlatformSettings& s = *p->Settings;
     const int turn = s.VideoAngle == 360 ? s.VideoFullTurnTime : s.VideoAngle * s.VideoFullTurnTime / 360;
     const int half = s.VideoAngle == 360 ? 0 : turn / 2;
     const auto step = [this](int state) {
@@ -745,8 +753,8 @@ void TPlatformManager::OnMovieProgramTimer() {
 
 bool TBoomtrakManager::ProcessEvent(TPlatformEvent& Event) {
     const bool result = TPlatformManager::ProcessEvent(Event);
-    auto* arm = dynamic_cast<TPlatformBoomtrak*>(Platform.get());
-    if (!arm || !IsConnected())
+    auto* arm = dynamic_cast<TPlatformBoomtrak*>(ConnectedPlatform());
+    if (!arm)
         return result;
     if (Event.EventType == PEV_PLATFORM_ARM_ANGLE) {
         const bool sent = arm->SendArmAngle(static_cast<TBoomtrakAngleEvent&>(Event).Value) == 0;

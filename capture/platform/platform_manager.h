@@ -104,6 +104,7 @@ public:
     void Report(std::unique_ptr<TUIEvent> Event);
 
     void LogPlatformBuffer(const TPlatformBuffer& Buffer);
+    void LogBuffer(const std::string& PlatformInfo, const TPlatformBuffer& Buffer);
 
 protected:
     bool GetPlatformFunctionInfo();

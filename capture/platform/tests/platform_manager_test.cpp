@@ -56,6 +56,24 @@ TEST_F(Manager, ADeviceWithoutASerialNumberIsTaken) {
     EXPECT_TRUE(manager->IsConnected());
 }
 
+TEST_F(Manager, NoCommandRunsOnAPlatformStillBeingConnected) {
+    auto device = Attach("TT01", "GRANDO3");
+    bool asked = false;
+    SetPlatformWaitFunction([&](int ms, TPlatformWaitKind) {
+        clock->Advance(ms);
+        if (!asked && manager->Platform && !manager->IsConnected()) {
+            asked = true;
+            manager->StartProgram();
+        }
+    });
+    Detect();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(manager->IsConnected());
+    EXPECT_FALSE(manager->IsProgramRunning());
+    EXPECT_TRUE(WithCommand(Received(device), 0x0D).empty());
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_COMMAND_ERROR), 1);
+}
+
 TEST_F(Manager, ConnectingReportsFromTheDetectorThreadArePostedNotDispatched) {
     Attach("TT01", "GRANDO3");
     std::thread worker([&] { detector->Detect(); });

@@ -54,6 +54,7 @@ TPlatformManager::~TPlatformManager() {
     linkCheckTimer_->stop();
     movieProgramTimer_->stop();
     Platform.reset();
+    retired_.clear();
     EventManager.reset();
 }
 
@@ -65,6 +66,21 @@ std::string TPlatformManager::ConnectedSerialNumber() const {
 bool TPlatformManager::HoldsDevice(const std::string& SerialNumber) const {
     std::lock_guard<std::mutex> lock(serialLock_);
     return connected_ && serialNumber_ == SerialNumber;
+}
+
+TPlatformManager::TUse::TUse(TPlatformManager& Manager) : Owner(Manager) {
+    ++Owner.useDepth_;
+}
+
+TPlatformManager::TUse::~TUse() {
+    --Owner.useDepth_;
+    Owner.ReleaseRetired();
+}
+
+void TPlatformManager::ReleaseRetired() {
+    if (retired_.empty() || useDepth_ > 0 || EventManager->Busy() || EventManager->QueuedCount() > 0)
+        return;
+    retired_.clear();
 }
 
 void TPlatformManager::SetSerialNumber(const std::string& Value) {
@@ -280,11 +296,15 @@ void TPlatformManager::SetConnected(bool Value) {
         EventManager->PostEvent(std::make_unique<TPlatformConnectedUIEvent>(Platform.get()));
         return;
     }
-    connected_ = false;
     EventManager->PostEvent(
         std::make_unique<TPlatformDisconnectedUIEvent>(nullptr, Platform->GetPlatformFamily()));
     Platform->Disconnect();
-    Platform.reset();
+    // A call under way (a step delay that processes messages) or a queued report can still reach the
+    // platform: it is kept until nothing can.
+    retired_.push_back(std::move(Platform));
+    // Only with its handle closed may the detector take up the device again.
+    connected_ = false;
+    ReleaseRetired();
 }
 
 bool TPlatformManager::ReadPlatformBuffer(std::uint32_t Count, TPlatformBuffer& Buffer) {
@@ -298,8 +318,10 @@ bool TPlatformManager::ReadPlatformBuffer(std::uint32_t Count, TPlatformBuffer& 
 }
 
 void TPlatformManager::OnReadTimer() {
+    ReleaseRetired();
     if (!connected_ || reading_)
         return;
+    TUse use(*this);
     // A wait that processes messages inside the handling of a reply must not read the next one.
     reading_ = true;
     struct Clear {
@@ -312,6 +334,7 @@ void TPlatformManager::OnReadTimer() {
 }
 
 void TPlatformManager::OnLinkCheckTimer() {
+    ReleaseRetired();
     TPlatform* platform = ConnectedPlatform();
     if (!platform)
         return;
@@ -426,6 +449,7 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
 bool TPlatformManager::SendEvent(std::unique_ptr<TPlatformEvent> Event) {
     if (!Event)
         return true;
+    TUse use(*this);
     return ProcessEvent(*Event);
 }
 
@@ -528,6 +552,7 @@ bool TPlatformManager::ProcessEvent(TPlatformEvent& Event) {
 }
 
 void TPlatformManager::ExecuteCommand(std::unique_ptr<TPlatformCommand> Command) {
+    TUse use(*this);
     TPlatformCommandResult result;
     result.Code = -1;
     // Only the connected platform runs commands: the detector's thread may still be building the next.
@@ -719,6 +744,7 @@ void TPlatformManager::OnMovieProgramTimer() {
         SetMovieProgramTimer(false);
         return;
     }
+    TUse use(*this);
     const TPlatformSettings& s = *p->Settings;
     const int turn = s.VideoAngle == 360 ? s.VideoFullTurnTime : s.VideoAngle * s.VideoFullTurnTime / 360;
     const int half = s.VideoAngle == 360 ? 0 : turn / 2;

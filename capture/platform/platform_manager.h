@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QTimer;
 class IPlatformCameraLink;
@@ -117,6 +118,16 @@ protected:
 
 private:
     static bool ReadFrame(FT_HANDLE Device, TPlatformBuffer& Buffer);
+    // Frees the disconnected platforms that nothing can reach any more: no call of this manager is
+    // under way on the GUI thread (a wait that processes messages may run inside one) and no UI event
+    // that names them waits in the queue.
+    void ReleaseRetired();
+    // Marks a call of the GUI thread that may reach the platform.
+    struct TUse {
+        explicit TUse(TPlatformManager& Manager);
+        ~TUse();
+        TPlatformManager& Owner;
+    };
 
     std::atomic<bool> connected_{false};
     mutable std::mutex serialLock_;
@@ -127,6 +138,8 @@ private:
     std::unique_ptr<QTimer> movieProgramTimer_;
     bool movieTimerEnabled_ = false;
     bool reading_ = false;
+    std::vector<std::unique_ptr<TPlatform>> retired_;
+    int useDepth_ = 0;
 };
 
 class TBoomtrakManager : public TPlatformManager {

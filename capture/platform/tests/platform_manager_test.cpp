@@ -50,10 +50,54 @@ TEST_F(Manager, DetectionConnectsANewGenerationTurntableWithinTwoSeconds) {
     EXPECT_EQ(listener->Count(UEV_PLATFORM_CONNECTED), 2);
 }
 
+TEST_F(Manager, ReportsQueuedBeforeADisconnectionStillReachTheirPlatform) {
+    Attach("TT01", "GRANDO3");
+    detector->Detect();
+    ASSERT_TRUE(manager->IsConnected());
+    adapter->Detach("TT01");
+    manager->OnLinkCheckTimer();
+    EXPECT_FALSE(manager->IsConnected());
+    DeliverPosted();
+    ASSERT_EQ(listener->Count(UEV_PLATFORM_CONNECTED), 1);
+    EXPECT_EQ(listener->Last(UEV_PLATFORM_CONNECTED)->Text, "grando");
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_DISCONNECTED), 1);
+}
+
 TEST_F(Manager, ADeviceWithoutASerialNumberIsTaken) {
     Attach("", "RX2");
     Detect();
     EXPECT_TRUE(manager->IsConnected());
+}
+
+TEST_F(Manager, TheDetectorLeavesADeviceAloneUntilItsDisconnectionHasClosedIt) {
+    auto device = Attach("TT01", "GRANDO3");
+    Detect();
+    Run(300);
+    Received(device);
+    // The link check fails once while the device stays attached; the detector's next pass falls into
+    // the disconnection's light-off sends.
+    bool disconnecting = false, passed = false;
+    SetPlatformWaitFunction([&](int ms, TPlatformWaitKind) {
+        clock->Advance(ms);
+        if (disconnecting && !passed) {
+            passed = true;
+            detector->Detect();
+        }
+    });
+    {
+        std::lock_guard<std::recursive_mutex> lock(device->Mutex);
+        device->FailNextQueueStatus(1);
+    }
+    disconnecting = true;
+    manager->OnLinkCheckTimer();
+    disconnecting = false;
+    ASSERT_TRUE(passed);
+    EXPECT_FALSE(manager->IsConnected());
+    const auto frames = Received(device);
+    EXPECT_EQ(WithCommand(frames, 0x71), (std::vector<Bytes>{{0x3A, 0x71, 0, 0, 0}}))
+        << "the handle stayed valid to the end: the laser went off last";
+    Detect();
+    EXPECT_TRUE(manager->IsConnected()) << "closed, the device is found again";
 }
 
 TEST_F(Manager, NoCommandRunsOnAPlatformStillBeingConnected) {

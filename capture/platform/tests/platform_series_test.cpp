@@ -198,6 +198,29 @@ TEST_F(Series, TurntableVanishingMidSeriesIsReportedAndNothingHangs) {
     EXPECT_GE(PicturePositions.size(), taken) << "pictures already asked for still arrive";
 }
 
+TEST_F(Series, TurntableVanishingDuringAStepDelayLeavesNothingDangling) {
+    Connect("GRANDO3");
+    Start();
+    Run(1500);
+    manager->SendEvent(std::make_unique<TPlatformProgramPauseEvent>());
+    Run(5000);
+    ASSERT_TRUE(manager->Platform->Settings->Paused);
+    manager->Platform->Settings->StepDelay = 2;
+    // The step delay processes messages: the link check runs inside it and finds the device gone.
+    SetPlatformWaitFunction([&](int ms, TPlatformWaitKind kind) {
+        clock->Advance(ms);
+        if (kind == TPlatformWaitKind::WithMessages && adapter->Detach("TT01"))
+            manager->OnLinkCheckTimer();
+    });
+    listener->Events.clear();
+    manager->SendEvent(std::make_unique<TPlatformProgramUnPauseEvent>());
+    EXPECT_FALSE(manager->IsConnected());
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_PAUSE_OFF), 1) << "the release still ends on its platform";
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_COMMAND_ERROR), 0);
+    DeliverPosted();
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_DISCONNECTED), 1);
+}
+
 TEST_F(Series, VideoProgramOnOldCommunicationFollowsItsTimetable) {
     Connect("RX");
     TPlatformSettings& s = *manager->Platform->Settings;

@@ -5,6 +5,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -22,6 +23,12 @@ std::string oneLine(std::string text) {
         if (c == '\n' || c == '\r')
             c = ' ';
     return text;
+}
+
+// "\" separates folders as "/" does.
+std::string nativePath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 } // namespace
@@ -50,12 +57,14 @@ int runClipora(const std::vector<std::string>& arguments, std::ostream& out, std
             << arguments[8] << "'" << std::endl;
         return 1;
     }
-    for (int position = 2; position <= 5; ++position)
-        if (!inputExists(arguments[position], err))
+    std::vector<std::string> paths; // shots 1 to 4, then the output
+    for (int position = 2; position <= 6; ++position)
+        paths.push_back(nativePath(arguments[position]));
+    for (int shot = 0; shot < 4; ++shot)
+        if (!inputExists(paths[shot], err))
             return 1;
     try {
-        removeBackground(arguments[2], arguments[3], arguments[4], arguments[5], arguments[6], margin,
-                         softness, out);
+        removeBackground(paths[0], paths[1], paths[2], paths[3], paths[4], margin, softness, out);
     } catch (const cv::Exception& error) {
         const std::string message = oneLine(error.what());
         if (error.code == cv::Error::StsNoMem || message.find("u != 0") != std::string::npos) {

@@ -7,6 +7,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -89,6 +90,17 @@ TEST_F(CliporaTool, PositionOneIsReservedAndNeverRead) {
     EXPECT_EQ(cv::norm(cv::imread(path("a.png"), cv::IMREAD_UNCHANGED),
                        cv::imread(path("b.png"), cv::IMREAD_UNCHANGED), cv::NORM_INF),
               0.0);
+}
+
+TEST_F(CliporaTool, BackslashesSeparateFoldersToo) {
+    auto windows = [](std::string path) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    };
+    const ToolRun cut = run({"r", windows(shot(1)), windows(shot(2)), windows(shot(3)), windows(shot(4)),
+                             windows(path("backslashed.png")), "5", "1"});
+    ASSERT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_TRUE(fs::exists(path("backslashed.png")));
 }
 
 TEST_F(CliporaTool, FailuresGiveTheirLineAndExitCode) {

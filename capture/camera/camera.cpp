@@ -36,8 +36,13 @@ TCamera::~TCamera() {
 }
 
 std::string TCamera::ToString() const {
-    auto* self = const_cast<TCamera*>(this);
-    return FORMAT("%s[%d]", GetCameraName(), self->GetPortNumber());
+    std::int32_t port = -1;
+    try {
+        port = const_cast<TCamera*>(this)->GetPortNumber();
+    } catch (const std::exception&) {
+        // no free port: the text says -1 rather than failing a log line
+    }
+    return FORMAT("%s[%d]", GetCameraName(), port);
 }
 
 std::int32_t TCamera::GetPortNumber() {

@@ -81,7 +81,7 @@ public:
     virtual std::int32_t GetSaveTo() = 0;
     virtual std::string GetShootingModeName(std::int32_t code) = 0;
 
-    // "<camera name>[<port>]"
+    // "<camera name>[<port>]"; -1 for a camera that can get no port.
     std::string ToString() const override;
 
     // ---- state ----

@@ -93,6 +93,7 @@ TEST(CameraManager, PortsAreTheLowestFreeOnesAndMoveWithTheTabs) {
         },
         std::runtime_error);
     EXPECT_EQ(manager.GetFreePortNumber(""), -1);
+    EXPECT_EQ(sixth->ToString(), "g[-1]");
 }
 
 TEST(CameraManager, RemovingKeepsTheCurrentIndexOnARegisteredCamera) {

@@ -97,7 +97,8 @@ void TChildProcess::Start() {
         std::vector<char*> envp = PointerList(environment);
 
         pid_t pid = 0;
-        Check(posix_spawn(&pid, Executable.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data()),
+        Check(posix_spawn(&pid, Executable.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                          envp.data()),
               Executable.c_str());
         pid_ = pid;
         ended_ = false;

@@ -40,9 +40,10 @@ std::int32_t IntegerValue(const TJSONData& object, const char* key, std::int32_t
     if (it == object.end() || !it->is_number_integer()) {
         return fallback;
     }
-    const std::int64_t value = it->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
-                                                              it->get<std::uint64_t>(), INT64_MAX))
-                                                        : it->get<std::int64_t>();
+    const std::int64_t value =
+        it->is_number_unsigned()
+            ? static_cast<std::int64_t>(std::min<std::uint64_t>(it->get<std::uint64_t>(), INT64_MAX))
+            : it->get<std::int64_t>();
     return value >= INT32_MIN && value <= INT32_MAX ? static_cast<std::int32_t>(value) : fallback;
 }
 
@@ -66,8 +67,8 @@ void TMyJsonConfig::SetFilename(const std::string& fileName) {
     if (!file) {
         throw TJSONConfigException(invalid);
     }
-    TJSONData parsed = TJSONData::parse(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(),
-                                        nullptr, false);
+    TJSONData parsed = TJSONData::parse(std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         throw TJSONConfigException(invalid);
     }
@@ -131,7 +132,8 @@ void LoadMaskEditPresetNames(std::vector<std::string>& list, const TMyJsonConfig
     }
 }
 
-bool LoadMaskEditPreset(const std::string& name, TBackgroundRemovalParams& params, const TMyJsonConfig& config) {
+bool LoadMaskEditPreset(const std::string& name, TBackgroundRemovalParams& params,
+                        const TMyJsonConfig& config) {
     const TJSONData* presets = Presets(config);
     if (!presets) {
         return false;

@@ -6,7 +6,6 @@
 #include "core/records.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +51,7 @@ void LoadMaskEditPresetNames(std::vector<std::string>& list, const TMyJsonConfig
 // Reads the first preset whose "name" is Name into Params (missing keys give their defaults: product
 // 0, opacity -1, density -1, smooth 2, detector on); other fields of Params keep their values. False,
 // with Params unchanged, when there is no such preset.
-bool LoadMaskEditPreset(const std::string& name, TBackgroundRemovalParams& params, const TMyJsonConfig& config);
+bool LoadMaskEditPreset(const std::string& name, TBackgroundRemovalParams& params,
+                        const TMyJsonConfig& config);
 // Appends the five background-removal products, each with its id as the value.
 void FillBackgroundRemovalProducts(TPropertyList& list);

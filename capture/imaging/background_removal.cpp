@@ -98,8 +98,9 @@ std::vector<std::string> Clipora2Arguments(TBackgroundRemovalInfo& info) {
     }
     if (info.HasCrop()) {
         const TRect& r = info.CropRect;
-        AddPair(list, "-c",
-                FORMAT("%d,%d,%d,%d,%s", r.Left, r.Top, r.Right, r.Bottom, info.CropKeepSize ? "True" : "False"));
+        AddPair(
+            list, "-c",
+            FORMAT("%d,%d,%d,%d,%s", r.Left, r.Top, r.Right, r.Bottom, info.CropKeepSize ? "True" : "False"));
     }
     if (Differs(info.Contrast)) {
         AddPair(list, "-con", FORMAT("%d", *info.Contrast.Value));
@@ -231,15 +232,16 @@ void GatherBackgroundRemovalFiles(TBackgroundRemovalInfo& info, bool keepOutput,
     }
     Log(nullptr, "Moving temp files to: " + folder);
     info.GatheredFolder = folder;
-    std::vector<const std::string*> files = {&info.Shot1,    &info.Shot2,          &info.Shot3,
-                                             &info.Shot4,    &info.ShadowShot,     &info.MaskFile,
+    std::vector<const std::string*> files = {&info.Shot1,          &info.Shot2,      &info.Shot3,
+                                             &info.Shot4,          &info.ShadowShot, &info.MaskFile,
                                              &info.ShadowMaskFile, &info.ParFile};
     if (!keepOutput) {
         files.push_back(&info.OutputFile);
     }
     for (const std::string* file : files) {
         if (!file->empty()) {
-            RenameNoReplace(*file, IncludeTrailingPathDelimiter(folder) + fs::path(*file).filename().string());
+            RenameNoReplace(*file,
+                            IncludeTrailingPathDelimiter(folder) + fs::path(*file).filename().string());
         }
     }
 }

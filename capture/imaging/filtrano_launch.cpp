@@ -18,7 +18,8 @@
 namespace {
 
 constexpr const char* HostName = "Filtrano";
-constexpr const char* HostVariables[] = {"GRAPHICS_PATH", "CLIPORA_MODULE_PATH", "PLUGINS_PATH", "TRANSLATION_PATH"};
+constexpr const char* HostVariables[] = {"GRAPHICS_PATH", "CLIPORA_MODULE_PATH", "PLUGINS_PATH",
+                                         "TRANSLATION_PATH"};
 
 std::unique_ptr<TFiltranoHostLauncher> launcher;
 
@@ -90,8 +91,8 @@ void RunFiltranoHost(const TFiltranoParams& params, int pollIntervalMs, const st
     process.Executable = GetAppDir() + HostName;
     process.Parameters = FiltranoArguments(params);
     process.Environment = FiltranoEnvironment();
-    Log(&tag, FORMAT("Executing %s with params: %s (env: %s)", process.Executable, CommaText(process.Parameters),
-                     CommaText(process.Environment)));
+    Log(&tag, FORMAT("Executing %s with params: %s (env: %s)", process.Executable,
+                     CommaText(process.Parameters), CommaText(process.Environment)));
     try {
         process.Start();
     } catch (const std::system_error& error) {

@@ -123,9 +123,9 @@ void ThinFrames(std::vector<std::string>& frames, std::size_t wanted) {
     }
 }
 
-TSize ExtractFramesFromVideo(const std::string& movieFile, const std::string& framePrefix, std::int64_t keepFraction,
-                             std::int32_t keepCount, double framesPerSecond, bool useFraction,
-                             std::vector<std::string>* frameList) {
+TSize ExtractFramesFromVideo(const std::string& movieFile, const std::string& framePrefix,
+                             std::int64_t keepFraction, std::int32_t keepCount, double framesPerSecond,
+                             bool useFraction, std::vector<std::string>* frameList) {
     if (frameList) {
         frameList->clear();
     }
@@ -133,12 +133,24 @@ TSize ExtractFramesFromVideo(const std::string& movieFile, const std::string& fr
     if (!folder.empty()) {
         ::mkdir(folder.c_str(), 0777);
     }
-    const std::vector<std::string> arguments = {
-        "-nostdin", "-hide_banner", "-loglevel", "error", "-y",   "-i", movieFile, "-q:v", "1", "-f", "image2",
-        "-vf",      "fps=fps=" + NumberText(framesPerSecond),  framePrefix + "%04d.jpg"};
+    const std::vector<std::string> arguments = {"-nostdin",
+                                                "-hide_banner",
+                                                "-loglevel",
+                                                "error",
+                                                "-y",
+                                                "-i",
+                                                movieFile,
+                                                "-q:v",
+                                                "1",
+                                                "-f",
+                                                "image2",
+                                                "-vf",
+                                                "fps=fps=" + NumberText(framesPerSecond),
+                                                framePrefix + "%04d.jpg"};
     Log(nullptr, "Executing: " + CommaText(arguments));
     RunFFmpeg(arguments);
-    if (QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread()) {
+    if (QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() == app->thread()) {
         QCoreApplication::processEvents();
     }
 
@@ -166,7 +178,8 @@ TSize ExtractFramesFromVideo(const std::string& movieFile, const std::string& fr
         const double fraction = std::min(static_cast<double>(keepFraction) / 10000.0, 1.0);
         wanted = std::nearbyint(fraction * wanted);
     }
-    Log(nullptr, FORMAT("Number of frames extracted from video: %d", static_cast<std::int32_t>(frames.size())));
+    Log(nullptr,
+        FORMAT("Number of frames extracted from video: %d", static_cast<std::int32_t>(frames.size())));
     ThinFrames(frames, static_cast<std::size_t>(std::max(wanted, 0.0)));
     if (frameList) {
         *frameList = frames;

@@ -18,9 +18,9 @@ std::string FFmpegPath();
 // rounded). FrameList, when given, receives the remaining frames. Returns the size of the first remaining
 // frame, (0, 0) when none remain or nothing is to be kept. Throws TIntendedException when ffmpeg cannot be
 // started or fails; the frame list is then empty.
-TSize ExtractFramesFromVideo(const std::string& movieFile, const std::string& framePrefix, std::int64_t keepFraction,
-                             std::int32_t keepCount, double framesPerSecond, bool useFraction,
-                             std::vector<std::string>* frameList);
+TSize ExtractFramesFromVideo(const std::string& movieFile, const std::string& framePrefix,
+                             std::int64_t keepFraction, std::int32_t keepCount, double framesPerSecond,
+                             bool useFraction, std::vector<std::string>* frameList);
 
 // Deletes frames of Frames (paths in name order), spread evenly over the list, until Wanted remain; a frame
 // whose file cannot be deleted is still taken off the list.

@@ -1,7 +1,6 @@
 #include "core/app_config.h"
-#include "core/json_config.h"
-
 #include "core/config_folder.h"
+#include "core/json_config.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
 
@@ -85,8 +84,9 @@ TEST_F(ConfigFiles, PresetsAreReadWithTheirDefaults) {
 
 TEST_F(ConfigFiles, AMissingConfigurationIsEmptyAndFindsOnlyObjects) {
     TAppConfig missing(AppConfigFileName());
-    EXPECT_EQ(log.Count("Config file not found: " + ProgramFile("config.json").string() + ". Creating empty one."),
-              1);
+    EXPECT_EQ(
+        log.Count("Config file not found: " + ProgramFile("config.json").string() + ". Creating empty one."),
+        1);
     EXPECT_EQ(missing.FindObject("device"), nullptr);
     EXPECT_FALSE(fs::exists(ProgramFile("config.json")));
 

@@ -1,14 +1,12 @@
-#include "core/tool_run.h"
-
 #include "core/common_exceptions.h"
 #include "core/config_folder.h"
 #include "core/testing/fake_tool.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
-
-#include <sys/wait.h>
+#include "core/tool_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <fstream>
@@ -65,7 +63,8 @@ TEST(ToolOutput, CommaTextRoundTrip) {
     EXPECT_EQ(CommaText(entries), "-i0,\"/a b/c.jpg\",\"\",\"x\"\"y\",\"1,2\"");
     EXPECT_EQ(SplitCommaText(CommaText(entries)), entries);
     // Blanks split as commas do.
-    EXPECT_EQ(SplitCommaText(" -opa,30 -den, 40,"), (std::vector<std::string>{"-opa", "30", "-den", "40", ""}));
+    EXPECT_EQ(SplitCommaText(" -opa,30 -den, 40,"),
+              (std::vector<std::string>{"-opa", "30", "-den", "40", ""}));
 }
 
 class ConsoleToolRun : public ::testing::Test {
@@ -110,8 +109,8 @@ protected:
 };
 
 TEST_F(ConsoleToolRun, ResultLinesReachTheHandlerAndTheIndentedNoteIsNoError) {
-    const TConsoleToolRun run = Tool({"out Checking Params...", "out   ERROR: ERR_HD | no horizon", "sleep 20",
-                                      "out !#-opa,30,-den,40,-sm,3,-re,5!#", "err T: 1.5s"});
+    const TConsoleToolRun run = Tool({"out Checking Params...", "out   ERROR: ERR_HD | no horizon",
+                                      "sleep 20", "out !#-opa,30,-den,40,-sm,3,-re,5!#", "err T: 1.5s"});
     EXPECT_EQ(Failure(run), "");
     ASSERT_FALSE(results.empty());
     EXPECT_EQ(results.back(), "-opa,30,-den,40,-sm,3,-re,5");
@@ -129,7 +128,8 @@ TEST_F(ConsoleToolRun, FailuresGiveTheirMessagesAndLeaveNoChild) {
     const std::vector<TCase> cases = {
         // An error line ends the run at once: the hanging tool is killed and reaped.
         {{"out 20", "err ERROR: ERR_OPEN_CV | cannot decode", "hang"}, "Open CV Error", false},
-        {{"err ERROR: ERR_NO_SUCH_FILE | /x.jpg", "exit 1"}, "Unknown Error\r\n (ERROR: ERR_NO_SUCH_FILE | /x.jpg)",
+        {{"err ERROR: ERR_NO_SUCH_FILE | /x.jpg", "exit 1"},
+         "Unknown Error\r\n (ERROR: ERR_NO_SUCH_FILE | /x.jpg)",
          false},
         {{"out working", "exit 1"}, exitText, true},
         {{"crash"}, exitText, true},

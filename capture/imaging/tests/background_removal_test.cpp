@@ -1,10 +1,9 @@
-#include "imaging/background_removal.h"
-
 #include "core/common_exceptions.h"
 #include "core/config_folder.h"
 #include "core/testing/fake_tool.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
+#include "imaging/background_removal.h"
 #include "imaging/edit_commands.h"
 #include "imaging/picture_files.h"
 
@@ -37,8 +36,9 @@ TBackgroundRemovalInfo Record() {
     return info;
 }
 
-const TArgs Base = {"-i0", "/w/s1.jpg", "-i1", "/w/s2.jpg", "-o", "/w/out.png", "-m_o", "/w/out-mask.png",
-                    "-tr", "0", "-ee", "1", "-p_id", "2", "-opa", "80", "-den", "120", "-sm", "4", "-hd", "1"};
+const TArgs Base = {"-i0",  "/w/s1.jpg", "-i1", "/w/s2.jpg", "-o",    "/w/out.png", "-m_o", "/w/out-mask.png",
+                    "-tr",  "0",         "-ee", "1",         "-p_id", "2",          "-opa", "80",
+                    "-den", "120",       "-sm", "4",         "-hd",   "1"};
 
 TArgs Plus(TArgs list, const TArgs& more) {
     list.insert(list.end(), more.begin(), more.end());
@@ -55,8 +55,9 @@ TEST(BackgroundRemovalArguments, SecondToolTakesKeysAndValues) {
         {"plain", [](TBackgroundRemovalInfo&) {}, Base},
         {"defaults",
          [](TBackgroundRemovalInfo& i) { i.Params.UseDefaultParams = true; },
-         {"-i0", "/w/s1.jpg", "-i1", "/w/s2.jpg", "-o", "/w/out.png", "-m_o", "/w/out-mask.png", "-tr", "0", "-ee",
-          "1", "-p_id", "2", "-opa", "-1", "-den", "-1", "-sm", "2", "-hd", "1"}},
+         {"-i0",  "/w/s1.jpg", "-i1", "/w/s2.jpg", "-o",    "/w/out.png", "-m_o", "/w/out-mask.png",
+          "-tr",  "0",         "-ee", "1",         "-p_id", "2",          "-opa", "-1",
+          "-den", "-1",        "-sm", "2",         "-hd",   "1"}},
         {"shadow",
          [](TBackgroundRemovalInfo& i) {
              i.Shadow = true;
@@ -65,9 +66,21 @@ TEST(BackgroundRemovalArguments, SecondToolTakesKeysAndValues) {
              i.Params.Product = brpTransparent;
              i.Params.HDetector = false;
          },
-         {"-i0", "/w/s1.jpg", "-i1", "/w/s2.jpg", "-i2", "/w/s3.jpg", "-is", "/w/sh.jpg", "-o", "/w/out.png",
-          "-m_o", "/w/out-mask.png", "-s_o", "/w/out-shmask.png", "-s", "1", "-tr", "1", "-ee", "0", "-p_id", "1",
-          "-opa", "80", "-den", "120", "-sm", "4", "-hd", "0"}},
+         {"-i0",   "/w/s1.jpg",
+          "-i1",   "/w/s2.jpg",
+          "-i2",   "/w/s3.jpg",
+          "-is",   "/w/sh.jpg",
+          "-o",    "/w/out.png",
+          "-m_o",  "/w/out-mask.png",
+          "-s_o",  "/w/out-shmask.png",
+          "-s",    "1",
+          "-tr",   "1",
+          "-ee",   "0",
+          "-p_id", "1",
+          "-opa",  "80",
+          "-den",  "120",
+          "-sm",   "4",
+          "-hd",   "0"}},
         {"edits",
          [](TBackgroundRemovalInfo& i) {
              i.BackgroundColor = TColorBGRA{0x0A, 0xB0, 0xFF, 255};
@@ -86,9 +99,11 @@ TEST(BackgroundRemovalArguments, SecondToolTakesKeysAndValues) {
              i.TurntableFamily = pfGrando;
              i.Params.ExtraParams = "-sh_int 40 -re 3";
          },
-         Plus(Base, {"-bg", "FFB00A", "-cr", "cr270", "-rot", "12.50", "-c", "10,20,300,400,True", "-con", "0",
-                     "-sat", "5,-10,10", "-gm", "3,4,-5,1,9", "-sha", "20", "-dev", "grando", "-ex",
-                     "-sh_int 40 -re 3"})},
+         Plus(Base, {"-bg",  "FFB00A",     "-cr",  "cr270",
+                     "-rot", "12.50",      "-c",   "10,20,300,400,True",
+                     "-con", "0",          "-sat", "5,-10,10",
+                     "-gm",  "3,4,-5,1,9", "-sha", "20",
+                     "-dev", "grando",     "-ex",  "-sh_int 40 -re 3"})},
         // A rotation outside 1 to 3 writes the key alone; an unset colour argument writes nothing.
         {"odd rotation",
          [](TBackgroundRemovalInfo& i) {
@@ -245,14 +260,16 @@ TEST_F(BackgroundRemovalRun, SecondToolRunLoadsTheOutputAndGathersTheWorkFiles) 
         EXPECT_TRUE(fs::exists(gathered / name)) << name;
         EXPECT_FALSE(fs::exists(work / name)) << name;
     }
-    EXPECT_EQ(ReadText(gathered / "out.par"),
-              "-i0\r\n" + info.Shot1 + "\r\n-i1\r\n" + info.Shot2 + "\r\n-i2\r\n" + info.Shot3 + "\r\n-o\r\n" +
-                  info.OutputFile + "\r\n-m_o\r\n" + info.MaskFile +
-                  "\r\n-tr\r\n0\r\n-ee\r\n1\r\n-p_id\r\n2\r\n-opa\r\n30\r\n-den\r\n40\r\n-sm\r\n3\r\n-hd\r\n1\r\n");
+    EXPECT_EQ(
+        ReadText(gathered / "out.par"),
+        "-i0\r\n" + info.Shot1 + "\r\n-i1\r\n" + info.Shot2 + "\r\n-i2\r\n" + info.Shot3 + "\r\n-o\r\n" +
+            info.OutputFile + "\r\n-m_o\r\n" + info.MaskFile +
+            "\r\n-tr\r\n0\r\n-ee\r\n1\r\n-p_id\r\n2\r\n-opa\r\n30\r\n-den\r\n40\r\n-sm\r\n3\r\n-hd\r\n1\r\n");
 }
 
 TEST_F(BackgroundRemovalRun, AnEmptyBitmapLeavesTheOutputInPlace) {
-    Tool("clipora2", {"copy " + (home.Path() / "result.png").string() + " -o", "out !#-opa,1,-den,2,-sm,3!#"});
+    Tool("clipora2",
+         {"copy " + (home.Path() / "result.png").string() + " -o", "out !#-opa,1,-den,2,-sm,3!#"});
     TBackgroundRemovalInfo info = Info(brtNew);
     TBGRABitmap empty;
     ASSERT_EQ(Run(empty, info), "");

@@ -1,5 +1,3 @@
-#include "imaging/filtrano_launch.h"
-
 #include "core/app_config.h"
 #include "core/app_paths.h"
 #include "core/application_exception.h"
@@ -8,13 +6,13 @@
 #include "core/testing/fake_tool.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
+#include "imaging/filtrano_launch.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <QCoreApplication>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,7 +42,8 @@ protected:
         fs::create_directories(home.ConfigFolder());
         std::ofstream(home.ConfigFolder() / "Filtrano.json")
             << R"({"maskEditSettings": {"presets": [{"name": "Before"}]}})";
-        std::ofstream(home.Path() / "saved.json") << R"({"maskEditSettings": {"presets": [{"name": "After"}]}})";
+        std::ofstream(home.Path() / "saved.json")
+            << R"({"maskEditSettings": {"presets": [{"name": "After"}]}})";
         InitAppConfigs();
         params.SettingsFile = GetToolsHostConfigFileName();
         params.ImagePath = (home.Path() / "shot 1.jpg").string();
@@ -56,7 +55,9 @@ protected:
         SetApplicationExceptionHandler(nullptr);
     }
 
-    void Host(const std::vector<std::string>& script) { InstallFakeTool(home.Path() / "program" / "Filtrano", script); }
+    void Host(const std::vector<std::string>& script) {
+        InstallFakeTool(home.Path() / "program" / "Filtrano", script);
+    }
 
     std::string Run() {
         try {
@@ -88,11 +89,12 @@ TEST_F(FiltranoLaunch, TheHostGetsItsArgumentsAndEnvironmentAndItsSettingsAreRea
     ASSERT_EQ(Run(), "");
     ::unsetenv("PLUGINS_PATH");
 
-    EXPECT_EQ(ReadLines(args), (std::vector<std::string>{"Kavenda", "en", params.SettingsFile, params.ImagePath}));
+    EXPECT_EQ(ReadLines(args),
+              (std::vector<std::string>{"Kavenda", "en", params.SettingsFile, params.ImagePath}));
     const std::vector<std::string> entries = ReadLines(env);
     for (const std::string& entry : std::vector<std::string>{
-             "GRAPHICS_PATH=", "CLIPORA_MODULE_PATH=", "PLUGINS_PATH=Plugins", "TRANSLATION_PATH=" + GetAppLanguagesDir(),
-          "HOME=" + home.Path().string()}) {
+             "GRAPHICS_PATH=", "CLIPORA_MODULE_PATH=", "PLUGINS_PATH=Plugins",
+             "TRANSLATION_PATH=" + GetAppLanguagesDir(), "HOME=" + home.Path().string()}) {
         EXPECT_EQ(std::count(entries.begin(), entries.end(), entry), 1) << entry;
     }
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "PLUGINS_PATH=/elsewhere"), 0);
@@ -112,7 +114,8 @@ TEST_F(FiltranoLaunch, FailuresLeaveTheSettingsAsTheyWere) {
         std::string message;
     };
     const std::vector<TCase> cases = {
-        {{"copy " + (home.Path() / "saved.json").string() + " 3", "err ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS", "exit 1"},
+        {{"copy " + (home.Path() / "saved.json").string() + " 3", "err ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS",
+          "exit 1"},
          "Error executing external process: \r\n\r\n"},
         {{"err ERROR: ERR_OPEN_CV | cannot read", "hang"}, "Open CV Error"},
     };

@@ -1,9 +1,8 @@
-#include "imaging/frame_extraction.h"
-
 #include "core/child_process.h"
 #include "core/common_exceptions.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
+#include "imaging/frame_extraction.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +26,18 @@ protected:
         const std::string path = (home.Path() / name).string();
         TChildProcess ffmpeg;
         ffmpeg.Executable = FFmpegPath();
-        ffmpeg.Parameters = {"-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
-                             "testsrc=size=64x48:rate=" + std::to_string(rate), "-t", std::to_string(seconds),
-                             "-c:v", "mpeg4", path};
+        ffmpeg.Parameters = {"-nostdin",
+                             "-loglevel",
+                             "error",
+                             "-f",
+                             "lavfi",
+                             "-i",
+                             "testsrc=size=64x48:rate=" + std::to_string(rate),
+                             "-t",
+                             std::to_string(seconds),
+                             "-c:v",
+                             "mpeg4",
+                             path};
         ffmpeg.UsePipes = false;
         ffmpeg.Start();
         ffmpeg.WaitForExit(-1);
@@ -45,7 +53,8 @@ protected:
 
 TEST_F(FrameExtraction, AllFramesInNameOrder) {
     std::vector<std::string> frames;
-    const TSize size = ExtractFramesFromVideo(Movie("m.mp4", 10, 3), Prefix("all"), 0, -1, 10, false, &frames);
+    const TSize size =
+        ExtractFramesFromVideo(Movie("m.mp4", 10, 3), Prefix("all"), 0, -1, 10, false, &frames);
     EXPECT_EQ(size, (TSize{64, 48}));
     ASSERT_EQ(frames.size(), 30u);
     EXPECT_EQ(frames.front(), Prefix("all") + "0001.jpg");

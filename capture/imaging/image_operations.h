@@ -48,6 +48,17 @@ public:
     // Logs the graphics library's version line.
     explicit TImageOperations(TTickCount tickCount = SystemTickCount());
 
+    // The saving settings of replayed pictures (GUI thread; a replay works on the copies in its
+    // TImageProgram). Alpha 0 keeps transparent results transparent.
+    TBGRAPixel PictureBackgroundColor = BGRAPixelTransparent;
+    std::int32_t JPGCompressionQuality = 90;
+    std::string PNGCompressionLevel = "default"; // "none", "fastest", "default" or "max"
+    // Stores the quality limited to 0..100.
+    void SetJPGCompressionQuality(std::int32_t quality);
+
+    // Quarter turns: 1 clockwise, 2 half a turn, 3 counter-clockwise; anything else leaves the picture.
+    static void TurnByCameraRotation(TBGRABitmap& bitmap, std::int32_t cameraRotation);
+
     // Colour adjustment, the four steps the image program replays in this order.
     // Amount 1 or more: the sharpen filter with strength amount / 5; below 1 nothing.
     static void Sharpen(TBGRABitmap& bitmap, std::int32_t amount);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -142,6 +143,31 @@ std::error_code CopyFileKeepTime(const std::string& from, const std::string& to)
     if (error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
+    }
+    return error;
+}
+
+std::error_code ReplaceFileContent(const std::string& path, const std::string& data) {
+    std::string temporary = path + ".kvtmp-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return LastError();
+    }
+    std::error_code error = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    // mkostemp makes the file private; the new content keeps the old file's mode.
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    if (!error && ::fchmod(fd, mode) != 0) {
+        error = LastError();
+    }
+    if (::close(fd) != 0 && !error) {
+        error = LastError();
+    }
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = LastError();
+    }
+    if (error) {
+        ::unlink(temporary.c_str());
     }
     return error;
 }

@@ -26,6 +26,10 @@ std::error_code WriteNewFile(const std::string& path, const TBytes& data);
 // under a temporary name first, so a failed copy leaves To as it was.
 std::error_code CopyFileKeepTime(const std::string& from, const std::string& to);
 
+// Replaces the content of Path with Data: written under a temporary name beside it and renamed over
+// it, so a failed write leaves the old file as it was.
+std::error_code ReplaceFileContent(const std::string& path, const std::string& data);
+
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
 

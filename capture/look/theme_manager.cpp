@@ -1,5 +1,7 @@
 #include "look/theme_manager.h"
 
+#include <QWidget>
+
 #include <stdexcept>
 
 namespace {
@@ -14,6 +16,24 @@ std::uint32_t TThemeManager::GetColor(const std::string& key) const {
         throw std::out_of_range("Theme color key \"" + key + "\" not found");
     }
     return found->second;
+}
+
+void TThemeManager::LoadDefaults() {
+    SetColor("CHERRY_COLOR", 0x368DEB);
+    SetColor("BTN_GRADIENT1_END_COLOR", 0xBABABA);
+}
+
+// The styling rules of the control classes come with the custom-drawn controls.
+void TThemeManager::ApplyTheme(QObject*) {}
+
+void TThemeManager::ApplyThemeToControls(QWidget* control) {
+    if (!control) {
+        return;
+    }
+    ApplyTheme(control);
+    for (QWidget* child : control->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        ApplyThemeToControls(child);
+    }
 }
 
 void TThemeManagerDark::LoadDefaults() { TThemeManager::LoadDefaults(); }

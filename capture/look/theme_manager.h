@@ -6,18 +6,27 @@
 #include <memory>
 #include <string>
 
+class QObject;
+class QWidget;
+
 class TThemeManager {
 public:
     virtual ~TThemeManager() = default;
 
-    // The colour (0xRRGGBB) stored under Key; throws std::out_of_range "Theme color key "<Key>" not found".
+    // The colour stored under Key, in the layout 0x00BBGGRR; throws std::out_of_range
+    // "Theme color key "<Key>" not found".
     std::uint32_t GetColor(const std::string& key) const;
     void SetColor(const std::string& key, std::uint32_t color) { colors_[key] = color; }
+
+    // Restyles one component by its class and name.
+    virtual void ApplyTheme(QObject* component);
+    // Restyles a control and every control below it.
+    void ApplyThemeToControls(QWidget* control);
 
 protected:
     TThemeManager() = default;
     // Fills the table with the default values; a colour set overrides some of them.
-    virtual void LoadDefaults() {}
+    virtual void LoadDefaults();
 
     template <class T>
     friend std::unique_ptr<TThemeManager> CreateThemeManager();

@@ -2,9 +2,8 @@
 
 #include "core/file_utils.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>

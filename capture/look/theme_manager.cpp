@@ -36,10 +36,18 @@ void TThemeManager::ApplyThemeToControls(QWidget* control) {
     }
 }
 
-void TThemeManagerDark::LoadDefaults() { TThemeManager::LoadDefaults(); }
+void TThemeManagerDark::LoadDefaults() {
+    TThemeManager::LoadDefaults();
+}
 
-TThemeManager* ThemeManager() { return programThemeManager.get(); }
+TThemeManager* ThemeManager() {
+    return programThemeManager.get();
+}
 
-void InitThemeManager() { programThemeManager = CreateThemeManager<TThemeManagerDark>(); }
+void InitThemeManager() {
+    programThemeManager = CreateThemeManager<TThemeManagerDark>();
+}
 
-void FinalizeThemeManager() { programThemeManager.reset(); }
+void FinalizeThemeManager() {
+    programThemeManager.reset();
+}

@@ -28,8 +28,7 @@ protected:
     // Fills the table with the default values; a colour set overrides some of them.
     virtual void LoadDefaults();
 
-    template <class T>
-    friend std::unique_ptr<TThemeManager> CreateThemeManager();
+    template <class T> friend std::unique_ptr<TThemeManager> CreateThemeManager();
 
 private:
     std::map<std::string, std::uint32_t> colors_;
@@ -39,13 +38,11 @@ class TThemeManagerDark : public TThemeManager {
 protected:
     void LoadDefaults() override;
 
-    template <class T>
-    friend std::unique_ptr<TThemeManager> CreateThemeManager();
+    template <class T> friend std::unique_ptr<TThemeManager> CreateThemeManager();
 };
 
 // Builds a theme manager of the given colour set with its table loaded.
-template <class T>
-std::unique_ptr<TThemeManager> CreateThemeManager() {
+template <class T> std::unique_ptr<TThemeManager> CreateThemeManager() {
     std::unique_ptr<TThemeManager> manager(new T());
     manager->LoadDefaults();
     return manager;

@@ -1,13 +1,17 @@
 #include "mainwindow/dialog_service.h"
 
 #include "core/embedded_resources.h"
+#include "core/ui/info_window_form.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -85,45 +89,53 @@ int TWidgetDialogService::MessageBox(const std::string& text, const std::string&
 }
 
 int TWidgetDialogService::ShowInfoWindow(const TInfoWindowRequest& request) {
-    auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
-    box->setWindowTitle(QString::fromStdString(request.Caption));
-    box->setText(QString::fromStdString(request.Text));
-    box->setStandardButtons(request.ShowCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
-    if (const TResourceEntry* picture = Resources().Find(request.IconName, "PNG")) {
-        QPixmap pixmap;
-        pixmap.loadFromData(picture->Data.data(), static_cast<uint>(picture->Data.size()));
-        box->setIconPixmap(pixmap.scaledToWidth(64, Qt::SmoothTransformation));
-    } else {
-        box->setIcon(StandardIconOf(request.IconName));
-    }
-    if (request.StayOnTop) {
-        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto form =
+        CreateForm<TInfoWindowForm>(QApplication::activeWindow(), request.Settings, request.SettingName);
+    form->setWindowTitle(QString::fromStdString(request.Caption));
+    form->lblInfo->setText(QString::fromStdString(request.Text));
+    form->setWindowFlag(Qt::WindowStaysOnTopHint, request.StayOnTop);
+    if (request.Resizable || request.Width > 0 || request.Height > 0) {
+        form->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
     }
     if (request.Width > 0) {
-        box->setMinimumWidth(request.Width);
+        form->resize(request.Width, form->height());
+        form->setMinimumWidth(request.Width);
     }
     if (request.Height > 0) {
-        box->setMinimumHeight(request.Height);
+        form->resize(form->width(), request.Height);
+        form->setMinimumHeight(request.Height);
     }
-    box->setSizeGripEnabled(request.Resizable);
-
-    TSettingsList* settings = request.Settings;
-    const std::string settingName = request.SettingName;
-    if (settings && !settingName.empty()) {
-        auto* doNotShow = new QCheckBox(QObject::tr("Do not show this window again"), box.get());
-        doNotShow->setChecked(GetSettingValue(*settings, settingName) == "0");
-        box->setCheckBox(doNotShow);
-        QObject::connect(box.get(), &QMessageBox::finished, [settings, settingName, doNotShow](int) {
-            SetSettingValue(*settings, settingName, doNotShow->isChecked() ? "0" : "-1");
-        });
+    if (!request.Resizable) {
+        form->setSizeGripEnabled(false);
+    }
+    form->btnCancel->setVisible(request.ShowCancel);
+    QPixmap pixmap;
+    if (const TResourceEntry* picture = Resources().Find(request.IconName, "PNG")) {
+        pixmap.loadFromData(picture->Data.data(), static_cast<uint>(picture->Data.size()));
+    } else if (!request.IconName.empty()) {
+        pixmap = QMessageBox::standardIcon(StandardIconOf(request.IconName));
+    }
+    if (!pixmap.isNull()) {
+        auto* icon = new QLabel(form->pnlInfo);
+        icon->setObjectName("imgIcon");
+        icon->setFixedWidth(64);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap(pixmap.scaledToWidth(64, Qt::SmoothTransformation));
+        icon->setContentsMargins(0, 0, 10, 0);
+        static_cast<QBoxLayout*>(form->pnlInfo->layout())->insertWidget(0, icon);
+        form->setMinimumHeight(std::max(form->minimumHeight(), 120));
+    }
+    // The box shows the answer given for this message before, whatever another message left in it.
+    if (request.Settings && !request.SettingName.empty()) {
+        form->chbDoNotDisplayAgain->setChecked(GetSettingValue(*request.Settings, request.SettingName) ==
+                                               "0");
     }
     if (request.Modal) {
-        const int button = box->exec();
-        return button == QMessageBox::Ok ? IDOK : IDCANCEL;
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        return form->exec() == TInfoWindowForm::ResultOK ? IDOK : IDCANCEL;
     }
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box.release()->show();
+    form->setModal(false);
+    form.release()->show();
     return IDOK;
 }
 

@@ -1,7 +1,6 @@
-#include "core/xml_prop_storage.h"
-
 #include "core/file_utils.h"
 #include "core/testing/temp_home.h"
+#include "core/xml_prop_storage.h"
 
 #include <gtest/gtest.h>
 

@@ -56,8 +56,7 @@ private:
 };
 
 // Makes a window and finishes its creation (TKavendaForm::DoCreate).
-template <class T, class... Args>
-std::unique_ptr<T> CreateForm(Args&&... args) {
+template <class T, class... Args> std::unique_ptr<T> CreateForm(Args&&... args) {
     auto form = std::make_unique<T>(std::forward<Args>(args)...);
     form->DoCreate();
     return form;

@@ -1,9 +1,8 @@
-#include "core/ui/kavenda_form.h"
-
+#include "core/app_paths.h"
 #include "core/testing/temp_home.h"
+#include "core/ui/kavenda_form.h"
 #include "core/ui_model.h"
 #include "core/xml_prop_storage.h"
-#include "core/app_paths.h"
 
 #include <gtest/gtest.h>
 

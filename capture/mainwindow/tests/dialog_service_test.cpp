@@ -1,0 +1,48 @@
+#include "core/testing/temp_home.h"
+#include "core/ui/info_window_form.h"
+#include "mainwindow/dialog_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+TInfoWindowForm* OpenInfoWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* form = qobject_cast<TInfoWindowForm*>(window); form && form->isVisible()) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(DialogService, InformationWindowsShowTextCaptionButtonsAndIconOfTheirFlags) {
+    TTempHome home;
+    InitDialogService();
+    TSettingsList settings{"Hint=-1"};
+    struct TCase {
+        int Flags;
+        bool Cancel;
+    };
+    for (const TCase& c : {TCase{MB_ICONEXCLAMATION, false}, TCase{MB_OKCANCEL | MB_ICONINFORMATION, true}}) {
+        EXPECT_EQ(InfoMessageDlg("Line one\r\nLine two", "Note", c.Flags, &settings, "Hint", false, false, 0,
+                                 0, false),
+                  IDOK);
+        TInfoWindowForm* form = OpenInfoWindow();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Note");
+        EXPECT_EQ(form->lblInfo->text().toStdString(), "Line one\r\nLine two");
+        EXPECT_EQ(form->btnCancel->isVisible(), c.Cancel) << c.Flags;
+        EXPECT_NE(form->findChild<QLabel*>("imgIcon"), nullptr);
+        EXPECT_GE(form->height(), 120);
+        form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(OpenInfoWindow(), nullptr);
+    }
+    FinalizeDialogService();
+}

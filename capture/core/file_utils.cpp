@@ -53,6 +53,22 @@ bool MatchesMask(const char* name, const char* mask) {
     return *name != '\0' && (*mask == '?' || *mask == *name) && MatchesMask(name + 1, mask + 1);
 }
 
+// The process's umask, read without changing it (umask() itself would race with other threads).
+mode_t CurrentUmask() {
+    static const mode_t mask = [] {
+        unsigned value = 022;
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (std::sscanf(line.c_str(), "Umask: %o", &value) == 1) {
+                break;
+            }
+        }
+        return mode_t(value);
+    }();
+    return mask;
+}
+
 } // namespace
 
 bool PathExists(const std::string& path) {
@@ -147,17 +163,20 @@ std::error_code CopyFileKeepTime(const std::string& from, const std::string& to)
     return error;
 }
 
-std::error_code ReplaceFileContent(const std::string& path, const std::string& data) {
+std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::string temporary = path + ".kvtmp-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return LastError();
     }
-    std::error_code error = WriteAll(fd, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    std::error_code error = WriteAll(fd, data, size);
     // mkostemp makes the file private; the new content keeps the old file's mode.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (!error && ::fchmod(fd, mode) != 0) {
+        error = LastError();
+    }
+    if (!error && ::fsync(fd) != 0) {
         error = LastError();
     }
     if (::close(fd) != 0 && !error) {
@@ -170,6 +189,10 @@ std::error_code ReplaceFileContent(const std::string& path, const std::string& d
         ::unlink(temporary.c_str());
     }
     return error;
+}
+
+std::error_code ReplaceFileContent(const std::string& path, const std::string& data) {
+    return ReplaceFileContent(path, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
 
 std::string ReadFileText(const std::string& path) {

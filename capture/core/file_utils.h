@@ -4,6 +4,8 @@
 
 #include "core/records.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,8 +28,10 @@ std::error_code WriteNewFile(const std::string& path, const TBytes& data);
 // under a temporary name first, so a failed copy leaves To as it was.
 std::error_code CopyFileKeepTime(const std::string& from, const std::string& to);
 
-// Replaces the content of Path with Data: written under a temporary name beside it and renamed over
-// it, so a failed write leaves the old file as it was.
+// Replaces the content of Path with Data: written under a temporary name beside it, flushed to disk and
+// renamed over it, so a failed write leaves the old file as it was and no temporary file behind. The
+// new content keeps the old file's mode; a new file gets the usual mode under the umask.
+std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* data, std::size_t size);
 std::error_code ReplaceFileContent(const std::string& path, const std::string& data);
 
 // The whole content of a file; empty when it cannot be read.

@@ -1,0 +1,64 @@
+#include "imaging/live_view_images.h"
+
+#include "bgra/qt/bgra_canvas.h"
+#include "core/format.h"
+#include "imaging/image_operations.h"
+#include "imaging/jpeg_codec.h"
+
+#include <algorithm>
+
+namespace {
+
+TVyxReaderJPEG Reader(bool quality, bool grid) {
+    TVyxReaderJPEG reader;
+    reader.Performance = quality ? TJPEGPerformance::jpBestQuality : TJPEGPerformance::jpBestSpeed;
+    reader.Smoothing = quality;
+    reader.Scale = grid ? TJPEGScale::jsHalf : TJPEGScale::jsFullSize;
+    return reader;
+}
+
+bool HasFrame(const TBytes* frame) {
+    return frame && !frame->empty();
+}
+
+} // namespace
+
+TBGRABitmap ComposeLiveViewImages(const TLiveViewFrames& frames, std::int32_t cameraNumber, bool quality,
+                                  std::int32_t cameraRotation, bool grid, TSize viewSize,
+                                  TBGRAPixel captionColor) {
+    TVyxReaderJPEG reader = Reader(quality, grid);
+    TBGRABitmap result(std::max(viewSize.cx, 0), std::max(viewSize.cy, 0));
+    if (!grid) {
+        if (cameraNumber >= 1 && cameraNumber <= 5 && HasFrame(frames[cameraNumber - 1])) {
+            reader.ImageRead(*frames[cameraNumber - 1], result);
+        }
+        TImageOperations::TurnByCameraRotation(result, cameraRotation);
+        return result;
+    }
+    const int halfW = viewSize.cx / 2, halfH = viewSize.cy / 2, thirdW = viewSize.cx / 3;
+    const TPoint places[5] = {{0, 0}, {halfW, 0}, {0, halfH}, {thirdW, halfH}, {2 * thirdW, halfH}};
+    TBGRAFont font;
+    font.Height = 16;
+    for (int camera = 1; camera <= 5; ++camera) {
+        TBGRABitmap cell(halfW, halfH);
+        std::string caption;
+        TBGRAPixel color = captionColor;
+        if (!HasFrame(frames[camera - 1])) {
+            cell.Fill(BGRABlack);
+            caption = rsnocamera;
+            color = BGRAWhite;
+        } else {
+            reader.ImageRead(*frames[camera - 1], cell);
+            caption = FORMAT("%s%d", rscameranumber, camera);
+        }
+        const int band = camera <= 2 ? halfW : thirdW;
+        const int margin = std::max((cell.Width() - band) / 2, 0);
+        if (!cell.Empty()) {
+            TBGRACanvas canvas(cell);
+            canvas.TextOut(margin + 10, 10, caption, font, color);
+        }
+        const TBGRABitmap part = cell.GetPart(TRect{margin, 0, cell.Width() - margin, cell.Height()});
+        result.PutImage(places[camera - 1].x, places[camera - 1].y, part, TDrawMode::dmSet);
+    }
+    return result;
+}

@@ -1,0 +1,61 @@
+#include "imaging/jpeg_codec.h"
+#include "imaging/live_view_images.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TBytes Frame(int width, int height, TBGRAPixel color) {
+    TVyxWriterJPEG writer;
+    writer.CompressionQuality = 95;
+    return writer.ImageWrite(TBGRABitmap(width, height, color));
+}
+
+bool Near(TBGRAPixel a, TBGRAPixel b) {
+    return std::abs(a.red - b.red) < 12 && std::abs(a.green - b.green) < 12 && std::abs(a.blue - b.blue) < 12;
+}
+
+bool HasColour(const TBGRABitmap& picture, const TRect& area, TBGRAPixel color) {
+    for (int y = area.Top; y < area.Bottom; ++y) {
+        for (int x = area.Left; x < area.Right; ++x) {
+            if (picture.GetPixel(x, y) == color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(LiveViewImages, OneCameraIsDecodedAndTurned) {
+    const TBytes frame = Frame(64, 48, BGRA(0, 200, 0));
+    const TBGRABitmap shown = ComposeLiveViewImages({nullptr, &frame, nullptr, nullptr, nullptr}, 2, true, 1,
+                                                    false, TSize{300, 200}, {});
+    EXPECT_EQ(shown.Width(), 48);
+    EXPECT_EQ(shown.Height(), 64);
+    EXPECT_TRUE(Near(shown.GetPixel(10, 10), BGRA(0, 200, 0)));
+}
+
+TEST(LiveViewImages, TheGridShowsEveryCameraOrNoCamera) {
+    // Only camera 2 sends frames: four black cells with their white caption.
+    const TBytes frame = Frame(400, 300, BGRA(0, 0, 200));
+    const TBGRAPixel cherry = BGRA(200, 20, 60);
+    const TBGRABitmap grid = ComposeLiveViewImages({nullptr, &frame, nullptr, nullptr, nullptr}, 1, false, 0,
+                                                   true, TSize{400, 300}, cherry);
+    ASSERT_EQ(grid.Width(), 400);
+    ASSERT_EQ(grid.Height(), 300);
+    // Camera 2 in the upper right quarter, blue, captioned in the caption colour.
+    EXPECT_TRUE(Near(grid.GetPixel(350, 120), BGRA(0, 0, 200)));
+    EXPECT_TRUE(HasColour(grid, TRect{210, 10, 330, 30}, cherry));
+    // The others black with white text near their top-left corners.
+    const TRect captions[] = {
+        {10, 10, 120, 30}, {10, 160, 120, 180}, {143, 160, 250, 180}, {276, 160, 390, 180}};
+    for (const TRect& caption : captions) {
+        EXPECT_TRUE(HasColour(grid, caption, BGRAWhite)) << caption.Left << "," << caption.Top;
+    }
+    EXPECT_EQ(grid.GetPixel(100, 120), BGRABlack);
+    EXPECT_EQ(grid.GetPixel(200, 290), BGRABlack);
+}
+
+} // namespace

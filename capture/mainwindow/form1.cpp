@@ -2,6 +2,9 @@
 
 #include "core/application_exception.h"
 #include "core/logger.h"
+#include "core/shipped_files.h"
+#include "core/translations.h"
+#include "core/ui_model.h"
 #include "core/version.h"
 #include "platform/platform_detector.h"
 #include "platform/platform_runtime.h"
@@ -30,6 +33,23 @@ void TForm1::FormCreate() {
         logger->SetLogTarget(TLogger::TargetFile);
     }
     SetApplicationExceptionHandler([this](const std::exception_ptr& error) { HandleApplicationException(error); });
+    // The language: the shipped language files are brought into the user's folder, and every change of
+    // the chosen language switches the program's texts and windows.
+    try {
+        CheckAndCopyLanguageFiles();
+        if (TUIModel* model = UIModel()) {
+            model->OnApplicationLanguageChange = [this](TUIModel& sender) {
+                try {
+                    SetTranslationLanguage(sender.ApplicationLanguage());
+                } catch (...) {
+                    HandleApplicationException(std::current_exception());
+                }
+            };
+            SetTranslationLanguage(model->ApplicationLanguage());
+        }
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
+#include "core/ui/form_translator.h"
 #include "core/ui_model.h"
 #include "core/version.h"
 #include "imaging/filtrano_launch.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
     program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
     program.Add("embedded resources", RegisterEmbeddedResources);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
+    program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
     // Development switch until the main window has its own: connect the simulated camera.
     program.Add(
         "simulated camera",

@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "core/logger.h"
 #include "core/text_helpers.h"
+#include "core/ui/form_translator.h"
 #include "core/ui_model.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ void TKavendaForm::DoCreate() {
         return;
     }
     created_ = true;
+    TranslateComponent(this);
     InitPropStorage();
     RestoreProperties();
     FormCreate();

@@ -21,9 +21,10 @@ public:
     explicit TKavendaForm(QWidget* owner = nullptr);
     ~TKavendaForm() override;
 
-    // Finishes the creation once the whole object is built: translates the window's texts, sets up the
-    // storage and reads the listed properties, then calls FormCreate. CreateForm calls it; a window made
-    // otherwise gets it from its first showing. Later calls do nothing.
+    // Finishes the creation once the whole object is built: translates the window's designed texts into
+    // the current language, sets up the storage and reads the listed properties, then calls FormCreate.
+    // CreateForm calls it; a window made otherwise gets it from its first showing. Later calls do
+    // nothing.
     void DoCreate();
 
     // Null until DoCreate.

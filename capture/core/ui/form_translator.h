@@ -1,0 +1,19 @@
+// Translation of the windows: every text property of a window and its named controls in the current
+// language.
+#pragma once
+
+class QObject;
+
+// Translates a window (or control) and the named controls and actions below it through the current
+// translator. A property's identifier is the window's class name, the control's name and the property's
+// name joined by "." ("TInfoWindowForm.btnOK.Caption"): "Caption" is a window's title or a control's
+// text, "Hint" its tool tip, "Text" and "TextHint" an edit's text and placeholder. A control whose name
+// begins or ends with "_", or whose dynamic property "Tag" is -1000, keeps its texts. Windows of their
+// own below it are left to their own translation.
+void TranslateComponent(QObject* component);
+// Translates every open window again.
+void TranslateOpenForms();
+
+// Lets a language change translate the open windows again; the finalisation also frees the translator.
+void InitFormTranslation();
+void FinalizeFormTranslation();

@@ -1,7 +1,6 @@
-#include "core/camera_access.h"
 #include "core/message_box.h"
+#include "core/testing/fake_camera_access.h"
 #include "core/ui_utils.h"
-#include "core/uievent_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +17,12 @@ namespace {
 // Records the order of what happens: live-view switches and the boxes shown.
 std::vector<std::string> trail;
 
-class TFakeCameras : public ICameraAccess {
+// The camera layer, whose live-view switches go to the trail.
+class TFakeCameras : public TFakeCameraAccess {
 public:
-    TFakeCameras() { RegisterCameraAccess(this); }
-    ~TFakeCameras() override { UnregisterCameraAccess(this); }
-    std::int32_t GetCameraCount() override { return 1; }
-    bool AllCamerasSelected() override { return false; }
-    std::int32_t GetCameraPortNumber(TObject*) override { return 1; }
-    TUIEventManager& GetUIEventManager() override { return events; }
-    void SetLiveViewTimerEnabled(bool enabled) override { trail.push_back(enabled ? "start" : "stop"); }
-    TUIEventManager events;
+    TFakeCameras() {
+        OnLiveViewTimer = [](bool enabled) { trail.push_back(enabled ? "start" : "stop"); };
+    }
 };
 
 class TFakeDialogs : public IDialogService {

@@ -1,9 +1,8 @@
-#include "core/camera_access.h"
 #include "core/common_exceptions.h"
 #include "core/file_utils.h"
 #include "core/picture_files.h"
+#include "core/testing/fake_camera_access.h"
 #include "core/testing/temp_home.h"
-#include "core/uievent_manager.h"
 #include "core/uievents.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +38,6 @@ void Touch(const fs::path& path, const std::string& content = "x") {
 std::string Read(const fs::path& path) {
     return ReadFileText(path.string());
 }
-
-class TFakeCameras : public ICameraAccess {
-public:
-    TFakeCameras() { RegisterCameraAccess(this); }
-    ~TFakeCameras() override { UnregisterCameraAccess(this); }
-    std::int32_t GetCameraCount() override { return Count; }
-    bool AllCamerasSelected() override { return All; }
-    std::int32_t GetCameraPortNumber(TObject*) override { return 2; }
-    TUIEventManager& GetUIEventManager() override { return Events; }
-    void SetLiveViewTimerEnabled(bool) override {}
-
-    std::int32_t Count = 1;
-    bool All = false;
-    TUIEventManager Events;
-};
 
 class TRecorder : public IUIEventListener {
 public:
@@ -92,7 +76,7 @@ protected:
 
     TTempHome home;
     fs::path folder;
-    TFakeCameras cameras;
+    TFakeCameraAccess cameras;
     std::shared_ptr<TRecorder> recorder = std::make_shared<TRecorder>();
 };
 
@@ -178,6 +162,7 @@ TEST_F(PictureStoreTest, SavesUnderTheNextFreeNameAndAnnouncesIt) {
     // Two cameras shooting together: the port goes in front.
     cameras.Count = 2;
     cameras.All = true;
+    cameras.Port = 2;
     EXPECT_EQ(SavePictureOrMovieToDisk(nullptr, bytes, Info("P"), false, -1, ""),
               (folder / "C2_P001.jpg").string());
 

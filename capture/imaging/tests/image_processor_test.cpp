@@ -1,7 +1,7 @@
-#include "core/camera_access.h"
 #include "core/common_exceptions.h"
 #include "core/config_folder.h"
 #include "core/picture_files.h"
+#include "core/testing/fake_camera_access.h"
 #include "core/testing/fake_tool.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
@@ -11,6 +11,7 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/image_processor.h"
 #include "imaging/picture_files.h"
+#include "imaging/tests/test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -57,20 +58,6 @@ protected:
 private:
     std::shared_future<void> gate_;
     std::function<void()> body_;
-};
-
-// The camera layer as the savers and the queue see it: one camera and an event manager.
-class TFakeCameras : public ICameraAccess {
-public:
-    TFakeCameras() { RegisterCameraAccess(this); }
-    ~TFakeCameras() override { UnregisterCameraAccess(this); }
-    std::int32_t GetCameraCount() override { return 1; }
-    bool AllCamerasSelected() override { return false; }
-    std::int32_t GetCameraPortNumber(TObject*) override { return 1; }
-    TUIEventManager& GetUIEventManager() override { return Events; }
-    void SetLiveViewTimerEnabled(bool) override {}
-
-    TUIEventManager Events;
 };
 
 class TRecorder : public IUIEventListener {
@@ -218,15 +205,6 @@ TEST_F(ImageProcessorQueue, FailuresReachTheErrorHandlerAsThreadExceptions) {
 
 // --- Image-program commands on captured pictures
 
-TBytes Jpeg(int width, int height) {
-    TBGRABitmap picture(width, height, BGRA(200, 60, 40));
-    picture.FillRect(TRect{width / 2, 0, width, height}, BGRA(40, 60, 200));
-    std::ostringstream out;
-    SaveImageToStream(picture, int(TImageStreamFormat::isfJPEG), out, 95, "default", 72, 72);
-    const std::string bytes = out.str();
-    return TBytes(bytes.begin(), bytes.end());
-}
-
 class ImageProgramQueue : public ::testing::Test {
 protected:
     ImageProgramQueue() {
@@ -246,7 +224,7 @@ protected:
     std::unique_ptr<TMakeImageProgramCommandsCommand> Command(std::vector<TURCommandPtr> commands, int step,
                                                               bool series = true, int width = 80,
                                                               int height = 60) {
-        TPictureData picture{Jpeg(width, height),
+        TPictureData picture{JpegBytes(width, height, BGRA(200, 60, 40), BGRA(40, 60, 200)),
                              TPictureInfo{"Shoe_[c]", PictureTypeJpeg, folder.string(), width, height}};
         additional.SeriesNumbering = series;
         additional.StepsPerRow = 8;
@@ -271,7 +249,7 @@ protected:
 
     TTempHome home;
     TLogCapture log;
-    TFakeCameras cameras;
+    TFakeCameraAccess cameras;
     std::shared_ptr<TRecorder> recorder = std::make_shared<TRecorder>();
     TImageOperations operations;
     TImageProcessor processor{TImageProcessorSettings{2, 3, 10}};

@@ -7,6 +7,7 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/image_program.h"
 #include "imaging/picture_files.h"
+#include "imaging/tests/test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A picture whose left half is red and right half blue, as JPEG bytes.
+// Red on the left, blue on the right.
 TBytes JpegPicture(int width, int height) {
-    TBGRABitmap picture(width, height, BGRA(220, 30, 30));
-    picture.FillRect(TRect{width / 2, 0, width, height}, BGRA(30, 30, 220));
-    std::ostringstream out;
-    SaveImageToStream(picture, int(TImageStreamFormat::isfJPEG), out, 95, "default", 72, 72);
-    const std::string bytes = out.str();
-    return TBytes(bytes.begin(), bytes.end());
+    return JpegBytes(width, height, BGRA(220, 30, 30), BGRA(30, 30, 220));
 }
 
 TBGRABitmap Decode(const TBytes& bytes) {

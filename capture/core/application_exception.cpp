@@ -1,6 +1,7 @@
 #include "core/application_exception.h"
 
 #include "core/common_exceptions.h"
+#include "core/exception_report.h"
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/object.h"
@@ -81,7 +82,7 @@ TApplicationExceptionAction Decide(const std::exception& error, bool destroying)
     }
     const std::string text = error.what();
     action.LogReport = true;
-    action.Report = ClassNameOf(typeid(error)) + ": " + text;
+    action.Report = GetExceptionReport(&error);
     action.Show = TApplicationExceptionAction::ShowMessage;
 
     if (dynamic_cast<const TServerConnectionException*>(&error)) {

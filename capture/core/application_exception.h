@@ -12,7 +12,7 @@ struct TApplicationExceptionAction {
     bool Ignore = false;                  // the main window is being destroyed
     bool ToImageDimensionRoutine = false; // a TCameraImageDimensionException: the main window's routine
     bool LogReport = false;               // log Report with the main window as sender
-    std::string Report;                   // the exception's class and text
+    std::string Report;                   // the exception report: class, text and call stack
     bool StopPrograms = false;            // stop a running turntable program and super-focus program
     TShow Show = ShowNothing;
     std::string Text;

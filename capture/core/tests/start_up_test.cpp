@@ -67,8 +67,11 @@ TEST(ApplicationException, EachClassGetsItsReaction) {
         EXPECT_EQ(action.StopPrograms, c.stop) << action.Report;
         EXPECT_EQ(action.Icon, c.icon) << action.Report;
     }
-    EXPECT_EQ(DecideApplicationExceptionAction(std::make_exception_ptr(TIntendedException("x")), false).Report,
-              "TIntendedException: x");
+    EXPECT_EQ(DecideApplicationExceptionAction(std::make_exception_ptr(TIntendedException("x")), false)
+                  .Report.rfind("Program exception! \r\nStacktrace:\r\n\r\nException class: TIntendedException\r\n"
+                                "Message: x\r\n  $",
+                                0),
+              0u);
     EXPECT_EQ(DecideApplicationExceptionAction(std::make_exception_ptr(TImageProcessorException("x")), false).Height,
               200);
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/dialog_service.h"
 #include "mainwindow/kavenda_application.h"
 #include "platform/platform_runtime.h"
+#include "programs/mask_and_picture_cut_out.h"
 
 #include <QMessageBox>
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     TInitList program;
     program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
+    program.Add("Mask & Photo cut-out", RegisterMaskAndPictureCutOut);
     program.Add("JSON configurations", InitJsonConfigurations, FinalizeAppConfigs);
     program.Add("image-tools host launcher", InitFiltranoHostLauncher, FinalizeFiltranoHostLauncher);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);

@@ -1,8 +1,10 @@
 // Edge maps: strongest Sobel response over the colour channels of a bilateral-smoothed picture, thresholded.
 #include "clipora2/edge_map.hpp"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <future>
 
 namespace clipora2 {
@@ -15,24 +17,24 @@ cv::Mat sobelTask(const cv::Mat& picture, int xOrder, int yOrder, double factor)
     return derivative;
 }
 
-cv::Mat edgeMapTask(const cv::Mat& picture, int threshold)
-{
-    cv::Mat smoothed;
-    cv::bilateralFilter(picture, smoothed, 5, 75, 75);
+namespace {
 
+// Rows per band of the edge map: the derivatives of a band also filter the three rows on either side.
+constexpr int kBandRows = 64;
+
+// The edge map of the rows of the smoothed picture that the band names, into the same rows of the result.
+void edgeBand(const cv::Mat& smoothed, const cv::Range& rows, int threshold, cv::Mat& result)
+{
+    // A view keeps the rows around it, which the derivatives read as the whole picture's would.
+    const cv::Mat band = smoothed.rowRange(rows.start, rows.end);
     // The rising side downwards weighs more than the other three.
     const struct {
         int x, y;
         double factor;
     } derivatives[] = {{1, 0, -0.008}, {1, 0, 0.008}, {0, 1, -0.008}, {0, 1, 0.012}};
-    std::vector<std::future<cv::Mat>> tasks;
-    for (const auto& d : derivatives)
-        tasks.push_back(std::async(std::launch::async, sobelTask, std::cref(smoothed), d.x, d.y, d.factor));
-    for (auto& task : tasks)
-        task.wait();
-    std::vector<cv::Mat> parts;
-    for (auto& task : tasks)
-        parts.push_back(task.get());
+    cv::Mat parts[4];
+    for (int i = 0; i < 4; ++i)
+        parts[i] = sobelTask(band, derivatives[i].x, derivatives[i].y, derivatives[i].factor);
 
     cv::Mat horizontal, vertical, total;
     cv::add(parts[0], parts[1], horizontal);
@@ -49,8 +51,22 @@ cv::Mat edgeMapTask(const cv::Mat& picture, int threshold)
         for (std::size_t c = 1; c < channels.size(); ++c)
             cv::max(strongest, channels[c], strongest);
     }
-    cv::Mat result;
-    cv::threshold(strongest, result, threshold, 255, cv::THRESH_BINARY);
+    cv::Mat target = result.rowRange(rows.start, rows.end);
+    cv::threshold(strongest, target, threshold, 255, cv::THRESH_BINARY);
+}
+
+} // namespace
+
+cv::Mat edgeMapTask(const cv::Mat& picture, int threshold)
+{
+    cv::Mat smoothed;
+    cv::bilateralFilter(picture, smoothed, 5, 75, 75);
+    // Bands of rows side by side, each with its four derivatives; every pixel's value is the one of the
+    // whole-picture computation.
+    cv::Mat result(picture.size(), CV_8UC1);
+    cv::parallel_for_(
+        cv::Range(0, smoothed.rows), [&](const cv::Range& rows) { edgeBand(smoothed, rows, threshold, result); },
+        std::max(1, smoothed.rows / kBandRows));
     return result;
 }
 

@@ -83,9 +83,12 @@ Alpha::Alpha(const std::string& device, int productId_, int freeEdge_, int densi
 
 cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
 {
-    cv::Mat p1 = first.clone();
-    cv::Mat p2 = second.clone();
+    cv::Mat p1 = first;
+    cv::Mat p2 = second;
     if (productId == 1 && freeEdge != kFreeNone) {
+        // The turns work in place: on copies.
+        p1 = first.clone();
+        p2 = second.clone();
         turn(p1, p2, freeEdge, false);
         // Both shots now have their free edge at the bottom: measure the bottom strip.
         const Gamma gamma;
@@ -105,11 +108,9 @@ cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
     return blend;
 }
 
-cv::Mat Alpha::lightnessMatte(const cv::Mat& colour, double whitePoint) const
+cv::Mat Alpha::lightnessMatte(double whitePoint) const
 {
-    cv::Mat hls, lightness;
-    cv::cvtColor(colour, hls, cv::COLOR_BGR2HLS_FULL);
-    cv::extractChannel(hls, lightness, 1);
+    cv::Mat lightness = workLightness_.clone();
     Graphics::levels(lightness, 0, whitePoint, 1.0);
     cv::subtract(cv::Scalar(255), lightness, lightness);
     return lightness;
@@ -122,10 +123,7 @@ cv::Mat Alpha::correctCoat(const cv::Mat& matte, const cv::Mat& objectMask, int 
     inside = inside.mul(objectMask);
     inside.convertTo(inside, CV_8U);
 
-    cv::Mat hls, lightness;
-    cv::cvtColor(workPicture, hls, cv::COLOR_BGR2HLS_FULL);
-    cv::extractChannel(hls, lightness, 1);
-    const double m = cv::mean(lightness, inside)[0];
+    const double m = cv::mean(workLightness_, inside)[0];
     const double k = productId == 3 ? 8 : 10;
     const double a = whitePoint;
     const double lo = a * 0.28627451;
@@ -138,7 +136,7 @@ cv::Mat Alpha::correctCoat(const cv::Mat& matte, const cv::Mat& objectMask, int 
     std::cout << "Umaszczenie zwierzyny: " << formatFixed(m) << " " << formatFixed(f) << std::endl;
     const int a2 = std::max(roundAwayInt(a * f), 1);
     std::cout << "  Korekta umaszczenia 1: " << a2 << std::endl;
-    cv::Mat result = lightnessMatte(workPicture, a2);
+    cv::Mat result = lightnessMatte(a2);
     std::cout << "Badanie umaszczenia zakonczone." << std::endl;
     return result;
 }
@@ -161,19 +159,21 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
             Graphics::edgeMap(picture1, 30, edges);
             edgeMatte = edgeMatteOf(edges);
         }
-        workPicture = picture1.clone();
+        workPicture = picture1;
     } else {
         std::cout << "2" << std::endl;
         if (productId == 2)
             edgeMatte = edgeMatteOf(Graphics::combinedEdgeMap(picture1, 30, picture2, 30));
         workPicture = blendPictures(picture1, picture2);
     }
-    cv::Mat r = workPicture.clone();
+    cv::Mat hls;
+    cv::cvtColor(workPicture, hls, cv::COLOR_BGR2HLS_FULL);
+    cv::extractChannel(hls, workLightness_, 1);
 
     int a = 0;
     if (density == -1) {
         std::cout << "  Den: " << density << " - AUTO" << std::endl;
-        a = gamma.autoDensity(r, 1.0, freeEdge);
+        a = gamma.autoDensityOfLightness(workLightness_, 1.0, freeEdge);
         if (productId != 3) {
             a -= 3;
             std::cout << "    aw: " << a << std::endl;
@@ -184,7 +184,7 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
         a = density + 1;
         std::cout << "    a: " << a << std::endl;
     }
-    r = lightnessMatte(r, a);
+    cv::Mat r = lightnessMatte(a);
 
     if (productId == 1 || productId == 4) {
         if (opacity == -1) {

@@ -36,7 +36,10 @@ public:
 
 private:
     cv::Mat correctCoat(const cv::Mat& matte, const cv::Mat& objectMask, int whitePoint) const;
-    cv::Mat lightnessMatte(const cv::Mat& colour, double whitePoint) const;
+    // The inverted lightness of the working picture, stretched below the white point.
+    cv::Mat lightnessMatte(double whitePoint) const;
+
+    cv::Mat workLightness_; // lightness channel of the working picture before the threshold
 };
 
 } // namespace clipora2

@@ -81,10 +81,15 @@ double Gamma::backgroundLevel(const cv::Mat& lightness, int freeEdge) const
 
 int Gamma::autoDensity(const cv::Mat& colour, double factor, int freeEdge) const
 {
-    std::cout << "  Badanie zacmy w: " << freeEdge << std::endl;
     cv::Mat hls, lightness;
     cv::cvtColor(colour, hls, cv::COLOR_BGR2HLS_FULL);
     cv::extractChannel(hls, lightness, 1);
+    return autoDensityOfLightness(lightness, factor, freeEdge);
+}
+
+int Gamma::autoDensityOfLightness(const cv::Mat& lightness, double factor, int freeEdge) const
+{
+    std::cout << "  Badanie zacmy w: " << freeEdge << std::endl;
     const double level = backgroundLevel(lightness, freeEdge);
     const int a = static_cast<int>(level * 255 - (1 - factor) * level * 255);
     std::cout << "    a: " << a << std::endl;

@@ -22,6 +22,8 @@ public:
 
     // Prints its lines; returns the whole-number part of level * 255 - (1 - factor) * level * 255.
     int autoDensity(const cv::Mat& colour, double factor, int freeEdge) const;
+    // The same from the picture's lightness channel (of the full-range hue, lightness, saturation form).
+    int autoDensityOfLightness(const cv::Mat& lightness, double factor, int freeEdge) const;
 
     struct Corrected {
         cv::Mat picture;

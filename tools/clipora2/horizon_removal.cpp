@@ -6,12 +6,47 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 
 namespace clipora2 {
 namespace Graphics {
+
+namespace {
+
+// The first and the last non-zero pixel in row order; none for an all-zero mask.
+std::vector<cv::Point> firstAndLastNonZero(const cv::Mat& mask)
+{
+    const auto firstIn = [&](int row) {
+        const uchar* pixels = mask.ptr<uchar>(row);
+        const uchar* end = pixels + mask.cols;
+        return static_cast<int>(std::find_if(pixels, end, [](uchar v) { return v != 0; }) - pixels);
+    };
+    const auto lastIn = [&](int row) {
+        const uchar* pixels = mask.ptr<uchar>(row);
+        for (int x = mask.cols - 1; x >= 0; --x) {
+            if (pixels[x] != 0)
+                return x;
+        }
+        return -1;
+    };
+    std::vector<cv::Point> ends;
+    for (int row = 0; row < mask.rows && ends.empty(); ++row) {
+        const int x = firstIn(row);
+        if (x < mask.cols)
+            ends.emplace_back(x, row);
+    }
+    for (int row = mask.rows - 1; row >= 0 && ends.size() == 1; --row) {
+        const int x = lastIn(row);
+        if (x >= 0)
+            ends.emplace_back(x, row);
+    }
+    return ends;
+}
+
+} // namespace
 
 void scanEdgeColumn(int half, int anchor, const cv::Mat& mask, std::vector<int>& rows, int step)
 {
@@ -95,8 +130,7 @@ BandTrace traceHorizonBand(const cv::Mat& cleanMask, const cv::Mat& ring, int k)
     const int height = cleanMask.rows;
     BandTrace result;
 
-    std::vector<cv::Point> positions;
-    cv::findNonZero(a, positions);
+    const std::vector<cv::Point> positions = firstAndLastNonZero(a);
     // An empty clean mask fails here with the standard range error.
     const int first = positions.at(0).y;
     if (std::abs(first - k) >= 0.02 * width) {

@@ -27,12 +27,9 @@ void thresholdDilateBlurLevels(cv::Mat& picture, int dilateSize, double black, d
     levels(picture, black, white, 2.0);
 }
 
-} // namespace
-
-cv::Mat smoothMask(cv::Mat& mask, double minArea, int productId)
+// The steps on a part of the mask and of the result that holds every pixel they can make non-zero.
+void smoothPart(cv::Mat& mask, cv::Mat& result, double minArea, int productId)
 {
-    const Stopwatch clock;
-    cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
     const cv::Mat small = ellipse(3);
 
     cv::Mat band;
@@ -59,6 +56,29 @@ cv::Mat smoothMask(cv::Mat& mask, double minArea, int productId)
             thresholdDilateBlurLevels(result, 3, 200, 210);
     }
     cv::threshold(result, result, 167, 1, cv::THRESH_BINARY);
+}
+
+} // namespace
+
+cv::Mat smoothMask(cv::Mat& mask, double minArea, int productId)
+{
+    const Stopwatch clock;
+    cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
+    // Zeros stay zeros: the steps change nothing farther from the mask's pixels than their reach (about
+    // 70 pixels with every blur and dilation added up), so they run on the mask's box widened beyond that.
+    const cv::Rect box = cv::boundingRect(mask);
+    if (!box.empty()) {
+        constexpr int kReach = 128;
+        const cv::Rect part =
+            cv::Rect(box.x - kReach, box.y - kReach, box.width + 2 * kReach, box.height + 2 * kReach) &
+            cv::Rect(0, 0, mask.cols, mask.rows);
+        // Copies, not views: OpenCV blurs a view of a larger picture by another method than a whole picture.
+        cv::Mat maskPart = mask(part).clone();
+        cv::Mat resultPart = cv::Mat::zeros(part.size(), CV_8UC1);
+        smoothPart(maskPart, resultPart, minArea, productId);
+        maskPart.copyTo(mask(part));
+        resultPart.copyTo(result(part));
+    }
     std::cout << "  sm t: " << clock.text() << std::endl;
     return result;
 }

@@ -98,8 +98,12 @@ cv::Mat Roi::looseMask(const cv::Mat& picture) const
 cv::Mat Roi::removeUnwantedElements(const cv::Mat& mask, double minArea) const
 {
     const int width = mask.cols;
+    // Outside the box of its pixels the mask is zero: the contours are looked for inside it alone and
+    // given in the whole mask's coordinates.
+    const cv::Rect pixels = cv::boundingRect(mask);
     std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    if (!pixels.empty())
+        cv::findContours(mask(pixels), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, pixels.tl());
     std::vector<std::vector<cv::Point>> kept;
     for (auto& contour : contours) {
         const cv::Moments moments = cv::moments(contour);

@@ -115,6 +115,68 @@ TEST(SmoothMask, GivesAFilledZeroOneMaskAndDropsSmallParts)
     EXPECT_NE(capture.text().find("  sm t: "), std::string::npos);
 }
 
+// The smoothing's steps on the whole picture: what the smoothing must give although it works on the
+// mask's box alone.
+cv::Mat wholePictureSmoothing(cv::Mat mask, double minArea, int productId)
+{
+    const auto blur = [](cv::Mat& picture, int size) { cv::GaussianBlur(picture, picture, cv::Size(size, size), 0, 0); };
+    const cv::Mat small = Graphics::ellipse(3);
+    cv::Mat band;
+    cv::morphologyEx(mask, band, cv::MORPH_GRADIENT, small);
+    band.convertTo(band, CV_8U, 255);
+    blur(band, 3);
+    cv::threshold(band, band, 1, 1, cv::THRESH_BINARY);
+    cv::subtract(mask, band, mask);
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, small);
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, small);
+    mask.convertTo(mask, CV_8U, 255);
+    cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
+    cv::drawContours(result, Graphics::outerContoursAbove(mask, minArea), -1, cv::Scalar(255), cv::FILLED);
+    const auto grow = [&](int dilation, double black, double white) {
+        cv::threshold(result, result, 167, 255, cv::THRESH_BINARY);
+        cv::dilate(result, result, Graphics::ellipse(dilation));
+        blur(result, 29);
+        Graphics::levels(result, black, white, 2.0);
+    };
+    if (productId != 3 && productId != 4) {
+        blur(result, 15);
+        Graphics::levels(result, 170, 180, 1.0);
+    } else {
+        blur(result, 29);
+        Graphics::levels(result, 170, 180, 2.0);
+        grow(9, 170, 180);
+        grow(9, 170, 180);
+        if (productId == 4)
+            grow(3, 200, 210);
+    }
+    cv::threshold(result, result, 167, 1, cv::THRESH_BINARY);
+    return result;
+}
+
+TEST(SmoothMask, EqualsTheWholePictureComputationInTheMiddleAndAtTheEdges)
+{
+    const struct {
+        const char* name;
+        cv::Point centre;
+    } places[] = {{"middle", {300, 250}}, {"top left corner", {20, 10}}, {"right edge", {590, 260}}};
+    for (const auto& place : places) {
+        cv::Mat mask = cv::Mat::zeros(500, 600, CV_8UC1);
+        cv::ellipse(mask, place.centre, cv::Size(70, 45), 30, 0, 360, cv::Scalar(1), cv::FILLED);
+        cv::circle(mask, place.centre + cv::Point(0, 40), 25, cv::Scalar(0), cv::FILLED);
+        cv::rectangle(mask, cv::Rect(place.centre + cv::Point(-100, 0), cv::Size(150, 3)), cv::Scalar(1), cv::FILLED);
+        cv::circle(mask, place.centre + cv::Point(60, -60), 4, cv::Scalar(1), cv::FILLED); // below the area
+        for (const int product : {0, 3, 4}) {
+            SCOPED_TRACE(std::string(place.name) + ", product " + std::to_string(product));
+            cv::Mat wholeInput = mask.clone(), input = mask.clone();
+            const cv::Mat expected = wholePictureSmoothing(wholeInput, 300, product);
+            CoutCapture capture;
+            const cv::Mat result = Graphics::smoothMask(input, 300, product);
+            EXPECT_EQ(cv::norm(result, expected, cv::NORM_INF), 0);
+            EXPECT_EQ(cv::norm(input, wholeInput, cv::NORM_INF), 0); // the mask is changed alike
+        }
+    }
+}
+
 cv::Mat horizontalStep(bool brightBelow, int contrast = 100)
 {
     cv::Mat picture(40, 40, CV_8UC3, cv::Scalar::all(brightBelow ? 60 : 60 + contrast));
@@ -168,6 +230,34 @@ TEST(EdgeMap, OneChannelEdgeShowsAndTwoPictureMapIsTheUnion)
     EXPECT_EQ(cv::norm(Graphics::combinedEdgeMap(step, 30, step, 30), single, cv::NORM_INF), 0);
     const cv::Mat both = Graphics::combinedEdgeMap(step, 30, redOnly, 30);
     EXPECT_EQ(cv::countNonZero(both), cv::countNonZero(single | map));
+}
+
+TEST(EdgeMap, EqualsTheWholePictureComputation)
+{
+    // Heights around and between the bands of rows the map is computed in.
+    for (const int rows : {5, 64, 130, 301}) {
+        for (const int type : {CV_8UC1, CV_8UC3}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(CV_MAT_CN(type)) + " channels");
+            cv::Mat picture(rows, 97, type, cv::Scalar::all(90));
+            cv::RNG rng(rows);
+            for (int i = 0; i < 12; ++i)
+                cv::circle(picture, cv::Point(rng.uniform(0, 97), rng.uniform(0, rows)), rng.uniform(2, 30),
+                           cv::Scalar(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256)), cv::FILLED);
+            cv::Mat smoothed, parts[4];
+            cv::bilateralFilter(picture, smoothed, 5, 75, 75);
+            const double factors[4] = {-0.008, 0.008, -0.008, 0.012};
+            for (int i = 0; i < 4; ++i)
+                cv::Sobel(smoothed, parts[i], CV_8U, i < 2 ? 1 : 0, i < 2 ? 0 : 1, 7, factors[i], 0);
+            cv::Mat total, strongest, expected;
+            cv::add(parts[0] + parts[1], parts[2] + parts[3], total);
+            cv::reduce(total.reshape(1, static_cast<int>(total.total())), strongest, 1, cv::REDUCE_MAX);
+            cv::threshold(strongest.reshape(1, rows), expected, 40, 255, cv::THRESH_BINARY);
+
+            cv::Mat map;
+            Graphics::edgeMap(picture, 40, map);
+            EXPECT_EQ(cv::norm(map, expected, cv::NORM_INF), 0);
+        }
+    }
 }
 
 TEST(Resize, TakesTheHeightFirst)

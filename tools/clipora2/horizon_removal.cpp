@@ -4,6 +4,7 @@
 
 #include "clipora2/contour_filter.hpp"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -16,32 +17,34 @@ namespace Graphics {
 
 namespace {
 
-// The first and the last non-zero pixel in row order; none for an all-zero mask.
-std::vector<cv::Point> firstAndLastNonZero(const cv::Mat& mask)
+// The transpose, computed in bands of result rows side by side.
+cv::Mat transposed(const cv::Mat& picture)
 {
-    const auto firstIn = [&](int row) {
-        const uchar* pixels = mask.ptr<uchar>(row);
-        const uchar* end = pixels + mask.cols;
-        return static_cast<int>(std::find_if(pixels, end, [](uchar v) { return v != 0; }) - pixels);
-    };
-    const auto lastIn = [&](int row) {
-        const uchar* pixels = mask.ptr<uchar>(row);
-        for (int x = mask.cols - 1; x >= 0; --x) {
-            if (pixels[x] != 0)
-                return x;
-        }
-        return -1;
-    };
-    std::vector<cv::Point> ends;
-    for (int row = 0; row < mask.rows && ends.empty(); ++row) {
-        const int x = firstIn(row);
-        if (x < mask.cols)
-            ends.emplace_back(x, row);
+    cv::Mat result(picture.cols, picture.rows, picture.type());
+    cv::parallel_for_(
+        cv::Range(0, result.rows),
+        [&](const cv::Range& rows) {
+            cv::Mat part = result.rowRange(rows.start, rows.end);
+            cv::transpose(picture.colRange(rows.start, rows.end), part);
+        },
+        std::max(1, result.rows / 64));
+    return result;
+}
+
+// The first and the last mask column that holds object pixels, in the order of the trace; none for an
+// empty mask.
+std::vector<int> objectColumns(const cv::Mat& columns, bool fromRight)
+{
+    const int count = columns.rows;
+    const auto filled = [&](int i) { return cv::countNonZero(columns.row(fromRight ? count - 1 - i : i)) > 0; };
+    std::vector<int> ends;
+    for (int i = 0; i < count && ends.empty(); ++i) {
+        if (filled(i))
+            ends.push_back(i);
     }
-    for (int row = mask.rows - 1; row >= 0 && ends.size() == 1; --row) {
-        const int x = lastIn(row);
-        if (x >= 0)
-            ends.emplace_back(x, row);
+    for (int i = count - 1; i >= 0 && ends.size() == 1; --i) {
+        if (filled(i))
+            ends.push_back(i);
     }
     return ends;
 }
@@ -119,28 +122,40 @@ void closeMask(cv::Mat& mask, int thickness)
         cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, ellipse(size));
 }
 
-BandTrace traceHorizonBand(const cv::Mat& cleanMask, const cv::Mat& ring, int k)
+MaskColumns maskColumns(const cv::Mat& cleanMask, const cv::Mat& ring)
 {
-    // Transposed, so that row r of each working matrix is mask column r.
-    cv::Mat a, b;
-    cv::threshold(cleanMask.t(), a, 1, 1, cv::THRESH_BINARY);
-    cv::threshold(ring.t(), b, 1, 1, cv::THRESH_BINARY);
-    cv::Mat c = cv::Mat::zeros(a.size(), CV_8UC1);
-    const int width = cleanMask.cols;
-    const int height = cleanMask.rows;
-    BandTrace result;
+    MaskColumns columns;
+    cv::threshold(transposed(cleanMask), columns.clean, 1, 1, cv::THRESH_BINARY);
+    cv::threshold(transposed(ring), columns.ring, 1, 1, cv::THRESH_BINARY);
+    return columns;
+}
 
-    const std::vector<cv::Point> positions = firstAndLastNonZero(a);
+BandTrace traceHorizonBand(const MaskColumns& columns, int k, bool fromRight)
+{
+    const cv::Mat& a = columns.clean;
+    const cv::Mat& b = columns.ring;
+    const int width = a.rows;
+    const int height = a.cols;
+    // Trace step i works on mask column i, counted from the right edge when tracing from there.
+    const auto column = [&](int i) { return fromRight ? width - 1 - i : i; };
+    BandTrace result;
+    result.band = cv::Mat::zeros(a.size(), CV_8UC1);
+    cv::Mat& c = result.band;
+
+    const std::vector<int> ends = objectColumns(a, fromRight);
     // An empty clean mask fails here with the standard range error.
-    const int first = positions.at(0).y;
+    const int first = ends.at(0);
     if (std::abs(first - k) >= 0.02 * width) {
         result.flag = 1;
-        result.band = c.t();
         return result;
     }
-    const int last = positions.back().y;
-    for (int j = 0; j < a.cols; ++j)
-        c.at<uchar>(first, j) = a.at<uchar>(first, j) > 0 ? 1 : 0;
+    const int last = ends.back();
+    {
+        const uchar* found = a.ptr<uchar>(column(first));
+        uchar* band = c.ptr<uchar>(column(first));
+        for (int j = 0; j < a.cols; ++j)
+            band[j] = found[j] > 0 ? 1 : 0;
+    }
 
     int miss = 0;
     float previous = 0;
@@ -149,14 +164,14 @@ BandTrace traceHorizonBand(const cv::Mat& cleanMask, const cv::Mat& ring, int k)
     std::vector<int> ringPositions;
     for (int i = first; i < last; ++i) {
         const int e = i - miss;
-        const uchar* found = a.ptr<uchar>(e);
-        const uchar* next = a.ptr<uchar>(i + 1);
-        const uchar* band = c.ptr<uchar>(e);
+        const uchar* found = a.ptr<uchar>(column(e));
+        const uchar* next = a.ptr<uchar>(column(i + 1));
+        const uchar* band = c.ptr<uchar>(column(e));
         for (int j = 0; j < a.cols; ++j)
             product[static_cast<std::size_t>(j)] = static_cast<uchar>(found[j] * next[j] * band[j]);
 
         ringPositions.clear();
-        const uchar* ringRow = b.ptr<uchar>(i);
+        const uchar* ringRow = b.ptr<uchar>(column(i));
         for (int j = 0; j < b.cols; ++j) {
             if (ringRow[j] != 0)
                 ringPositions.push_back(j);
@@ -176,7 +191,6 @@ BandTrace traceHorizonBand(const cv::Mat& cleanMask, const cv::Mat& ring, int k)
         if (ringPositions.size() < 2 || largest == 0) {
             if (++miss == 10) {
                 result.flag = 1;
-                result.band = c.t();
                 return result;
             }
             continue;
@@ -189,9 +203,8 @@ BandTrace traceHorizonBand(const cv::Mat& cleanMask, const cv::Mat& ring, int k)
             const float limit = 0.05f * static_cast<float>(height);
             if (gapLength > f * limit / (2 * gapLength) * previous || gapLength > limit) {
                 for (int r = std::max(0, i - grow); r <= i; ++r)
-                    c.row(r).setTo(0);
+                    c.row(column(r)).setTo(0);
                 result.flag = 1;
-                result.band = c.t();
                 return result;
             }
             if (gapLength > previous)
@@ -200,13 +213,12 @@ BandTrace traceHorizonBand(const cv::Mat& cleanMask, const cv::Mat& ring, int k)
                 grow = 0;
             previous = std::round((gapLength + previous) * 0.5f);
         }
-        uchar* target = c.ptr<uchar>(i + 1);
+        uchar* target = c.ptr<uchar>(column(i + 1));
         for (int j = ringPositions[index]; j < ringPositions[index + 1]; ++j)
             target[j] = 1;
         miss = 0;
     }
     result.flag = 2;
-    result.band = c.t();
     return result;
 }
 
@@ -233,17 +245,14 @@ cv::Mat removeHorizonPass(const cv::Mat& mask, int depth, int k)
     cv::dilate(clean, ring, ellipse(3));
     ring -= clean;
 
-    BandTrace trace = traceHorizonBand(clean, ring, k);
+    const MaskColumns columns = maskColumns(clean, ring);
+    BandTrace trace = traceHorizonBand(columns, k, false);
     if (trace.flag == 1) {
-        cv::Mat mirroredClean, mirroredRing;
-        cv::flip(clean, mirroredClean, 1);
-        cv::flip(ring, mirroredRing, 1);
-        cv::Mat other;
-        cv::flip(traceHorizonBand(mirroredClean, mirroredRing, k).band, other, 1);
-        cv::add(trace.band, other, trace.band);
+        // Again from the right edge, as on the mask mirrored left to right.
+        cv::add(trace.band, traceHorizonBand(columns, k, true).band, trace.band);
     }
     cv::Mat result = mask.clone();
-    result.setTo(0, trace.band > 0);
+    result.setTo(0, transposed(trace.band) > 0);
     return removeHorizonPass(result, depth + 1, k);
 }
 

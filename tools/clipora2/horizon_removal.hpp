@@ -28,11 +28,20 @@ Runs splitRuns(const std::vector<int>& values);
 int horizonThickness(const std::vector<int>& rows, int& split);
 void closeMask(cv::Mat& mask, int thickness);
 
+// The clean mask and its boundary ring transposed and cut to 0/1, so that row r of each is mask column r.
+struct MaskColumns {
+    cv::Mat clean;
+    cv::Mat ring;
+};
+MaskColumns maskColumns(const cv::Mat& cleanMask, const cv::Mat& ring);
+
 struct BandTrace {
-    cv::Mat band; // non-zero on traced band pixels
+    cv::Mat band; // transposed like the columns: non-zero on traced band pixels
     int flag = 0; // 1: stopped early (trace from the other edge too), 2: ran to the last object column
 };
-BandTrace traceHorizonBand(const cv::Mat& cleanMask, const cv::Mat& ring, int k);
+// Traces from the left edge, or with fromRight from the right edge as on the mask mirrored left to right;
+// the band is given in the unmirrored columns either way.
+BandTrace traceHorizonBand(const MaskColumns& columns, int k, bool fromRight);
 
 } // namespace Graphics
 } // namespace clipora2

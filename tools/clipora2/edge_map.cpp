@@ -5,7 +5,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <future>
 
 namespace clipora2 {
 namespace Graphics {
@@ -25,7 +24,6 @@ constexpr int kBandRows = 64;
 // The edge map of the rows of the smoothed picture that the band names, into the same rows of the result.
 void edgeBand(const cv::Mat& smoothed, const cv::Range& rows, int threshold, cv::Mat& result)
 {
-    // A view keeps the rows around it, which the derivatives read as the whole picture's would.
     const cv::Mat band = smoothed.rowRange(rows.start, rows.end);
     // The rising side downwards weighs more than the other three.
     const struct {
@@ -59,14 +57,22 @@ void edgeBand(const cv::Mat& smoothed, const cv::Range& rows, int threshold, cv:
 
 cv::Mat edgeMapTask(const cv::Mat& picture, int threshold)
 {
-    cv::Mat smoothed;
-    cv::bilateralFilter(picture, smoothed, 5, 75, 75);
-    // Bands of rows side by side, each with its four derivatives; every pixel's value is the one of the
-    // whole-picture computation.
+    // Bands of rows side by side, first smoothed, then each with its four derivatives. A band is a view
+    // that keeps the rows around it, which the filters read as they would in the whole picture, so every
+    // pixel's value is the one of the whole-picture computation.
+    const int bands = std::max(1, picture.rows / kBandRows);
+    cv::Mat smoothed(picture.size(), picture.type());
+    cv::parallel_for_(
+        cv::Range(0, picture.rows),
+        [&](const cv::Range& rows) {
+            cv::Mat target = smoothed.rowRange(rows.start, rows.end);
+            cv::bilateralFilter(picture.rowRange(rows.start, rows.end), target, 5, 75, 75);
+        },
+        bands);
     cv::Mat result(picture.size(), CV_8UC1);
     cv::parallel_for_(
         cv::Range(0, smoothed.rows), [&](const cv::Range& rows) { edgeBand(smoothed, rows, threshold, result); },
-        std::max(1, smoothed.rows / kBandRows));
+        bands);
     return result;
 }
 
@@ -77,12 +83,10 @@ void edgeMap(const cv::Mat& picture, int threshold, cv::Mat& out)
 
 cv::Mat combinedEdgeMap(const cv::Mat& first, int firstThreshold, const cv::Mat& second, int secondThreshold)
 {
-    auto a = std::async(std::launch::async, edgeMapTask, std::cref(first), firstThreshold);
-    auto b = std::async(std::launch::async, edgeMapTask, std::cref(second), secondThreshold);
-    a.wait();
-    b.wait();
-    const cv::Mat firstMap = a.get();
-    const cv::Mat secondMap = b.get();
+    // One map after the other, each with all cores on its bands: OpenCV runs a parallel loop that starts
+    // while another one is running on a single core.
+    const cv::Mat firstMap = edgeMapTask(first, firstThreshold);
+    const cv::Mat secondMap = edgeMapTask(second, secondThreshold);
     cv::Mat sum;
     cv::add(firstMap, secondMap, sum);
     return sum;

@@ -22,6 +22,8 @@ function(kv_add_test name)
   target_compile_definitions(${name} PRIVATE
     KAVENDA_PROGRAM_DIR="${KAVENDA_PROGRAM_DIR}"
     KAVENDA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  # Listing the tests runs the executable too, outside ctest's environment: keep that headless as well.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;QT_QPA_PLATFORM=offscreen")
   set(home ${KAVENDA_TEST_DIR}/home/${name})
   file(MAKE_DIRECTORY ${home})
   gtest_discover_tests(${name}

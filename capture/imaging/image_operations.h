@@ -30,14 +30,25 @@ using TObjectDetectionPoints = std::vector<TObjectDetectionPointItem>;
 // Settings of the automatic crop.
 struct TAutoCropParameters {
     std::int32_t Contrast = 0;        // -255..255
-    std::int32_t Reserved = 0;        // not read
-    std::int32_t Padding = 0;         // logged only
+    std::int32_t Reserved = 0;        // not read by the crop; the image view's padding switch (not 0: on)
+    std::int32_t Padding = 0;         // logged by the crop; the image view's padding per cent
     std::int32_t Border = 0;          // per cent of each side left out of the classification
     std::int32_t Diameter = 0;        // search radius, per cent of the classified area's shorter side
     std::int32_t ThresholdOffset = 0; // added to the computed threshold
 };
 // The values the mask-and-photo code uses.
 constexpr TAutoCropParameters MaskAndPictureAutoCropParameters{90, 1, 10, 6, 28, 0};
+
+// An object shown over the image view (a text-and-watermark box) whose visibility the view sets.
+class IImageOverlayObject {
+public:
+    virtual ~IImageOverlayObject() = default;
+    virtual void SetObjectVisible(bool visible) = 0;
+};
+struct TImageOperationsObject {
+    std::string Name;
+    IImageOverlayObject* Object = nullptr; // not owned
+};
 
 // Milliseconds of a steady tick count; a seam for the automatic crop's time limit.
 using TTickCount = std::function<std::uint64_t()>;
@@ -58,6 +69,12 @@ public:
 
     // Quarter turns: 1 clockwise, 2 half a turn, 3 counter-clockwise; anything else leaves the picture.
     static void TurnByCameraRotation(TBGRABitmap& bitmap, std::int32_t cameraRotation);
+    // The overlay objects over the image view, by name.
+    std::vector<TImageOperationsObject> Objects;
+
+    // The weighted blend of two pixels: C2 for W1 = 0 (transparent when W2 is 0 too), C1 for W2 = 0,
+    // otherwise alpha and alpha-weighted colours rounded (exact for weights up to 257).
+    static TBGRAPixel BlendPixelsWeighted(TBGRAPixel c1, std::uint16_t w1, TBGRAPixel c2, std::uint16_t w2);
 
     // Colour adjustment, the four steps the image program replays in this order.
     // Amount 1 or more: the sharpen filter with strength amount / 5; below 1 nothing.

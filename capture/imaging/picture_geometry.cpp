@@ -1,5 +1,7 @@
 #include "imaging/picture_geometry.h"
 
+#include "imaging/picture_colors.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,11 @@ int Round(double v) {
 }
 
 } // namespace
+
+int PointsDistance(TPoint a, TPoint b) {
+    const float dx = float(a.x - b.x), dy = float(a.y - b.y);
+    return int(std::nearbyint(FastSqrt(dx * dx + dy * dy)));
+}
 
 TRect ClipRectToImage(const TRect& rect, int width, int height) {
     if (rect.Left > width || rect.Top > height)

@@ -4,6 +4,9 @@
 #include "bgra/bgra_bitmap.h"
 #include "bgra/geometry.h"
 
+// The engine's distance of two pixel positions: round(FastSqrt(dx^2 + dy^2)) in single precision,
+// slightly shorter than the true distance between powers of four.
+int PointsDistance(TPoint a, TPoint b);
 // A rectangle starting right of the width or below the height gives the whole picture; otherwise
 // left and top are raised to 0 and right and bottom lowered to the width and height.
 TRect ClipRectToImage(const TRect& rect, int width, int height);

@@ -2,30 +2,30 @@
 
 #include "core/common_exceptions.h"
 
-void TCameraImageDimension::SetDimension(std::int32_t width, std::int32_t height) {
-    width_ = width;
-    height_ = height;
-    valid_ = true;
-}
+namespace {
 
-void TCameraImageDimension::Reset() {
-    width_ = 0;
-    height_ = 0;
-    valid_ = false;
-}
-
-std::int32_t TCameraImageDimension::Width() const {
-    CheckValid();
-    return width_;
-}
-
-std::int32_t TCameraImageDimension::Height() const {
-    CheckValid();
-    return height_;
-}
-
-void TCameraImageDimension::CheckValid() const {
-    if (!valid_) {
+void CheckSet(const TCameraImageDimension& dimension) {
+    // Translation key vyxbgraimagemanipulation.scameradimensionnotset.
+    if (!dimension.IsSet())
         throw TCameraImageDimensionException("Camera Image Dimension is not set.");
-    }
+}
+
+} // namespace
+
+std::int32_t TCameraImageDimension::GetWidth() const {
+    CheckSet(*this);
+    return Width;
+}
+
+std::int32_t TCameraImageDimension::GetHeight() const {
+    CheckSet(*this);
+    return Height;
+}
+
+void TCameraImageDimension::SetDimension(std::int32_t width, std::int32_t height) {
+    const bool changed = width != Width || height != Height;
+    Width = width;
+    Height = height;
+    if (changed && OnChange)
+        OnChange(*this);
 }

@@ -2,21 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class TCameraImageDimension {
 public:
+    std::int32_t Height = 0;
+    std::int32_t Width = 0;
+    // Called by SetDimension when the size changed.
+    std::function<void(TCameraImageDimension& sender)> OnChange;
+
+    // Width + Height is not 0 (the sum, not both sides).
+    bool IsSet() const { return Width + Height != 0; }
+    // Throw TCameraImageDimensionException "Camera Image Dimension is not set." while not IsSet.
+    std::int32_t GetWidth() const;
+    std::int32_t GetHeight() const;
     void SetDimension(std::int32_t width, std::int32_t height);
-    void Reset();
-    bool IsValid() const { return valid_; }
-
-    // Throw TCameraImageDimensionException "Camera Image Dimension is not set." while not set.
-    std::int32_t Width() const;
-    std::int32_t Height() const;
-
-private:
-    void CheckValid() const;
-
-    std::int32_t width_ = 0;
-    std::int32_t height_ = 0;
-    bool valid_ = false;
 };

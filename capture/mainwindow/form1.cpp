@@ -1,17 +1,26 @@
 #include "mainwindow/form1.h"
 
+#include "core/app_paths.h"
 #include "core/application_exception.h"
+#include "core/format.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/shipped_files.h"
 #include "core/translations.h"
 #include "core/ui_model.h"
 #include "core/version.h"
+#include "mainwindow/camera_vendor_detection.h"
+#include "mainwindow/main_window_settings.h"
 #include "platform/platform_detector.h"
 #include "platform/platform_runtime.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QShowEvent>
 #include <QStatusBar>
+
+#include <exception>
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName("Form1");
@@ -50,6 +59,10 @@ void TForm1::FormCreate() {
     } catch (...) {
         HandleApplicationException(std::current_exception());
     }
+    // The settings restore; of the stored values only the camera vendor is read so far.
+    if (TUIModel* model = UIModel()) {
+        model->CameraVendor = ReadCameraVendorSetting(GetAppSettingsFileName());
+    }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -61,8 +74,24 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    if (TPlatformDetector* detector = PlatformDetector()) {
-        detector->Start();
+    try {
+        CheckAndCopyNikonModules();
+    } catch (const std::exception& error) {
+        Log(this, std::string("Nikon Modules error: ") + error.what());
+    }
+    try {
+        if (TPlatformDetector* detector = PlatformDetector()) {
+            detector->Start();
+        }
+        if (const TUIModel* model = UIModel()) {
+            StartCameraVendorDetector(model->CameraVendor);
+        }
+    } catch (const std::exception& error) {
+        Log(this, std::string("FormShow error: ") + error.what());
+        AppMessageBox(FORMAT("Application initialization error: %s", error.what()), std::string(),
+                      MB_OK | MB_ICONERROR, false);
+        // Shown before the event loop runs: the end waits for it.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
 }
 

@@ -1,5 +1,7 @@
 // The capture program.
 #include "camera/camera_manager.h"
+#include "camera/canon/canon_camera_detector.h"
+#include "camera/nikon/nikon_camera_detector.h"
 #include "camera/simulated/mock_camera_detector.h"
 #include "core/app_config.h"
 #include "core/embedded_resources.h"
@@ -50,6 +52,9 @@ int main(int argc, char* argv[]) {
     program.Add("camera manager", InitCameraManager, FinalizeCameraManager);
     program.Add("UI model", InitUIModel, FinalizeUIModel);
     program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
+    // Created stopped; the main window starts the one of the configured camera vendor.
+    program.Add("Canon camera detector", InitCanonCameraDetector, FinalizeCanonCameraDetector);
+    program.Add("Nikon camera detector", InitNikonCameraDetector, FinalizeNikonCameraDetector);
     program.Add("embedded resources", RegisterEmbeddedResources);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);

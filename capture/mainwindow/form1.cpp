@@ -91,7 +91,8 @@ void TForm1::FormShow() {
         AppMessageBox(FORMAT("Application initialization error: %s", error.what()), std::string(),
                       MB_OK | MB_ICONERROR, false);
         // Shown before the event loop runs: the end waits for it.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
     }
 }
 

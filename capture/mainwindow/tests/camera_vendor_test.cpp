@@ -56,8 +56,9 @@ TEST(CameraVendorSetting, TheStoredNumberNamesTheVendor) {
     }
 
     // The value as the file holds it, beside other keys of the main window and of other windows.
-    WriteFile(file, "<?xml version=\"1.0\"?>\n<CONFIG><Settings><AutoCrop><Border Value=\"6\"/></AutoCrop>"
-                    "<CameraVendor Value=\"2\"/></Settings><Other><CameraVendor Value=\"1\"/></Other></CONFIG>");
+    WriteFile(file,
+              "<?xml version=\"1.0\"?>\n<CONFIG><Settings><AutoCrop><Border Value=\"6\"/></AutoCrop>"
+              "<CameraVendor Value=\"2\"/></Settings><Other><CameraVendor Value=\"1\"/></Other></CONFIG>");
     EXPECT_EQ(ReadCameraVendorSetting(file), cvNikon);
 }
 
@@ -102,7 +103,8 @@ TEST_F(CameraVendorDetection, OnlyTheConfiguredVendorsDetectorStarts) {
         TCameraVendor Vendor;
         bool Canon, Nikon;
     };
-    for (const TCase& c : {TCase{cvNone, false, false}, TCase{cvCanon, true, false}, TCase{cvNikon, false, true}}) {
+    for (const TCase& c :
+         {TCase{cvNone, false, false}, TCase{cvCanon, true, false}, TCase{cvNikon, false, true}}) {
         TearDown();
         SetUp();
         TLogCapture log;
@@ -167,7 +169,8 @@ TEST_F(CameraVendorDetection, ADetectorThatCannotStartEndsTheStartWithItsError) 
     SetDialogService(nullptr);
     FinalizeUIModel();
     ASSERT_EQ(dialogs->Boxes.size(), 1u);
-    EXPECT_EQ(dialogs->Boxes[0].first, "Application initialization error: Can not initialize Canon SDK. Error: 128");
+    EXPECT_EQ(dialogs->Boxes[0].first,
+              "Application initialization error: Can not initialize Canon SDK. Error: 128");
     EXPECT_EQ(dialogs->Boxes[0].second, MB_OK | MB_ICONERROR);
     EXPECT_FALSE(CanonStarted());
 }

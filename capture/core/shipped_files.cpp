@@ -170,19 +170,19 @@ public:
 class TUnzipper {
 public:
     TUnzipper(const std::string& fileName, const std::string& baseFolder, const std::string& password,
-              const TZipLogger& logger)
+              const TZipLogger& logger, const std::string& errorPrefix = "HTMLInfo error: ")
         : baseFolder_(baseFolder), logger_(logger) {
         int code = 0;
         archive_ = zip_open(fileName.c_str(), ZIP_RDONLY, &code);
         if (!archive_) {
             zip_error_t error;
             zip_error_init_with_code(&error, code);
-            LogNoThrow(nullptr, "HTMLInfo error: " + ZipErrorText(&error));
+            LogNoThrow(nullptr, errorPrefix + ZipErrorText(&error));
             zip_error_fini(&error);
             return;
         }
-        if (zip_set_default_password(archive_, password.c_str()) != 0) {
-            LogNoThrow(nullptr, "HTMLInfo error: " + std::string(zip_strerror(archive_)));
+        if (!password.empty() && zip_set_default_password(archive_, password.c_str()) != 0) {
+            LogNoThrow(nullptr, errorPrefix + std::string(zip_strerror(archive_)));
         }
     }
     ~TUnzipper() {
@@ -193,6 +193,7 @@ public:
     TUnzipper(const TUnzipper&) = delete;
     TUnzipper& operator=(const TUnzipper&) = delete;
 
+    bool IsOpen() const { return archive_ != nullptr; }
     zip_int64_t EntryCount() const { return archive_ ? zip_get_num_entries(archive_, 0) : 0; }
 
     // The whole entry; throws when it is missing or cannot be read.
@@ -208,16 +209,20 @@ public:
     }
 
     // Extracts every entry into the base folder, replacing files of the same name. An entry that cannot
-    // be extracted, or whose name would leave the folder, is reported to the logger and skipped.
-    void ExtractAll() const {
+    // be extracted, or whose name would leave the folder, is reported to the logger and skipped; the
+    // answer is false then.
+    bool ExtractAll() const {
+        bool complete = true;
         for (zip_int64_t i = 0; i < EntryCount(); ++i) {
             zip_stat_t stat;
             if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
+                complete = false;
                 continue;
             }
             const std::string name = stat.name;
             if (!SafeEntryName(name)) {
                 logger_.OnFailure(name, ZIP_ET_NONE, ZIP_ER_INVAL);
+                complete = false;
                 continue;
             }
             logger_.OnConfirm(name);
@@ -235,12 +240,15 @@ public:
                 out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                 if (!out) {
                     logger_.OnFailure(name, ZIP_ET_SYS, errno);
+                    complete = false;
                 }
             } catch (const std::exception&) {
                 zip_error_t* error = zip_get_error(archive_);
                 logger_.OnFailure(name, zip_error_system_type(error), zip_error_code_zip(error));
+                complete = false;
             }
         }
+        return complete;
     }
 
 private:
@@ -338,6 +346,12 @@ void CopyDefaultToolsHostConfig() {
     } else {
         Log(nullptr, "Error copying Filtrano presets file from: " + source);
     }
+}
+
+bool ExtractZipFile(const std::string& fileName, const std::string& folder) {
+    const TZipLogger logger;
+    const TUnzipper archive(fileName, folder, std::string(), logger, "Unzip error: ");
+    return archive.IsOpen() && archive.ExtractAll();
 }
 
 std::string HTMLInfoPackageKey() {

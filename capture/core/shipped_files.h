@@ -22,6 +22,11 @@ void CopyDefaultToolsHostConfig();
 // to write the package files throw. Safe to call from several threads.
 std::string GetAppHTMLInfoDir();
 
+// Extracts every entry of the zip file FileName into Folder, replacing files of the same name, with the
+// items logged as the HTML package's are; entries whose names would leave the folder are not extracted.
+// False when the archive cannot be opened or an entry is left out.
+bool ExtractZipFile(const std::string& fileName, const std::string& folder);
+
 // The stored text whose base64 decoding opens the HTML information package; a setting, by default the
 // value the program shipped with. It is never logged.
 std::string HTMLInfoPackageKey();

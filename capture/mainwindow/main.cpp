@@ -4,6 +4,7 @@
 #include "camera/nikon/nikon_camera_detector.h"
 #include "camera/simulated/mock_camera_detector.h"
 #include "core/app_config.h"
+#include "core/check_new_version.h"
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
     program.Add("embedded resources", RegisterEmbeddedResources);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
+    program.Add("update checks", [] {}, FinalizeUpdateChecks);
     // Development switch until the main window has its own: connect the simulated camera.
     program.Add(
         "simulated camera",

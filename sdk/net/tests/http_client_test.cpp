@@ -1,0 +1,103 @@
+#include "net/http_client.h"
+#include "net/testing/fake_http_server.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TResult {
+    std::string Body;
+    std::string Error;
+    bool Done = false;
+};
+
+TResult Get(TLHTTPClient& client, const std::string& url) {
+    TResult result;
+    client.OnInput = [&](const char* data, int size) {
+        result.Body.append(data, static_cast<std::size_t>(size));
+        return size;
+    };
+    client.OnDoneInput = [&] { result.Done = true; };
+    client.OnError = [&](const std::string& message) { result.Error = message; };
+    std::string host, uri;
+    std::uint16_t port = 0;
+    client.SetSecure(TLHTTPClient::DecomposeURL(url, host, uri, port));
+    client.SetHost(host);
+    client.SetPort(port);
+    client.SetURI(uri);
+    client.SendRequest();
+    while (client.CallAction()) {
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(HTTPClient, DecomposesAddressesAndEscapesThePath) {
+    struct TCase {
+        const char* Url;
+        const char* Host;
+        const char* Uri;
+        std::uint16_t Port;
+        bool Secure;
+    };
+    const TCase cases[] = {
+        {"http://example.org/a/b?i=QUJD+/=", "example.org", "/a/b?i=QUJD+/=", 80, false},
+        {"https://example.org", "example.org", "/", 443, true},
+        {"HTTP://127.0.0.1:8080/repository/5.1  [64bit]_20200101_lang.zip", "127.0.0.1",
+         "/repository/5.1%20%20%5B64bit%5D_20200101_lang.zip", 8080, false},
+    };
+    for (const TCase& c : cases) {
+        std::string host, uri;
+        std::uint16_t port = 0;
+        EXPECT_EQ(TLHTTPClient::DecomposeURL(c.Url, host, uri, port), c.Secure) << c.Url;
+        EXPECT_EQ(host, c.Host) << c.Url;
+        EXPECT_EQ(uri, c.Uri) << c.Url;
+        EXPECT_EQ(port, c.Port) << c.Url;
+    }
+}
+
+TEST(HTTPClient, TheReplyArrivesThroughTheEventsWithItsStatus) {
+    TFakeHTTPServer server;
+    server.SetReply("/data", {200, std::string(100000, 'x'), false});
+    TLHTTPClient client;
+    const TResult found = Get(client, server.BaseAddress() + "data");
+    EXPECT_TRUE(found.Done);
+    EXPECT_EQ(found.Body, std::string(100000, 'x'));
+    EXPECT_EQ(client.ResponseStatus(), 200);
+
+    const TResult missing = Get(client, server.BaseAddress() + "missing");
+    EXPECT_TRUE(missing.Done);
+    EXPECT_EQ(client.ResponseStatus(), 404);
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/data", "/missing"}));
+}
+
+TEST(HTTPClient, ARefusedConnectionOrASilentServerEndsWithAnError) {
+    TLHTTPClient client;
+    std::uint16_t closedPort = 0;
+    {
+        TFakeHTTPServer gone;
+        closedPort = static_cast<std::uint16_t>(std::stoi(gone.BaseAddress().substr(17)));
+    }
+    const TResult refused = Get(client, "http://127.0.0.1:" + std::to_string(closedPort) + "/x");
+    EXPECT_FALSE(refused.Done);
+    EXPECT_FALSE(refused.Error.empty());
+
+    TFakeHTTPServer server;
+    server.SetReply("/slow", {200, "", true});
+    client.SetTimeouts(5, 1);
+    const TResult silent = Get(client, server.BaseAddress() + "slow");
+    EXPECT_FALSE(silent.Done);
+    EXPECT_FALSE(silent.Error.empty());
+}
+
+TEST(HTTPClient, AnAbortFlagEndsTheRequest) {
+    TFakeHTTPServer server;
+    server.SetReply("/slow", {200, "", true});
+    std::atomic<bool> abort{true};
+    TLHTTPClient client;
+    client.SetAbortFlag(&abort);
+    const TResult aborted = Get(client, server.BaseAddress() + "slow");
+    EXPECT_FALSE(aborted.Done);
+    EXPECT_FALSE(aborted.Error.empty());
+}

@@ -21,7 +21,7 @@ struct TLightLevels {
 };
 
 // "60" gives 60 for the light and its five sections (clamped to 0..100); "10;20;x" gives the sections
-// 10, 20, -1 (no integer) and the level -1; values past the fifth are ignored. A single value that is no
+// 10, 20, -1 (no integer), 0, 0 (missing) and the level -1; values past the fifth are ignored. A single value that is no
 // integer throws std::runtime_error "Invalid light percentage value: <text>".
 TLightLevels StrToLightPercentages(const std::string& text);
 // "100;40;0"

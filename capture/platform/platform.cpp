@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "core/shared_tables.h"
+#include "core/ui_utils.h"
 #include "platform/platform_camera_link.h"
 #include "platform/platform_delay.h"
 #include "platform/platform_events.h"
@@ -398,9 +399,11 @@ void TPlatform::SetLightsFromString(const std::string& Text) {
         const TPlatformLight* light = channel < 1 ? nullptr : GetLightByChannel(channel);
         if (!light)
             continue;
+        const TLightLevels levels = StrToLightPercentages(Trim(items[i].substr(equals + 1)));
         wanted[i].Name = light->GetName();
         wanted[i].Channel = channel;
-        StrToLightPercentages(Trim(items[i].substr(equals + 1)), wanted[i]);
+        wanted[i].Level = levels.Level;
+        wanted[i].Sections = levels.Sections;
     }
     RequestedLights = wanted;
 

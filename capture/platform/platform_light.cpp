@@ -136,39 +136,3 @@ void TPlatformShadowLight::FillSections() {
     TPlatformLight::FillSections();
     AddSections({{116, "SH"}});
 }
-
-void StrToLightPercentages(const std::string& Text, TRequestedLightState& Entry) {
-    if (Text.find(';') == std::string::npos) {
-        int value = -1;
-        if (!ParseInt(Text, value) || value == -1)
-            throw std::invalid_argument("Invalid light percentage value: " + Text);
-        value = std::clamp(value, 0, 100);
-        Entry.Level = value;
-        Entry.Sections.fill(value);
-        return;
-    }
-    Entry.Level = -1;
-    std::size_t start = 0;
-    for (int i = 0; i < 5; ++i) {
-        if (start > Text.size()) {
-            Entry.Sections[i] = -1;
-            continue;
-        }
-        const std::size_t end = std::min(Text.find(';', start), Text.size());
-        int value = -1;
-        if (!ParseInt(Text.substr(start, end - start), value))
-            value = -1;
-        Entry.Sections[i] = value;
-        start = end + 1;
-    }
-}
-
-std::string LightPercentagesToStr(const std::vector<int>& Levels) {
-    std::string text;
-    for (std::size_t i = 0; i < Levels.size(); ++i) {
-        if (i)
-            text += ';';
-        text += std::to_string(Levels[i]);
-    }
-    return text;
-}

@@ -1,5 +1,4 @@
-// Turntable lights: the light objects with their per-model section maps, the requested light states
-// and the lights-string level texts.
+// Turntable lights: the light objects with their per-model section maps and the requested light states.
 #pragma once
 
 #include "core/object.h"
@@ -89,9 +88,3 @@ KV_PLATFORM_LIGHT_CLASS(TPlatformShadowLight)
 
 #undef KV_PLATFORM_LIGHT_CLASS
 
-// Fills Entry from a level text: one percentage (clamped to 0-100) for the whole light, or five
-// percentages joined by ";" (Level -1, a value that is no integer gives -1). A single value that is no
-// integer throws std::invalid_argument "Invalid light percentage value: <text>".
-void StrToLightPercentages(const std::string& Text, TRequestedLightState& Entry);
-// "100;40;0".
-std::string LightPercentagesToStr(const std::vector<int>& Levels);

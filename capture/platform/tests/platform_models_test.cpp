@@ -99,7 +99,7 @@ TEST_F(Model, SettingsFollowReportsAndLimits) {
     EXPECT_EQ(platform->Settings->Steps, 16) << "a code outside the table changes nothing";
 }
 
-TEST(PlatformLight, NamesCodesAndLevelTexts) {
+TEST(PlatformLight, NamesAndCodes) {
     EXPECT_EQ(TPlatformLight::ChannelFromName("LIGHT"), -1);
     EXPECT_EQ(TPlatformLight::ChannelFromName("LIGHT_1_2"), -1);
     EXPECT_EQ(TPlatformLight::ChannelFromName("LIGHT_7"), 7);
@@ -110,22 +110,6 @@ TEST(PlatformLight, NamesCodesAndLevelTexts) {
     EXPECT_EQ(light->GetSectionCode(), "BRF");
     EXPECT_THROW(light->SetSectionLevel(6, 10), std::out_of_range);
     EXPECT_THROW(light->SetSectionLevel(1, 101), std::out_of_range);
-
-    TRequestedLightState entry;
-    StrToLightPercentages("150", entry);
-    EXPECT_EQ(entry.Level, 100);
-    EXPECT_EQ(entry.Sections, (std::array<int, 5>{100, 100, 100, 100, 100}));
-    StrToLightPercentages("10;20;x", entry);
-    EXPECT_EQ(entry.Level, -1);
-    EXPECT_EQ(entry.Sections[0], 10);
-    EXPECT_EQ(entry.Sections[2], -1);
-    try {
-        StrToLightPercentages("abc", entry);
-        ADD_FAILURE();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "Invalid light percentage value: abc");
-    }
-    EXPECT_EQ(LightPercentagesToStr({100, 40, 0}), "100;40;0");
 }
 
 TEST_F(Model, LightsStringSelectsTheModelsLights) {
@@ -147,7 +131,19 @@ TEST_F(Model, LightsStringSelectsTheModelsLights) {
         EXPECT_EQ(entry.Channel, -1);
     EXPECT_TRUE(Received(device).empty());
 
-    EXPECT_THROW(platform->SetLightsFromString("BB=40,BF=lots"), std::invalid_argument);
+    // A level is one percentage for the whole light (clamped) or the sections' percentages.
+    platform->SetLightsFromString("BB=150,BF=10;20;x");
+    const TRequestedLightState& whole = platform->RequestedLights[0];
+    EXPECT_EQ(whole.Level, 100);
+    EXPECT_EQ(whole.Sections, (std::array<int, 5>{100, 100, 100, 100, 100}));
+    const TRequestedLightState& sections = platform->RequestedLights[1];
+    EXPECT_EQ(sections.Level, -1);
+    EXPECT_EQ(sections.Sections[0], 10);
+    EXPECT_EQ(sections.Sections[1], 20);
+    EXPECT_EQ(sections.Sections[2], -1) << "no integer";
+    Received(device);
+
+    EXPECT_THROW(platform->SetLightsFromString("BB=40,BF=lots"), std::runtime_error);
     EXPECT_TRUE(Received(device).empty()) << "a bad level sends nothing of its string";
 }
 

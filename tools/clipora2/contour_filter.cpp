@@ -1,6 +1,8 @@
 // Mask clean-up: keeps the filled outer shapes of a rough mask that are larger than a minimum area.
 #include "clipora2/contour_filter.hpp"
 
+#include "clipora2/banded_morphology.hpp"
+
 #include <opencv2/imgproc.hpp>
 
 namespace clipora2 {
@@ -27,12 +29,12 @@ cv::Mat filterContours(cv::Mat& mask, double minArea, int openSize)
 {
     cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
     const cv::Mat small = ellipse(3);
-    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, small);
-    cv::dilate(mask, mask, small);
+    morphology(mask, mask, cv::MORPH_OPEN, small);
+    morphology(mask, mask, cv::MORPH_DILATE, small);
     cv::drawContours(result, outerContoursAbove(mask, minArea), -1, cv::Scalar(255), cv::FILLED, cv::LINE_8);
-    cv::erode(result, result, cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3)));
+    morphology(result, result, cv::MORPH_ERODE, cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3)));
     if (openSize > 0)
-        cv::morphologyEx(result, result, cv::MORPH_OPEN, ellipse(openSize));
+        morphology(result, result, cv::MORPH_OPEN, ellipse(openSize));
     return result;
 }
 

@@ -2,6 +2,7 @@
 // and erases it, in up to three passes.
 #include "clipora2/horizon_removal.hpp"
 
+#include "clipora2/banded_morphology.hpp"
 #include "clipora2/contour_filter.hpp"
 
 #include <opencv2/core/utility.hpp>
@@ -119,7 +120,7 @@ void closeMask(cv::Mat& mask, int thickness)
 {
     const int size = std::min(thickness, 15);
     if (size < 0.025 * mask.rows)
-        cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, ellipse(size));
+        morphology(mask, mask, cv::MORPH_CLOSE, ellipse(size));
 }
 
 MaskColumns maskColumns(const cv::Mat& cleanMask, const cv::Mat& ring)
@@ -242,7 +243,7 @@ cv::Mat removeHorizonPass(const cv::Mat& mask, int depth, int k)
     clean.row(0).setTo(0);
     clean.row(clean.rows - 1).setTo(0);
     cv::Mat ring;
-    cv::dilate(clean, ring, ellipse(3));
+    morphology(clean, ring, cv::MORPH_DILATE, ellipse(3));
     ring -= clean;
 
     const MaskColumns columns = maskColumns(clean, ring);

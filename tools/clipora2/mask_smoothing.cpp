@@ -1,8 +1,10 @@
 // Smoothing of the full-size object mask, stronger for the product kinds 3 and 4.
 #include "clipora2/mask_smoothing.hpp"
 
+#include "clipora2/banded_morphology.hpp"
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
+#include "clipora2/mask_box.hpp"
 #include "clipora2/timing.hpp"
 
 #include <opencv2/imgproc.hpp>
@@ -22,7 +24,7 @@ void blur(cv::Mat& picture, int size)
 void thresholdDilateBlurLevels(cv::Mat& picture, int dilateSize, double black, double white)
 {
     cv::threshold(picture, picture, 167, 255, cv::THRESH_BINARY);
-    cv::dilate(picture, picture, ellipse(dilateSize));
+    morphology(picture, picture, cv::MORPH_DILATE, ellipse(dilateSize));
     blur(picture, 29);
     levels(picture, black, white, 2.0);
 }
@@ -33,14 +35,14 @@ void smoothPart(cv::Mat& mask, cv::Mat& result, double minArea, int productId)
     const cv::Mat small = ellipse(3);
 
     cv::Mat band;
-    cv::morphologyEx(mask, band, cv::MORPH_GRADIENT, small);
+    morphology(mask, band, cv::MORPH_GRADIENT, small);
     band.convertTo(band, CV_8U, 255);
     blur(band, 3);
     cv::threshold(band, band, 1, 1, cv::THRESH_BINARY);
     cv::subtract(mask, band, mask);
 
-    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, small);
-    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, small);
+    morphology(mask, mask, cv::MORPH_OPEN, small);
+    morphology(mask, mask, cv::MORPH_CLOSE, small);
     mask.convertTo(mask, CV_8U, 255);
     cv::drawContours(result, outerContoursAbove(mask, minArea), -1, cv::Scalar(255), cv::FILLED, cv::LINE_8);
 
@@ -66,7 +68,7 @@ cv::Mat smoothMask(cv::Mat& mask, double minArea, int productId)
     cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
     // Zeros stay zeros: the steps change nothing farther from the mask's pixels than their reach (about
     // 70 pixels with every blur and dilation added up), so they run on the mask's box widened beyond that.
-    const cv::Rect box = cv::boundingRect(mask);
+    const cv::Rect box = nonZeroBox(mask);
     if (!box.empty()) {
         constexpr int kReach = 128;
         const cv::Rect part =

@@ -5,6 +5,7 @@
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/edge_map.hpp"
 #include "clipora2/horizon_removal.hpp"
+#include "clipora2/mask_box.hpp"
 #include "clipora2/mask_smoothing.hpp"
 #include "clipora2/rounding.hpp"
 #include "clipora2/timing.hpp"
@@ -100,7 +101,7 @@ cv::Mat Roi::removeUnwantedElements(const cv::Mat& mask, double minArea) const
     const int width = mask.cols;
     // Outside the box of its pixels the mask is zero: the contours are looked for inside it alone and
     // given in the whole mask's coordinates.
-    const cv::Rect pixels = cv::boundingRect(mask);
+    const cv::Rect pixels = Graphics::nonZeroBox(mask);
     std::vector<std::vector<cv::Point>> contours;
     if (!pixels.empty())
         cv::findContours(mask(pixels), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, pixels.tl());
@@ -176,7 +177,7 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
         std::cout << "  Usuwanie el. u.: OFF" << std::endl;
     }
 
-    const cv::Rect box = cv::boundingRect(mask);
+    const cv::Rect box = Graphics::nonZeroBox(mask);
     if (box.empty())
         throw toolError("ERR_ROI_MASK_IS_EMPTY");
     const double width = fullWidth;

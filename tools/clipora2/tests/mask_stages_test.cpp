@@ -1,7 +1,9 @@
 // Levels, mask clean-up, mask smoothing, edge maps and the mask merge on small generated pictures.
+#include "clipora2/banded_morphology.hpp"
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/edge_map.hpp"
 #include "clipora2/levels.hpp"
+#include "clipora2/mask_box.hpp"
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/mask_smoothing.hpp"
 #include "clipora2/tool_error.hpp"
@@ -258,6 +260,66 @@ TEST(EdgeMap, EqualsTheWholePictureComputation)
             EXPECT_EQ(cv::norm(map, expected, cv::NORM_INF), 0);
         }
     }
+}
+
+TEST(Morphology, EqualsOpenCVsOnWholePicturesViewsAndInPlace)
+{
+    cv::Mat shapes = cv::Mat::zeros(203, 150, CV_8UC1);
+    cv::RNG rng(11);
+    for (int i = 0; i < 25; ++i)
+        cv::circle(shapes, cv::Point(rng.uniform(-10, 160), rng.uniform(-10, 213)), rng.uniform(1, 25),
+                   cv::Scalar(rng.uniform(1, 256)), cv::FILLED);
+    cv::Mat noise(130, 77, CV_8UC1);
+    cv::randu(noise, 0, 256);
+    const cv::Mat pictures[] = {shapes, noise, shapes(cv::Rect(7, 40, 101, 150))};
+    const cv::Mat kernels[] = {Graphics::ellipse(3), Graphics::ellipse(15),
+                               cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3))};
+    for (const cv::Mat& picture : pictures) {
+        for (const cv::Mat& kernel : kernels) {
+            for (const int operation :
+                 {cv::MORPH_ERODE, cv::MORPH_DILATE, cv::MORPH_OPEN, cv::MORPH_CLOSE, cv::MORPH_GRADIENT}) {
+                SCOPED_TRACE(std::to_string(picture.rows) + " rows, kernel " + std::to_string(kernel.rows) +
+                             ", operation " + std::to_string(operation));
+                cv::Mat expected, result;
+                cv::morphologyEx(picture, expected, operation, kernel);
+                Graphics::morphology(picture, result, operation, kernel);
+                EXPECT_EQ(cv::norm(result, expected, cv::NORM_INF), 0);
+                // A view reads the pixels around it; its copy does not.
+                cv::Mat inPlace = picture.clone(), expectedInPlace;
+                cv::morphologyEx(inPlace, expectedInPlace, operation, kernel);
+                const cv::Mat alias = inPlace;
+                Graphics::morphology(inPlace, inPlace, operation, kernel);
+                EXPECT_EQ(cv::norm(alias, expectedInPlace, cv::NORM_INF), 0); // in the same pixels
+            }
+        }
+    }
+}
+
+TEST(NonZeroBox, EqualsTheBoundingRectangleOfTheMaskPixels)
+{
+    const auto withPixels = [](int rows, int cols, std::vector<cv::Point> points) {
+        cv::Mat mask = cv::Mat::zeros(rows, cols, CV_8UC1);
+        for (const cv::Point& p : points)
+            mask.at<uchar>(p) = 1;
+        return mask;
+    };
+    cv::Mat noisy(300, 203, CV_8UC1);
+    cv::randu(noisy, 0, 256);
+    noisy.setTo(0, noisy < 253);
+    const cv::Mat wide = withPixels(20, 50, {{3, 2}, {44, 17}});
+    const struct {
+        const char* name;
+        cv::Mat mask;
+    } cases[] = {
+        {"empty", cv::Mat::zeros(70, 33, CV_8UC1)},
+        {"one pixel in a corner", withPixels(70, 33, {{32, 69}})},
+        {"row ends off the eight-byte steps", withPixels(130, 21, {{0, 5}, {20, 129}, {13, 64}})},
+        {"narrower than eight", withPixels(9, 5, {{4, 0}, {1, 8}})},
+        {"scattered", noisy},
+        {"a view into a wider mask", wide(cv::Rect(5, 1, 41, 18))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Graphics::nonZeroBox(c.mask), cv::boundingRect(c.mask)) << c.name;
 }
 
 TEST(Resize, TakesTheHeightFirst)

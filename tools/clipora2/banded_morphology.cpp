@@ -1,29 +1,23 @@
 // Morphology in bands of rows side by side: OpenCV runs its erosions and dilations on one core.
 #include "clipora2/banded_morphology.hpp"
 
-#include <opencv2/core/utility.hpp>
-#include <opencv2/imgproc.hpp>
+#include "clipora2/row_bands.hpp"
 
-#include <algorithm>
+#include <opencv2/imgproc.hpp>
 
 namespace clipora2 {
 namespace Graphics {
 
 namespace {
 
-constexpr int kBandRows = 64;
-
 // One erosion or dilation into target, which must not share pixels with src. Each band is a view that
 // keeps the rows around it, which the filter reads as it would in the whole picture.
 void banded(const cv::Mat& src, int operation, const cv::Mat& kernel, cv::Mat& target)
 {
-    cv::parallel_for_(
-        cv::Range(0, src.rows),
-        [&](const cv::Range& rows) {
-            cv::Mat part = target.rowRange(rows.start, rows.end);
-            cv::morphologyEx(src.rowRange(rows.start, rows.end), part, operation, kernel);
-        },
-        std::max(1, src.rows / kBandRows));
+    forRowBands(src.rows, [&](const cv::Range& rows) {
+        cv::Mat part = target.rowRange(rows.start, rows.end);
+        cv::morphologyEx(src.rowRange(rows.start, rows.end), part, operation, kernel);
+    });
 }
 
 } // namespace

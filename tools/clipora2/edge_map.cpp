@@ -1,10 +1,10 @@
 // Edge maps: strongest Sobel response over the colour channels of a bilateral-smoothed picture, thresholded.
 #include "clipora2/edge_map.hpp"
 
-#include <opencv2/core/utility.hpp>
+#include "clipora2/row_bands.hpp"
+
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
 
 namespace clipora2 {
 namespace Graphics {
@@ -17,9 +17,6 @@ cv::Mat sobelTask(const cv::Mat& picture, int xOrder, int yOrder, double factor)
 }
 
 namespace {
-
-// Rows per band of the edge map: the derivatives of a band also filter the three rows on either side.
-constexpr int kBandRows = 64;
 
 // The edge map of the rows of the smoothed picture that the band names, into the same rows of the result.
 void edgeBand(const cv::Mat& smoothed, const cv::Range& rows, int threshold, cv::Mat& result)
@@ -60,19 +57,13 @@ cv::Mat edgeMapTask(const cv::Mat& picture, int threshold)
     // Bands of rows side by side, first smoothed, then each with its four derivatives. A band is a view
     // that keeps the rows around it, which the filters read as they would in the whole picture, so every
     // pixel's value is the one of the whole-picture computation.
-    const int bands = std::max(1, picture.rows / kBandRows);
     cv::Mat smoothed(picture.size(), picture.type());
-    cv::parallel_for_(
-        cv::Range(0, picture.rows),
-        [&](const cv::Range& rows) {
-            cv::Mat target = smoothed.rowRange(rows.start, rows.end);
-            cv::bilateralFilter(picture.rowRange(rows.start, rows.end), target, 5, 75, 75);
-        },
-        bands);
+    forRowBands(picture.rows, [&](const cv::Range& rows) {
+        cv::Mat target = smoothed.rowRange(rows.start, rows.end);
+        cv::bilateralFilter(picture.rowRange(rows.start, rows.end), target, 5, 75, 75);
+    });
     cv::Mat result(picture.size(), CV_8UC1);
-    cv::parallel_for_(
-        cv::Range(0, smoothed.rows), [&](const cv::Range& rows) { edgeBand(smoothed, rows, threshold, result); },
-        bands);
+    forRowBands(smoothed.rows, [&](const cv::Range& rows) { edgeBand(smoothed, rows, threshold, result); });
     return result;
 }
 

@@ -4,8 +4,8 @@
 
 #include "clipora2/banded_morphology.hpp"
 #include "clipora2/contour_filter.hpp"
+#include "clipora2/row_bands.hpp"
 
-#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -22,13 +22,10 @@ namespace {
 cv::Mat transposed(const cv::Mat& picture)
 {
     cv::Mat result(picture.cols, picture.rows, picture.type());
-    cv::parallel_for_(
-        cv::Range(0, result.rows),
-        [&](const cv::Range& rows) {
-            cv::Mat part = result.rowRange(rows.start, rows.end);
-            cv::transpose(picture.colRange(rows.start, rows.end), part);
-        },
-        std::max(1, result.rows / 64));
+    forRowBands(result.rows, [&](const cv::Range& rows) {
+        cv::Mat part = result.rowRange(rows.start, rows.end);
+        cv::transpose(picture.colRange(rows.start, rows.end), part);
+    });
     return result;
 }
 

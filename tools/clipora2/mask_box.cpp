@@ -1,7 +1,7 @@
 // The box of a mask's non-zero pixels, searched in bands of rows side by side.
 #include "clipora2/mask_box.hpp"
 
-#include <opencv2/core/utility.hpp>
+#include "clipora2/row_bands.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -13,8 +13,6 @@ namespace clipora2 {
 namespace Graphics {
 
 namespace {
-
-constexpr int kBandRows = 64;
 
 // The first non-zero byte of the row, or its length when there is none; eight bytes at a time.
 int firstNonZero(const uchar* row, int length)
@@ -51,27 +49,24 @@ cv::Rect nonZeroBox(const cv::Mat& mask)
     CV_Assert(mask.type() == CV_8UC1);
     int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
     std::mutex merge;
-    cv::parallel_for_(
-        cv::Range(0, mask.rows),
-        [&](const cv::Range& rows) {
-            int l = INT_MAX, r = -1, t = INT_MAX, b = -1;
-            for (int y = rows.start; y < rows.end; ++y) {
-                const uchar* row = mask.ptr<uchar>(y);
-                const int first = firstNonZero(row, mask.cols);
-                if (first == mask.cols)
-                    continue;
-                l = std::min(l, first);
-                r = std::max(r, lastNonZero(row, mask.cols));
-                t = std::min(t, y);
-                b = y;
-            }
-            const std::lock_guard<std::mutex> lock(merge);
-            left = std::min(left, l);
-            right = std::max(right, r);
-            top = std::min(top, t);
-            bottom = std::max(bottom, b);
-        },
-        std::max(1, mask.rows / kBandRows));
+    forRowBands(mask.rows, [&](const cv::Range& rows) {
+        int l = INT_MAX, r = -1, t = INT_MAX, b = -1;
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar* row = mask.ptr<uchar>(y);
+            const int first = firstNonZero(row, mask.cols);
+            if (first == mask.cols)
+                continue;
+            l = std::min(l, first);
+            r = std::max(r, lastNonZero(row, mask.cols));
+            t = std::min(t, y);
+            b = y;
+        }
+        const std::lock_guard<std::mutex> lock(merge);
+        left = std::min(left, l);
+        right = std::max(right, r);
+        top = std::min(top, t);
+        bottom = std::max(bottom, b);
+    });
     if (bottom < 0)
         return cv::Rect();
     return cv::Rect(left, top, right - left + 1, bottom - top + 1);

@@ -5,6 +5,7 @@
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
 #include "clipora2/mask_box.hpp"
+#include "clipora2/row_bands.hpp"
 #include "clipora2/timing.hpp"
 
 #include <opencv2/imgproc.hpp>
@@ -65,7 +66,7 @@ void smoothPart(cv::Mat& mask, cv::Mat& result, double minArea, int productId)
 cv::Mat smoothMask(cv::Mat& mask, double minArea, int productId)
 {
     const Stopwatch clock;
-    cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
+    cv::Mat result = zeroPicture(mask.size(), CV_8UC1);
     // Zeros stay zeros: the steps change nothing farther from the mask's pixels than their reach (about
     // 70 pixels with every blur and dilation added up), so they run on the mask's box widened beyond that.
     const cv::Rect box = nonZeroBox(mask);

@@ -8,6 +8,7 @@
 #include "clipora2/mask_box.hpp"
 #include "clipora2/mask_smoothing.hpp"
 #include "clipora2/rounding.hpp"
+#include "clipora2/row_bands.hpp"
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
 
@@ -70,12 +71,17 @@ cv::Mat Roi::looseMask(const cv::Mat& picture) const
         {a, rows - a, cols - 2 * a, a - b},
         {a, b, cols - 2 * a, a - b},
     };
-    cv::Mat hls, hsv;
-    cv::cvtColor(picture, hls, cv::COLOR_BGR2HLS_FULL);
-    cv::cvtColor(picture, hsv, cv::COLOR_BGR2HSV_FULL);
-    cv::Mat lightness, saturation;
-    cv::extractChannel(hls, lightness, 1);
-    cv::extractChannel(hsv, saturation, 1);
+    // Lightness and saturation of the full-range colour forms, by bands of rows on all cores.
+    cv::Mat lightness(picture.size(), CV_8UC1), saturation(picture.size(), CV_8UC1);
+    Graphics::forRowBands(rows, [&](const cv::Range& band) {
+        cv::Mat hls, hsv;
+        cv::cvtColor(picture.rowRange(band.start, band.end), hls, cv::COLOR_BGR2HLS_FULL);
+        cv::cvtColor(picture.rowRange(band.start, band.end), hsv, cv::COLOR_BGR2HSV_FULL);
+        cv::Mat l = lightness.rowRange(band.start, band.end);
+        cv::Mat s = saturation.rowRange(band.start, band.end);
+        cv::extractChannel(hls, l, 1);
+        cv::extractChannel(hsv, s, 1);
+    });
 
     double brightest = 0;
     double leastSaturated = 0;
@@ -89,10 +95,14 @@ cv::Mat Roi::looseMask(const cv::Mat& picture) const
     const int hi = std::min(static_cast<int>(leastSaturated) + 57, 255);
     std::cout << "  Rozluznienie obrozy: " << lo << " " << hi << std::endl;
 
-    cv::Mat dark, saturated, result;
-    cv::compare(lightness, lo, dark, cv::CMP_LE);
-    cv::compare(saturation, hi, saturated, cv::CMP_GT);
-    cv::add(dark, saturated, result);
+    cv::Mat result(picture.size(), CV_8UC1);
+    Graphics::forRowBands(rows, [&](const cv::Range& band) {
+        cv::Mat dark, saturated;
+        cv::compare(lightness.rowRange(band.start, band.end), lo, dark, cv::CMP_LE);
+        cv::compare(saturation.rowRange(band.start, band.end), hi, saturated, cv::CMP_GT);
+        cv::Mat target = result.rowRange(band.start, band.end);
+        cv::add(dark, saturated, target);
+    });
     return result;
 }
 
@@ -124,7 +134,7 @@ cv::Mat Roi::removeUnwantedElements(const cv::Mat& mask, double minArea) const
             centreX < static_cast<float>(width - t))
             kept.push_back(std::move(contour));
     }
-    cv::Mat result = cv::Mat::zeros(mask.size(), CV_8UC1);
+    cv::Mat result = Graphics::zeroPicture(mask.size(), CV_8UC1);
     cv::drawContours(result, kept, -1, cv::Scalar(1), cv::FILLED, cv::LINE_8);
     return result;
 }

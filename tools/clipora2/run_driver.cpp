@@ -9,12 +9,12 @@
 #include "clipora2/picture_input.hpp"
 #include "clipora2/picture_output.hpp"
 #include "clipora2/rounding.hpp"
+#include "clipora2/row_bands.hpp"
 #include "clipora2/shadow.hpp"
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
 #include "clipora2/value_grammar.hpp"
 
-#include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -117,7 +117,7 @@ cv::Mat withAlpha(const cv::Mat& picture, const cv::Mat& alpha)
     std::vector<int> fromTo;
     for (int c = 0; c <= channels; ++c)
         fromTo.insert(fromTo.end(), {c, c});
-    cv::parallel_for_(cv::Range(0, picture.rows), [&](const cv::Range& rows) {
+    Graphics::forRowBands(picture.rows, [&](const cv::Range& rows) {
         const cv::Mat sources[] = {picture.rowRange(rows.start, rows.end), alpha.rowRange(rows.start, rows.end)};
         cv::Mat target = result.rowRange(rows.start, rows.end);
         cv::mixChannels(sources, 2, &target, 1, fromTo.data(), fromTo.size() / 2);
@@ -189,7 +189,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     if (isOn(map, "-clipora")) {
         std::cout << "CLIPORA: ON" << std::endl << "Mycie kopyt..." << std::endl;
         const Stopwatch clock;
-        results.objectAlpha = cv::Mat::zeros(pictures[1].size(), CV_8UC1);
+        results.objectAlpha = Graphics::zeroPicture(pictures[1].size(), CV_8UC1);
         std::cout << "Zakladanie obrozy..." << std::endl;
         cv::Rect objectRectangle;
         int freeEdge = 0;

@@ -227,41 +227,42 @@ void TCheckNewVersion::Check(TNewVersionStatus& status, const std::string& baseA
     }
 }
 
-bool TCheckNewVersion::DownloadHtmlPackage(const std::string& folder, const std::string& packageDate) {
-    const std::string address = folder + packageDate + "_html.zip";
+bool TCheckNewVersion::FetchPackage(const std::string& address, const std::string& emptyName,
+                                    const std::string& loggedName) {
     Log(this, FORMAT("Downloading %s ...", UriOf(address)));
     if (!Exchange(address)) {
         return false;
     }
     if (FResponse.empty()) {
-        Log(this, "...HTML package is empty or does not exist!");
+        Log(this, "..." + emptyName + " package is empty or does not exist!");
         return false;
     }
-    Log(this, "Downloaded HTML package: " + FResponse.substr(0, LoggedBodyLength) + "[...]");
-    const std::string target = GetAppHTMLInfoDir() + "html";
-    if (const std::error_code error = ReplaceFileContent(target, FResponse)) {
-        throw std::system_error(error, FORMAT("Unable to create file \"%s\"", target));
+    Log(this, "Downloaded " + loggedName + " package: " + FResponse.substr(0, LoggedBodyLength) + "[...]");
+    return true;
+}
+
+void TCheckNewVersion::StoreResponse(const std::string& path) const {
+    if (const std::error_code error = ReplaceFileContent(path, FResponse)) {
+        throw std::system_error(error, FORMAT("Unable to create file \"%s\"", path));
     }
+}
+
+bool TCheckNewVersion::DownloadHtmlPackage(const std::string& folder, const std::string& packageDate) {
+    if (!FetchPackage(folder + packageDate + "_html.zip", "HTML", "HTML")) {
+        return false;
+    }
+    StoreResponse(GetAppHTMLInfoDir() + "html");
     return true;
 }
 
 bool TCheckNewVersion::DownloadLangPackage(const std::string& folder, const std::string& versionText,
                                            const std::string& packageDate) {
-    const std::string address = folder + versionText + "_" + packageDate + "_lang.zip";
-    Log(this, FORMAT("Downloading %s ...", UriOf(address)));
-    if (!Exchange(address)) {
+    if (!FetchPackage(folder + versionText + "_" + packageDate + "_lang.zip", "lang", "Lang")) {
         return false;
     }
-    if (FResponse.empty()) {
-        Log(this, "...lang package is empty or does not exist!");
-        return false;
-    }
-    Log(this, "Downloaded Lang package: " + FResponse.substr(0, LoggedBodyLength) + "[...]");
     const std::string languages = ResolveLanguagesDirectory() + "/";
     const std::string package = languages + "lang";
-    if (const std::error_code error = ReplaceFileContent(package, FResponse)) {
-        throw std::system_error(error, FORMAT("Unable to create file \"%s\"", package));
-    }
+    StoreResponse(package);
     const bool unpacked = ExtractZipFile(package, languages);
     std::remove(package.c_str());
     if (!unpacked) {

@@ -46,6 +46,11 @@ public:
 private:
     // One request; true when its whole reply arrived. A reply whose status is no success counts as empty.
     bool Exchange(const std::string& address);
+    // Downloads a package into FResponse; false, logged, when it did not arrive or is empty.
+    bool FetchPackage(const std::string& address, const std::string& emptyName,
+                      const std::string& loggedName);
+    // Writes FResponse to Path, replacing it; throws when it cannot be written.
+    void StoreResponse(const std::string& path) const;
     int ClientInput(const char* buffer, int size);
     void ClientDoneInput();
     void ClientError(const std::string& message);

@@ -1,5 +1,7 @@
 #include "core/po_file.h"
 
+#include "core/text_helpers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -12,12 +14,6 @@ namespace {
 constexpr const char* DefaultHeader = "Content-Type: text/plain; charset=UTF-8";
 constexpr const char* CharSetPrefix = "\"Content-Type: text/plain; charset=";
 constexpr char IndexSeparator = '\x01';
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
@@ -166,7 +162,7 @@ void TPOFile::ReadText(const std::string& text) {
                 auto item = std::make_unique<TPOFileItem>();
                 item->Tag = Tag;
                 item->Comments = comments;
-                item->IdentifierLow = Lower(identifier);
+                item->IdentifierLow = LowerCase(identifier);
                 item->SourceText = source;
                 item->Translation = translation;
                 item->Flags = flags;
@@ -233,7 +229,7 @@ void TPOFile::ReadText(const std::string& text) {
 }
 
 const TPOFileItem* TPOFile::FindItem(const std::string& identifier) const {
-    const auto found = identifierIndex_.find(Lower(identifier));
+    const auto found = identifierIndex_.find(LowerCase(identifier));
     return found == identifierIndex_.end() ? nullptr : found->second;
 }
 
@@ -268,7 +264,7 @@ void TPOFile::BuildReferenceIndexFromText(const std::string& text) {
 }
 
 std::string TPOFile::FindSourceText(const std::string& identifier) const {
-    const std::string key = "#: " + Lower(identifier) + IndexSeparator;
+    const std::string key = "#: " + LowerCase(identifier) + IndexSeparator;
     for (const std::string& line : referenceIndex_) {
         if (line.compare(0, key.size(), key) != 0) {
             continue;

@@ -132,6 +132,14 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
+std::string LowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return text;
+}
+
 std::vector<std::string> SplitText(char delimiter, const std::string& text) {
     return SplitDelimited(delimiter, text);
 }

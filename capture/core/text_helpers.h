@@ -29,6 +29,8 @@ bool OstrivaneToolExists();
 
 // The text with the ASCII letters a to z in upper case; other bytes stay.
 std::string UpperCase(std::string text);
+// The same to lower case.
+std::string LowerCase(std::string text);
 
 // The parts of Text between the delimiters; blanks do not split.
 std::vector<std::string> SplitText(char delimiter, const std::string& text);

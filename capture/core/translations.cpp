@@ -2,9 +2,9 @@
 
 #include "core/app_paths.h"
 #include "core/config_folder.h"
+#include "core/file_utils.h"
 #include "core/logger.h"
-
-#include <sys/stat.h>
+#include "core/text_helpers.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -22,22 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char ContextSeparator = '\x04';
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-bool IsFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // Blanks and control characters off both ends.
 std::string Trim(const std::string& text) {
@@ -123,7 +107,7 @@ std::string LanguageOf(const std::string& locale) {
 
 std::string TResourceString::Text() const {
     TStringTable& table = Strings();
-    const std::string name = Lower(Name);
+    const std::string name = LowerCase(Name);
     std::shared_lock<std::shared_mutex> guard(table.Lock);
     if (const auto found = table.Translations.find(name); found != table.Translations.end()) {
         return found->second;
@@ -235,7 +219,7 @@ bool TranslateUnitResourceStrings(const std::string& unitName, const std::string
     if (unitName.empty() || fileName.empty() || !IsFile(fileName)) {
         return false;
     }
-    const std::string prefix = Lower(unitName) + ".";
+    const std::string prefix = LowerCase(unitName) + ".";
     ReplaceUnit(prefix, TranslationsOf(fileName, prefix), nullptr);
     return true;
 }

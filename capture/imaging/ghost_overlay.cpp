@@ -11,16 +11,6 @@
 #include <cmath>
 #include <exception>
 
-namespace {
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
-
 TTotalGhostMasks::TTotalGhostMasks() {
     SetMasks("*.jpg|*.jpeg|*.png|*.bmp");
 }

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/resource_strings.h"
 #include "core/rtf_text.h"
+#include "core/text_helpers.h"
 #include "core/ui/form_theme.h"
 
 #include <QButtonGroup>
@@ -46,14 +47,8 @@ constexpr TResourceString rsCloseWithoutAgreeing{
     "appinfoformunit.rsclosewithoutagreeing",
     "Do you want to close the window without accepting the license agreement?"};
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string NormalLanguage(const std::string& lang) {
-    return Lower(lang) == "pl" ? "pl" : "en";
+    return LowerCase(lang) == "pl" ? "pl" : "en";
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, bool tab) {
@@ -203,7 +198,7 @@ void TAppInfoForm::RefreshContent() {
     bcbLicenseTab->setChecked(FContent.Page == 0);
     bcbCreditsTab->setChecked(FContent.Page == 1);
     bcbCLTab->setChecked(FContent.Page == 2);
-    const std::string lang = Lower(FContent.Lang);
+    const std::string lang = LowerCase(FContent.Lang);
     bcbEnglishTab->setChecked(lang == "en");
     bcbPolishTab->setChecked(lang == "pl");
 

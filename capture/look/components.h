@@ -19,6 +19,8 @@ inline constexpr TColor SysColorBase = 0x80000000;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 // The RGB of a system colour number 0..31 in the default desktop scheme.
 TColor SystemColorRGB(int index);
 // A plain RGB colour: system colours resolved, special values and the high byte dropped.

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSpinBox>
 #include <QStyle>
 #include <QWheelEvent>
 
@@ -264,7 +263,10 @@ TColor TCDControl::ParentResolvedColor() const {
 }
 
 TColor TCDControl::ResolvedFontColor() const {
-    const TColor color = FontColor(this);
+    // A button keeps the text colour of its face unless it has a colour of its own.
+    const QVariant own = property("FontColor");
+    const TColor color =
+        GetControlId() == cidButton ? (own.isValid() ? own.toUInt() : clDefault) : FontColor(this);
     if (color != clDefault) {
         return ColorToRGB(color);
     }
@@ -1609,7 +1611,7 @@ void TCDTrackBar::ParamsChanged() {
 // ---- TCDSpinEdit ----
 
 TCDSpinEdit::TCDSpinEdit(QWidget* parent) : TCDEdit(parent), repeatTimer_(std::make_unique<QTimer>()) {
-    upDown_ = new QSpinBox(this); // owned by the spin edit
+    upDown_ = new TUpDown(this); // owned by the spin edit
     upDown_->setObjectName("UpDown");
     upDown_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     upDown_->setFixedWidth(17);

@@ -5,14 +5,13 @@
 #include "look/custom_drawn_drawers.h"
 
 #include <QPixmap>
+#include <QSpinBox>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-
-class QSpinBox;
 
 // Modal results, as the dialogs answer them.
 inline constexpr int mrNone = 0;
@@ -473,6 +472,14 @@ private:
     TCDEdit* editBox_ = nullptr; // owned by the track bar as its child
 };
 
+// The platform's up-down arrows of a spin edit.
+class TUpDown : public QSpinBox {
+    Q_OBJECT
+
+public:
+    using QSpinBox::QSpinBox;
+};
+
 class TCDSpinEdit : public TCDEdit {
     Q_OBJECT
 
@@ -510,7 +517,7 @@ public:
     // The repeat timer's tick (every 200 ms while an arrow is held).
     void RepeatTimerTick();
     bool RepeatTimerActive() const { return repeatTimer_->isActive(); }
-    QSpinBox* UpDown() const { return upDown_; }
+    TUpDown* UpDown() const { return upDown_; }
 
     TButtonClickEvent OnButtonClick;
 
@@ -545,7 +552,7 @@ private:
     bool standardUpDown_ = false;
     bool useClickTimer_ = true;
     bool loopValue_ = false;
-    QSpinBox* upDown_ = nullptr; // child
+    TUpDown* upDown_ = nullptr; // child
     std::unique_ptr<QTimer> repeatTimer_;
     double repeatStep_ = 0.2;
     bool updatingUpDown_ = false;

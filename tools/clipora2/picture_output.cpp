@@ -39,6 +39,15 @@ bool writeAll(int fd, const std::vector<uchar>& data)
     return true;
 }
 
+bool writeAll(int fd, const std::vector<std::vector<uchar>>& pieces)
+{
+    for (const std::vector<uchar>& piece : pieces) {
+        if (!writeAll(fd, piece))
+            return false;
+    }
+    return true;
+}
+
 int openTemporary(const std::string& path, std::string& temporary)
 {
     static std::atomic<unsigned> counter{0};
@@ -75,7 +84,7 @@ bool pngSettings(const std::vector<int>& writerParameters, int& level, int& stra
 
 // PNG files of 8-bit pictures are compressed on all cores; every other file goes to the OpenCV encoder.
 bool encodePicture(const std::string& extension, const cv::Mat& picture, const std::vector<int>& writerParameters,
-                   std::vector<uchar>& encoded)
+                   std::vector<std::vector<uchar>>& encoded)
 {
     std::string lower = extension;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -85,7 +94,8 @@ bool encodePicture(const std::string& extension, const cv::Mat& picture, const s
         encoded = encodePng(picture, level, strategy);
         return !encoded.empty();
     }
-    return cv::imencode(extension, picture, encoded, writerParameters);
+    encoded.resize(1);
+    return cv::imencode(extension, picture, encoded[0], writerParameters);
 }
 
 } // namespace
@@ -94,7 +104,7 @@ bool writePictureFile(const std::string& path, const cv::Mat& picture, const std
 {
     const std::size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    std::vector<uchar> encoded;
+    std::vector<std::vector<uchar>> encoded;
     if (!encodePicture(extension, picture, writerParameters, encoded))
         return false;
     std::string temporary;

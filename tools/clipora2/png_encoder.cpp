@@ -145,10 +145,35 @@ void filterRow(const uchar* row, const uchar* above, std::size_t length, std::si
     std::memcpy(out + 1, candidates[best], length);
 }
 
+void put32(uchar* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uchar>((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// A whole chunk: length, type, the data pieces one after the other, checksum.
+std::vector<uchar> chunk(const char* type, std::initializer_list<std::pair<const uchar*, std::size_t>> pieces)
+{
+    std::size_t size = 0;
+    for (const auto& piece : pieces)
+        size += piece.second;
+    std::vector<uchar> bytes(size + 12);
+    put32(bytes.data(), static_cast<uint32_t>(size));
+    std::memcpy(bytes.data() + 4, type, 4);
+    uchar* at = bytes.data() + 8;
+    for (const auto& piece : pieces) {
+        if (piece.second > 0)
+            std::memcpy(at, piece.first, piece.second);
+        at += piece.second;
+    }
+    put32(at, static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes.data() + 4, static_cast<uInt>(size + 4))));
+    return bytes;
+}
+
 struct Band {
     int firstRow = 0;
     int endRow = 0;
-    std::vector<uchar> deflated;
+    std::vector<uchar> chunk; // the IDAT chunk of the band's compressed piece
     uLong adler = 0;
     std::size_t length = 0; // filtered bytes
     bool ok = false;
@@ -173,7 +198,8 @@ public:
     BandCompressor(const BandCompressor&) = delete;
     BandCompressor& operator=(const BandCompressor&) = delete;
 
-    void compress(Band& band, bool last)
+    // prefix: bytes that go before the band's piece in its chunk.
+    void compress(Band& band, bool last, const std::vector<uchar>& prefix)
     {
         if (!ready_ || deflateReset(&stream_) != Z_OK)
             return;
@@ -198,7 +224,7 @@ public:
             if ((status != Z_OK && status != Z_BUF_ERROR) || (status == Z_BUF_ERROR && stream_.avail_out != 0))
                 return;
         }
-        band.deflated.assign(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(stream_.total_out));
+        band.chunk = chunk("IDAT", {{prefix.data(), prefix.size()}, {out_.data(), stream_.total_out}});
         band.ok = true;
     }
 
@@ -227,28 +253,6 @@ private:
     bool ready_ = false;
 };
 
-void put32(std::vector<uchar>& file, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        file.push_back(static_cast<uchar>((value >> shift) & 0xFF));
-}
-
-// One chunk whose data is the concatenation of the pieces.
-void appendChunk(std::vector<uchar>& file, const char* type,
-                 std::initializer_list<std::pair<const uchar*, std::size_t>> pieces)
-{
-    std::size_t size = 0;
-    for (const auto& piece : pieces)
-        size += piece.second;
-    put32(file, static_cast<uint32_t>(size));
-    const std::size_t start = file.size();
-    file.insert(file.end(), type, type + 4);
-    for (const auto& piece : pieces)
-        file.insert(file.end(), piece.first, piece.first + piece.second);
-    put32(file, static_cast<uint32_t>(
-                    crc32(crc32(0L, Z_NULL, 0), file.data() + start, static_cast<uInt>(file.size() - start))));
-}
-
 } // namespace
 
 bool isPngEncodable(const cv::Mat& picture)
@@ -258,7 +262,7 @@ bool isPngEncodable(const cv::Mat& picture)
            (channels == 1 || channels == 3 || channels == 4);
 }
 
-std::vector<uchar> encodePng(const cv::Mat& picture, int compressionLevel, int strategy)
+std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy)
 {
     CV_Assert(isPngEncodable(picture));
     const int level = std::clamp(compressionLevel, 0, 9);
@@ -271,56 +275,54 @@ std::vector<uchar> encodePng(const cv::Mat& picture, int compressionLevel, int s
         bands[i].endRow = std::min(picture.rows, bands[i].firstRow + bandRows);
     }
 
+    // The zlib stream: its header before the first band's piece, the bands' pieces, and at the end in a
+    // chunk of its own the checksum of all filtered bytes.
+    const int levelFlags = level < 2 || strategy >= Z_HUFFMAN_ONLY ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    const unsigned method = 0x78;
+    unsigned flags = static_cast<unsigned>(levelFlags) << 6;
+    flags += 31 - (method * 256 + flags) % 31;
+    const std::vector<uchar> zlibHeader = {static_cast<uchar>(method), static_cast<uchar>(flags)};
+
     std::atomic<bool> outOfMemory{false};
     cv::parallel_for_(cv::Range(0, static_cast<int>(bands.size())), [&](const cv::Range& range) {
         try {
             BandCompressor compressor(picture, level, strategy);
             for (int i = range.start; i < range.end; ++i)
-                compressor.compress(bands[static_cast<std::size_t>(i)], i + 1 == static_cast<int>(bands.size()));
+                compressor.compress(bands[static_cast<std::size_t>(i)], i + 1 == static_cast<int>(bands.size()),
+                                    i == 0 ? zlibHeader : std::vector<uchar>());
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
         }
     });
     if (outOfMemory)
         throw std::bad_alloc();
-    std::size_t total = 64;
     for (const Band& band : bands) {
         if (!band.ok)
             return {};
-        total += band.deflated.size() + 12;
     }
 
-    std::vector<uchar> file;
-    file.reserve(total);
-    const uchar signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    file.insert(file.end(), signature, signature + sizeof signature);
-    static const uchar colourTypes[] = {0, 0, 0, 2, 6}; // by channel count: grey, RGB, RGB with alpha
-    std::vector<uchar> header;
+    std::vector<std::vector<uchar>> file;
+    file.reserve(bands.size() + 2);
+    uchar header[13];
     put32(header, static_cast<uint32_t>(picture.cols));
-    put32(header, static_cast<uint32_t>(picture.rows));
-    header.insert(header.end(), {8, colourTypes[picture.channels()], 0, 0, 0});
-    appendChunk(file, "IHDR", {{header.data(), header.size()}});
+    put32(header + 4, static_cast<uint32_t>(picture.rows));
+    static const uchar colourTypes[] = {0, 0, 0, 2, 6}; // by channel count: grey, RGB, RGB with alpha
+    const uchar format[] = {8, colourTypes[picture.channels()], 0, 0, 0};
+    std::memcpy(header + 8, format, sizeof format);
+    file.push_back({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    const std::vector<uchar> headerChunk = chunk("IHDR", {{header, sizeof header}});
+    file.back().insert(file.back().end(), headerChunk.begin(), headerChunk.end());
 
-    // The zlib stream: its header, the bands' pieces, the checksum of all filtered bytes.
-    const int levelFlags = level < 2 || strategy >= Z_HUFFMAN_ONLY ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
-    const unsigned method = 0x78;
-    unsigned flags = static_cast<unsigned>(levelFlags) << 6;
-    flags += 31 - (method * 256 + flags) % 31;
-    const uchar zlibHeader[] = {static_cast<uchar>(method), static_cast<uchar>(flags)};
     uLong adler = adler32(0L, Z_NULL, 0);
-    for (const Band& band : bands)
+    for (Band& band : bands) {
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
-    const uchar checksum[] = {static_cast<uchar>(adler >> 24), static_cast<uchar>(adler >> 16),
-                              static_cast<uchar>(adler >> 8), static_cast<uchar>(adler)};
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        const bool first = i == 0;
-        const bool last = i + 1 == bands.size();
-        appendChunk(file, "IDAT",
-                    {{zlibHeader, first ? sizeof zlibHeader : 0},
-                     {bands[i].deflated.data(), bands[i].deflated.size()},
-                     {checksum, last ? sizeof checksum : 0}});
+        file.push_back(std::move(band.chunk));
     }
-    appendChunk(file, "IEND", {});
+    uchar checksum[4];
+    put32(checksum, static_cast<uint32_t>(adler));
+    file.push_back(chunk("IDAT", {{checksum, sizeof checksum}}));
+    const std::vector<uchar> end = chunk("IEND", {});
+    file.back().insert(file.back().end(), end.begin(), end.end());
     return file;
 }
 

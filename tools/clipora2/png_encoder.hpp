@@ -11,11 +11,12 @@ namespace Graphics {
 // Whether encodePng takes the picture: 8-bit samples in one, three or four channels.
 bool isPngEncodable(const cv::Mat& picture);
 
-// The whole PNG file of the picture: grey, or the blue-green-red(-alpha) samples stored as the format's
-// red-green-blue(-alpha). Each row gets the filter of least absolute sum; fixed bands of rows are
-// compressed at the zlib level and strategy given, each band on its own, and joined into one stream.
-// The bands depend on the picture's size alone, so the bytes do not depend on the thread count.
-std::vector<uchar> encodePng(const cv::Mat& picture, int compressionLevel, int strategy);
+// The PNG file of the picture, as pieces to be written one after the other: grey, or the
+// blue-green-red(-alpha) samples stored as the format's red-green-blue(-alpha). Each row gets the filter
+// of least absolute sum; fixed bands of rows are compressed at the zlib level and strategy given, each
+// band on its own into a chunk, and the pieces join into one stream. The bands depend on the picture's
+// size alone, so the bytes do not depend on the thread count. Empty when the compressor fails.
+std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy);
 
 } // namespace Graphics
 } // namespace clipora2

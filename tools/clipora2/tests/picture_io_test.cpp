@@ -175,7 +175,10 @@ TEST(EncodePng, DecodesToTheSamePixelsWhateverTheShapeAndThreadCount)
         {"a view into a wider picture", wide(cv::Rect(3, 5, 41, 30))},
     };
     for (const auto& c : cases) {
-        const std::vector<uchar> file = Graphics::encodePng(c.picture, 1, 0);
+        const std::vector<std::vector<uchar>> pieces = Graphics::encodePng(c.picture, 1, 0);
+        std::vector<uchar> file;
+        for (const std::vector<uchar>& piece : pieces)
+            file.insert(file.end(), piece.begin(), piece.end());
         const cv::Mat decoded = cv::imdecode(file, cv::IMREAD_UNCHANGED);
         ASSERT_EQ(decoded.type(), c.picture.type()) << c.name;
         ASSERT_EQ(decoded.size(), c.picture.size()) << c.name;
@@ -184,9 +187,9 @@ TEST(EncodePng, DecodesToTheSamePixelsWhateverTheShapeAndThreadCount)
         // The bands do not follow the thread count, so neither do the bytes.
         const int threads = cv::getNumThreads();
         cv::setNumThreads(1);
-        const std::vector<uchar> alone = Graphics::encodePng(c.picture, 1, 0);
+        const std::vector<std::vector<uchar>> alone = Graphics::encodePng(c.picture, 1, 0);
         cv::setNumThreads(threads);
-        EXPECT_EQ(alone, file) << c.name;
+        EXPECT_EQ(alone, pieces) << c.name;
     }
 }
 

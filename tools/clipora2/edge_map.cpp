@@ -3,8 +3,10 @@
 
 #include "clipora2/row_bands.hpp"
 
+#include <opencv2/core/hal/intrin.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 
 namespace clipora2 {
 namespace Graphics {
@@ -31,23 +33,48 @@ void edgeBand(const cv::Mat& smoothed, const cv::Range& rows, int threshold, cv:
     for (int i = 0; i < 4; ++i)
         parts[i] = sobelTask(band, derivatives[i].x, derivatives[i].y, derivatives[i].factor);
 
-    cv::Mat horizontal, vertical, total;
-    cv::add(parts[0], parts[1], horizontal);
-    cv::add(parts[2], parts[3], vertical);
-    cv::add(horizontal, vertical, total);
-
-    cv::Mat strongest;
-    if (total.channels() == 1) {
-        strongest = total;
-    } else {
-        std::vector<cv::Mat> channels;
-        cv::split(total, channels);
-        strongest = channels[0];
-        for (std::size_t c = 1; c < channels.size(); ++c)
-            cv::max(strongest, channels[c], strongest);
+    // Per pixel: the largest channel of the saturating sum (p0 + p1) + (p2 + p3), 255 above the threshold.
+    const int channels = band.channels();
+    const int width = band.cols;
+    for (int y = 0; y < band.rows; ++y) {
+        const uchar* p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = parts[i].ptr<uchar>(y);
+        uchar* out = result.ptr<uchar>(rows.start + y);
+        int x = 0;
+#if CV_SIMD128
+        if (channels == 1 || channels == 3) {
+            const cv::v_uint8x16 limit = cv::v_setall_u8(static_cast<uchar>(std::clamp(threshold, 0, 255)));
+            const cv::v_uint8x16 none = cv::v_setzero_u8();
+            const bool all = threshold < 0;
+            for (; x + 16 <= width; x += 16) {
+                cv::v_uint8x16 strongest;
+                if (channels == 1) {
+                    strongest = (cv::v_load(p[0] + x) + cv::v_load(p[1] + x)) +
+                                (cv::v_load(p[2] + x) + cv::v_load(p[3] + x));
+                } else {
+                    cv::v_uint8x16 c[4][3];
+                    for (int i = 0; i < 4; ++i)
+                        cv::v_load_deinterleave(p[i] + 3 * x, c[i][0], c[i][1], c[i][2]);
+                    const auto total = [&](int k) { return (c[0][k] + c[1][k]) + (c[2][k] + c[3][k]); };
+                    strongest = cv::v_max(cv::v_max(total(0), total(1)), total(2));
+                }
+                // Above a threshold of 255 nothing is marked, below 0 everything.
+                const cv::v_uint8x16 marked = all ? ~none : threshold > 255 ? none : strongest > limit;
+                cv::v_store(out + x, marked);
+            }
+        }
+#endif
+        for (; x < width; ++x) {
+            int strongest = 0;
+            for (int c = 0; c < channels; ++c) {
+                const int k = x * channels + c;
+                const int total = std::min(std::min(p[0][k] + p[1][k], 255) + std::min(p[2][k] + p[3][k], 255), 255);
+                strongest = std::max(strongest, total);
+            }
+            out[x] = strongest > threshold ? 255 : 0;
+        }
     }
-    cv::Mat target = result.rowRange(rows.start, rows.end);
-    cv::threshold(strongest, target, threshold, 255, cv::THRESH_BINARY);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -22,10 +23,21 @@ namespace {
 
 std::vector<uchar> readFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return {};
-    return std::vector<uchar>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::streamoff size = file.tellg();
+    if (size <= 0) {
+        // No size to go by: read to the end.
+        file.clear();
+        file.seekg(0);
+        return std::vector<uchar>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::vector<uchar> data(static_cast<std::size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(data.data()), size);
+    data.resize(static_cast<std::size_t>(file.gcount()));
+    return data;
 }
 
 // A JPEG cut short decodes into a picture padded with grey; refuse one whose last scan has no end marker.
@@ -35,13 +47,16 @@ bool isTruncatedJpeg(const std::vector<uchar>& data)
         return false;
     std::size_t lastScan = 0;
     std::size_t lastEnd = 0;
-    for (std::size_t i = 0; i + 1 < data.size(); ++i) {
-        if (data[i] != 0xFF)
-            continue;
-        if (data[i + 1] == 0xDA)
-            lastScan = i + 1;
-        else if (data[i + 1] == 0xD9)
-            lastEnd = i + 1;
+    const uchar* begin = data.data();
+    const uchar* end = begin + data.size() - 1; // a marker needs the byte after its 0xFF
+    for (const uchar* at = begin; at < end; ++at) {
+        at = static_cast<const uchar*>(std::memchr(at, 0xFF, static_cast<std::size_t>(end - at)));
+        if (at == nullptr)
+            break;
+        if (at[1] == 0xDA)
+            lastScan = static_cast<std::size_t>(at - begin) + 1;
+        else if (at[1] == 0xD9)
+            lastEnd = static_cast<std::size_t>(at - begin) + 1;
     }
     return lastEnd <= lastScan;
 }

@@ -12,6 +12,8 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <fstream>
+
 namespace clipora2::test {
 namespace {
 
@@ -73,6 +75,23 @@ TEST(LoadImages, MissingFolderIsAnInvalidDirectory)
     CoutCapture capture;
     EXPECT_EQ(errorOf([&] { Graphics::loadImages({folder.file("a.png"), missing + "b.png", "", ""}); }),
               "ERROR: ERR_INVALID_DIRECTORY | " + missing);
+}
+
+TEST(LoadImageTask, AJpegCutShortIsNotRead)
+{
+    const TempFolder folder;
+    cv::Mat picture(60, 80, CV_8UC3);
+    cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
+    std::vector<uchar> jpeg;
+    ASSERT_TRUE(cv::imencode(".jpg", picture, jpeg));
+    const auto write = [&](const std::string& name, std::size_t length) {
+        std::ofstream(folder.file(name), std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                                                  static_cast<std::streamsize>(length));
+        return folder.file(name);
+    };
+    EXPECT_EQ(Graphics::loadImageTask(write("whole.jpg", jpeg.size())).size(), picture.size());
+    EXPECT_TRUE(Graphics::loadImageTask(write("cut.jpg", jpeg.size() * 2 / 3)).empty());
+    EXPECT_TRUE(Graphics::loadImageTask(write("no-end.jpg", jpeg.size() - 1)).empty()); // the end marker's FF stays
 }
 
 TEST(SaveImage, WritesWholeFilesAndReportsFolderAndWriteFailures)

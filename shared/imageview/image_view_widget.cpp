@@ -106,8 +106,11 @@ void TImageViewWidget::Invalidate() {
 }
 
 void TImageViewWidget::Repaint() {
-    if (isVisible())
+    // A repaint asked for while painting (by an OnPaint handler) waits for the next paint.
+    if (isVisible() && !painting_)
         repaint();
+    else
+        update();
 }
 
 void TImageViewWidget::TakeGeometry() {
@@ -116,6 +119,11 @@ void TImageViewWidget::TakeGeometry() {
 }
 
 void TImageViewWidget::paintEvent(QPaintEvent*) {
+    painting_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{painting_};
     QPainter painter(this);
     const TBGRABitmap& screen = view_->VirtualScreen();
     if (!screen.Empty())

@@ -49,4 +49,5 @@ private:
 
     std::unique_ptr<TVyxBGRAImageManipulation> view_;
     bool placing_ = false;
+    bool painting_ = false;
 };

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string Text(const TRect& r) {
-    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom);
-}
-
 // A view whose fitted picture is exactly width x height display pixels, at twice that size.
 struct TCropFixture {
     TCropFixture(int width, int height) {

@@ -31,6 +31,12 @@ public:
     void Repaint() override { ++Repaints; }
 };
 
+// "left,top,right,bottom".
+inline std::string Text(const TRect& r) {
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+           std::to_string(r.Bottom);
+}
+
 // An opaque picture whose pixel (x, y) has red x mod 256, green y mod 256 and blue 128.
 inline TBGRABitmap Gradient(int width, int height) {
     TBGRABitmap picture(width, height);

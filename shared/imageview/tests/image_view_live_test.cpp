@@ -9,11 +9,6 @@ namespace {
 
 constexpr TBGRAPixel kRed = BGRA(255, 0, 0), kBlue = BGRA(0, 0, 255);
 
-std::string Text(const TRect& r) {
-    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom);
-}
-
 // A live view of a 6000 x 4000 camera shown 600 x 400; frames are red in their top-left quarter.
 struct TLiveFixture {
     TLiveFixture() {

@@ -7,11 +7,6 @@
 
 namespace {
 
-std::string Text(const TRect& r) {
-    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom);
-}
-
 // A 1000 x 750 picture in an 800 x 600 control (aspect 4:3) that records the zoom rectangles.
 struct TZoomFixture {
     TZoomFixture() {

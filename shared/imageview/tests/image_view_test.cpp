@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string Text(const TRect& r) {
-    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom);
-}
-
 // The control's bounds as left, top, width, height.
 std::string Bounds(const TVyxBGRAImageManipulation& view) {
     return Text(TRect{view.Left(), view.Top(), view.Width(), view.Height()});

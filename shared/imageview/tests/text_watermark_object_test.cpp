@@ -7,11 +7,6 @@
 
 namespace {
 
-std::string Text(const TRect& r) {
-    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom);
-}
-
 // A 1000 x 750 picture shown 800 x 600 (1.25 picture pixels per displayed pixel), and a box holding
 // a 200 x 100 red watermark.
 struct TBoxFixture {

@@ -1,10 +1,9 @@
-#include "imageview/undo_redo.h"
-
 #include "bgra/tests/test_pictures.h"
 #include "core/testing/temp_home.h"
 #include "imageview/operation_file.h"
 #include "imageview/tests/file_text.h"
 #include "imageview/tests/step_command.h"
+#include "imageview/undo_redo.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -48,7 +49,10 @@ std::string EscapePath(const std::string& path) {
 // What the transfer's callbacks share; an exception of an event waits here until curl has returned.
 struct TTransfer {
     const std::function<int(const char*, int)>* OnInput = nullptr;
+    const std::function<int(char*, int)>* OnCanWrite = nullptr;
+    const std::function<void()>* OnProcessHeaders = nullptr;
     const std::atomic<bool>* Abort = nullptr;
+    std::vector<std::pair<std::string, std::string>>* Headers = nullptr;
     std::exception_ptr Error;
 };
 
@@ -65,6 +69,60 @@ std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
         transfer->Error = std::current_exception();
         return 0;
     }
+}
+
+std::size_t Read(char* buffer, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<TTransfer*>(user);
+    if (!*transfer->OnCanWrite) {
+        return 0;
+    }
+    if (transfer->Abort && transfer->Abort->load()) {
+        return CURL_READFUNC_ABORT;
+    }
+    try {
+        const int room = static_cast<int>(std::min<std::size_t>(size * count, 1 << 30));
+        const int put = (*transfer->OnCanWrite)(buffer, room);
+        return static_cast<std::size_t>(std::clamp(put, 0, room));
+    } catch (...) {
+        transfer->Error = std::current_exception();
+        return CURL_READFUNC_ABORT;
+    }
+}
+
+std::string Trimmed(const std::string& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
+        ++first;
+    }
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+// One reply header line; the blank line after them completes the headers. A status line (a new reply,
+// after an interim one) forgets the headers of the one before.
+std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<TTransfer*>(user);
+    const std::size_t bytes = size * count;
+    const std::string line(data, bytes);
+    const std::string text = Trimmed(line);
+    try {
+        if (text.empty()) {
+            if (*transfer->OnProcessHeaders) {
+                (*transfer->OnProcessHeaders)();
+            }
+        } else if (text.rfind("HTTP/", 0) == 0) {
+            transfer->Headers->clear();
+        } else if (const auto colon = text.find(':'); colon != std::string::npos) {
+            transfer->Headers->emplace_back(Trimmed(text.substr(0, colon)), Trimmed(text.substr(colon + 1)));
+        }
+    } catch (...) {
+        transfer->Error = std::current_exception();
+        return 0;
+    }
+    return bytes;
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -133,16 +191,48 @@ bool TLHTTPClient::CallAction() {
     }
     const std::string url =
         std::string(secure_ ? "https://" : "http://") + host_ + ":" + std::to_string(port_) + uri_;
-    TTransfer transfer{&OnInput, abort_, nullptr};
+    responseHeaders_.clear();
+    timedOut_ = false;
+    TTransfer transfer{&OnInput, &OnCanWrite, &OnProcessHeaders, abort_, &responseHeaders_, nullptr};
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
+    switch (method_) {
+    case hmHead:
+        curl_easy_setopt(curl.get(), CURLOPT_NOBODY, 1L);
+        break;
+    case hmGet:
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
+        break;
+    case hmPost:
+        curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(contentLength_));
+        break;
+    case hmPut:
+        curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(contentLength_));
+        break;
+    }
+    curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, &Read);
+    curl_easy_setopt(curl.get(), CURLOPT_READDATA, &transfer);
+    // The whole body goes at once, without waiting for an interim reply first.
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(curl_slist_append(nullptr, "Expect:"),
+                                                                        &curl_slist_free_all);
+    for (const std::string& line : extraHeaders_) {
+        if (curl_slist* more = curl_slist_append(headers.get(), line.c_str())) {
+            headers.release();
+            headers.reset(more);
+        }
+    }
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &Header);
+    curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     const std::string noProxy = NoProxyList();
     curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(connectSeconds_));
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, long(idleSeconds_));
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, long(totalTimeoutMs_));
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &Write);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
@@ -151,6 +241,7 @@ bool TLHTTPClient::CallAction() {
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
     const CURLcode result = curl_easy_perform(curl.get());
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status_);
+    timedOut_ = result == CURLE_OPERATION_TIMEDOUT && totalTimeoutMs_ > 0;
     if (transfer.Error) {
         std::rethrow_exception(transfer.Error);
     }
@@ -162,4 +253,17 @@ bool TLHTTPClient::CallAction() {
         OnError(errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result)));
     }
     return true;
+}
+
+std::string TLHTTPClient::ResponseHeader(const std::string& name) const {
+    std::string value;
+    for (const auto& [key, text] : responseHeaders_) {
+        if (key.size() == name.size() &&
+            std::equal(key.begin(), key.end(), name.begin(), [](unsigned char a, unsigned char b) {
+                return std::tolower(a) == std::tolower(b);
+            })) {
+            value = text;
+        }
+    }
+    return value;
 }

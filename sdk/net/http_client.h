@@ -1,15 +1,18 @@
-// TLHTTPClient: the HTTP client the update check talks through, on libcurl. One request at a time; its
-// reply arrives through the client's events while CallAction runs.
+// TLHTTPClient: the HTTP client the update check and the uploads talk through, on libcurl. One request at
+// a time; its body is pulled from OnCanWrite and its reply arrives through the client's events while
+// CallAction runs.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TLHTTPClient {
 public:
-    enum TMethod { hmGet };
+    enum TMethod { hmHead, hmGet, hmPost, hmPut };
 
     TLHTTPClient();
     ~TLHTTPClient();
@@ -32,8 +35,17 @@ public:
     // A connection that takes longer than ConnectSeconds, or a reply that stalls for IdleSeconds, ends
     // the request with an error. Defaults: 15 s and 30 s.
     void SetTimeouts(int connectSeconds, int idleSeconds);
+    // A request that has not ended after Milliseconds ends with an error (TimedOut then answers true);
+    // 0: no limit (the default).
+    void SetTotalTimeout(int milliseconds) { totalTimeoutMs_ = milliseconds; }
     // While the flag is set, a running request ends with an error at its next progress report.
     void SetAbortFlag(const std::atomic<bool>* abort) { abort_ = abort; }
+
+    // Header lines ("Name: value") sent with every request until cleared.
+    void AddExtraHeader(const std::string& line) { extraHeaders_.push_back(line); }
+    void ClearExtraHeaders() { extraHeaders_.clear(); }
+    // The length of the body that POST and PUT send; the body itself comes from OnCanWrite.
+    void SetContentLength(std::int64_t length) { contentLength_ = length; }
 
     // Queues the request; CallAction carries it out.
     void SendRequest();
@@ -43,9 +55,18 @@ public:
     bool CallAction();
     // The HTTP status of the last reply, 0 without one.
     long ResponseStatus() const { return status_; }
+    // The last value of the reply's header Name (any case), empty when the reply has none.
+    std::string ResponseHeader(const std::string& name) const;
+    // Whether the last request ended by the total time-out.
+    bool TimedOut() const { return timedOut_; }
     // Forgets a queued request.
     void Disconnect() { pending_ = false; }
 
+    // The body of a POST or PUT wants more data: fill up to Size bytes of Buffer and answer how many were
+    // put (0: the body is complete). Without a handler the body is empty.
+    std::function<int(char* buffer, int size)> OnCanWrite;
+    // Every header line of the reply has arrived.
+    std::function<void()> OnProcessHeaders;
     // A piece of the reply's body arrived; answers the number of bytes taken.
     std::function<int(const char* buffer, int size)> OnInput;
     std::function<void()> OnDoneInput;
@@ -61,5 +82,10 @@ private:
     long status_ = 0;
     int connectSeconds_ = 15;
     int idleSeconds_ = 30;
+    int totalTimeoutMs_ = 0;
+    bool timedOut_ = false;
     const std::atomic<bool>* abort_ = nullptr;
+    std::vector<std::string> extraHeaders_;
+    std::int64_t contentLength_ = 0;
+    std::vector<std::pair<std::string, std::string>> responseHeaders_;
 };

@@ -1,5 +1,6 @@
 // For tests: an HTTP server on 127.0.0.1 that answers each request path with a set reply, on a thread
-// of its own. Unknown paths get 404 with an empty body; a silent reply accepts and never answers.
+// of its own. Unknown paths get 404 with an empty body; a silent reply accepts and never answers. Every
+// request is kept with its method, header lines and body (read by its Content-Length).
 #pragma once
 
 #include <arpa/inet.h>
@@ -8,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -22,6 +25,25 @@ public:
         int Status = 200;
         std::string Body;
         bool Silent = false;
+        // Further header lines of the reply ("Location: ...").
+        std::vector<std::string> Headers = {};
+    };
+    struct TRequest {
+        std::string Method;
+        std::string Target;
+        std::vector<std::string> Headers;
+        std::string Body;
+        // The value of the header Name (any case), empty when the request has none.
+        std::string Header(const std::string& name) const {
+            for (const std::string& line : Headers) {
+                const auto colon = line.find(':');
+                if (colon != std::string::npos && SameText(line.substr(0, colon), name)) {
+                    const auto start = line.find_first_not_of(' ', colon + 1);
+                    return start == std::string::npos ? std::string() : line.substr(start);
+                }
+            }
+            return std::string();
+        }
     };
 
     TFakeHTTPServer() {
@@ -58,10 +80,30 @@ public:
     }
     std::vector<std::string> Requests() const {
         std::lock_guard<std::mutex> guard(lock_);
-        return requests_;
+        std::vector<std::string> targets;
+        for (const TRequest& request : received_) {
+            targets.push_back(request.Target);
+        }
+        return targets;
+    }
+    std::vector<TRequest> Received() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return received_;
     }
 
 private:
+    static bool SameText(const std::string& a, const std::string& b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void Serve() {
         while (!stop_) {
             pollfd waiting{listener_, POLLIN, 0};
@@ -86,14 +128,38 @@ private:
             }
             request.append(buffer, static_cast<std::size_t>(got));
         }
-        const auto first = request.find(' ');
-        const auto second = request.find(' ', first + 1);
-        const std::string target = request.substr(first + 1, second - first - 1);
+        const auto headEnd = request.find("\r\n\r\n");
+        TRequest received;
+        std::string body = request.substr(headEnd + 4);
+        std::size_t lineStart = 0;
+        for (bool first = true; lineStart < headEnd; first = false) {
+            const auto lineEnd = std::min(request.find("\r\n", lineStart), headEnd);
+            const std::string line = request.substr(lineStart, lineEnd - lineStart);
+            if (first) {
+                const auto space = line.find(' ');
+                const auto second = line.find(' ', space + 1);
+                received.Method = line.substr(0, space);
+                received.Target = line.substr(space + 1, second - space - 1);
+            } else {
+                received.Headers.push_back(line);
+            }
+            lineStart = lineEnd + 2;
+        }
+        const std::string length = received.Header("Content-Length");
+        const std::size_t wanted = length.empty() ? 0 : std::stoul(length);
+        while (body.size() < wanted) {
+            const ssize_t got = ::recv(connection, buffer, sizeof(buffer), 0);
+            if (got <= 0) {
+                break;
+            }
+            body.append(buffer, static_cast<std::size_t>(got));
+        }
+        received.Body = body;
         TReply reply{404, std::string(), false};
         {
             std::lock_guard<std::mutex> guard(lock_);
-            requests_.push_back(target);
-            if (const auto found = replies_.find(target); found != replies_.end()) {
+            received_.push_back(received);
+            if (const auto found = replies_.find(received.Target); found != replies_.end()) {
                 reply = found->second;
             }
         }
@@ -101,9 +167,12 @@ private:
             silent_.push_back(connection);
             return;
         }
-        const std::string answer = "HTTP/1.1 " + std::to_string(reply.Status) +
-                                   " X\r\nContent-Length: " + std::to_string(reply.Body.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + reply.Body;
+        std::string answer = "HTTP/1.1 " + std::to_string(reply.Status) +
+                             " X\r\nContent-Length: " + std::to_string(reply.Body.size()) + "\r\n";
+        for (const std::string& line : reply.Headers) {
+            answer += line + "\r\n";
+        }
+        answer += "Connection: close\r\n\r\n" + reply.Body;
         for (std::size_t sent = 0; sent < answer.size();) {
             const ssize_t put = ::send(connection, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
             if (put <= 0) {
@@ -120,6 +189,6 @@ private:
     std::thread thread_;
     mutable std::mutex lock_;
     std::map<std::string, TReply> replies_;
-    std::vector<std::string> requests_;
+    std::vector<TRequest> received_;
     std::vector<int> silent_;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TResult {
@@ -100,4 +102,61 @@ TEST(HTTPClient, AnAbortFlagEndsTheRequest) {
     const TResult aborted = Get(client, server.BaseAddress() + "slow");
     EXPECT_FALSE(aborted.Done);
     EXPECT_FALSE(aborted.Error.empty());
+}
+
+TEST(HTTPClient, PostAndPutSendTheirBodyAndHeadersAndTheReplyHeadersAreKept) {
+    TFakeHTTPServer server;
+    server.SetReply("/session", {200, "", false, {"Location: http://127.0.0.1/upload?id=7"}});
+    server.SetReply("/upload", {201, "{}", false});
+    TLHTTPClient client;
+    std::string body = std::string(70000, 'b') + "end";
+    for (const TLHTTPClient::TMethod method : {TLHTTPClient::hmPost, TLHTTPClient::hmPut}) {
+        std::size_t sent = 0;
+        client.SetMethod(method);
+        client.ClearExtraHeaders();
+        client.AddExtraHeader("X-Test: one");
+        client.SetContentLength(static_cast<std::int64_t>(body.size()));
+        client.OnCanWrite = [&](char* buffer, int size) {
+            const std::size_t piece = std::min<std::size_t>(static_cast<std::size_t>(size), body.size() - sent);
+            std::copy_n(body.data() + sent, piece, buffer);
+            sent += piece;
+            return static_cast<int>(piece);
+        };
+        bool headersSeen = false;
+        client.OnProcessHeaders = [&] { headersSeen = true; };
+        const TResult result =
+            Get(client, server.BaseAddress() + (method == TLHTTPClient::hmPost ? "session" : "upload"));
+        EXPECT_TRUE(result.Done);
+        EXPECT_TRUE(headersSeen);
+    }
+    EXPECT_EQ(client.ResponseStatus(), 201);
+    EXPECT_EQ(client.ResponseHeader("location"), "");
+    const auto received = server.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].Method, "POST");
+    EXPECT_EQ(received[1].Method, "PUT");
+    for (const auto& request : received) {
+        EXPECT_EQ(request.Body, body);
+        EXPECT_EQ(request.Header("x-test"), "one");
+        EXPECT_EQ(request.Header("Expect"), "");
+    }
+}
+
+TEST(HTTPClient, TheLocationHeaderOfAReplyIsReadable) {
+    TFakeHTTPServer server;
+    server.SetReply("/session", {200, "", false, {"Location: http://127.0.0.1/upload?id=7"}});
+    TLHTTPClient client;
+    client.SetMethod(TLHTTPClient::hmPost);
+    EXPECT_TRUE(Get(client, server.BaseAddress() + "session").Done);
+    EXPECT_EQ(client.ResponseHeader("location"), "http://127.0.0.1/upload?id=7");
+}
+
+TEST(HTTPClient, TheTotalTimeOutEndsASilentRequest) {
+    TFakeHTTPServer server;
+    server.SetReply("/slow", {200, "", true});
+    TLHTTPClient client;
+    client.SetTotalTimeout(300);
+    const TResult silent = Get(client, server.BaseAddress() + "slow");
+    EXPECT_FALSE(silent.Done);
+    EXPECT_TRUE(client.TimedOut());
 }

@@ -155,6 +155,10 @@ std::string CommaText(const std::vector<std::string>& entries) {
 }
 
 std::vector<std::string> SplitCommaText(const std::string& text) {
+    return SplitDelimitedText(text, ',');
+}
+
+std::vector<std::string> SplitDelimitedText(const std::string& text, char delimiter) {
     std::vector<std::string> entries;
     const auto blank = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) <= ' '; };
     std::size_t i = 0;
@@ -179,7 +183,7 @@ std::vector<std::string> SplitCommaText(const std::string& text) {
                 }
             }
         } else {
-            for (; i < n && text[i] != ',' && !blank(i); ++i) {
+            for (; i < n && text[i] != delimiter && !blank(i); ++i) {
                 entry += text[i];
             }
         }
@@ -187,7 +191,7 @@ std::vector<std::string> SplitCommaText(const std::string& text) {
         while (i < n && blank(i)) {
             ++i;
         }
-        if (i < n && text[i] == ',') {
+        if (i < n && text[i] == delimiter) {
             ++i;
             while (i < n && blank(i)) {
                 ++i;

@@ -49,6 +49,8 @@ std::string CommaText(const std::vector<std::string>& entries);
 // The entries of a comma text: split at "," and at blanks; double quotes group (a doubled quote stands for
 // one); blanks around entries are dropped.
 std::vector<std::string> SplitCommaText(const std::string& text);
+// The same with another delimiter than ",".
+std::vector<std::string> SplitDelimitedText(const std::string& text, char delimiter);
 // Text without blanks and control characters at its end.
 std::string TrimRight(const std::string& text);
 

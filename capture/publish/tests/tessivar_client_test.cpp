@@ -1,0 +1,302 @@
+#include "publish/tessivar_client.h"
+#include "publish/tessivar_exceptions.h"
+#include "publish/tessivar_ftp_client.h"
+#include "publish/tessivar_ftp_data.h"
+#include "tessivar_test_support.h"
+
+#include "core/testing/log_capture.h"
+#include "core/testing/temp_home.h"
+#include "net/testing/fake_ftp_server.h"
+#include "net/testing/fake_http_server.h"
+
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Passphrase = "the service's own passphrase";
+constexpr const char* LicensePath = "/license/index.php";
+
+std::chrono::system_clock::time_point LocalDate(int year, int month, int day) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+TClock FixedClock() {
+    return [] { return LocalDate(2025, 6, 1) + std::chrono::hours(12); };
+}
+
+std::string Fields(const std::string& quotas, const std::string& ftpField, const std::string& separator = ";") {
+    std::string fields = quotas + separator + ftpField;
+    if (separator != ";") {
+        for (std::size_t at; (at = fields.find(';')) != std::string::npos;) {
+            fields.replace(at, 1, separator);
+        }
+    }
+    return fields;
+}
+
+// A service: the account page on a local HTTP server, the upload account on a local FTP server.
+struct TFakeService {
+    TFakeHTTPServer http;
+    TFakeFTPServer ftp{"acct", "s3cr3t pass"};
+
+    std::string URL() const { return http.BaseAddress() + "license/index.php"; }
+    std::string FTPField() const {
+        return FTPFieldForTest("ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/", "acct", "s3cr3t pass",
+                               Passphrase);
+    }
+    void SetAccount(const std::string& quotas) {
+        http.SetReply(LicensePath, {200, AccountPageForTest(Fields(quotas, FTPField())), false});
+    }
+};
+
+// What a sending reported.
+struct TRecord {
+    std::vector<std::int32_t> States;
+    std::vector<std::string> Messages;
+    std::vector<std::string> Order;
+    std::int32_t ErrorCode = -1;
+    std::string ErrorMessage;
+};
+
+void Connect(TTessivarClient& client, TRecord& record) {
+    client.OnStart = [&](const TObject*) { record.Order.push_back("start"); };
+    client.OnFinish = [&](const TObject*) { record.Order.push_back("finish"); };
+    client.OnEnd = [&](const TObject*) { record.Order.push_back("end"); };
+    client.OnMessage = [&](const std::string& text) { record.Messages.push_back(text); };
+    client.OnStateChange = [&](const TTessivarEventInfo& info) { record.States.push_back(info.State); };
+    client.OnError = [&](const TTessivarEventInfo& info) {
+        record.Order.push_back("error");
+        record.ErrorCode = info.ErrorCode;
+        record.ErrorMessage = info.Message;
+    };
+    client.FTPClient().ReconnectPauseMs = 0;
+}
+
+std::vector<std::string> WritePhotos(const fs::path& folder, int count) {
+    std::vector<std::string> photos;
+    for (int i = 1; i <= count; ++i) {
+        photos.push_back((folder / ("Photo000" + std::to_string(i) + ".jpg")).string());
+        WriteJPEGForTest(photos.back(), 1200, 800);
+    }
+    return photos;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+} // namespace
+
+TEST(TessivarAccount, TheReplyIsReadWithEitherSeparator) {
+    TLogCapture log;
+    const std::string ftp = FTPFieldForTest("ftp://files.example/", "user9", "pw9", Passphrase);
+    for (const char* separator : {";", "###"}) {
+        TTessivarClient client("http://service.example/license/index.php", Passphrase, FixedClock());
+        TTessivarAccountInfo account;
+        client.ParseAccountReply(AccountPageForTest(Fields("5;2;100;40;2025-12-31;30.5", ftp, separator)),
+                                 "SECRETKEY", account);
+        EXPECT_EQ(account.PresentationsLimit, 5) << separator;
+        EXPECT_EQ(account.PresentationsUsed, 2);
+        EXPECT_EQ(account.PhotosLimit, 100);
+        EXPECT_EQ(account.PhotosUsed, 40);
+        EXPECT_EQ(account.ValidUntil, LocalDate(2025, 12, 31));
+        EXPECT_DOUBLE_EQ(account.DaysLeft, 30.5);
+        EXPECT_EQ(account.FTPURL, "ftp://files.example/");
+        EXPECT_EQ(account.FTPUser, "user9");
+        EXPECT_EQ(account.FTPPassword, "pw9");
+    }
+    // Neither the account key nor the FTP data or password reaches the log.
+    EXPECT_EQ(log.Count("SECRETKEY"), 0);
+    EXPECT_EQ(log.Count(ftp), 0);
+    EXPECT_EQ(log.Count("pw9"), 0);
+    EXPECT_GT(log.Count("Decoded FTP data - URL: ftp://files.example/, USER: user9, PASS: ***"), 0);
+}
+
+TEST(TessivarAccount, ShortEmptyOrUndatedRepliesAreHandled) {
+    TLogCapture log;
+    TTessivarClient client("http://service.example/", Passphrase, FixedClock());
+    TTessivarAccountInfo account;
+    const std::string six = AccountPageForTest("5;2;100;40;2025-12-31;30.5");
+    try {
+        client.ParseAccountReply(six, "K", account);
+        FAIL();
+    } catch (const TTessivarClientException& error) {
+        EXPECT_EQ(error.Code, tecAuthentication);
+        EXPECT_EQ(std::string(error.what()), "*** account authentication error: Wrong informations recieved: " + six);
+    }
+    try {
+        client.ParseAccountReply("", "K", account);
+        FAIL();
+    } catch (const TTessivarClientException& error) {
+        EXPECT_EQ(error.Code, tecAuthentication);
+        EXPECT_EQ(std::string(error.what()), "*** account authentication error: An empty result recieved!");
+    }
+    client.ParseAccountReply(AccountPageForTest("x;2;100;40;31.12.2025;soon;garbage"), "K", account);
+    EXPECT_EQ(account.PresentationsLimit, 0);
+    EXPECT_EQ(account.ValidUntil, FixedClock()());
+    EXPECT_EQ(account.DaysLeft, 0);
+    EXPECT_EQ(account.FTPUser, "");
+    EXPECT_EQ(log.Count("Error parsing date: 31.12.2025 - using today's date"), 1);
+}
+
+TEST(TessivarSending, APackageIsCheckedPackedAndUploaded) {
+    TTempHome home;
+    TFakeService service;
+    service.SetAccount("5;2;100;40;2030-12-31;30.5");
+    const auto photos = WritePhotos(home.Path(), 2);
+    const fs::path temporary = home.Path() / "tmp";
+    fs::create_directories(temporary);
+
+    TTessivarClient client(service.URL(), Passphrase, FixedClock());
+    client.TemporaryFolder = temporary.string();
+    TRecord record;
+    Connect(client, record);
+    TTessivarPackageSource source{"KEY42", photos, 2, "first\\nsecond", "Shoe", 1};
+    client.SendPackage(source);
+
+    EXPECT_EQ(record.Order, (std::vector<std::string>{"start", "finish", "end"})) << record.ErrorMessage;
+    EXPECT_TRUE(Contains(record.Messages, "Tessivar package sent succefully."));
+    const std::vector<std::int32_t> expectedStart = {4, 5, 6, 7, 8, 9, 10, 11, 10, 11, 12, 13};
+    ASSERT_GE(record.States.size(), expectedStart.size());
+    EXPECT_EQ(std::vector<std::int32_t>(record.States.begin(), record.States.begin() + 12), expectedStart);
+    EXPECT_EQ(std::vector<std::int32_t>(record.States.end() - 4, record.States.end()),
+              (std::vector<std::int32_t>{15, 16, 17, 18}));
+
+    const auto requests = service.http.Received();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Method, "POST");
+    EXPECT_EQ(requests[0].Body, "license=KEY42");
+    EXPECT_EQ(requests[0].Header("Content-Type"), "application/x-www-form-urlencoded");
+
+    const auto files = service.ftp.Files();
+    ASSERT_EQ(files.size(), 2u);
+    const auto zipFile = files.begin()->first.find(".csv") == std::string::npos ? files.begin() : std::next(files.begin());
+    const auto csvFile = zipFile == files.begin() ? std::next(files.begin()) : files.begin();
+    EXPECT_EQ(zipFile->first.rfind("KEY42_", 0), 0u);
+    EXPECT_EQ(csvFile->first, zipFile->first.substr(0, zipFile->first.size() - 4) + ".csv");
+    EXPECT_EQ(csvFile->second, MD5Hex(zipFile->second) + ";KEY42;2;1;Shoe;first\\nsecond\r\n");
+
+    // The zip: per photo its 500 px, original and 900 px versions, stored.
+    const fs::path copy = home.Path() / "received.zip";
+    std::ofstream(copy, std::ios::binary) << zipFile->second;
+    int error = 0;
+    zip_t* archive = zip_open(copy.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    std::vector<std::string> names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        names.push_back(zip_get_name(archive, static_cast<zip_uint64_t>(i), 0));
+    }
+    zip_close(archive);
+    EXPECT_EQ(names, (std::vector<std::string>{"images/Photo0001.jpg", "imageslarge/Photo0001.jpg",
+                                               "imagesmedium/Photo0001.jpg", "images/Photo0002.jpg",
+                                               "imageslarge/Photo0002.jpg", "imagesmedium/Photo0002.jpg"}));
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
+TEST(TessivarSending, RefusalsAndFailuresEndInOnErrorWithTheirCode) {
+    TTempHome home;
+    TFakeService service;
+    const auto one = WritePhotos(home.Path(), 1);
+    const auto two = WritePhotos(home.Path(), 2);
+    struct TCase {
+        const char* Name;
+        std::string Quotas;
+        std::vector<std::string> Photos;
+        std::int32_t Code;
+        std::string Message;
+    };
+    const std::vector<TCase> cases = {
+        {"photo quota", "5;0;100;100;2030-01-01;9", one, tecPhotoQuota, "You can't send any more photos."},
+        {"presentation quota", "5;5;100;0;2030-01-01;9", two, tecPresentationQuota,
+         "You can't send any more presentations."},
+        {"presentations only count for series", "5;5;100;0;2030-01-01;9", {}, tecNoPhotos, ""},
+        {"expired", "5;0;100;0;2025-05-31;0", two, tecLicenseExpired, "Account license has expired."},
+        {"missing photo", "5;0;100;0;2030-01-01;9", {one[0], (home.Path() / "gone.jpg").string()}, tecPhotoMissing,
+         (home.Path() / "gone.jpg").string()},
+    };
+    for (const TCase& c : cases) {
+        service.SetAccount(c.Quotas);
+        TTessivarClient client(service.URL(), Passphrase, FixedClock());
+        TRecord record;
+        Connect(client, record);
+        client.SendPackage({"KEY", c.Photos, 1, "", "N", 1});
+        EXPECT_EQ(record.ErrorCode, c.Code) << c.Name;
+        EXPECT_EQ(record.ErrorMessage, c.Message) << c.Name;
+        EXPECT_EQ(record.Order.back(), "end") << c.Name;
+        EXPECT_TRUE(Contains(record.Messages, "TessivarClientException: " + c.Message)) << c.Name;
+    }
+    EXPECT_TRUE(service.ftp.Files().empty());
+
+    // A refused FTP login counts as an FTP failure (5); an unreachable service as an HTTP failure (9).
+    service.http.SetReply(LicensePath,
+                          {200,
+                           AccountPageForTest(Fields("5;0;100;0;2030-01-01;9",
+                                                     FTPFieldForTest("127.0.0.1:" + std::to_string(service.ftp.Port()),
+                                                                     "acct", "wrong", Passphrase))),
+                           false});
+    TTessivarClient refused(service.URL(), Passphrase, FixedClock());
+    TRecord refusedRecord;
+    Connect(refused, refusedRecord);
+    refused.SendPackage({"KEY", one, 1, "", "N", 1});
+    EXPECT_EQ(refusedRecord.ErrorCode, tecFTPConnection);
+    EXPECT_EQ(refusedRecord.ErrorMessage, "530 Login incorrect.");
+
+    TTessivarClient unreachable("http://127.0.0.1:1/license/index.php", Passphrase, FixedClock());
+    TRecord unreachableRecord;
+    Connect(unreachable, unreachableRecord);
+    unreachable.SendPackage({"KEY", one, 1, "", "N", 1});
+    EXPECT_EQ(unreachableRecord.ErrorCode, tecHTTPRequest);
+    EXPECT_EQ(unreachableRecord.ErrorMessage, "HTTP client request error!");
+}
+
+TEST(TessivarSending, AnAbortStopsAtTheNextStepAndLeavesNoFiles) {
+    TTempHome home;
+    TFakeService service;
+    service.SetAccount("5;0;100;0;2030-01-01;9");
+    const fs::path temporary = home.Path() / "tmp";
+    fs::create_directories(temporary);
+    TTessivarClient client(service.URL(), Passphrase, FixedClock());
+    client.TemporaryFolder = temporary.string();
+    TRecord record;
+    Connect(client, record);
+    client.OnStateChange = [&](const TTessivarEventInfo& info) {
+        record.States.push_back(info.State);
+        if (info.State == 14) {
+            client.Abort();
+        }
+    };
+    client.SendPackage({"KEY", WritePhotos(home.Path(), 3), 3, "", "N", 1});
+    EXPECT_EQ(record.ErrorCode, tecAborted);
+    EXPECT_EQ(record.ErrorMessage, "Sending aborted");
+    EXPECT_TRUE(Contains(record.Messages, "Abort!!!: Sending aborted"));
+    EXPECT_TRUE(fs::is_empty(temporary));
+    EXPECT_TRUE(service.ftp.Files().empty());
+}
+
+TEST(TessivarSending, AnAccountKeyThatIsNoPlainNameWritesNoFile) {
+    TTempHome home;
+    TFakeService service;
+    service.SetAccount("5;0;100;0;2030-01-01;9");
+    TTessivarClient client(service.URL(), Passphrase, FixedClock());
+    client.TemporaryFolder = (home.Path() / "tmp").string();
+    fs::create_directories(client.TemporaryFolder);
+    TRecord record;
+    Connect(client, record);
+    client.SendPackage({"../../escape", WritePhotos(home.Path(), 1), 1, "", "N", 1});
+    EXPECT_EQ(record.ErrorCode, tecAuthentication);
+    EXPECT_TRUE(fs::is_empty(client.TemporaryFolder));
+    EXPECT_FALSE(fs::exists(home.Path() / "escape_0.zip"));
+}

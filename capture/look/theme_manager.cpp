@@ -341,7 +341,7 @@ void TThemeManager::ApplyLabelRule(QWidget* label, const std::string& name) {
         SetFontHeight(label, 0);
         SetFontColor(label, 0xFFFFFF);
         if (auto* md = qobject_cast<TMDLabel*>(label)) {
-            md->setAlignment(Qt::AlignCenter);
+            md->SetTextAlignment(taCenter);
         } else if (auto* plain = qobject_cast<QLabel*>(label)) {
             plain->setAlignment(Qt::AlignCenter);
         }

@@ -33,6 +33,13 @@ struct TCameraModeRec {
 
 class TCamera;
 
+// The value codes (the camera's value lists' item values) of one shot; -1 none.
+struct TCameraShotValues {
+    std::int32_t ApertureValue = -1;
+    std::int32_t ShutterSpeed = -1;
+    std::int32_t ISOSpeed = -1;
+};
+
 // Receives downloaded JPEG and PNG pictures instead of storing them: (camera, bytes, info, value, x, y).
 using TPictureDownloadedHandler =
     std::function<void(TCamera& sender, const TBytes& stream, const TPictureInfo& info, std::int64_t value,
@@ -146,6 +153,9 @@ public:
     std::int32_t SavedApertureValue = -1;   // value codes; -1 none
     std::int32_t SavedShutterSpeed = -1;
     std::int32_t SavedISOSpeed = -1;
+    // The Mask & Photo mode's value codes of its two shots; -1 none.
+    TCameraShotValues MaskShotValues;
+    TCameraShotValues PictureShotValues;
     // While set, every item the camera offers is deleted on the camera instead of downloaded.
     bool RecordingCancelled = false;
     bool UILocked = false;

@@ -135,8 +135,9 @@ struct TColorBGRA {
 
 // Everything one background-removal run needs and what it returns. Paths are full paths.
 struct TBackgroundRemovalInfo {
-    std::int64_t Reserved1 = 0; // neither read nor written by the image engine
-    std::string WorkFolder;
+    std::int32_t ShotNumber = 0; // the next shot of the set under way; 0 none (the capture driver's)
+    std::int32_t TakenCount = 0; // take-picture successes of the set (the capture driver's)
+    std::string WorkFolder;      // the pictures' folder
     std::string Shot1;
     std::string Shot2;
     std::string Shot3;
@@ -150,7 +151,7 @@ struct TBackgroundRemovalInfo {
     double MarginValue = 0;
     double ThresholdValue = 0;
     TBackgroundRemovalType ToolType = brtQev;
-    std::int32_t Reserved2 = 0;
+    std::int32_t ShotsNeeded = 0; // pictures in the set
     TColorBGRA BackgroundColor; // alpha 0: no background colour
     TRect CropRect;             // picture pixels; all zero: no crop
     std::int32_t CameraRotation = 0; // quarter turns, 0 to 3
@@ -164,7 +165,10 @@ struct TBackgroundRemovalInfo {
     TAdjustValue GammaGreen;
     TAdjustValue GammaBlue;
     TBackgroundRemovalParams Params;
-    std::int32_t Reserved3 = 0;
+    std::int32_t ResetPort = 0;         // the port argument of the record's last reset
+    std::uint8_t Marker = 0;            // 1 once the capture driver has reset the record
+    bool DeleteTemporaryShots = false;  // the shot files go once they were used
+    bool SuperFocusSetShot = false;     // the super-focus shot takes a set (written by the focus runner)
     TPlatformFamily TurntableFamily = pfRX;
     std::string TurntableName; // empty when none is connected
     bool Shadow = false;
@@ -176,11 +180,32 @@ struct TBackgroundRemovalInfo {
 // The capture context of one captured picture; -1 in the series fields outside a series.
 struct TImageProgramCommandAdditionalInfo {
     bool SeriesNumbering = false; // the picture belongs to a running turntable program
-    bool SeriesFlag2 = false;
+    bool SeriesFlag2 = false;     // the picture belongs to a super-focus series
     std::int32_t Step = -1;
     std::int32_t Row = -1;
     std::int32_t StepsPerRow = -1;
     std::int32_t Rows = -1;
     std::int32_t CameraRotation = 0;
     TBackgroundRemovalInfo BackgroundRemovalInfo;
+};
+
+// One run of the focus-stacking tool: the input groups (group 0 the series to stack, groups 1 to 3 helper
+// series aligned like it; empty names are skipped), one output a group, and the tuning values that travel
+// with it (kept in the settings under "SuperFocus.*"; not put on the tool's command line).
+struct TOstrivaneProperties {
+    std::string InputFolder; // the folder the names are relative to; empty when they are full paths
+    std::vector<std::vector<std::string>> Inputs;
+    std::int32_t Mode = 2;
+    std::int32_t NoiseLevel = 65;
+    std::int32_t DetailSize = 2;
+    std::int32_t DetailFilter = 750;
+    std::int32_t MinIslandSize = 5;
+    std::int32_t PyramidForeground = 130;
+    std::int32_t PyramidBrightness = 112;
+    std::int32_t PyramidBackground = 92;
+    std::int32_t PyramidLevelNumber = 3;
+    std::int32_t PyramidNoiseLevel = 20;
+    std::int32_t ContrastDelta = 10;
+    bool FSUseGPU = false;
+    std::vector<std::string> Outputs;
 };

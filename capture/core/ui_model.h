@@ -298,6 +298,7 @@ public:
     std::string SelectedMPPresetID;
     std::string TessivarURL;
     std::string YouTubeRefreshToken;
+    TOstrivaneProperties OstrivaneProperties; // the focus-stacking tool's tuning values
     TSettingsList Switches; // "OpenPicturePreview", "PictureSizeWarning", ... as name=value
     std::vector<std::string> PictureBrowserHistory;
 

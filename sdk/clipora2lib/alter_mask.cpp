@@ -1,5 +1,6 @@
 // The mask library's entry, called in-process: runs the tool's own mask stages on pictures in memory.
 #include "clipora2lib/alter_mask.h"
+#include "clipora2lib/alter_mask_matrices.h"
 
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/parameter_map.hpp"
@@ -11,6 +12,7 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,70 @@ void fill(IplImage* target, cv::Mat source, int width, int height)
 
 } // namespace
 
+namespace {
+
+// One run of the tool's mask stages on the shots (main, second, optional third).
+clipora2::RunResults runStages(int32_t product, int32_t density, int32_t opacity, int32_t smooth,
+                               const std::string& extra, std::vector<cv::Mat> pictures)
+{
+    using namespace clipora2;
+    ParameterMap map;
+    fillDefaultParameters(map);
+    map["-p_id"] = std::to_string(product);
+    map["-den"] = std::to_string(density);
+    map["-opa"] = std::to_string(opacity);
+    map["-sm"] = std::to_string(smooth);
+    map["-ex"] = extra.empty() ? "0" : extra;
+    applyExtraParameters(map);
+    map["-use_paths"] = "0";
+    validateParameters(map);
+    pictures.resize(4);
+    // A single shot serves as both the picture and the mask shot.
+    if (pictures[1].empty())
+        pictures[1] = pictures[0];
+    RunResults results;
+    Clipora().run({}, pictures, results, OutputPaths{}, map);
+    return results;
+}
+
+cv::Mat threeChannels(const cv::Mat& view)
+{
+    cv::Mat result;
+    if (view.empty())
+        return result;
+    if (view.channels() == 4)
+        cv::cvtColor(view, result, cv::COLOR_BGRA2BGR);
+    else if (view.channels() == 1)
+        cv::cvtColor(view, result, cv::COLOR_GRAY2BGR);
+    else
+        result = view.clone();
+    return result;
+}
+
+cv::Mat oneChannel(const cv::Mat& mask, cv::Size size)
+{
+    cv::Mat result;
+    if (mask.channels() == 4)
+        cv::extractChannel(mask, result, 3);
+    else if (mask.channels() == 3)
+        cv::cvtColor(mask, result, cv::COLOR_BGR2GRAY);
+    else
+        result = mask.clone();
+    if (result.size() != size)
+        cv::resize(result, result, size, 0, 0, cv::INTER_LINEAR);
+    return result;
+}
+
+std::string narrow(const wchar_t* text)
+{
+    std::string result;
+    for (; text != nullptr && *text != 0; ++text)
+        result += static_cast<std::uint32_t>(*text) < 0x80 ? static_cast<char>(*text) : '?';
+    return result;
+}
+
+} // namespace
+
 int32_t alterMask(int32_t product, int32_t density, int32_t opacity, int32_t smooth, const char* extra,
                   const char* firstPicturePath, const char* secondPicturePath, const char* thirdPicturePath,
                   IplImage* firstPicture, IplImage* secondPicture, IplImage* thirdPicture, int32_t width,
@@ -67,25 +133,10 @@ int32_t alterMask(int32_t product, int32_t density, int32_t opacity, int32_t smo
 {
     using namespace clipora2;
     try {
-        ParameterMap map;
-        fillDefaultParameters(map);
-        map["-p_id"] = std::to_string(product);
-        map["-den"] = std::to_string(density);
-        map["-opa"] = std::to_string(opacity);
-        map["-sm"] = std::to_string(smooth);
-        map["-ex"] = text(extra).empty() ? "0" : text(extra);
-        applyExtraParameters(map);
-        map["-use_paths"] = "0";
-        validateParameters(map);
-
-        std::vector<cv::Mat> pictures = {shot(firstPicture, firstPicturePath), shot(secondPicture, secondPicturePath),
-                                         shot(thirdPicture, thirdPicturePath), cv::Mat()};
-        // A single shot serves as both the picture and the mask shot.
-        if (pictures[1].empty())
-            pictures[1] = pictures[0];
-        RunResults results;
-        Clipora().run({}, pictures, results, OutputPaths{}, map);
-
+        const RunResults results =
+            runStages(product, density, opacity, smooth, text(extra),
+                      {shot(firstPicture, firstPicturePath), shot(secondPicture, secondPicturePath),
+                       shot(thirdPicture, thirdPicturePath)});
         fill(maskOut, results.mergedAlpha, width, height);
         fill(pictureOut, results.finished, width, height);
         const std::vector<int> parameters = Clipora::writerParameters();
@@ -96,5 +147,42 @@ int32_t alterMask(int32_t product, int32_t density, int32_t opacity, int32_t smo
         return kExitSuccess;
     } catch (...) {
         return reportFailure();
+    }
+}
+
+std::int32_t alterMaskMatrices(cv::Mat* firstShot, cv::Mat* secondShot, cv::Mat* thirdShot, cv::Mat* shadowImage,
+                               cv::Mat* picture, cv::Mat* workMask, cv::Mat* editorMask, cv::Mat* shadowMask,
+                               std::int32_t* product, std::int32_t* density, std::int32_t* opacity,
+                               std::int32_t* smooth, const wchar_t* extra, AlterMaskFlags* flags)
+{
+    (void)shadowImage;
+    if (picture == nullptr || picture->empty() || picture->type() != CV_8UC4 || workMask == nullptr ||
+        editorMask == nullptr || product == nullptr || density == nullptr || opacity == nullptr ||
+        smooth == nullptr || flags == nullptr)
+        return clipora2::kExitFailure;
+    try {
+        const cv::Size size = picture->size();
+        cv::Mat mask;
+        if (flags->keepMask != 0) {
+            if (editorMask->empty())
+                return clipora2::kExitFailure;
+            mask = oneChannel(*editorMask, size);
+        } else {
+            if (firstShot == nullptr || firstShot->empty())
+                return clipora2::kExitFailure;
+            const auto shotOf = [](const cv::Mat* matrix) { return matrix ? threeChannels(*matrix) : cv::Mat(); };
+            const clipora2::RunResults results = runStages(*product, *density, *opacity, *smooth, narrow(extra),
+                                                           {shotOf(firstShot), shotOf(secondShot), shotOf(thirdShot)});
+            mask = oneChannel(results.mergedAlpha, size);
+        }
+        cv::Mat joined = mask.clone();
+        if (flags->shadowEnabled != 0 && shadowMask != nullptr && !shadowMask->empty())
+            cv::max(joined, oneChannel(*shadowMask, size), joined);
+        *editorMask = mask;
+        *workMask = joined;
+        cv::insertChannel(joined, *picture, 3);
+        return clipora2::kExitSuccess;
+    } catch (...) {
+        return clipora2::reportFailure();
     }
 }

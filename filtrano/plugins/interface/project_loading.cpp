@@ -1,0 +1,252 @@
+// Loading the picture and its companion images into the project model, and the scans of its folder.
+#include "interface/filtrano_constants.h"
+#include "interface/mat_helpers.h"
+#include "interface/project_data.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+// Decodes the file straight from a memory mapping of it; an empty matrix when it cannot be read.
+cv::Mat decodeMapped(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
+        return cv::Mat();
+    }
+    uchar* bytes = file.map(0, file.size(), QFileDevice::MapPrivateOption);
+    if (bytes == nullptr) {
+        return cv::Mat();
+    }
+    cv::Mat decoded;
+    try {
+        const cv::Mat buffer(1, static_cast<int>(file.size()), CV_8UC1, bytes);
+        decoded = cv::imdecode(buffer, cv::IMREAD_UNCHANGED);
+    } catch (const cv::Exception& error) {
+        qWarning() << "cannot decode" << path << error.what();
+        decoded = cv::Mat();
+    }
+    file.unmap(bytes);
+    return decoded;
+}
+
+} // namespace
+
+void ProjectData::openImage(const QString& path) {
+    const QFileInfo info(path);
+    setImagePath(path);
+    setImageDirectory(info.absolutePath());
+    setImageFileName(info.fileName());
+    qInfo() << "image file" << path << "image directory" << info.absolutePath();
+    setMaskDirectory(path + Filtrano::MaskFolderSuffix);
+    findMaskConfigFile();
+    startImageLoading();
+}
+
+void ProjectData::findMaskConfigFile() {
+    if (!QFileInfo(maskDirectory_).isDir()) {
+        return;
+    }
+    QDirIterator entries(maskDirectory_, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        if (entry.isFile() && entry.suffix().compare(Filtrano::MaskConfigSuffix, Qt::CaseInsensitive) == 0) {
+            setMaskConfigFile(entry.fileName());
+            return;
+        }
+    }
+}
+
+bool ProjectData::maskConfigExists() const {
+    return !maskDirectory_.isEmpty() && !maskConfigFile_.isEmpty() &&
+           QFileInfo::exists(maskDirectory_ + "/" + maskConfigFile_);
+}
+
+cv::Mat ProjectData::decodeImageFile(const QString& path) {
+    qDebug() << "Loading started:" << path;
+    cv::Mat decoded = decodeMapped(path);
+    if (decoded.empty()) {
+        return decoded;
+    }
+    if (decoded.depth() != CV_8U) {
+        // Deeper pictures are brought to 8 bits before their channels are arranged.
+        const double scale = decoded.depth() == CV_16U ? 1.0 / 257.0 : 1.0;
+        decoded.convertTo(decoded, CV_MAKETYPE(CV_8U, decoded.channels()), scale);
+    }
+    cv::Mat bgra;
+    switch (decoded.channels()) {
+    case 4:
+        return decoded;
+    case 3:
+        cv::cvtColor(decoded, bgra, cv::COLOR_BGR2BGRA);
+        return bgra;
+    case 1:
+        cv::cvtColor(decoded, bgra, cv::COLOR_GRAY2BGRA);
+        return bgra;
+    default:
+        qWarning() << "unsupported picture channels:" << decoded.channels() << path;
+        return cv::Mat();
+    }
+}
+
+cv::Mat ProjectData::decodeRawImageFile(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return cv::Mat();
+    }
+    return decodeMapped(path);
+}
+
+QFutureWatcher<cv::Mat>* ProjectData::startImageLoading() {
+    imageWatcher_ = new QFutureWatcher<cv::Mat>(this);
+    QFutureWatcher<cv::Mat>* watcher = imageWatcher_;
+    connect(watcher, &QFutureWatcher<cv::Mat>::finished, this, [this, watcher] {
+        if (watcher == imageWatcher_) {
+            onImageLoaded();
+        } else {
+            watcher->deleteLater();
+        }
+    });
+    watcher->setFuture(QtConcurrent::run(&ProjectData::decodeImageFile, QString(imagePath_)));
+    return watcher;
+}
+
+void ProjectData::onImageLoaded() {
+    originalImage_ = imageWatcher_->result().clone();
+    originalImageBGR_.release();
+    originalImageHSV_.release();
+    filteredImageBGR_ = originalImageBGR().clone();
+    filteredImageHSV_ = originalImageHSV().clone();
+    filteredImage_ = originalImage_.clone();
+    if (selectionMask_.empty() ||
+        (Filtrano::isNotEmpty(originalImage_) && selectionMask_.size() != originalImage_.size())) {
+        // A kept selection of another size cannot cover this picture: start from the whole picture.
+        selectionMask_ = cv::Mat(originalImage_.rows, originalImage_.cols, CV_8UC1, cv::Scalar(255));
+    }
+    imageWatcher_->deleteLater();
+    imageWatcher_ = nullptr;
+    emit loadCompleted();
+    emit imageSizeChanged();
+}
+
+void ProjectData::loadCliporaImages(QList<QFuture<cv::Mat>>* futures) {
+    for (const auto& [name, target] : companions_) {
+        auto* watcher = new QFutureWatcher<cv::Mat>(this);
+        connect(watcher, &QFutureWatcher<cv::Mat>::finished, this, &ProjectData::onCliporaImageLoaded);
+        companionWatchers_.insert(watcher, target);
+        const QFuture<cv::Mat> future =
+            QtConcurrent::run(&ProjectData::decodeRawImageFile, maskDirectory_ + "/" + *name);
+        watcher->setFuture(future);
+        if (futures != nullptr) {
+            QCoreApplication::processEvents();
+            futures->append(future);
+        }
+    }
+}
+
+void ProjectData::loadCliporaImagesAndWait() {
+    QList<QFuture<cv::Mat>> futures;
+    loadCliporaImages(&futures);
+    for (QFuture<cv::Mat>& future : futures) {
+        future.waitForFinished();
+    }
+}
+
+void ProjectData::ensureCliporaImagesLoaded() {
+    if (finishedCompanions_ == 0 && companionWatchers_.isEmpty()) {
+        loadCliporaImages();
+    }
+}
+
+void ProjectData::onCliporaImageLoaded() {
+    ++finishedCompanions_;
+    if (finishedCompanions_ != static_cast<int>(companions_.size())) {
+        return;
+    }
+    for (auto it = companionWatchers_.begin(); it != companionWatchers_.end(); ++it) {
+        if (it.key()->isFinished()) {
+            *it.value() = it.key()->result().clone();
+        }
+    }
+    if (Filtrano::isNotEmpty(cliporaImage0_)) {
+        emit cliporaImage0Changed();
+    }
+    if (Filtrano::isNotEmpty(cliporaImage1_)) {
+        emit cliporaImage1Changed();
+    }
+    if (Filtrano::isNotEmpty(cliporaImage2_)) {
+        emit cliporaImage2Changed();
+    }
+    if (Filtrano::isNotEmpty(shadowImage_)) {
+        emit shadowImageChanged();
+    }
+    if (Filtrano::isNotEmpty(originalShadowMask_)) {
+        filteredShadowMask_ = originalShadowMask_.clone();
+        emit originalShadowMaskChanged();
+        emit isShadowAvailableChanged();
+    }
+    if (Filtrano::isNotEmpty(originalMask_)) {
+        emit originalMaskChanged();
+        if (Filtrano::isNotEmpty(originalShadowMask_) && shadowFlag_) {
+            Filtrano::blendOverBackground(originalMask_, originalShadowMask_, filteredMask_);
+            emit filteredMaskChanged();
+            filteredEditorMask_ = filteredMask_.clone();
+            emit filteredEditorMaskChanged();
+        } else {
+            filteredMask_ = originalMask_.clone();
+            emit filteredMaskChanged();
+            filteredEditorMask_ = originalMask_.clone();
+            emit filteredEditorMaskChanged();
+        }
+    }
+    emit cliporaImagesLoadingEnded();
+    emit statusBarMessage(QStringLiteral("Finished loading clipora Images"));
+}
+
+QStringList ProjectData::getAllFilesInProjectDir() const {
+    QDir folder(imageDirectory_);
+    folder.setNameFilters(nameFilters_);
+    folder.setFilter(QDir::Files);
+    folder.setSorting(QDir::Unsorted);
+    QStringList names = folder.entryList();
+    names.removeOne(imageFileName_);
+    return names;
+}
+
+QStringList ProjectData::getFilesWithMaskInProjectDir() const {
+    QStringList names;
+    for (const QString& name : getAllFilesInProjectDir()) {
+        if (QFileInfo(imageDirectory_ + QDir::separator() + name + Filtrano::MaskFolderSuffix).isDir()) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+QStringList ProjectData::getFilesWithMaskAndTransparency() const {
+    QStringList names;
+    for (const QString& name : getFilesWithMaskInProjectDir()) {
+        if (Filtrano::TransparentFormats.contains(QFileInfo(name).suffix(), Qt::CaseSensitive)) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+QStringList ProjectData::getFilesWithMaskAndNoTransparency() const {
+    QStringList names;
+    for (const QString& name : getFilesWithMaskInProjectDir()) {
+        if (!Filtrano::TransparentFormats.contains(QFileInfo(name).suffix(), Qt::CaseSensitive)) {
+            names.append(name);
+        }
+    }
+    return names;
+}

@@ -90,6 +90,7 @@ void PaintBCText(QPainter& painter, const QRect& rect, const QString& text, cons
 
 class TBCButton : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
     explicit TBCButton(QWidget* parent = nullptr);
@@ -132,6 +133,7 @@ private:
 
 class TBCLabel : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
     explicit TBCLabel(QWidget* parent = nullptr);

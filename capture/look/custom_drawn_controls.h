@@ -52,6 +52,7 @@ int WindowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
 class TCDControl : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
     using TNotifyEvent = std::function<void(TCDControl* sender)>;
@@ -211,6 +212,7 @@ private:
 
 class TCDEdit : public TCDControl {
     Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetTextValue)
 
 public:
     explicit TCDEdit(QWidget* parent = nullptr);

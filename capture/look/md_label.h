@@ -12,6 +12,7 @@
 
 class TMDLabel : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
     using TLinkClickedEvent = std::function<void(TMDLabel* sender, int linkIndex, const QString& linkText)>;

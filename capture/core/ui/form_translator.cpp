@@ -31,6 +31,8 @@ TPropertyNames TextPropertiesOf(const QObject* object, bool isRoot) {
     } else if (qobject_cast<const QLineEdit*>(object)) {
         names.emplace_back("Text", "text");
         names.emplace_back("TextHint", "placeholderText");
+    } else if (object->metaObject()->indexOfProperty("Caption") >= 0) {
+        names.emplace_back("Caption", "Caption"); // the look's own controls
     }
     if (object->isWidgetType() || qobject_cast<const QAction*>(object)) {
         names.emplace_back("Hint", "toolTip");

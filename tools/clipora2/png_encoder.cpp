@@ -21,6 +21,9 @@ namespace {
 // About half a megabyte of filtered rows per band: enough for the compressor, small enough to share out.
 constexpr std::size_t kBandBytes = 512 * 1024;
 
+// zlib's default memory level: its smaller tables compress faster than the largest ones.
+constexpr int kMemoryLevel = 8;
+
 // The samples of one row in the file's order.
 void fileOrder(const uchar* source, int width, int channels, uchar* target)
 {
@@ -188,7 +191,7 @@ public:
           length_(static_cast<std::size_t>(picture.cols) * channels_), current_(length_), previous_(length_),
           scratch_(4 * length_)
     {
-        ready_ = deflateInit2(&stream_, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, strategy) == Z_OK;
+        ready_ = deflateInit2(&stream_, level, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, strategy) == Z_OK;
     }
     ~BandCompressor()
     {

@@ -9,6 +9,7 @@
 #include "clipora2/matte_finishing.hpp"
 #include "clipora2/object_region.hpp"
 #include "clipora2/rounding.hpp"
+#include "clipora2/row_bands.hpp"
 #include "clipora2/timing.hpp"
 
 #include <opencv2/imgproc.hpp>
@@ -103,8 +104,11 @@ cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
         p2 = c2.picture;
         turn(p1, p2, freeEdge, true);
     }
-    cv::Mat blend;
-    cv::addWeighted(p1, 0.5, p2, 0.5, 0, blend);
+    cv::Mat blend(p1.size(), p1.type());
+    Graphics::forRowBands(p1.rows, [&](const cv::Range& rows) {
+        cv::Mat target = blend.rowRange(rows.start, rows.end);
+        cv::addWeighted(p1.rowRange(rows.start, rows.end), 0.5, p2.rowRange(rows.start, rows.end), 0.5, 0, target);
+    });
     return blend;
 }
 
@@ -166,9 +170,13 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
             edgeMatte = edgeMatteOf(Graphics::combinedEdgeMap(picture1, 30, picture2, 30));
         workPicture = blendPictures(picture1, picture2);
     }
-    cv::Mat hls;
-    cv::cvtColor(workPicture, hls, cv::COLOR_BGR2HLS_FULL);
-    cv::extractChannel(hls, workLightness_, 1);
+    workLightness_.create(workPicture.size(), CV_8UC1);
+    Graphics::forRowBands(workPicture.rows, [&](const cv::Range& rows) {
+        cv::Mat hls;
+        cv::cvtColor(workPicture.rowRange(rows.start, rows.end), hls, cv::COLOR_BGR2HLS_FULL);
+        cv::Mat lightness = workLightness_.rowRange(rows.start, rows.end);
+        cv::extractChannel(hls, lightness, 1);
+    });
 
     int a = 0;
     if (density == -1) {

@@ -6,9 +6,12 @@
 #include "core/format.h"
 #include "core/picture_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -114,6 +117,23 @@ std::string BackgroundRemovalToolPath(TBackgroundRemovalType type) {
 
 std::vector<std::string> ToolEnvironment() {
     return {"PATH=" + ExcludeTrailingPathDelimiter(GetAppDir()) + ":" + StandardSearchPath()};
+}
+
+std::string FindExecutableOnSearchPath(const std::string& name, const std::string& fallback) {
+    const char* search = std::getenv("PATH");
+    const std::string path = search ? search : "";
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        if (end > start) {
+            const std::string candidate = path.substr(start, end - start) + "/" + name;
+            struct stat info {};
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        start = end + 1;
+    }
+    return fallback;
 }
 
 std::vector<std::string> ProcessEnvironment() {

@@ -40,6 +40,8 @@ std::string BackgroundRemovalToolPath(TBackgroundRemovalType type);
 
 // The console tools' environment: the one entry "PATH=<program folder>:<the system's standard path>".
 std::vector<std::string> ToolEnvironment();
+// The first executable file Name in the folders of this process's PATH; Fallback when there is none.
+std::string FindExecutableOnSearchPath(const std::string& name, const std::string& fallback);
 // This process's environment as "NAME=value" entries, in the order the system lists them.
 std::vector<std::string> ProcessEnvironment();
 

@@ -8,7 +8,6 @@
 #include "imaging/picture_files.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -27,11 +26,6 @@ namespace fs = std::filesystem;
 
 std::mutex ffmpegLock;
 std::string ffmpegOverride;
-
-bool IsExecutable(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::string NumberText(double value) {
     char text[64];
@@ -86,19 +80,7 @@ std::string FFmpegPath() {
             return ffmpegOverride;
         }
     }
-    const char* search = std::getenv("PATH");
-    const std::string path = search ? search : "";
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find(':', start), path.size());
-        if (end > start) {
-            const std::string candidate = path.substr(start, end - start) + "/ffmpeg";
-            if (IsExecutable(candidate)) {
-                return candidate;
-            }
-        }
-        start = end + 1;
-    }
-    return "/usr/bin/ffmpeg";
+    return FindExecutableOnSearchPath("ffmpeg", "/usr/bin/ffmpeg");
 }
 
 void ThinFrames(std::vector<std::string>& frames, std::size_t wanted) {

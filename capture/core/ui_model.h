@@ -281,6 +281,7 @@ public:
     std::int32_t LiveViewImageHeight = 0;
     bool StartProgramAfterArmMove = false;
     bool StoreWindowsPosition = false;
+    bool NoNewDirectory = false; // the start-of-series dialog's "Do not create new directory"
     TNewVersionStatus NewVersionStatus;
     IPictureResolution* ImageView = nullptr; // the main window's image view; not owned
     // Settings the main window keeps here.

@@ -1,70 +1,28 @@
-#include "core/application_exception.h"
 #include "core/common_exceptions.h"
 #include "core/config_folder.h"
-#include "core/embedded_resources.h"
+#include "dialog_fixture.h"
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/select_application_pictures_path.h"
-#include "look/theme_manager.h"
-#include "look/vyx_select_directory_dialog.h"
-
-#include <gtest/gtest.h>
 
 #include <QLineEdit>
 
-#include <optional>
-#include <string>
-#include <vector>
-
 namespace {
 
-// The theme, a scripted folder chooser and a record of what reaches the application's handler.
-struct TFolderDialogsFixture : ::testing::Test {
-    std::optional<std::string> answer; // the folder the chooser picks; none: cancelled
-    std::vector<std::string> asked;    // title | initial folder
-    std::vector<std::string> errors;
-
-    void SetUp() override {
-        RegisterEmbeddedResources();
-        InitThemeManager();
-        SetFolderChooser(
-            [this](QWidget*, const std::string& title, const std::string& initial, std::string& chosen) {
-                asked.push_back(title + "|" + initial);
-                if (!answer) {
-                    return false;
-                }
-                chosen = *answer;
-                return true;
-            });
-        SetApplicationExceptionHandler([this](const std::exception_ptr& error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                errors.push_back(e.what());
-            }
-        });
-    }
-    void TearDown() override {
-        SetApplicationExceptionHandler(nullptr);
-        SetFolderChooser(nullptr);
-        FinalizeThemeManager();
-    }
-};
-
-TEST_F(TFolderDialogsFixture, DirectoryDialogAnswersTheChosenFolder) {
+TEST_F(TDialogFixture, DirectoryDialogAnswersTheChosenFolder) {
     TVyxSelectDirectoryDialog dialog(nullptr);
     dialog.SetTitle("Select Directory");
     dialog.SetInitialDir("/tmp");
-    answer = "/data/pictures";
+    chosenFolder = "/data/pictures";
     EXPECT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.Directory, "/data/pictures");
-    answer.reset();
+    chosenFolder.reset();
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.Directory, "");
-    EXPECT_EQ(asked, (std::vector<std::string>{"Select Directory|/tmp", "Select Directory|/tmp"}));
+    EXPECT_EQ(chooserCalls, (std::vector<std::string>{"Select Directory|/tmp", "Select Directory|/tmp"}));
 }
 
-TEST_F(TFolderDialogsFixture, PicturesPathProposesTheHomeFolderAndChecksTheChoice) {
+TEST_F(TDialogFixture, PicturesPathProposesTheHomeFolderAndChecksTheChoice) {
     TSelectApplicationPicturesPathForm form;
     form.show();
     const QString proposed = QString::fromStdString(HomeFolder() + "/Kavenda");
@@ -72,18 +30,18 @@ TEST_F(TFolderDialogsFixture, PicturesPathProposesTheHomeFolderAndChecksTheChoic
     EXPECT_TRUE(form.btnOk->isEnabled());
     EXPECT_EQ(form.btnOk->StateNormal.Background.Color, 0x202020u); // themed
 
-    answer.reset();
+    chosenFolder.reset();
     form.bcbChangeFolderClick();
     EXPECT_EQ(form.edtApplicationPicturePath->text(), proposed); // cancelled: unchanged
-    EXPECT_EQ(asked.back(), "Select Directory|" + proposed.toStdString());
+    EXPECT_EQ(chooserCalls.back(), "Select Directory|" + proposed.toStdString());
 
-    answer = "/bad|folder";
+    chosenFolder = "/bad|folder";
     form.bcbChangeFolder->OnClick(form.bcbChangeFolder);
     EXPECT_EQ(form.edtApplicationPicturePath->text(), proposed);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], TInvalidCharactersInPathException().what());
 
-    answer = "/data/pictures";
+    chosenFolder = "/data/pictures";
     form.bcbChangeFolderClick();
     EXPECT_EQ(form.edtApplicationPicturePath->text(), "/data/pictures");
 
@@ -94,7 +52,7 @@ TEST_F(TFolderDialogsFixture, PicturesPathProposesTheHomeFolderAndChecksTheChoic
     EXPECT_TRUE(form.btnOk->isEnabled());
 }
 
-TEST_F(TFolderDialogsFixture, PicturesPathOkChecksTheFieldAndCancelAnswersCancel) {
+TEST_F(TDialogFixture, PicturesPathOkChecksTheFieldAndCancelAnswersCancel) {
     TSelectApplicationPicturesPathForm form;
     form.show();
     form.edtApplicationPicturePath->setText("/bad\"folder");

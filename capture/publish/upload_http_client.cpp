@@ -1,0 +1,189 @@
+#include "publish/upload_http_client.h"
+
+#include "core/format.h"
+#include "core/logger.h"
+#include "core/resource_strings.h"
+#include "net/http_client.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr TResourceString rsWaiting{"uploadclienthelperunit.rswaiting", "Waiting..."};
+constexpr TResourceString rsObtainingToken{"uploadclienthelperunit.rsobtainingtoken", "Obtaining session token..."};
+constexpr TResourceString rsWaitingForUser{"uploadclienthelperunit.rswaitingforuser", "Waiting for user..."};
+constexpr TResourceString rsPreparing{"uploadclienthelperunit.rspreparing", "Preparing to send video..."};
+constexpr TResourceString rsUploading{"uploadclienthelperunit.rsuploading", "Uploading file..."};
+constexpr TResourceString rsUploadDone{"uploadclienthelperunit.rsuploaddone", "Upload done!"};
+constexpr TResourceString rsError{"uploadclienthelperunit.rserror", "Error: %s"};
+
+std::string Trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+void TUploadHTTPClient::SetStatus(std::int32_t progress, std::int32_t state, const std::string& message) {
+    if (!OnStatus) {
+        return;
+    }
+    std::string text = message;
+    if (state == 6) {
+        text = "Preparing to send video... " + std::to_string(progress) + "%";
+    } else if (state == 7) {
+        text = "Uploading file... " + std::to_string(progress) + "%";
+    } else if (state == 8) {
+        text = "Obtaining session token...";
+    }
+    OnStatus(this, TUploadClientStatus{progress, state, text});
+}
+
+void TUploadHTTPClient::SetBody(const std::string& body) {
+    body_ = body;
+    bodyLength_ = body.size();
+    lastLoggedPercent_ = 0;
+}
+
+int TUploadHTTPClient::SendBodyPiece(char* buffer, int size) {
+    if (body_.empty() || size <= 0) {
+        return 0;
+    }
+    const std::size_t piece = std::min(body_.size(), static_cast<std::size_t>(size));
+    std::memcpy(buffer, body_.data(), piece);
+    body_.erase(0, piece);
+    const auto percent = static_cast<std::int32_t>(
+        std::nearbyint(static_cast<double>(bodyLength_ - body_.size()) * 100.0 / static_cast<double>(bodyLength_)));
+    if (percent >= lastLoggedPercent_ + 10) {
+        lastLoggedPercent_ = percent;
+        Log(this, FORMAT("YouTubeClient: Uploading... %d%%", percent));
+    }
+    SetStatus(percent, SendState, std::string());
+    return static_cast<int>(piece);
+}
+
+TJSONObject TUploadHTTPClient::Post(const std::string& url, const std::string& body,
+                                    const std::vector<std::string>& headers) {
+    return Request(url, body, headers, MethodPost);
+}
+
+TJSONObject TUploadHTTPClient::Request(const std::string& url, const std::string& body,
+                                       const std::vector<std::string>& headers, int method) {
+    if (aborted_) {
+        SetStatus(100, 10, "Upload Aborted!");
+        throw std::runtime_error("ActionAborted");
+    }
+    SetBody(body);
+    TLHTTPClient client;
+    client.SetMethod(method == MethodPut    ? TLHTTPClient::hmPut
+                     : method == MethodPost ? TLHTTPClient::hmPost
+                                            : TLHTTPClient::hmGet);
+    client.SetContentLength(static_cast<std::int64_t>(body.size()));
+    for (const std::string& line : headers) {
+        client.AddExtraHeader(line);
+    }
+    std::string host, uri;
+    std::uint16_t port = 80;
+    client.SetSecure(TLHTTPClient::DecomposeURL(url, host, uri, port));
+    client.SetHost(host);
+    client.SetPort(port);
+    client.SetURI(uri);
+    client.SetAbortFlag(&aborted_);
+
+    int requestState = 1;
+    std::string response;
+    std::string location;
+    client.OnCanWrite = [this](char* buffer, int size) { return SendBodyPiece(buffer, size); };
+    client.OnProcessHeaders = [&client, &location] { location = client.ResponseHeader("Location"); };
+    client.OnInput = [&response](const char* data, int size) {
+        response.append(data, static_cast<std::size_t>(size));
+        return size;
+    };
+    client.OnDoneInput = [&requestState] { requestState = 3; };
+    client.OnError = [this, &requestState, &response](const std::string& text) {
+        if (!aborted_) {
+            SetStatus(100, 10, text);
+        }
+        response = text;
+        requestState = 2;
+    };
+    client.SendRequest();
+    while (client.CallAction()) {
+    }
+    if (aborted_) {
+        SetStatus(100, 10, "Upload Aborted!");
+        throw std::runtime_error("ActionAborted");
+    }
+    if (requestState != 3) {
+        throw std::runtime_error("HTTP client request error: " + response);
+    }
+    if (!location.empty()) {
+        return TJSONObject{{"location", location}};
+    }
+    if (Trimmed(response).rfind('{', 0) != 0) {
+        response = "{" + response;
+    }
+    TJSONObject reply = TJSONObject::parse(response);
+    if (!reply.is_object()) {
+        throw std::runtime_error("The reply is no JSON object");
+    }
+    return reply;
+}
+
+std::string TUploadClientHelper::GetStatusText(std::int32_t state, const std::string& message) {
+    switch (state) {
+    case 1:
+        return rsWaiting.Text();
+    case 2:
+    case 8:
+        return rsObtainingToken.Text();
+    case 4:
+    case 5:
+        return rsWaitingForUser.Text();
+    case 6:
+        return rsPreparing.Text();
+    case 7:
+        return rsUploading.Text();
+    case 9:
+        return rsUploadDone.Text();
+    case 10:
+        return FORMAT(rsError.Text(), message);
+    default:
+        return std::string();
+    }
+}
+
+TSendProcessUIInfo TUploadClientHelper::GetUIInfo(const TUploadClientStatus& status) {
+    TSendProcessUIInfo info;
+    info.Text = GetStatusText(status.State, status.Message);
+    info.Max = 100;
+    info.Position = status.Progress;
+    switch (status.State) {
+    case 1:
+    case 4:
+    case 5:
+        info.Color = RowColorWaiting;
+        info.State = RowStateWorking;
+        break;
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+        info.Color = RowColorWorking;
+        info.State = RowStateWorking;
+        break;
+    case 9:
+        info.Color = RowColorSuccess;
+        info.State = RowStateSucceeded;
+        break;
+    case 10:
+        info.Color = RowColorFailure;
+        info.State = RowStateFailed;
+        break;
+    default:
+        break;
+    }
+    return info;
+}

@@ -9,6 +9,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/shared_tables.h"
+#include "core/text_helpers.h"
 #include "core/uievent_manager.h"
 #include "core/uievents.h"
 
@@ -41,18 +42,6 @@ std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
-}
-
-std::string Trim(const std::string& text) {
-    std::size_t start = 0;
-    std::size_t end = text.size();
-    while (start < end && static_cast<unsigned char>(text[start]) < 33) {
-        ++start;
-    }
-    while (end > start && static_cast<unsigned char>(text[end - 1]) < 33) {
-        --end;
-    }
-    return text.substr(start, end - start);
 }
 
 std::string Counter(std::int32_t value, int digits) {

@@ -124,6 +124,16 @@ bool OstrivaneToolExists() {
     return FileOrFolderExists(GetAppDir() + "Ostrivane/Ostrivane", false);
 }
 
+std::string Trim(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ')
+        --end;
+    return text.substr(begin, end - begin);
+}
+
 std::string UpperCase(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z')
@@ -149,7 +159,7 @@ std::vector<std::string> FindFilesByMasks(const std::string& folder, const std::
     const std::vector<std::string> names = FileNamesIn(folder);
     for (const std::string& mask : masks) {
         for (const std::string& name : names) {
-            if (MatchesFileMask(name, mask)) {
+            if (MatchesFileMask(LowerCase(name), LowerCase(mask))) {
                 found.push_back(IncludeTrailingPathDelimiter(folder) + name);
             }
         }

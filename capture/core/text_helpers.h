@@ -27,6 +27,8 @@ std::string GetTempFileNameWithExt(const std::string& ext);
 // The focus-stacking tool is in the program folder.
 bool OstrivaneToolExists();
 
+// The text without the blanks and control characters (bytes up to ' ') at both ends.
+std::string Trim(const std::string& text);
 // The text with the ASCII letters a to z in upper case; other bytes stay.
 std::string UpperCase(std::string text);
 // The same to lower case.
@@ -34,8 +36,8 @@ std::string LowerCase(std::string text);
 
 // The parts of Text between the delimiters; blanks do not split.
 std::vector<std::string> SplitText(char delimiter, const std::string& text);
-// Folder/name of every file (not folder) matching each mask in turn (* and ?); a file matching two masks
-// comes twice.
+// Folder/name of every file (not folder) matching each mask in turn (* and ?, without regard to the case
+// of ASCII letters, as picture extensions come in either case); a file matching two masks comes twice.
 std::vector<std::string> FindFilesByMasks(const std::string& folder, const std::vector<std::string>& masks);
 
 // First index, -1 when absent.

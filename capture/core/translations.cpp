@@ -23,19 +23,6 @@ namespace {
 
 constexpr char ContextSeparator = '\x04';
 
-// Blanks and control characters off both ends.
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
 // The name with its extension replaced (a leading dot is no extension).
 std::string ChangeFileExt(const std::string& name, const std::string& extension) {
     const auto dot = name.rfind('.');

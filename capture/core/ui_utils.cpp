@@ -19,18 +19,6 @@
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    std::size_t start = 0;
-    std::size_t end = text.size();
-    while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) {
-        ++start;
-    }
-    while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1]))) {
-        --end;
-    }
-    return text.substr(start, end - start);
-}
-
 // The text as a whole integer, -1 when it is none.
 std::int32_t ToIntOrMinusOne(const std::string& text) {
     const std::string trimmed = Trim(text);

@@ -107,13 +107,14 @@ TEST(ResourceBundle, WritesItsFilesButNeverTheWeight) {
 TEST(TextHelpers, SmallRoutines) {
     TTempHome home;
     const fs::path dir = home.Path();
-    for (const char* name : {"a.jpg", "b.png", "c.jpg"}) {
+    for (const char* name : {"a.jpg", "b.png", "c.JPG"}) {
         Write(dir / name, {1});
     }
     fs::create_directory(dir / "d.jpg");
     EXPECT_EQ(FindFilesByMasks(dir.string(), {"*.jpg", "a*"}),
-              (std::vector<std::string>{(dir / "a.jpg").string(), (dir / "c.jpg").string(),
+              (std::vector<std::string>{(dir / "a.jpg").string(), (dir / "c.JPG").string(),
                                         (dir / "a.jpg").string()}));
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
 
     EXPECT_EQ(IndexOfInteger(3, {}), -1);
     EXPECT_EQ(IndexOfInteger(3, {1, 3, 3}), 1);

@@ -1,0 +1,60 @@
+// TEditorImageOperations: the picture editor's picture operations object: the image engine's
+// operations with the editor's saving settings, the open picture's state, the edit history it owns and
+// the batch run of that history over a list of pictures.
+#pragma once
+
+#include "editor/wait_window.h"
+#include "imageview/undo_redo.h"
+#include "imaging/image_operations.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The output of a batch run.
+enum TMultiImageSaveFormat { msfPNG = 0, msfJPEG = 1, msfOriginal = 2 };
+
+class TEditorImageOperations : public TImageOperations {
+public:
+    TEditorImageOperations();
+    ~TEditorImageOperations() override;
+
+    // The picture's history: one command per edit (commands of one kind pile up), no limit.
+    TUndoRedo& UndoRedo() { return *undoRedo_; }
+
+    bool ImageLoaded = false;
+    std::uint16_t ImageWidth = 0;
+    std::uint16_t ImageHeight = 0;
+    // The wait window of the batch run; none shows nothing.
+    TWaitWindowFactory WaitWindowFactory;
+
+    // Replays the history's multi-picture commands on every picture and writes each result into the
+    // target folder (an existing folder; otherwise nothing happens) by the save format. A picture is
+    // written completely or not at all; an error ends the run and reaches the caller, the pictures
+    // written before stay written.
+    void RunMultiImageOperations(const std::string& targetFolder, const std::vector<std::string>& pictures,
+                                 const TUndoRedo& history, int saveFormat);
+    // Applies one command of a batch run to the working picture; the density follows a resize.
+    static void ApplyMultiImageCommand(IURCommand& command, TBGRABitmap& bitmap, TPoint& density);
+    // Writes one result of a batch run.
+    void SaveMultiImageResult(const std::string& targetFolder, int saveFormat, const std::string& picturePath,
+                              TBGRABitmap& bitmap, TPoint density) const;
+
+private:
+    std::unique_ptr<TUndoRedo> undoRedo_;
+};
+
+// The frames of a folder that the multi-image mode overwrites: "*.jpg", "*.png" and "*.jpeg" (any
+// case), without the side files of the texture and watermark commands.
+std::vector<std::string> ListMultiImageFrames(const std::string& folder);
+
+// The multi-image mode: when the operation file exists, opens the picture (openPicture; without one the
+// picture becomes the history's original), loads the file into the history (then operationsLoaded),
+// runs the history over the picture folder's frames, overwriting them in their own format, and deletes
+// the operation file. Errors reach the caller; the operation file then stays.
+void ApplyOperationsToFolder(TEditorImageOperations& operations, const std::string& picturePath,
+                             const std::string& operationsFile,
+                             const std::function<void(const std::string&)>& openPicture = {},
+                             const std::function<void()>& operationsLoaded = {});

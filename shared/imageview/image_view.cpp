@@ -18,7 +18,7 @@
 
 using namespace imageview_math;
 
-std::int32_t StrToInt(const std::string& text) {
+std::int32_t imageview_math::StrToInt(const std::string& text) {
     const auto fail = [&text]() { return EConvertError(FORMAT("\"%s\" is an invalid integer", text)); };
     if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
         throw fail();

@@ -5,8 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace imageview_math {
+
+// The integer of a decimal text (optional sign, no blanks); EConvertError "\"<text>\" is an invalid
+// integer" otherwise.
+std::int32_t StrToInt(const std::string& text);
 
 // To the nearest integer, halves to even.
 inline int Rnd(double value) {

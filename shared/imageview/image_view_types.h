@@ -29,10 +29,6 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// The integer of a decimal text (optional sign, no blanks); EConvertError "'<text>' is not a valid
-// integer value" otherwise.
-std::int32_t StrToInt(const std::string& text);
-
 // Resolution of the shown picture in dots per inch, with the pair it replaced.
 class TVyxImageInfo {
 public:

@@ -46,12 +46,12 @@ TEditorCommandLine ParseEditorCommandLine(const std::string& programPath,
     if (result.Mode == "TG" || result.Mode == "TGE") {
         std::size_t writeArgument = 3;
         if (result.Mode == "TGE") {
-            result.OperationsFileToLoad = Trim(Argument(positions, 3));
+            result.OperationsFileToLoad = TrimText(Argument(positions, 3));
             writeArgument = 4;
         }
         const std::string write = Argument(positions, writeArgument);
         result.OperationsFileToSave =
-            Trim(write).empty() ? ExtractFileFolder(result.PicturePath) + DefaultOperationsFileName : write;
+            TrimText(write).empty() ? ExtractFileFolder(result.PicturePath) + DefaultOperationsFileName : write;
         result.EditorMode = emVideoCreator;
     } else if (result.Mode == "MIM") {
         result.OperationsFileToSave = Argument(positions, 3);

@@ -58,7 +58,7 @@ std::string DecimalToText(std::int64_t fixedPoint) {
 }
 
 bool TextToDecimal(const std::string& text, std::int64_t& fixedPoint) {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = TrimText(text);
     const std::string separator = DecimalSeparator();
     std::size_t i = 0;
     bool negative = false;
@@ -92,7 +92,7 @@ bool TextToDecimal(const std::string& text, std::int64_t& fixedPoint) {
 }
 
 bool TextToBoolean(const std::string& text, bool& value) {
-    const std::string upper = UpperCase(Trim(text));
+    const std::string upper = UpperCase(TrimText(text));
     if (upper == "TRUE") {
         value = true;
         return true;
@@ -119,7 +119,7 @@ std::string ColorToHexText(TBGRAPixel color) {
 }
 
 bool HexTextToColor(const std::string& text, TBGRAPixel& color) {
-    std::string hex = Trim(text);
+    std::string hex = TrimText(text);
     if (!hex.empty() && hex[0] == '#')
         hex.erase(0, 1);
     if ((hex.size() != 8 && hex.size() != 6) ||
@@ -285,7 +285,7 @@ const std::vector<TSettingKey>& KeyTable() {
             "TextureGrayscale", [](auto& s) -> auto& { return s.Texture.Grey; }),
         {"TextureMode", TSettingForm::TextureMode,
          [](TEditorSettings& s, const std::string& text) {
-             s.Texture.Mode = StringToTextureMode(Trim(text), TTextureParametersMode::tpStretch);
+             s.Texture.Mode = StringToTextureMode(TrimText(text), TTextureParametersMode::tpStretch);
          },
          [](const TEditorSettings& s) { return TextureModeToString(s.Texture.Mode); }},
         {"TextureOpacity", TSettingForm::Integer,

@@ -287,7 +287,7 @@ std::string GetFreeFileName(const std::string& folder, const std::string& patter
     std::string candidate;
     for (int c = first; c <= last; ++c) {
         const std::string name =
-            Trim(fixedName ? ExpandFileNamePattern(fixedPattern, -1) : ExpandFileNamePattern(pattern, c));
+            TrimText(fixedName ? ExpandFileNamePattern(fixedPattern, -1) : ExpandFileNamePattern(pattern, c));
         candidate = base + name + "." + ext;
         if (name.find('/') != std::string::npos) {
             break; // a name is no path
@@ -423,7 +423,7 @@ bool DeletePictureFile(const std::string& fileName) {
 }
 
 std::string ValidateFileName(const std::string& name, const std::string& folder, bool checkExists) {
-    if (Trim(name).empty()) {
+    if (TrimText(name).empty()) {
         return "File name cannot be empty.";
     }
     if (name.find_first_of("\"*/:<>?\\|") != std::string::npos) {

@@ -124,7 +124,7 @@ bool OstrivaneToolExists() {
     return FileOrFolderExists(GetAppDir() + "Ostrivane/Ostrivane", false);
 }
 
-std::string Trim(const std::string& text) {
+std::string TrimText(const std::string& text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ')

@@ -28,7 +28,7 @@ std::string GetTempFileNameWithExt(const std::string& ext);
 bool OstrivaneToolExists();
 
 // The text without the blanks and control characters (bytes up to ' ') at both ends.
-std::string Trim(const std::string& text);
+std::string TrimText(const std::string& text);
 // The text with the ASCII letters a to z in upper case; other bytes stay.
 std::string UpperCase(std::string text);
 // The same to lower case.

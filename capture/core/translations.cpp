@@ -228,7 +228,7 @@ void TPOTranslator::TranslateStringProperty(const TTranslatableProperty& propert
     if (property.Identifier.empty()) {
         return;
     }
-    const std::string translation = Trim(poFile_->Translate(property.Identifier, std::string()));
+    const std::string translation = TrimText(poFile_->Translate(property.Identifier, std::string()));
     if (KeepsItsTexts(property.InstanceName, property.InstanceTag)) {
         return;
     }
@@ -237,7 +237,7 @@ void TPOTranslator::TranslateStringProperty(const TTranslatableProperty& propert
         return;
     }
     // An entry without translation takes the window back to the file's untranslated text.
-    if (const std::string source = Trim(poFile_->FindSourceText(property.Identifier)); !source.empty()) {
+    if (const std::string source = TrimText(poFile_->FindSourceText(property.Identifier)); !source.empty()) {
         content = source;
     }
 }

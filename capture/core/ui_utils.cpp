@@ -21,7 +21,7 @@ namespace {
 
 // The text as a whole integer, -1 when it is none.
 std::int32_t ToIntOrMinusOne(const std::string& text) {
-    const std::string trimmed = Trim(text);
+    const std::string trimmed = TrimText(text);
     if (trimmed.empty()) {
         return -1;
     }
@@ -88,7 +88,7 @@ bool IsNumberKey(char key, bool allowDecimal) {
 
 void ShowInExplorer(const std::string& path, bool selectFile) {
     Log(nullptr, FORMAT("Show file or folder in Explorer - %s", path));
-    std::string target = ExcludeTrailingPathDelimiter(Trim(path));
+    std::string target = ExcludeTrailingPathDelimiter(TrimText(path));
     if (selectFile) {
         target = std::filesystem::path(target).parent_path().string();
     }

@@ -114,7 +114,7 @@ TEST(TextHelpers, SmallRoutines) {
     EXPECT_EQ(FindFilesByMasks(dir.string(), {"*.jpg", "a*"}),
               (std::vector<std::string>{(dir / "a.jpg").string(), (dir / "c.JPG").string(),
                                         (dir / "a.jpg").string()}));
-    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimText(" \t a b \r\n"), "a b");
 
     EXPECT_EQ(IndexOfInteger(3, {}), -1);
     EXPECT_EQ(IndexOfInteger(3, {1, 3, 3}), 1);

@@ -122,3 +122,118 @@ TEST_F(PresetsFileTest, AMissingOrDamagedShippedFileLeavesTheUsersCopy) {
 }
 
 } // namespace
+
+namespace {
+
+class PresetsObjectTest : public ::testing::Test {
+protected:
+    std::string File(const std::string& name, const std::string& text) {
+        const std::string path = (home.Path() / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    static TMaskAndPicturePresetValues Values(const std::string& id) {
+        TMaskAndPicturePresetValues v;
+        v.ID = id;
+        v.Name = "Rings";
+        v.Type = "system";
+        v.Saturation = -5;
+        v.Contrast = 10;
+        v.Sharpen = 0;
+        v.Brightness = 3;
+        v.Camera = {"16", "1/60", "100"};
+        v.Platform.Lights = "BB=30";
+        return v;
+    }
+    TTempHome home;
+};
+
+TEST_F(PresetsObjectTest, ShotsKeepADefaultEntryAndOneEntryPerDeviceNameInAnyCase) {
+    TMaskAndPicturePresets presets(File("MPPresets.json", TMaskAndPicturePresets::EmptyFileText));
+    EXPECT_EQ(presets.Version(), "3") << "member names without quotes";
+    EXPECT_TRUE(presets.InformationsValid());
+    ASSERT_NE(presets.GetPresets(), nullptr);
+    EXPECT_TRUE(presets.GetPresets()->empty());
+
+    TMaskAndPicturePresetValues v = Values("");
+    presets.SetPresetValues(v, "Canon", "Grando", PictureShot, mpdBoth);
+    ASSERT_EQ(v.ID.size(), 38u) << "a new GUID";
+    presets.SetPresetValues(v, "", "", MaskShot, mpdBoth);
+    v.Camera = {"22", "1/30", "200"};
+    presets.SetPresetValues(v, "canon", "", PictureShot, mpdCamera);
+
+    const json stored = *presets.GetPreset(v.ID, "", "", true);
+    EXPECT_EQ(stored["adjust_colors"], (json{{"saturation", "-5"}, {"contrast", "10"}, {"sharpen", "0"},
+                                              {"brightness", "3"}}));
+    EXPECT_EQ(stored["picture"]["camera"],
+              json::parse(R"([{"default": {"iso": "", "aperture": "", "speed": ""}},
+                              {"Canon": {"iso": "200", "aperture": "22", "speed": "1/30"}}])"));
+    EXPECT_EQ(stored["picture"]["platform"],
+              json::parse(R"([{"default": {"lights": ""}}, {"Grando": {"lights": "BB=30"}}])"));
+    EXPECT_TRUE(presets.HasDeviceEntry(v.ID, "CANON", PictureShot, "camera"));
+    EXPECT_FALSE(presets.HasDeviceEntry(v.ID, "Canon", MaskShot, "camera"));
+
+    // A camera without an entry of its own reads the "default" entry; the reduced view keeps the order.
+    const json view = *presets.GetPreset(v.ID, "Grando", "Nikon", false);
+    std::vector<std::string> keys;
+    for (auto it = view.begin(); it != view.end(); ++it) {
+        keys.push_back(it.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "type", "description", "adjust_colors", "mask",
+                                              "picture", "image"}));
+    EXPECT_EQ(TMaskAndPicturePresets::GetPresetValue(view, PictureShot, "camera", "iso", "x"), "");
+    EXPECT_EQ(TMaskAndPicturePresets::GetPresetValue(view, PictureShot, "platform", "lights", "x"), "BB=30");
+    EXPECT_EQ(TMaskAndPicturePresets::GetPresetValue(view, MaskShot, "camera", "iso", "x"), "100");
+    EXPECT_EQ(TMaskAndPicturePresets::GetPresetValue(view, MaskShot, "camera", "gain", "x"), "x");
+    EXPECT_FALSE(presets.GetPreset("", "", "", true));
+}
+
+TEST_F(PresetsObjectTest, SavedFilesAreOneLineAndReadLikeIndentedOnes) {
+    const std::string indented = R"({
+      "informations": {"version": "3"},
+      "presets": [{"id": "{1}", "name": "A", "type": "system", "image": "", "description": "d\r\ne",
+                   "adjust_colors": {"saturation": "0", "contrast": "0", "sharpen": "0", "brightness": "0"},
+                   "mask": {"camera": [], "platform": []}, "picture": {"camera": [], "platform": []}}]
+    })";
+    TMaskAndPicturePresets presets(File("in.json", indented));
+    const std::string out = (home.Path() / "out.json").string();
+    presets.SaveToFile(out);
+    const std::string written = ReadFileText(out);
+    EXPECT_EQ(written.find('\n'), std::string::npos);
+    EXPECT_EQ(json::parse(written), json::parse(indented));
+
+    // A clone differs in its id and its empty type only; a delete removes the original.
+    const std::string clone = presets.ClonePreset("{1}", "");
+    json original = *presets.GetPreset("{1}", "", "", true);
+    json copy = *presets.GetPreset(clone, "", "", true);
+    EXPECT_EQ(copy["type"], "");
+    original.erase("id");
+    original.erase("type");
+    copy.erase("id");
+    copy.erase("type");
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(presets.ClonePreset("{none}", ""), "");
+    presets.DeletePreset("{1}");
+    EXPECT_EQ(presets.FillPresetList("name"), (std::vector<std::pair<std::string, std::string>>{{"A", clone}}));
+}
+
+TEST_F(PresetsObjectTest, ImportAppendsOnlyNewIdsAndWritesTheUsersFileWhenAsked) {
+    const std::string user = File("MPPresets.json", R"({"informations":{"version":"3"},"presets":[{"id":"{1}"}]})");
+    const std::string same = File("same.json", R"({presets: [{"id": "{1}", "name": "other"}]})");
+    const std::string more = File("more.json", R"({"presets": [{"id": "{2}"}, {"id": "{1}"}, {"id": "{3}"}]})");
+    TMaskAndPicturePresets presets(user);
+    const std::string before = ReadFileText(user);
+    presets.ImportFromFile(same, true);
+    EXPECT_EQ(json::parse(ReadFileText(user)), json::parse(before));
+    EXPECT_EQ(ReadFileText(user).find('\n'), std::string::npos) << "written again";
+
+    presets.ImportFromFile(more, false);
+    std::vector<std::string> ids;
+    for (const auto& preset : *presets.GetPresets()) {
+        ids.push_back(preset["id"]);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"{1}", "{2}", "{3}"}));
+    EXPECT_EQ(json::parse(ReadFileText(user))["presets"].size(), 1u) << "not saved without the flag";
+}
+
+} // namespace

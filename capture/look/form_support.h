@@ -6,6 +6,20 @@
 
 class QWidget;
 
+// Modal results, as the dialogs answer them.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+inline constexpr int mrAbort = 3;
+inline constexpr int mrRetry = 4;
+inline constexpr int mrIgnore = 5;
+inline constexpr int mrYes = 6;
+inline constexpr int mrNo = 7;
+inline constexpr int mrAll = 8;
+inline constexpr int mrNoToAll = 9;
+inline constexpr int mrYesToAll = 10;
+inline constexpr int mrClose = 11;
+
 // Runs an event handler; an exception it throws reaches the application's exception handler instead
 // of the event loop.
 void RunGuarded(const std::function<void()>& handler);

@@ -1,0 +1,154 @@
+// The host model's selection entry points, colour picker and pixel ratio.
+#include "host/filter_host_model.h"
+#include "host/selection_commands.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUndoStack>
+
+#include <cmath>
+
+std::function<void()> FilterHostModel::selectionCallback() {
+    return [this] { emit selectionUpdated(); };
+}
+
+void FilterHostModel::setPoint(const QPoint& value) {
+    point_ = value;
+    points_.append(QVariant(value));
+}
+
+void FilterHostModel::setPosition(const QPoint& value) {
+    if (value != position_) {
+        position_ = value;
+        emit positionChanged();
+    }
+}
+
+void FilterHostModel::setMagicPoint(const QPoint& value) {
+    if (selectionMask_ == nullptr) {
+        return;
+    }
+    points_.append(QVariant(value));
+    undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(),
+                                            SelectionTools::MagicWand, mergeMode_, shapeModifier_));
+}
+
+void FilterHostModel::setSensivity(int value) {
+    engine_.lowerDifference = value;
+    engine_.upperDifference = value;
+}
+
+void FilterHostModel::setSelectionActive(bool value) {
+    selectionActive_ = value;
+    emit selectionActiveChanged();
+}
+
+void FilterHostModel::addSelection() {
+    if (selectionMask_ == nullptr) {
+        return;
+    }
+    undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(), type_,
+                                            mergeMode_, shapeModifier_));
+}
+
+void FilterHostModel::clearSelections() {
+    if (selectionMask_ == nullptr) {
+        return;
+    }
+    undoStack_->push(
+        new ClearSelectionCommand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(), &fullMask_));
+}
+
+void FilterHostModel::invertSelections() {
+    if (selectionMask_ == nullptr) {
+        return;
+    }
+    undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(),
+                                            SelectionTools::Inverse, SelectionTools::Replace, SelectionTools::Free));
+}
+
+void FilterHostModel::productSelection() {
+    qDebug() << "Product selection";
+    if (selectionMask_ == nullptr) {
+        return;
+    }
+    undoStack_->push(
+        new AddProductSelectionCommand(&points_, &outline_, selectionMask_, &engine_, selectionCallback()));
+}
+
+void FilterHostModel::breakSelections() {
+    points_.clear();
+}
+
+void FilterHostModel::storeSelection() {
+    if (selectionMask_ == nullptr) {
+        return;
+    }
+    storedSelections_ = {selectionMask_->clone()};
+}
+
+void FilterHostModel::restoreSelection() {
+    if (selectionMask_ == nullptr || storedSelections_.isEmpty() ||
+        storedSelections_.first().size() != selectionMask_->size()) {
+        return;
+    }
+    storedSelections_.first().copyTo(*selectionMask_);
+    undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(),
+                                            SelectionTools::Restore, SelectionTools::Replace, SelectionTools::Free));
+}
+
+void FilterHostModel::setColorPickerPoint(const QPoint& value) {
+    colorPickerPoint_ = value;
+    const QList<int> range = huePicker_.pick(value, colorPickerRadius_, colorPickerGapSize_);
+    if (!range.isEmpty()) {
+        colorPickerRange_ = range;
+        emit colorPickerRangeChanged();
+    }
+}
+
+void FilterHostModel::setColorPickerGapSize(int value) {
+    if (value != colorPickerGapSize_) {
+        colorPickerGapSize_ = value;
+        emit colorPickerGapSizeChanged();
+    }
+}
+
+void FilterHostModel::setSelectionMask(cv::Mat* mask) {
+    selectionMask_ = mask;
+    fullMask_ = cv::Mat(mask->size(), CV_8UC1, cv::Scalar(255));
+    engine_.setSelectionMask(mask);
+}
+
+void FilterHostModel::setWorkImages(cv::Mat* filtered, cv::Mat* filteredHSV) {
+    engine_.setPicture(filtered);
+    huePicker_.setPicture(filteredHSV, filteredHSV->cols - 1, filteredHSV->rows - 1);
+}
+
+double FilterHostModel::pixelRatioForHeight(int height) {
+    if (height > 1440) {
+        return 1.4;
+    }
+    if (height > 1080) {
+        return height / 1080.0;
+    }
+    return 1.0;
+}
+
+void FilterHostModel::updateWindowPosition(int theX, int theY) {
+    QScreen* screen = QGuiApplication::screenAt(QPoint(theX, theY));
+    if (screen == nullptr) {
+        return;
+    }
+    setPixelRatio(pixelRatioForHeight(screen->availableGeometry().height()));
+}
+
+void FilterHostModel::setPixelRatio(double value) {
+    const double difference = std::abs(pixelRatio_ - value);
+    if (difference <= 0.01) {
+        return;
+    }
+    qInfo() << "New pixelRatio:" << value << difference;
+    pixelRatio_ = value;
+    emit pixelRatioChanged();
+}

@@ -1,0 +1,69 @@
+// The image provider that serves the project's matrices to QML by id, the matrix-to-QImage conversion it
+// shares with saving, and the zoom state the views share.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QQuickImageProvider>
+
+#include <opencv2/core.hpp>
+
+class ProjectData;
+
+namespace FilterHost {
+// A QImage of an 8-bit matrix: grey and BGRA share the matrix's pixels, BGR is copied into RGB order; a
+// null image (and a warning) for other types.
+QImage matToQImage(const cv::Mat& matrix);
+} // namespace FilterHost
+
+class FilterImageProvider : public QQuickImageProvider {
+public:
+    explicit FilterImageProvider(ProjectData* project);
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+private:
+    // The named matrix as a QImage that may share its pixels.
+    QImage served(const QString& id);
+
+    ProjectData* project_;
+};
+
+class FilterImageInfo : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
+    Q_PROPERTY(int maxSliderValue READ maxSliderValue NOTIFY maxSliderValueChanged)
+    Q_PROPERTY(double sliderPosition READ sliderPosition WRITE setSliderPosition NOTIFY sliderPositionChanged)
+    Q_PROPERTY(int sliderValue READ sliderValue WRITE setSliderValue NOTIFY sliderValueChanged)
+
+public:
+    explicit FilterImageInfo(QObject* parent = nullptr);
+
+    double scale() const { return scale_; }
+    void setScale(double value);
+    int maxSliderValue() const { return maxSliderValue_; }
+    double sliderPosition() const { return sliderPosition_; }
+    void setSliderPosition(double value) { sliderPosition_ = value; }
+    int sliderValue() const { return static_cast<int>(sliderValue_); }
+    void setSliderValue(int value);
+
+    // The number of 1.25 zoom steps from the scale up to 200; resets the slider value.
+    Q_INVOKABLE void calculateMaxSliderValue(double theScale);
+    Q_INVOKABLE void emitSliderPositionChanged() { emit sliderPositionChanged(); }
+    Q_INVOKABLE QPoint getImageSize() const { return QPoint(width_, height_); }
+    void setImageSize(int width, int height);
+
+signals:
+    void scaleChanged();
+    void maxSliderValueChanged();
+    void sliderPositionChanged();
+    void sliderValueChanged();
+
+private:
+    int maxSliderValue_ = 0;
+    double sliderPosition_ = 0;
+    double sliderValue_ = 0;
+    double scale_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};

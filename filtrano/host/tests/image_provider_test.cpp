@@ -1,0 +1,61 @@
+// The image provider's ids and conversions, and the shared zoom state.
+#include "host/filter_image_provider.h"
+
+#include "message_capture.h"
+
+#include "interface/project_data.h"
+
+#include <gtest/gtest.h>
+
+TEST(ImageProvider, ServesTheMatricesByIdAndViewMode) {
+    ProjectData project;
+    project.filteredImage() = cv::Mat(2, 3, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+    project.filteredMask() = cv::Mat(2, 3, CV_8UC1, cv::Scalar(99));
+    project.filteredImageHSV() = cv::Mat(2, 3, CV_8UC3, cv::Scalar(1, 2, 3));
+    project.selectionMask() = cv::Mat(2, 3, CV_16UC1, cv::Scalar(5));
+    FilterImageProvider provider(&project);
+    QSize size;
+
+    QImage filtered = provider.requestImage("filtered", &size, QSize());
+    EXPECT_EQ(filtered.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(filtered.pixel(0, 0), qRgba(30, 20, 10, 255));
+    EXPECT_NE(filtered.constBits(), project.filteredImage().data) << "the view gets its own pixels";
+    project.setViewMode(View::Mode::Mask);
+    filtered = provider.requestImage("filtered", &size, QSize());
+    EXPECT_EQ(filtered.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(qGray(filtered.pixel(1, 1)), 99);
+    // HSV is shown as if it were blue, green and red.
+    EXPECT_EQ(provider.requestImage("filteredImageHSV", &size, QSize()).pixel(0, 0), qRgb(3, 2, 1));
+
+    MessageCapture messages;
+    EXPECT_TRUE(provider.requestImage("selectionMask", &size, QSize()).isNull());
+    EXPECT_TRUE(messages.contains("warning: cv::Mat image type not handled: 2"));
+    EXPECT_TRUE(provider.requestImage("nothing", &size, QSize()).isNull());
+    EXPECT_TRUE(messages.contains("debug: unknown Image id: \"nothing\""));
+    EXPECT_TRUE(provider.requestImage("cliporaImage0", &size, QSize()).isNull()) << "an empty matrix";
+
+    project.setCurrentInBatch(cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255)));
+    EXPECT_EQ(provider.requestImage("currentInBatch", &size, QSize()).pixel(3, 3), qRgb(255, 0, 0));
+}
+
+TEST(ImageInfo, ZoomStepsUpTo200) {
+    FilterImageInfo info;
+    int valueSignals = 0;
+    QObject::connect(&info, &FilterImageInfo::sliderValueChanged, [&] { ++valueSignals; });
+    info.setSliderValue(5);
+    info.calculateMaxSliderValue(0.2);
+    EXPECT_EQ(info.maxSliderValue(), 31);
+    EXPECT_EQ(info.sliderValue(), 0);
+    info.calculateMaxSliderValue(250);
+    EXPECT_EQ(info.maxSliderValue(), 0);
+    info.calculateMaxSliderValue(0);
+    EXPECT_EQ(info.maxSliderValue(), 0);
+    EXPECT_EQ(valueSignals, 4);
+    int scaleSignals = 0;
+    QObject::connect(&info, &FilterImageInfo::scaleChanged, [&] { ++scaleSignals; });
+    info.setScale(1.5);
+    info.setScale(1.5);
+    EXPECT_EQ(scaleSignals, 1);
+    info.setImageSize(40, 30);
+    EXPECT_EQ(info.getImageSize(), QPoint(40, 30));
+}

@@ -87,12 +87,13 @@ int filterHost(QApplication* application, QQmlApplicationEngine* engine, const Q
     manager->registerProjectData();
     qDebug() << "--- setImage";
     manager->setImage(picture);
+    // The settings are read before the window is made: its view box takes the stored view when created.
+    qDebug() << "--- setJsonPath";
+    manager->setJsonPath(settingsPath);
     qDebug() << "--- setWindow";
     if (!manager->setWindow()) {
         qFatal("ERR_MAIN_WINDOW_NOT_LOADED");
     }
-    qDebug() << "--- setJsonPath";
-    manager->setJsonPath(settingsPath);
     qDebug() << "--- load Plugins";
     manager->loadPlugins(QCoreApplication::applicationDirPath(), pluginsFolder);
     qDebug() << "--- init plugins";

@@ -26,7 +26,11 @@ HostRun runHost(const QStringList& arguments, const QProcessEnvironment& extra =
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // No OpenGL without a display: Qt Quick draws in software.
+    environment.insert("QT_QUICK_BACKEND", "software");
     environment.remove("QT_MESSAGE_PATTERN");
+    static QTemporaryDir runtime;
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
     for (const QString& key : extra.keys()) {
         environment.insert(key, extra.value(key));
     }
@@ -94,8 +98,10 @@ TEST(HostStart, RunsOnAPictureAndWritesTheSettingsAtTheEnd) {
     EXPECT_TRUE(run.lines.contains(QString("Info: Json path:  \"%1\"").arg(settings.fileName()))) << output.toStdString();
     for (const QString& line : run.lines) {
         EXPECT_FALSE(line.contains("--- load Plugins") || line.contains("!#")) << "debug line: " << line.toStdString();
-        if (line.startsWith("Warning: ") || line.startsWith("Critical: ")) {
-            EXPECT_TRUE(line.contains("Error loading translation!")) << line.toStdString();
+        // No translation files here; the headless platform cannot pass on the window's size limits.
+        if ((line.startsWith("Warning: ") || line.startsWith("Critical: ")) &&
+            !line.contains("Error loading translation!") && !line.contains("does not support propagateSizeHints")) {
+            ADD_FAILURE() << line.toStdString();
         }
     }
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));

@@ -1,0 +1,93 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+
+// The original and the filtered picture side by side, moving and zooming together; the right one takes
+// the selections.
+Item {
+    id: dual
+    property url originalImage
+    property url filteredImage
+    property int margin: 20
+    property int relativeX: right.relativeX
+    property int relativeY: right.relativeY
+    property alias selection: right.selectionActive
+    property alias selectionType: right.selectionType
+    property alias pickerActive: right.pickerActive
+
+    signal selectionPointAppend()
+    signal selectionClosed()
+    signal selectionCleared(bool isActiveView)
+    signal selectionInversed()
+
+    function clearSelection() { right.clearSelection() }
+    function selectorClear() { right.selectorClear() }
+    function setActive(active) {
+        right.activeView = active
+        left.zoomExtents()
+        right.zoomExtents()
+    }
+    function setSelections(list) { right.setSelections(list) }
+    function centerView() {
+        left.zoomExtents()
+        right.zoomExtents()
+    }
+    function follow(from, to) {
+        to.sendSignals = false
+        to.setScale(from.imageScale)
+        to.setPosition(from.imageX, from.imageY)
+        to.sendSignals = true
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: dual.margin
+        spacing: 10
+        ZoomViewImage {
+            id: left
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceImage: dual.originalImage
+            selectionDisable: true
+            onViewPositionChanged: dual.follow(left, right)
+            onViewScaleChanged: dual.follow(left, right)
+        }
+        ZoomViewImage {
+            id: right
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceImage: dual.filteredImage
+            onViewPositionChanged: dual.follow(right, left)
+            onViewScaleChanged: dual.follow(right, left)
+            onSelectionPointAppend: dual.selectionPointAppend()
+            onSelectionClosed: dual.selectionClosed()
+            onSelectionCleared: dual.selectionCleared(dual.visible)
+            onSelectionInversed: dual.selectionInversed()
+        }
+    }
+    ScrollBar {
+        id: vertical
+        orientation: Qt.Vertical
+        policy: ScrollBar.AlwaysOn
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        size: left.imageHeight > 0 ? left.height / (left.imageHeight * left.imageScale) : 1
+        position: left.verticalPosition
+        interactive: size <= 1
+        onPositionChanged: if (pressed) left.verticalPositionUpdate(position)
+    }
+    ScrollBar {
+        id: horizontal
+        orientation: Qt.Horizontal
+        policy: ScrollBar.AlwaysOn
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        size: left.imageWidth > 0 ? (left.width + row.spacing / 2) / (left.imageWidth * left.imageScale) : 1
+        position: left.horizontalPosition
+        interactive: size <= 1
+        onPositionChanged: if (pressed) left.horizontalPositionUpdate(position)
+    }
+}

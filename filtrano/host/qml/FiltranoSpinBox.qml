@@ -1,0 +1,48 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Controls.Universal 2.15
+
+// A spin box that follows the mouse wheel, with a slider of the same range shown below it while the mouse
+// is over it or it has the focus.
+SpinBox {
+    id: spin
+    Universal.theme: Universal.Dark
+    wheelEnabled: true
+    implicitWidth: fontMetrics.averageCharacterWidth * (String(Math.abs(to)).length + 1) * filterHostModel.pixelRatio
+                   + 2 + up.indicator.width + down.indicator.width
+    implicitHeight: fontMetrics.height + topPadding + bottomPadding
+
+    FontMetrics {
+        id: fontMetrics
+        font: spin.font
+    }
+
+    readonly property bool sliderShown: hover.hovered || sliderHover.hovered || spin.activeFocus
+
+    HoverHandler {
+        id: hover
+    }
+
+    Popup {
+        id: sliderPopup
+        y: spin.height
+        width: Math.max(spin.width, 150)
+        padding: 2
+        visible: spin.sliderShown && spin.enabled
+        closePolicy: Popup.NoAutoClose
+        background: Rectangle {
+            color: "black"
+            border.color: Theme.getProperty("accentColor")
+        }
+        contentItem: Slider {
+            from: spin.from
+            to: spin.to
+            stepSize: spin.stepSize
+            value: spin.value
+            onMoved: spin.value = value
+            HoverHandler {
+                id: sliderHover
+            }
+        }
+    }
+}

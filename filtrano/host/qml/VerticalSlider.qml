@@ -1,0 +1,135 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+
+// A label over a spin box, a minus button, a slider and a plus button that edit one number; value follows
+// only when no drag is going on.
+Item {
+    id: control
+    property string text
+    property real from: 0
+    property real to: 100
+    property real stepSize: 1
+    property real value: from
+    property bool dragIsActive: false
+    readonly property real pixelRatio: filterHostModel.pixelRatio
+
+    implicitWidth: layout.implicitWidth
+    implicitHeight: layout.implicitHeight
+
+    property real shared: value
+    onValueChanged: if (!dragIsActive) { spinBox.value = value; control.shared = value }
+
+    function take() {
+        control.value = control.shared
+    }
+    function startDrag() {
+        dragIsActive = true
+        wheelTimer.restart()
+    }
+
+    Timer {
+        id: moveTimer
+        interval: 300
+        onTriggered: { control.take(); checkTimer.start() }
+    }
+    Timer {
+        id: checkTimer
+        interval: 300
+        repeat: true
+        onTriggered: {
+            if (!slider.pressed && !moveTimer.running && !wheelTimer.running) {
+                stop()
+                control.dragIsActive = false
+                control.take()
+            }
+        }
+    }
+    Timer {
+        id: wheelTimer
+        interval: 500
+        onTriggered: { control.dragIsActive = false; control.take() }
+    }
+
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
+        Label {
+            text: control.text
+            visible: text.length > 0
+        }
+        RowLayout {
+            SpinBox {
+                id: spinBox
+                editable: true
+                wheelEnabled: true
+                from: control.from
+                to: control.to
+                stepSize: control.stepSize
+                value: control.value
+                Layout.preferredWidth: (autoMetrics.advanceWidth + up.indicator.width + down.indicator.width)
+                                       * control.pixelRatio * 1.2
+                onValueModified: {
+                    control.shared = value
+                    if (!up.pressed && !down.pressed) control.take()
+                }
+                up.onPressedChanged: if (!up.pressed) control.take()
+                down.onPressedChanged: if (!down.pressed) control.take()
+                Keys.onUpPressed: { control.startDrag(); increase(); control.shared = value }
+                Keys.onDownPressed: { control.startDrag(); decrease(); control.shared = value }
+                WheelHandler {
+                    onWheel: control.startDrag()
+                }
+                TextMetrics {
+                    id: autoMetrics
+                    font: spinBox.font
+                    text: "Auto"
+                }
+                Label {
+                    anchors.fill: parent.contentItem
+                    visible: spinBox.value === -1 && !spinBox.activeFocus
+                    enabled: control.enabled
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: qsTr("Auto", "qt.VerticalSlider.autoLabel.text")
+                    background: Rectangle { color: Theme.getProperty("backgroundNormalColor") }
+                }
+            }
+            Button {
+                text: "-"
+                autoRepeat: true
+                Layout.preferredWidth: 17 * control.pixelRatio
+                Layout.preferredHeight: 17 * control.pixelRatio
+                padding: 0
+                onClicked: { slider.decrease(); control.shared = slider.value; spinBox.value = slider.value }
+                onReleased: control.take()
+            }
+            Slider {
+                id: slider
+                Layout.fillWidth: true
+                from: control.from
+                to: control.to
+                stepSize: control.stepSize
+                value: control.shared
+                onMoved: {
+                    control.dragIsActive = true
+                    control.shared = value
+                    spinBox.value = value
+                    moveTimer.restart()
+                }
+                WheelHandler {
+                    onWheel: control.startDrag()
+                }
+            }
+            Button {
+                text: "+"
+                autoRepeat: true
+                Layout.preferredWidth: 17 * control.pixelRatio
+                Layout.preferredHeight: 17 * control.pixelRatio
+                padding: 0
+                onClicked: { slider.increase(); control.shared = slider.value; spinBox.value = slider.value }
+                onReleased: control.take()
+            }
+        }
+    }
+}

@@ -163,7 +163,7 @@ std::int32_t alterMaskMatrices(cv::Mat* firstShot, cv::Mat* secondShot, cv::Mat*
     try {
         const cv::Size size = picture->size();
         cv::Mat mask;
-        if (flags->keepMask != 0) {
+        if (flags->recomputeMask == 0) {
             if (editorMask->empty())
                 return clipora2::kExitFailure;
             mask = oneChannel(*editorMask, size);

@@ -10,7 +10,7 @@ extern "C" {
 
 // The two-byte flags record of the host's call.
 struct AlterMaskFlags {
-    std::uint8_t keepMask;      // 1: keep the editor mask as it is, only recompose
+    std::uint8_t recomputeMask; // 1: recompute the object mask from the shots; 0: keep the editor mask, recompose
     std::uint8_t shadowEnabled; // 1: the shadow mask joins the working mask
 };
 static_assert(sizeof(AlterMaskFlags) == 2, "the record is exchanged with the library");

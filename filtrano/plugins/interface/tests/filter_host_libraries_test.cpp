@@ -106,7 +106,7 @@ TEST(FilterHostLibraries, CallsThroughTheBridge) {
     cv::Mat editorMask = mask.clone();
     cv::Mat none;
     std::int32_t product = 0, density = -1, opacity = -1, smooth = 2;
-    AlterMaskFlags flags{1, 0};
+    AlterMaskFlags flags{0, 0};
     EXPECT_EQ(libraries.alterMask(&none, &none, &none, &none, &work, &workMask, &editorMask, &none, &product, &density,
                                   &opacity, &smooth, L"", &flags),
               0);

@@ -34,6 +34,16 @@ void TResourceList::Add(std::string name, std::string valueType, TBytes data) {
     entries_.push_back({std::move(name), std::move(valueType), std::move(data)});
 }
 
+void TResourceList::Replace(const std::string& name, const std::string& valueType, TBytes data) {
+    for (TResourceEntry& entry : entries_) {
+        if (SameText(entry.Name, name) && SameText(entry.ValueType, valueType)) {
+            entry.Data = std::move(data);
+            return;
+        }
+    }
+    Add(name, valueType, std::move(data));
+}
+
 const TResourceEntry* TResourceList::Find(const std::string& name, const std::string& valueType) const {
     for (const TResourceEntry& entry : entries_) {
         if (SameText(entry.Name, name) && (valueType.empty() || SameText(entry.ValueType, valueType))) {

@@ -16,6 +16,8 @@ class TResourceList {
 public:
     // Adds an entry; an entry of the same name and type found first keeps answering.
     void Add(std::string name, std::string valueType, TBytes data);
+    // Puts Data in place of the entry of that name and type (any case), or adds it.
+    void Replace(const std::string& name, const std::string& valueType, TBytes data);
     // The entry named Name (any case); with a value type, only an entry of that type. Null when none.
     const TResourceEntry* Find(const std::string& name, const std::string& valueType = std::string()) const;
     std::size_t Count() const { return entries_.size(); }

@@ -29,7 +29,13 @@ QImage FilterImageProvider::requestImage(const QString& id, QSize* size, const Q
     Q_UNUSED(size)
     Q_UNUSED(requestedSize)
     // The views keep the picture past this call while the matrices may get new buffers: hand out copies.
-    return served(id).copy();
+    QImage image = served(id).copy();
+    if (image.isNull() && (id == "filtered" || id == "original")) {
+        // Asked before the picture has loaded (the filter list changes while it loads): nothing to show yet.
+        image = QImage(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+    }
+    return image;
 }
 
 QImage FilterImageProvider::served(const QString& id) {

@@ -55,6 +55,11 @@ bool Umbrafilter::readMaskConfig() {
     if (projectData == nullptr) {
         return false;
     }
+    if (projectData->maskConfigFile().isEmpty()) {
+        // Most pictures have no background-removal run: that is no fault, the filter is just not offered.
+        qInfo() << "no mask parameter file for" << projectData->imagePath();
+        return false;
+    }
     MaskConfigParser parser(&shadow_, projectData);
     const QString path = projectData->maskDirectory() + QDir::separator() + projectData->maskConfigFile();
     if (!parser.loadFromFile(path)) {

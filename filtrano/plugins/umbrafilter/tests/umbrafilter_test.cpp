@@ -58,7 +58,8 @@ TEST_F(UmbrafilterTest, IdentityAndNoFilterWithoutParameterFile) {
     MessageCapture messages;
     EXPECT_FALSE(filter.initPlugin());
     EXPECT_FALSE(filter.initialized);
-    EXPECT_TRUE(messages.contains("Mask config file parse error:"));
+    EXPECT_TRUE(messages.contains("info: no mask parameter file for"));
+    EXPECT_FALSE(messages.contains("warning"));
 }
 
 TEST_F(UmbrafilterTest, RunsOnlyWhenActiveAndLoaded) {

@@ -28,6 +28,7 @@ signals:
 
 public slots:
     void onChangesReverted() override {}
+    void onChangesApplyed() override { PluginInterface::onChangesApplyed(); }
     void onSaveProject(QString, bool) override {}
     // -1 restores the whole picture; any other level beautifies the selection from the original.
     void onLevelChanged(int theLevel);

@@ -298,7 +298,7 @@ ApplicationWindow {
             anchors.leftMargin: 8
             spacing: 16
             Label {
-                Layout.preferredWidth: 75
+                Layout.preferredWidth: Math.max(75, implicitWidth)
                 visible: selectionParams.visible
                 text: Actions.selectionToolsGroup.toolType === SelectionTools.Rectangle
                       ? qsTr("%1: square", "qt.FilterHost.SelectionHelpLabel.SquareText").arg(Actions.lockKey)

@@ -123,8 +123,10 @@ int filterHost(QApplication* application, QQmlApplicationEngine* engine, const Q
 
 int kvFiltranoHost(const char* languageCode, const char16_t* settingsPath, const char16_t* imagePath, void* image) {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    static char name[] = "Filtrano";
+    static char* arguments[] = {name, nullptr};
     int argc = 0;
-    QApplication application(argc, nullptr);
+    QApplication application(argc, arguments);
     auto* engine = new QQmlApplicationEngine;
     cv::Mat picture;
     if (image != nullptr) {

@@ -91,7 +91,8 @@ ApplicationWindow {
             else tool.action.toggle()
             if (tool === colorPickerButton && !tool.action.checked) setSelectionDrawing(false)
         }
-        if (tool === selectionToolsButton || tool === colorPickerButton) setSelectionDrawing(true)
+        if ((tool === selectionToolsButton && tool.toggled) || (tool === colorPickerButton && tool.action.checked))
+            setSelectionDrawing(true)
     }
     function currentPanel() {
         var index = filterBox.currentIndex
@@ -337,20 +338,29 @@ ApplicationWindow {
         id: keyRow
         anchors.fill: parent
         focus: true
-        Keys.onPressed: {
-            if (event.key === Qt.Key_Escape) {
+        Shortcut {
+            sequence: "Escape"
+            onActivated: {
                 splitView.selectorClear()
                 dualView.selectorClear()
-            } else if (event.key === Qt.Key_F1) {
+            }
+        }
+        Shortcut {
+            sequence: "F1"
+            onActivated: {
                 window.switchSelectedTool(selectionToolsButton, false)
                 if (!selectionToolsButton.toggled) window.setSelectionDrawing(false)
-            } else if (event.key === Qt.Key_F2) {
-                window.switchSelectedTool(colorPickerButton, false)
-            } else if (event.key === Qt.Key_F3) {
-                window.switchSelectedTool(backgroundButton, false)
             }
-            keyRow.followModifiers(event.modifiers)
         }
+        Shortcut {
+            sequence: "F2"
+            onActivated: window.switchSelectedTool(colorPickerButton, false)
+        }
+        Shortcut {
+            sequence: "F3"
+            onActivated: window.switchSelectedTool(backgroundButton, false)
+        }
+        Keys.onPressed: keyRow.followModifiers(event.modifiers)
         Keys.onReleased: keyRow.followModifiers(event.modifiers)
         function followModifiers(modifiers) {
             if (!selectionParams.visible) return

@@ -53,12 +53,15 @@ ApplicationWindow {
 
     // Called by the host model.
     function updateImage() {
+        // Before the picture has loaded there is nothing to show.
+        if (!workArea.visible) return
         splitView.filteredImage = ""
         dualView.filteredImage = ""
         splitView.filteredImage = "image://imageprovider/filtered"
         dualView.filteredImage = "image://imageprovider/filtered"
     }
     function updateOriginalImage() {
+        if (!workArea.visible) return
         splitView.originalImage = ""
         dualView.originalImage = ""
         splitView.originalImage = "image://imageprovider/original"
@@ -214,9 +217,9 @@ ApplicationWindow {
             window.updateOriginalImage()
         }
         function onLoadCompleted() {
+            workArea.visible = true
             window.updateImage()
             window.updateOriginalImage()
-            workArea.visible = true
         }
         function onStatusBarMessage(message) { console.log(message) }
     }

@@ -91,9 +91,15 @@ Item {
         height: sourceSize.height
         transformOrigin: Item.TopLeft
         scale: view.imageScale
+        property real fittedWidth: 0
+        property real fittedHeight: 0
         onStatusChanged: {
-            if (status === Image.Ready && !view.ready) {
+            // A new picture, or one of another size, is fitted into the view.
+            if (status === Image.Ready
+                    && (!view.ready || sourceSize.width !== fittedWidth || sourceSize.height !== fittedHeight)) {
                 view.ready = true
+                fittedWidth = sourceSize.width
+                fittedHeight = sourceSize.height
                 view.zoomExtents()
             }
             background.requestPaint()

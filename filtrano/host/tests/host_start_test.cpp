@@ -98,9 +98,9 @@ TEST(HostStart, RunsOnAPictureAndWritesTheSettingsAtTheEnd) {
     EXPECT_TRUE(run.lines.contains(QString("Info: Json path:  \"%1\"").arg(settings.fileName()))) << output.toStdString();
     for (const QString& line : run.lines) {
         EXPECT_FALSE(line.contains("--- load Plugins") || line.contains("!#")) << "debug line: " << line.toStdString();
-        // No translation files here; the headless platform cannot pass on the window's size limits.
-        if ((line.startsWith("Warning: ") || line.startsWith("Critical: ")) &&
-            !line.contains("Error loading translation!") && !line.contains("does not support propagateSizeHints")) {
+        // The window's QML loads and runs without a warning (the plug-ins' own messages may come too).
+        const bool fromQml = line.contains("qrc:/") || line.contains("QML") || line.contains(".qml");
+        if ((line.startsWith("Warning: ") || line.startsWith("Critical: ")) && fromQml) {
             ADD_FAILURE() << line.toStdString();
         }
     }

@@ -1,5 +1,6 @@
 #include "interface/filter_host_libraries.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 
@@ -10,8 +11,10 @@ const char FilterHostLibraries::Clipora2FileName[] = "libclipora2.so";
 // The library's plain "alterMask" keeps the capture program's argument list.
 const char FilterHostLibraries::AlterMaskEntry[] = "alterMaskMatrices";
 
-FilterHostLibraries::FilterHostLibraries() {
-    if (load("GRAPHICS_PATH", QStringLiteral("."), GraphicsFileName, graphics)) {
+FilterHostLibraries::FilterHostLibraries(const QString& programFolder) {
+    // The program's start makes its folder the current one; in-process callers may have another.
+    const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    if (load("GRAPHICS_PATH", folder, GraphicsFileName, graphics)) {
         qInfo() << "loaded graphics library" << ".";
         beauty_filter = reinterpret_cast<BeautyFilter>(graphics.resolve("beauty_filter"));
         if (beauty_filter == nullptr) {
@@ -29,7 +32,7 @@ FilterHostLibraries::FilterHostLibraries() {
         qCritical() << "error loading libGraphics library from:" << ".";
     }
 
-    if (load("CLIPORA_MODULE_PATH", QStringLiteral("."), Clipora2FileName, clipora2)) {
+    if (load("CLIPORA_MODULE_PATH", folder, Clipora2FileName, clipora2)) {
         qInfo() << "loaded clipora2 library" << ".";
         alterMask = reinterpret_cast<AlterMask>(clipora2.resolve(AlterMaskEntry));
         if (alterMask == nullptr) {

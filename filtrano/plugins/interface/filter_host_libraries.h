@@ -19,8 +19,9 @@ public:
     using ImWrite = decltype(&::im_write);
 
     // Loads both libraries from the folders in "GRAPHICS_PATH" and "CLIPORA_MODULE_PATH" (empty: the
-    // current folder) and resolves the functions; a missing library or function is logged and left null.
-    FilterHostLibraries();
+    // program folder, the application's own unless given) and resolves the functions; a missing library
+    // or function is logged and left null.
+    explicit FilterHostLibraries(const QString& programFolder = QString());
     FilterHostLibraries(const FilterHostLibraries&) = delete;
     FilterHostLibraries& operator=(const FilterHostLibraries&) = delete;
 

@@ -39,15 +39,12 @@ TEST(FilterHostLibraries, LoadsBothLibrariesFromTheirFolders) {
     EXPECT_FALSE(messages.contains("critical"));
 }
 
-TEST(FilterHostLibraries, EmptyFolderMeansTheCurrentFolderAndAMissingLibraryIsOnlyLogged) {
+TEST(FilterHostLibraries, EmptyFolderMeansTheProgramFolderAndAMissingLibraryIsOnlyLogged) {
     QTemporaryDir empty;
     const LibraryFolders folders("", empty.path().toUtf8());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(KAVENDA_PROGRAM_DIR);
     MessageCapture messages;
-    const FilterHostLibraries libraries;
-    QDir::setCurrent(previous);
-    EXPECT_NE(libraries.hue_sat, nullptr) << "the graphics library from the current folder";
+    const FilterHostLibraries libraries(KAVENDA_PROGRAM_DIR);
+    EXPECT_NE(libraries.hue_sat, nullptr) << "the graphics library from the program folder";
     EXPECT_EQ(libraries.alterMask, nullptr);
     EXPECT_TRUE(messages.contains(QString("critical: \"%1\" not found!").arg(empty.path() + "/libclipora2.so")));
     EXPECT_TRUE(messages.contains("critical: error loading clipora2 library!"));

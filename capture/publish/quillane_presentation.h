@@ -65,6 +65,15 @@ struct TQuillaneOption {
 // The options in their order; transparency only for a start picture ending exactly in ".png".
 std::vector<TQuillaneOption> QuillaneAdvancedOptions(const std::string& startPicture);
 
+// The creator's settings that the main window keeps between openings.
+struct TQuillaneStoredSettings {
+    bool MediumChecked = false;
+    bool LargeChecked = false;
+    std::string DirectoryName;
+    std::int32_t DefaultWidth = 500;
+    std::string AutoSpin, AutoLoad, Bounce, TurnTime, Transparency;
+};
+
 class TQuillaneImagesGenerator {
 public:
     std::vector<std::string> Series;

@@ -1,0 +1,194 @@
+#include "publish/ui/quillane_creator_form.h"
+#include "publish/ui/video_creator_form.h"
+#include "publish/video_recording_devices.h"
+#include "publish/video_tools.h"
+
+#include "core/child_process.h"
+#include "core/file_utils.h"
+#include "core/testing/recording_dialogs.h"
+#include "core/testing/temp_home.h"
+#include "imaging/frame_extraction.h"
+#include "imaging/jpeg_codec.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TNoDevices : public IVideoRecordingDevices {
+public:
+    bool PlatformConnected() override { return false; }
+    bool CameraConnected() override { return false; }
+    void SetLiveViewTimerEnabled(bool) override {}
+    void SetCameraPictureNameAndPath(const std::string&, const std::string&) override {}
+    bool StartVideoProgram() override { return false; }
+    bool VideoProgramRunning() override { return false; }
+    void StopVideoProgram() override {}
+    void CancelVideoProgram() override {}
+    void SetVideoStepHook(std::function<void(int)>) override {}
+};
+
+void MakeMovie(const fs::path& path) {
+    TChildProcess ffmpeg;
+    ffmpeg.Executable = FFmpegPath();
+    ffmpeg.Parameters = {"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                         "testsrc=size=64x48:rate=5:duration=2", "-pix_fmt", "yuv420p", path.string()};
+    ffmpeg.UsePipes = false;
+    ffmpeg.Start();
+    ffmpeg.WaitForExit(-1);
+}
+
+void WriteJPEG(const fs::path& path, int width, int height) {
+    const auto bytes = TVyxWriterJPEG().ImageWrite(TBGRABitmap(width, height, TBGRAPixel{10, 90, 200, 255}));
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TVideoCreatorParams MovieParams(const fs::path& folder, const fs::path& movie) {
+    TVideoCreatorParams params;
+    params.Mode = 1;
+    params.MovieFile = movie.string();
+    params.PresentationName = "Video";
+    params.DestinationFolder = folder.string() + "/";
+    return params;
+}
+
+} // namespace
+
+TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    dialogs->Answer = IDYES;
+    const fs::path folder = home.Path() / "Pics";
+    fs::create_directories(folder);
+    MakeMovie(folder / "My_Video_original.mp4");
+    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "My_Video_original.mp4"), std::make_shared<TNoDevices>());
+    form.show();
+    EXPECT_EQ(form.Step(), 3);
+    EXPECT_TRUE(form.pnlStep3->isVisible());
+    EXPECT_EQ(form.edtNameOfPresentation->text(), "My");
+    EXPECT_EQ(form.btnNext->text(), "Next");
+    EXPECT_TRUE(form._lblmovieSize->text().startsWith("Video size: "));
+
+    form._cbFramesForExtraction->setCurrentText("30");
+    form._cbFramesForExtractionChange();
+    EXPECT_EQ(form._cbFramesForTessivar->currentText(), "30");
+    form._cbFramesForTessivar->setCurrentText("150");
+    form._cbFramesForTessivarChange();
+    EXPECT_EQ(dialogs->Boxes.back().Text, "Number of frames for Tessivar cannot be bigger than number of extracted frames.");
+    EXPECT_EQ(form._cbFramesForTessivar->currentText(), "30");
+    form._cbFramesForExtraction->setCurrentText("Max");
+
+    form.btnBackClick();
+    EXPECT_TRUE(form.pnlStep1->isVisible());
+    EXPECT_EQ(form.Step(), 1);
+    form.actNextExecute(); // confirms the set-up and goes to the editing page again
+    EXPECT_EQ(form.Step(), 3);
+    form.actNextExecute(); // the output page
+    EXPECT_EQ(form.Step(), 4);
+    EXPECT_EQ(form.btnNext->text(), "Run");
+    EXPECT_FALSE(form.btnNext->isEnabled());
+    form.cbSaveFrames->setChecked(true);
+    EXPECT_TRUE(form.btnNext->isEnabled());
+    form.actNextExecute();
+    for (int i = 0; i < 2000 && form.tmrProgressUpdate.isActive(); ++i) {
+        form.tmrProgressUpdateTimer();
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(form.tmrProgressUpdate.isActive());
+    EXPECT_EQ(form.btnCancel->text(), "Close");
+    EXPECT_EQ(form.lblSavingFrames->text(), "Finished");
+    EXPECT_TRUE(fs::exists(folder / "Photo001.jpg"));
+    form.close(); // Yes: the work folder stays for later
+    EXPECT_FALSE(form.Cancelled());
+    EXPECT_TRUE(fs::exists(folder / "My_Video_original_tmp"));
+}
+
+TEST(VideoCreatorForm, UncheckingTheSaveOfACameraRecordingForTheUploadAsksFirst) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path folder = home.Path() / "Pics";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Video_original.mov") << "m";
+    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "Video_original.mov"), std::make_shared<TNoDevices>());
+    form.cbSendToYouTube->setChecked(true);
+    EXPECT_TRUE(form.cbSaveToFile->isChecked());
+    dialogs->Answer = IDNO;
+    form.cbSaveToFile->setChecked(false);
+    EXPECT_TRUE(form.cbSaveToFile->isChecked());
+    EXPECT_EQ(dialogs->Boxes.back().Text.rfind("Warning! Choosing not to save to file", 0), 0u);
+}
+
+TEST(QuillaneCreatorForm, TheSeriesIsSummedUpAndAPresentationCreatedAndShown) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path folder = home.Path() / "Shoe_001_1V60H";
+    for (int i = 1; i <= 60; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Shoe_%03d.jpg", i);
+        WriteJPEG(folder / name, 80, 60);
+    }
+    fs::create_directories(folder / "QUILLANE_Presentation");
+    std::vector<std::string> opened;
+    SetDocumentOpener([&](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    TQuillaneStoredSettings stored;
+    stored.DefaultWidth = 40;
+    {
+        TQuillaneCreatorForm form(nullptr, (folder / "Shoe_001.jpg").string(), [] { return nullptr; });
+        form.StoredSettings = &stored;
+        form.show();
+        EXPECT_EQ(form.lblNumberOfImages->text(), "Number of images: 60");
+        EXPECT_EQ(form.lblPartsSummary->text(), "Summary: 60 images (5 parts with 12 images each)");
+        EXPECT_EQ(form.lblImagesDimensions->text(), "Images dimensions: 80px x 60px");
+        EXPECT_EQ(form.edtDirectoryName->text(), "QUILLANE_Presentation2");
+        // 80 x 60 pictures: Medium (900 x 675) is larger, so it becomes the pictures' size and large is off.
+        EXPECT_EQ(form.MediumSize(), (TQuillaneSize{80, 60}));
+        EXPECT_EQ(form.DefaultSize(), (TQuillaneSize{40, 30}));
+        EXPECT_FALSE(form._cbSettingsOriginalCheckBox->isEnabled());
+        EXPECT_FALSE(form._lblPluginWeight->text().isEmpty());
+
+        form.edtDirectoryName->setText("??");
+        EXPECT_FALSE(form.btnCreateClick());
+        EXPECT_EQ(dialogs->Boxes.back().Text, "Invalid QUILLANE Presentation name");
+        form.edtDirectoryName->setText("Shoe360");
+        ASSERT_TRUE(form.btnCreateClick());
+        const fs::path base = folder / "Shoe360";
+        EXPECT_TRUE(fs::exists(base / "Presentation_for_WEB" / "images" / "40x30" / "0060.jpg"));
+        EXPECT_TRUE(fs::exists(base / "Presentation_for_WEB" / "quillane_files" / "quillane.js"));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], (base / "Presentation_for_Local_Computer" / "QuillanePreview.html").string());
+        EXPECT_TRUE(form.btnPreview->isEnabled());
+        form.edtDirectoryName->setText("Other");
+        EXPECT_FALSE(form.btnPreview->isEnabled());
+        form.OptionRows[1].List->setCurrentIndex(1); // auto spin off
+        form.close();
+    }
+    EXPECT_EQ(stored.DirectoryName, "Other");
+    EXPECT_EQ(stored.AutoSpin, "false");
+    EXPECT_EQ(stored.DefaultWidth, 40);
+    SetDocumentOpener(nullptr);
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

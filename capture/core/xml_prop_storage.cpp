@@ -2,6 +2,8 @@
 
 #include "core/file_utils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <pugixml.hpp>
 #include <sstream>
@@ -56,25 +58,51 @@ bool LoadDocument(const std::string& fileName, pugi::xml_document& document, boo
     return !element || std::string(element.name()) == RootElement;
 }
 
+bool SameName(const char* a, const std::string& b) {
+    std::size_t i = 0;
+    for (; a[i] != '\0' && i < b.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return a[i] == '\0' && i == b.size();
+}
+
+// The first child element of that name in any letter case.
+pugi::xml_node ChildIgnoringCase(pugi::xml_node node, const std::string& name) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && SameName(child.name(), name)) {
+            return child;
+        }
+    }
+    return pugi::xml_node();
+}
+
 pugi::xml_node FindPath(pugi::xml_node node, const std::vector<std::string>& path) {
     for (const std::string& level : path) {
         if (!node) {
             break;
         }
-        node = node.child(level.c_str());
+        node = ChildIgnoringCase(node, level);
     }
     return node;
 }
 
 pugi::xml_node MakePath(pugi::xml_node node, const std::vector<std::string>& path) {
     for (const std::string& level : path) {
-        pugi::xml_node child = node.child(level.c_str());
+        pugi::xml_node child = ChildIgnoringCase(node, level);
         node = child ? child : node.append_child(level.c_str());
     }
     return node;
 }
 
 } // namespace
+
+bool TXMLPropStorage::TKeyLess::operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
 
 bool TXMLPropStorage::Restore() {
     values_.clear();
@@ -90,7 +118,7 @@ bool TXMLPropStorage::Restore() {
     }
     // Every element below the root that carries a value, keyed by its path below the root.
     struct TWalker : pugi::xml_tree_walker {
-        std::map<std::string, std::string>* values = nullptr;
+        std::map<std::string, std::string, TKeyLess>* values = nullptr;
         std::vector<std::string> path;
         bool for_each(pugi::xml_node& node) override {
             if (node.type() != pugi::node_element) {
@@ -103,7 +131,7 @@ bool TXMLPropStorage::Restore() {
                 for (const std::string& level : path) {
                     key += key.empty() ? level : "." + level;
                 }
-                (*values)[key] = value.value();
+                values->emplace(key, value.value());
             }
             return true;
         }
@@ -134,8 +162,10 @@ int TXMLPropStorage::ReadInteger(const std::string& key, int defaultValue) const
 }
 
 void TXMLPropStorage::WriteString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    written_[key] = value;
+    const auto stored = values_.find(key);
+    const std::string& name = stored == values_.end() ? key : stored->first;
+    values_[name] = value;
+    written_[name] = value;
 }
 
 void TXMLPropStorage::WriteInteger(const std::string& key, int value) {

@@ -9,6 +9,8 @@
 // <CONFIG><Settings><AutoCrop><Border Value="..."/></AutoCrop></Settings></CONFIG>. A "." or "/" in the
 // root node path or in a key opens one level. Several windows and both programs share the file, so a
 // save writes only the values written through this storage and keeps everything else the file holds.
+// Keys name their values without regard to letter case; a value keeps the spelling it was first stored
+// under, also in the file.
 class TXMLPropStorage {
 public:
     void SetFileName(const std::string& fileName) { fileName_ = fileName; }
@@ -33,8 +35,13 @@ public:
     void Save();
 
 private:
+    // Orders keys by their ASCII lower-case letters.
+    struct TKeyLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
     std::string fileName_;
     std::string rootNodePath_;
-    std::map<std::string, std::string> values_;  // by key as written
-    std::map<std::string, std::string> written_; // waiting for the next save
+    std::map<std::string, std::string, TKeyLess> values_;  // by key as first stored
+    std::map<std::string, std::string, TKeyLess> written_; // waiting for the next save
 };

@@ -99,3 +99,30 @@ TEST(XMLPropStorage, AValueThatIsNoIntegerReadsAsTheDefault) {
     EXPECT_EQ(storage.ReadInteger("B", -1), -1);
     EXPECT_EQ(storage.ReadInteger("C", -1), -3);
 }
+
+TEST(XMLPropStorage, KeysDifferingOnlyInLetterCaseNameTheSameValue) {
+    TTempHome home;
+    const std::string file = (home.Path() / "Kavenda.xml").string();
+    WriteText(file, "<CONFIG><Settings><UseStandby Value=\"False\"/><AutoCrop><Border Value=\"7\"/></AutoCrop>"
+                    "</Settings></CONFIG>");
+    TXMLPropStorage storage;
+    storage.SetFileName(file);
+    storage.SetRootNodePath("settings");
+    ASSERT_TRUE(storage.Restore());
+    EXPECT_EQ(storage.ReadString("USESTANDBY", ""), "False");
+    EXPECT_EQ(storage.ReadInteger("autocrop.border", 0), 7);
+    EXPECT_TRUE(storage.HasValue("useStandby"));
+
+    storage.WriteString("usestandby", "True");
+    storage.WriteInteger("AUTOCROP.BORDER", 9);
+    storage.WriteString("NewKey", "x");
+    storage.WriteString("NEWKEY", "y");
+    storage.Save();
+    const std::string text = ReadFileText(file);
+    EXPECT_NE(text.find("<UseStandby Value=\"True\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<Border Value=\"9\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<NewKey Value=\"y\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("usestandby"), std::string::npos) << text;
+    EXPECT_EQ(text.find("NEWKEY"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<settings"), std::string::npos) << text;
+}

@@ -28,6 +28,15 @@ struct TNewVersionStatus {
     bool LangPackageUpdated = false;
 };
 
+// The automatic crop's settings as the user keeps them.
+struct TAutoCropSettings {
+    std::int32_t Border = 6;
+    std::int32_t Padding = 10;
+    std::int32_t Diameter = 28;
+    std::int32_t Contrast = 90;
+    std::int32_t DiffLight = 0;
+};
+
 // What the background-removal runner reports with its status.
 struct TBackgroundRemovalCounts {
     std::int32_t None = 0;
@@ -301,6 +310,16 @@ public:
     std::string YouTubeRefreshToken;
     TOstrivaneProperties OstrivaneProperties; // the focus-stacking tool's tuning values
     TSettingsList Switches; // "OpenPicturePreview", "PictureSizeWarning", ... as name=value
+    // The main window's capture state.
+    bool AfterProgram = false; // set when a turntable program ended; cleared at its start and per picture
+    bool ContinuousFreeRotation = false; // free rotation started with the right mouse button
+    std::int32_t OpenToolPanel = 0;      // open left tool: 1 camera, 2 turntable, 3 mask and photo,
+                                         // 4 super focus, 0 any other
+    bool LiveViewStoppedByProgram = false;
+    bool OverlaySuppressed = false; // the crop tools hide the zoom area and the focus points
+    bool LiveViewZoomed = false;    // the live view shows the camera's zoomed area
+    std::int32_t CliporaFSAccuracy = 2; // focus stacking with background removal: 1 to 3
+    TAutoCropSettings AutoCrop;
     std::vector<std::string> PictureBrowserHistory;
 
     // ---- events ----

@@ -34,6 +34,8 @@ public:
     int StepDelay = 0;
     // Pictures received for the current step, counted by the caller.
     int PicsForCurStep = 0;
+    // Pictures of the program the image processor has finished, counted by the caller.
+    int ProcessedPictures = 0;
     bool VideoProgramRunning = false;
     TNotifyHandler OnPausedChange;
     int RequestedWorkAngle = -1;

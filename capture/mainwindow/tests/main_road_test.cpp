@@ -1,5 +1,5 @@
 // The main road without hardware: a turntable series on the simulated turntable, shot by the simulated
-// camera through the camera manager, counted by a stand-in of the main window's camera listener.
+// camera through the camera manager, counted by the main window's camera listener.
 #include "camera/camera_command_executor.h"
 #include "camera/camera_manager.h"
 #include "camera/simulated/mock_camera.h"
@@ -7,7 +7,10 @@
 #include "camera/tests/fake_camera.h"
 #include "core/picture_files.h"
 #include "core/testing/temp_home.h"
+#include "core/ui_model.h"
 #include "imaging/jpeg_codec.h"
+#include "mainwindow/camera_ui_listener.h"
+#include "mainwindow/tests/main_form_recorder.h"
 #include "platform/platform_camera_manager_link.h"
 #include "platform/tests/platform_test_support.h"
 
@@ -26,34 +29,15 @@ namespace {
 
 using platform_test::Bytes;
 
-// The main window's picture counting: every downloaded picture of a running program counts for the
-// position; once the position has all its pictures the series continues.
-class TPictureCountingListener : public IUIEventListener {
+// Records where the turntable stood at each downloaded picture.
+class TPositionListener : public IUIEventListener {
 public:
-    TPictureCountingListener(TPlatformManager& platforms, int picturesPerPosition)
-        : platforms_(platforms), picturesPerPosition_(picturesPerPosition) {}
-
     void ProcessEvent(const TUIEvent& event) override {
-        if (event.EventType != UEV_DOWNLOAD_PICTURE_SUCCESS || !platforms_.IsProgramRunning()) {
-            return;
-        }
-        if (OnPicture) {
+        if (event.EventType == UEV_DOWNLOAD_PICTURE_SUCCESS && OnPicture) {
             OnPicture();
         }
-        TPlatformSettings& s = *platforms_.Platform->Settings;
-        ++s.PicsForCurStep;
-        if (!s.FinalizeRequested && s.PicsForCurStep == picturesPerPosition_) {
-            s.SetCurrentStep(s.CurrentStep + 1);
-            platforms_.SendEvent(std::make_unique<TPlatformContinueProgramEvent>());
-            s.PicsForCurStep = 0;
-        }
     }
-
     std::function<void()> OnPicture;
-
-private:
-    TPlatformManager& platforms_;
-    int picturesPerPosition_;
 };
 
 TSize DecodedSize(const fs::path& file) {
@@ -71,12 +55,14 @@ protected:
         PlatformHarness::SetUp();
         manager->CameraLink = std::make_shared<TCameraManagerLink>([this] { return &cameraManager; });
         cameraManager.UIEventManager().AddListener(cameraEvents);
-        counter = std::make_shared<TPictureCountingListener>(*manager, 1);
-        counter->OnPicture = [this] {
+        auto positionListener = std::make_shared<TPositionListener>();
+        positionListener->OnPicture = [this] {
             std::lock_guard<std::recursive_mutex> lock(turntable->Mutex);
             positions.push_back(turntable->PositionTenths());
         };
-        cameraManager.UIEventManager().AddListener(counter);
+        cameraManager.UIEventManager().AddListener(positionListener);
+        devices = std::make_unique<TMainWindowDevices>(TMainWindowDevices{model, cameraManager, *manager, *arm});
+        cameraManager.UIEventManager().AddListener(std::make_shared<TCameraUIEventListener>(form, *devices));
     }
 
     // The simulated camera, announced as its detector does, its executor ticked by hand.
@@ -122,7 +108,9 @@ protected:
     TCameraManager cameraManager;
     std::unique_ptr<TMockCameraDetector> cameraDetector;
     std::shared_ptr<TUIRecorder> cameraEvents = std::make_shared<TUIRecorder>();
-    std::shared_ptr<TPictureCountingListener> counter;
+    TUIModel model;
+    TMainFormRecorder form;
+    std::unique_ptr<TMainWindowDevices> devices;
     std::shared_ptr<d2xx::SimDevice> turntable;
     std::vector<int> positions;
     std::vector<std::chrono::milliseconds> cameraSleeps;

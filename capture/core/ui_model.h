@@ -311,6 +311,7 @@ public:
     TOstrivaneProperties OstrivaneProperties; // the focus-stacking tool's tuning values
     TSettingsList Switches; // "OpenPicturePreview", "PictureSizeWarning", ... as name=value
     // The main window's capture state.
+    bool ApplicationClosing = false; // closing was confirmed
     bool AfterProgram = false; // set when a turntable program ended; cleared at its start and per picture
     bool ContinuousFreeRotation = false; // free rotation started with the right mouse button
     std::int32_t OpenToolPanel = 0;      // open left tool: 1 camera, 2 turntable, 3 mask and photo,

@@ -43,19 +43,25 @@ std::vector<std::string> KeyPath(const std::string& root, const std::string& key
     return path;
 }
 
-// Missing: true with an empty document; damaged: false.
-bool LoadDocument(const std::string& fileName, pugi::xml_document& document, bool& exists) {
+// Missing: true with an empty document; damaged: false with the reason in Error.
+bool LoadDocument(const std::string& fileName, pugi::xml_document& document, bool& exists, std::string& error) {
     const std::string text = ReadFileText(fileName);
     exists = !text.empty();
     if (!exists) {
         return true;
     }
-    // Another root element than ours is no settings file either.
-    if (!document.load_buffer(text.data(), text.size())) {
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        error = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
         return false;
     }
+    // Another root element than ours is no settings file either.
     const pugi::xml_node element = document.document_element();
-    return !element || std::string(element.name()) == RootElement;
+    if (element && std::string(element.name()) != RootElement) {
+        error = "Unexpected root element " + std::string(element.name());
+        return false;
+    }
+    return true;
 }
 
 bool SameName(const char* a, const std::string& b) {
@@ -107,9 +113,10 @@ bool TXMLPropStorage::TKeyLess::operator()(const std::string& a, const std::stri
 bool TXMLPropStorage::Restore() {
     values_.clear();
     written_.clear();
+    errorText_.clear();
     pugi::xml_document document;
     bool exists = false;
-    if (!LoadDocument(fileName_, document, exists)) {
+    if (!LoadDocument(fileName_, document, exists, errorText_)) {
         return false;
     }
     const pugi::xml_node root = FindPath(document.child(RootElement), PathLevels(rootNodePath_));
@@ -178,7 +185,8 @@ void TXMLPropStorage::Save() {
     }
     pugi::xml_document document;
     bool exists = false;
-    if (!LoadDocument(fileName_, document, exists)) {
+    std::string damage;
+    if (!LoadDocument(fileName_, document, exists, damage)) {
         throw std::runtime_error("Settings file is damaged: " + fileName_);
     }
     if (!document.child(RootElement)) {

@@ -19,8 +19,9 @@ public:
     const std::string& RootNodePath() const { return rootNodePath_; }
 
     // Reads the values under the root node from the file. A missing file gives no values; a file that is
-    // no XML gives none either and answers false.
+    // no XML gives none either and answers false, with ErrorText telling why.
     bool Restore();
+    const std::string& ErrorText() const { return errorText_; }
 
     bool HasValue(const std::string& key) const;
     std::string ReadString(const std::string& key, const std::string& defaultValue) const;
@@ -42,6 +43,7 @@ private:
 
     std::string fileName_;
     std::string rootNodePath_;
+    std::string errorText_;
     std::map<std::string, std::string, TKeyLess> values_;  // by key as first stored
     std::map<std::string, std::string, TKeyLess> written_; // waiting for the next save
 };

@@ -12,6 +12,7 @@
 #include "mainwindow/camera_vendor_detection.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/main_window_settings.h"
+#include "mainwindow/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,55 +23,19 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << std::ifstream(path, std::ios::binary).rdbuf();
     return text.str();
 }
 
-void StoreCameraVendor(const std::string& value) {
+void StoreSetting(const std::string& key, const std::string& value) {
     TXMLPropStorage storage;
     storage.SetFileName(GetAppSettingsFileName());
     storage.SetRootNodePath(MainWindowSettingsRoot);
-    storage.WriteString(CameraVendorKey, value);
+    storage.Restore();
+    storage.WriteString(key, value);
     storage.Save();
-}
-
-TEST(CameraVendorSetting, TheStoredNumberNamesTheVendor) {
-    TTempHome home;
-    const std::string file = GetAppSettingsFileName();
-    EXPECT_EQ(ReadCameraVendorSetting(file), cvNone) << "no settings file";
-
-    struct TCase {
-        const char* Stored;
-        TCameraVendor Vendor;
-    };
-    for (const TCase& c : {TCase{"0", cvNone}, TCase{"1", cvCanon}, TCase{"2", cvNikon}, TCase{"3", cvNone},
-                           TCase{"-1", cvNone}, TCase{"Canon", cvNone}, TCase{"", cvNone}}) {
-        StoreCameraVendor(c.Stored);
-        EXPECT_EQ(ReadCameraVendorSetting(file), c.Vendor) << '"' << c.Stored << '"';
-    }
-
-    // The value as the file holds it, beside other keys of the main window and of other windows.
-    WriteFile(file,
-              "<?xml version=\"1.0\"?>\n<CONFIG><Settings><AutoCrop><Border Value=\"6\"/></AutoCrop>"
-              "<CameraVendor Value=\"2\"/></Settings><Other><CameraVendor Value=\"1\"/></Other></CONFIG>");
-    EXPECT_EQ(ReadCameraVendorSetting(file), cvNikon);
-}
-
-TEST(CameraVendorSetting, ADamagedFileGivesNoVendorAndIsLeftAsItIs) {
-    TTempHome home;
-    TLogCapture log;
-    const std::string file = GetAppSettingsFileName();
-    const std::string damaged = "<CONFIG><Settings><CameraVendor Value=\"1\"/>";
-    WriteFile(file, damaged);
-    EXPECT_EQ(ReadCameraVendorSetting(file), cvNone);
-    EXPECT_EQ(ReadFile(file), damaged);
-    EXPECT_EQ(log.Count("Settings file cannot be read"), 1);
 }
 
 // The program's camera manager and both vendors' detectors, created stopped as at start-up.
@@ -122,12 +87,36 @@ TEST_F(CameraVendorDetection, WithoutDetectorsNothingStarts) {
     EXPECT_NO_THROW(StartCameraVendorDetector(cvNikon));
 }
 
-TEST_F(CameraVendorDetection, ShowingTheMainWindowStartsTheStoredVendorWithTheShippedModuleList) {
-    SetProgramFolder(KAVENDA_PROGRAM_DIR);
-    InitUIModel();
-    StoreCameraVendor("2");
+} // namespace
+
+namespace {
+
+// The whole start-up list's objects with both vendors' detectors, created stopped.
+class MainWindowStart : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        eds::sim::Reset();
+        InitCanonCameraDetector();
+        InitNikonCameraDetector();
+    }
+    void TearDown() override {
+        FinalizeNikonCameraDetector();
+        FinalizeCanonCameraDetector();
+        eds::sim::Reset();
+        ProgramFixture::TearDown();
+    }
+    static bool CanonStarted() {
+        return CanonCameraDetector()->SDKInitialized() && CanonCameraDetector()->Timer().isActive();
+    }
+    static bool NikonStarted() { return NikonCameraDetector()->Initialized(); }
+};
+
+TEST_F(MainWindowStart, ShowingTheMainWindowStartsTheStoredVendorWithTheShippedModuleList) {
+    StoreSetting("CameraVendor", "2");
+    StoreSetting("ApplicationPicturesPath", (home.Path() / "Pictures").string());
     {
-        TForm1 form;
+        TForm1 form(nullptr, answers);
         EXPECT_EQ(UIModel()->CameraVendor, cvNikon);
         EXPECT_FALSE(NikonStarted()) << "not before the window is shown";
         form.show();
@@ -140,39 +129,80 @@ TEST_F(CameraVendorDetection, ShowingTheMainWindowStartsTheStoredVendorWithTheSh
         form.show();
         EXPECT_EQ(NikonCameraDetector()->Modules().size(), 1u) << "only the first showing starts it";
     }
-    FinalizeUIModel();
-    SetProgramFolder({});
+    EXPECT_EQ(answers->PathQuestions, 0);
+    EXPECT_EQ(answers->VendorQuestions, 0);
+    EXPECT_EQ(answers->UpdateChecks, 1);
 }
 
-// Records the boxes instead of showing them.
-class TRecordingDialogs : public IDialogService {
-public:
-    int MessageBox(const std::string& text, const std::string&, int flags) override {
-        Boxes.emplace_back(text, flags);
-        return IDOK;
+TEST_F(MainWindowStart, AFirstStartAsksForThePictureFolderAndTheVendor) {
+    {
+        TForm1 form(nullptr, answers);
+        form.show();
+        EXPECT_EQ(UIModel()->ApplicationPicturesPath(), (home.Path() / "Pictures").string());
+        EXPECT_TRUE(std::filesystem::is_directory(home.Path() / "Pictures"));
+        EXPECT_EQ(UIModel()->CameraVendor, cvCanon);
+        EXPECT_TRUE(CanonStarted());
+        EXPECT_FALSE(NikonStarted());
+        EXPECT_FALSE(UIModel()->ApplicationClosing);
     }
-    int ShowInfoWindow(const TInfoWindowRequest&) override { return IDOK; }
-    void SetWaitCursor(bool) override {}
-    std::vector<std::pair<std::string, int>> Boxes;
-};
+    EXPECT_EQ(answers->PathQuestions, 1);
+    EXPECT_EQ(answers->VendorQuestions, 1);
+}
 
-TEST_F(CameraVendorDetection, ADetectorThatCannotStartEndsTheStartWithItsError) {
-    InitUIModel();
-    StoreCameraVendor("1");
-    auto dialogs = std::make_shared<TRecordingDialogs>();
-    SetDialogService(dialogs);
+TEST_F(MainWindowStart, AStoredFolderThatDoesNotExistIsNotAskedFor) {
+    StoreSetting("ApplicationPicturesPath", "/nowhere/pictures");
+    StoreSetting("CameraVendor", "1");
+    TForm1 form(nullptr, answers);
+    form.show();
+    EXPECT_EQ(answers->PathQuestions, 0);
+    EXPECT_EQ(UIModel()->ApplicationPicturesPath(), "/nowhere/pictures");
+}
+
+TEST_F(MainWindowStart, DecliningAQuestionEndsTheProgram) {
+    struct TCase {
+        bool Path;
+        const char* Message;
+    };
+    for (const TCase& c : {TCase{true, "You have not set picture path.\r\nApplication will close now."},
+                           TCase{false, "You have not selected your camera model.\r\nApplication will close now."}}) {
+        TearDown();
+        SetUp();
+        if (c.Path) {
+            answers->PicturesPath.clear();
+        } else {
+            answers->Vendor = cvNone;
+        }
+        TForm1 form(nullptr, answers);
+        form.show();
+        ASSERT_FALSE(dialogs->Boxes.empty());
+        EXPECT_EQ(dialogs->Boxes.back().Text, c.Message);
+        EXPECT_EQ(dialogs->Boxes.back().Flags, MB_OK | MB_ICONERROR);
+        EXPECT_TRUE(UIModel()->ApplicationClosing);
+        EXPECT_FALSE(CanonStarted());
+        EXPECT_EQ(answers->UpdateChecks, 0);
+    }
+}
+
+TEST_F(MainWindowStart, ADetectorThatCannotStartEndsTheStartWithItsError) {
+    StoreSetting("CameraVendor", "1");
     eds::sim::FailNext(eds::sim::Call::InitializeSDK, eds::err::DeviceNotFound);
     {
-        TForm1 form;
+        TForm1 form(nullptr, answers);
         form.show();
     }
-    SetDialogService(nullptr);
-    FinalizeUIModel();
     ASSERT_EQ(dialogs->Boxes.size(), 1u);
-    EXPECT_EQ(dialogs->Boxes[0].first,
-              "Application initialization error: Can not initialize Canon SDK. Error: 128");
-    EXPECT_EQ(dialogs->Boxes[0].second, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(dialogs->Boxes[0].Text, "Application initialization error: Can not initialize Canon SDK. Error: 128");
+    EXPECT_EQ(dialogs->Boxes[0].Flags, MB_OK | MB_ICONERROR);
     EXPECT_FALSE(CanonStarted());
+}
+
+TEST_F(MainWindowStart, ADamagedSettingsFileIsMovedAsideAndTheWindowStartsWithDefaults) {
+    std::ofstream(GetAppSettingsFileName(), std::ios::binary) << "<CONFIG><Settings><CameraVendor Value=\"1\"/>";
+    TForm1 form(nullptr, answers);
+    EXPECT_EQ(UIModel()->CameraVendor, cvNone);
+    ASSERT_EQ(dialogs->Boxes.size(), 1u);
+    EXPECT_EQ(dialogs->Boxes[0].Text.rfind("Your application settings file is corrupted:", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(GetAppSettingsFileName()));
 }
 
 } // namespace

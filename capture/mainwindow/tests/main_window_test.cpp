@@ -1,17 +1,24 @@
 #include "core/common_exceptions.h"
 #include "core/config_folder.h"
+#include "core/file_utils.h"
 #include "core/single_instance.h"
+#include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
+#include "core/uievents.h"
+#include "mainwindow/close_handshake.h"
+#include "mainwindow/error_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/kavenda_application.h"
+#include "mainwindow/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QEvent>
-#include <QMessageBox>
-#include <QStatusBar>
+#include <QLabel>
+#include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -28,15 +35,17 @@ public:
     }
 };
 
+using MainWindow = ProgramFixture;
+
 } // namespace
 
-TEST(MainWindow, CarriesTheCaptionThatALaterStartLooksFor) {
-    TForm1 form;
+TEST_F(MainWindow, CarriesTheCaptionThatALaterStartLooksFor) {
+    TForm1 form(nullptr, answers);
     EXPECT_EQ(form.windowTitle().toStdString(), "Kavenda v. 5.1  [64bit]");
 }
 
-TEST(MainWindow, RestoreBringsBackTheWindowWithThatCaptionOnly) {
-    TForm1 form;
+TEST_F(MainWindow, RestoreBringsBackTheWindowWithThatCaptionOnly) {
+    TForm1 form(nullptr, answers);
     QWidget other;
     other.setWindowTitle("Kavenda v. 5.1  [64bit] (copy)");
     form.showMinimized();
@@ -50,25 +59,80 @@ TEST(MainWindow, RestoreBringsBackTheWindowWithThatCaptionOnly) {
     EXPECT_FALSE(RestoreTopLevelWindow("Kavenda"));
 }
 
-TEST(MainWindow, AnExceptionLeavingAnEventHandlerReachesTheMainWindowsHandler) {
-    TTempHome home;
-    TForm1 form;
+TEST_F(MainWindow, AnExceptionLeavingAnEventHandlerIsShownInAnInformationWindow) {
+    TForm1 form(nullptr, answers);
     TThrowingObject object;
     QEvent event(QEvent::User);
     EXPECT_NO_THROW(QApplication::sendEvent(&object, &event));
-
-    const auto boxes = form.findChildren<QMessageBox*>();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0]->text().toStdString(), "refused");
-    EXPECT_EQ(boxes[0]->windowTitle().toStdString(), "Kavenda");
-    EXPECT_FALSE(boxes[0]->isModal());
+    ASSERT_EQ(dialogs->Boxes.size(), 1u);
+    EXPECT_EQ(dialogs->Boxes[0].Text, "refused");
+    EXPECT_EQ(dialogs->Boxes[0].Caption, "Kavenda");
+    EXPECT_EQ(dialogs->Boxes[0].Icon, "imgError");
 }
 
-TEST(MainWindow, AServerFailureGoesToTheErrorPanel) {
-    TForm1 form;
+TEST_F(MainWindow, ExceptionsAreShownByTheirClass) {
+    TForm1 form(nullptr, answers);
+    TLogCapture log;
     form.HandleApplicationException(std::make_exception_ptr(TServerConnectionException("no answer")));
-    EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "no answer");
-    EXPECT_TRUE(form.findChildren<QMessageBox*>().isEmpty());
+    EXPECT_EQ(form.ErrorPanel().lblErrorMessage()->text().toStdString(), "no answer");
+    EXPECT_TRUE(dialogs->Boxes.empty());
+
+    form.HandleApplicationException(std::make_exception_ptr(TInvalidCharactersInPathException()));
+    ASSERT_EQ(dialogs->Boxes.size(), 1u);
+    EXPECT_EQ(dialogs->Boxes.back().Text.rfind("The selected dirctory name contains invalid characters.", 0), 0u);
+
+    form.HandleApplicationException(std::make_exception_ptr(TImageProcessorException("no memory")));
+    EXPECT_NE(dialogs->Boxes.back().Text.find("Error details: \r\n[no memory]"), std::string::npos);
+    form.HandleApplicationException(std::make_exception_ptr(std::runtime_error("odd")));
+    EXPECT_NE(dialogs->Boxes.back().Text.find("(Message: odd)"), std::string::npos);
+    EXPECT_EQ(dialogs->Boxes.back().Icon, "imgExclamation");
+    EXPECT_EQ(dialogs->Boxes.size(), 3u);
+    EXPECT_EQ(log.Count("no memory"), 1);
+}
+
+TEST(ErrorPanelTiming, ShownThreeSecondsThenSlidesAwayInOne) {
+    struct TCase {
+        std::int64_t Elapsed;
+        int Top;
+        bool Finished;
+    };
+    for (const TCase& c : {TCase{0, 0, false}, TCase{2999, 0, false}, TCase{3000, 0, false},
+                           TCase{3500, -16, false}, TCase{3999, -32, false}, TCase{4000, -32, true},
+                           TCase{9000, -32, true}}) {
+        bool finished = false;
+        EXPECT_EQ(ErrorPanelTop(c.Elapsed, 32, finished), c.Top) << c.Elapsed;
+        EXPECT_EQ(finished, c.Finished) << c.Elapsed;
+    }
+}
+
+TEST_F(MainWindow, TheErrorPanelSlidesAwayUnlessTheMouseHoldsIt) {
+    TForm1 form(nullptr, answers);
+    TErrorPanel& panel = form.ErrorPanel();
+    std::int64_t now = 1000;
+    panel.TickCount = [&now] { return now; };
+    panel.ShowErrorPanel("Camera access failed", TErrorPanel::KindError);
+    EXPECT_TRUE(panel.tmrErrorMessage().isActive());
+    EXPECT_EQ(panel.y(), -panel.height());
+    panel.AnimateErrorPanel();
+    EXPECT_EQ(panel.y(), 0);
+    now += 3500;
+    panel.lblErrorMessageMouseEnter();
+    EXPECT_EQ(panel.y(), 0);
+    EXPECT_FALSE(panel.tmrErrorMessage().isActive());
+    now += 10000;
+    panel.lblErrorMessageMouseLeave();
+    now += 2900;
+    panel.AnimateErrorPanel();
+    EXPECT_EQ(panel.y(), 0);
+    now += 1200;
+    panel.AnimateErrorPanel();
+    EXPECT_EQ(panel.y(), -panel.height());
+    EXPECT_FALSE(panel.tmrErrorMessage().isActive());
+
+    panel.ShowErrorPanel("shown", TErrorPanel::KindWarning);
+    panel.ShowErrorPanel("hidden", TErrorPanel::KindNone);
+    EXPECT_FALSE(panel.tmrErrorMessage().isActive());
+    EXPECT_EQ(panel.y(), -panel.height());
 }
 
 TEST(ProgramStart, ALaterStartCreatesNoWindowAndEnds) {

@@ -108,9 +108,9 @@ TEST_F(UIListeners, AJpegDownloadMovesTheSeriesOnOnceThePositionHasAllItsPicture
             cameraManager.RemoveCameraByIndex(0);
         }
         cameraManager.SetCurrentCameraIndex(0);
-        std::vector<TFakeCamera*> cameras;
+        std::vector<TFakeCamera*> added;
         for (int i = 0; i < c.Cameras; ++i) {
-            cameras.push_back(AddCamera("Cam" + std::to_string(i)));
+            added.push_back(AddCamera("Cam" + std::to_string(i)));
         }
         if (c.AllSelected) {
             cameraManager.SetCurrentCameraIndex(TCameraManager::AllCamerasIndex);
@@ -124,13 +124,13 @@ TEST_F(UIListeners, AJpegDownloadMovesTheSeriesOnOnceThePositionHasAllItsPicture
         }
         TPlatformSettings& s = RunningProgram(8);
         for (int i = 1; i < c.PicturesToMove; ++i) {
-            Downloaded(cameras[static_cast<std::size_t>(i % c.Cameras)]);
+            Downloaded(added[static_cast<std::size_t>(i % c.Cameras)]);
             EXPECT_EQ(s.CurrentStep, 1) << "picture " << i;
             EXPECT_EQ(s.PicsForCurStep, i);
         }
-        Downloaded(cameras.back(), 1); // a RAW picture never counts
+        Downloaded(added.back(), 1); // a RAW picture never counts
         EXPECT_EQ(s.CurrentStep, 1);
-        Downloaded(cameras.back());
+        Downloaded(added.back());
         EXPECT_EQ(s.CurrentStep, 2);
         EXPECT_EQ(s.PicsForCurStep, 0);
     }

@@ -1,16 +1,20 @@
 #include "mainwindow/start_up_questions.h"
 
 #include "core/check_new_version.h"
+#include "core/picture_files.h"
 #include "core/ui/kavenda_form.h"
+#include "look/form_support.h"
+#include "look/select_application_pictures_path.h"
 #include "mainwindow/application_settings_form.h"
-#include "mainwindow/select_pictures_path_form.h"
+
+#include <QLineEdit>
 
 bool TStartUpQuestions::AskPicturesPath(QWidget* owner, std::string& folder) {
-    auto form = CreateForm<TSelectApplicationPicturesPathForm>(owner);
-    if (form->exec() != QDialog::Accepted) {
+    TSelectApplicationPicturesPathForm form(owner);
+    if (form.exec() != mrOk) {
         return false;
     }
-    folder = form->GetFolder();
+    folder = ExcludeTrailingPathDelimiter(form.edtApplicationPicturePath->text().toStdString());
     return !folder.empty();
 }
 

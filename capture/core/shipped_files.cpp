@@ -208,6 +208,11 @@ public:
         return ReadEntry(zip_fopen(archive_, name.c_str(), 0), stat.size);
     }
 
+    // Whether the archive has an entry of exactly that name.
+    bool HasEntry(const std::string& name) const {
+        return archive_ && zip_name_locate(archive_, name.c_str(), 0) >= 0;
+    }
+
     // Extracts every entry into the base folder, replacing files of the same name. An entry that cannot
     // be extracted, or whose name would leave the folder, is reported to the logger and skipped; the
     // answer is false then.
@@ -406,6 +411,18 @@ std::string BackupFileName(const std::string& path) {
     const fs::path p(path);
     const std::string stamp = FormatDateTime("yyyymmdd-hhnnss", std::chrono::system_clock::now());
     return (p.parent_path() / (p.stem().string() + stamp + p.extension().string())).string();
+}
+
+std::optional<std::string> ReadZipFileEntry(const std::string& fileName, const std::string& entryName) {
+    const TZipLogger logger;
+    const TUnzipper unzipper(fileName, std::string(), std::string(), logger, "Zip error: ");
+    if (!unzipper.IsOpen()) {
+        throw std::runtime_error(FORMAT("Cannot open the zip file \"%s\"", fileName));
+    }
+    if (!unzipper.HasEntry(entryName)) {
+        return std::nullopt;
+    }
+    return unzipper.Read(entryName);
 }
 
 void CreateBackupFile(const std::string& path) {

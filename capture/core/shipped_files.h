@@ -2,6 +2,7 @@
 // list, the language files, the image-tools host settings and the HTML information pages.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Copies the shipped "NikonModulesList.ini" on first use, later merges it into the user's list: new
@@ -26,6 +27,10 @@ std::string GetAppHTMLInfoDir();
 // items logged as the HTML package's are; entries whose names would leave the folder are not extracted.
 // False when the archive cannot be opened or an entry is left out.
 bool ExtractZipFile(const std::string& fileName, const std::string& folder);
+
+// The bytes of the entry Name of the zip file; none when the archive has no such entry. Nothing is
+// extracted to disk. Throws std::runtime_error when the archive cannot be opened or the entry read.
+std::optional<std::string> ReadZipFileEntry(const std::string& fileName, const std::string& entryName);
 
 // The stored text whose base64 decoding opens the HTML information package; a setting, by default the
 // value the program shipped with. It is never logged.

@@ -6,6 +6,7 @@
 #include "programs/mask_and_photo_toolbar.h"
 #include "programs/mem_table.h"
 #include "programs/tests/capture_test_support.h"
+#include "programs/tests/scripted_dialogs.h"
 
 #include <deque>
 #include <fstream>
@@ -23,24 +24,6 @@ const char* const SystemPreset = R"({"id": "{S}", "name": "Rings", "type": "syst
            "platform": [{"default": {"lights": "BB=0,BC=30"}}]},
   "picture": {"camera": [{"Fake": {"iso": "200", "aperture": "16", "speed": "1/60"}}],
               "platform": [{"Model grando": {"lights": "BB=40"}}]}})";
-
-// Answers the boxes in turn (then OK) and keeps their texts.
-class TScriptedDialogs : public IDialogService {
-public:
-    int MessageBox(const std::string& text, const std::string&, int) override {
-        Texts.push_back(text);
-        if (Answers.empty()) {
-            return IDOK;
-        }
-        const int answer = Answers.front();
-        Answers.pop_front();
-        return answer;
-    }
-    int ShowInfoWindow(const TInfoWindowRequest&) override { return IDOK; }
-    void SetWaitCursor(bool) override {}
-    std::deque<int> Answers;
-    std::vector<std::string> Texts;
-};
 
 class MaskAndPhotoToolbarTest : public CaptureFixture {
 protected:

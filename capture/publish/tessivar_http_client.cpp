@@ -3,31 +3,16 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "net/http_client.h"
+#include "net/url_encoding.h"
 #include "publish/tessivar_exceptions.h"
 
-#include <cctype>
-#include <cstring>
 
 namespace {
 
 constexpr const char* FormContentType = "Content-Type: application/x-www-form-urlencoded";
 
 std::string Encode(const std::string& text, const char* kept) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || (c != 0 && std::strchr(kept, c))) {
-            encoded += ch;
-        } else if (c == ' ') {
-            encoded += '+';
-        } else {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 0x0F];
-        }
-    }
-    return encoded;
+    return PercentEncode(text, kept, true);
 }
 
 } // namespace
@@ -64,12 +49,10 @@ std::string TTessivarHTTPClient::RequestEncoded(const std::string& url, const st
             return static_cast<int>(piece);
         };
     }
+    client.SetURL(url);
     std::string host, uri;
     std::uint16_t port = 80;
-    client.SetSecure(TLHTTPClient::DecomposeURL(url, host, uri, port));
-    client.SetHost(host);
-    client.SetPort(port);
-    client.SetURI(uri);
+    TLHTTPClient::DecomposeURL(url, host, uri, port);
     client.SetTotalTimeout(ResponseTimeoutMs);
     client.SetAbortFlag(&aborted_);
 

@@ -84,12 +84,7 @@ TJSONObject TUploadHTTPClient::Request(const std::string& url, const std::string
     for (const std::string& line : headers) {
         client.AddExtraHeader(line);
     }
-    std::string host, uri;
-    std::uint16_t port = 80;
-    client.SetSecure(TLHTTPClient::DecomposeURL(url, host, uri, port));
-    client.SetHost(host);
-    client.SetPort(port);
-    client.SetURI(uri);
+    client.SetURL(url);
     client.SetAbortFlag(&aborted_);
 
     int requestState = 1;

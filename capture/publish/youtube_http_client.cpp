@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "net/http_client.h"
+#include "net/url_encoding.h"
 #include "publish/publishing_settings.h"
 
 #include <cctype>
@@ -73,19 +74,7 @@ std::string YouTubeAuthorizationURL(const TYouTubeEndpoints& endpoints) {
 }
 
 std::string TYouTubeHTTPClient::FormValue(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            encoded += ch;
-        } else {
-            encoded += '%';
-            encoded += hex[c >> 4];
-            encoded += hex[c & 0x0F];
-        }
-    }
-    return encoded;
+    return PercentEncode(text, "-._~");
 }
 
 TJSONObject TYouTubeHTTPClient::TokenRequest(const std::string& body) {

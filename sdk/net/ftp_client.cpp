@@ -1,5 +1,7 @@
 #include "net/ftp_client.h"
 
+#include "net/url_encoding.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -8,14 +10,6 @@
 #include <memory>
 #include <mutex>
 
-namespace {
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-} // namespace
 
 struct TLFTPClient::TTransfer {
     TLFTPClient* Client = nullptr;
@@ -25,7 +19,7 @@ struct TLFTPClient::TTransfer {
 };
 
 TLFTPClient::TLFTPClient() {
-    GlobalInit();
+    CurlGlobalInit();
 }
 
 TLFTPClient::~TLFTPClient() = default;
@@ -36,19 +30,7 @@ void TLFTPClient::SetTimeouts(int connectSeconds, int idleSeconds) {
 }
 
 std::string TLFTPClient::EscapeName(const std::string& name) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            escaped += ch;
-        } else {
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 0x0F];
-        }
-    }
-    return escaped;
+    return PercentEncode(name, "-._~");
 }
 
 bool TLFTPClient::Connect(const std::string& host, std::uint16_t port, const std::string& user,

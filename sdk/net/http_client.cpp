@@ -1,5 +1,7 @@
 #include "net/http_client.h"
 
+#include "net/url_encoding.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -20,30 +22,8 @@ std::string NoProxyList() {
     return std::string(user && *user ? std::string(user) + "," : std::string()) + "localhost,127.0.0.1,::1";
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool KeptInPath(unsigned char c) {
-    static const std::string allowed = "-._~!$&'()*+,;=:@/?%";
-    return std::isalnum(c) || allowed.find(static_cast<char>(c)) != std::string::npos;
-}
-
 std::string EscapePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (KeptInPath(c)) {
-            escaped += ch;
-        } else {
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 0x0F];
-        }
-    }
-    return escaped;
+    return PercentEncode(path, "-._~!$&'()*+,;=:@/?%");
 }
 
 // What the transfer's callbacks share; an exception of an event waits here until curl has returned.
@@ -133,7 +113,7 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 } // namespace
 
 TLHTTPClient::TLHTTPClient() {
-    GlobalInit();
+    CurlGlobalInit();
 }
 
 TLHTTPClient::~TLHTTPClient() = default;
@@ -165,6 +145,15 @@ bool TLHTTPClient::DecomposeURL(const std::string& url, std::string& host, std::
     }
     host = authority;
     return secure;
+}
+
+void TLHTTPClient::SetURL(const std::string& url) {
+    std::string host, uri;
+    std::uint16_t port = 80;
+    SetSecure(DecomposeURL(url, host, uri, port));
+    SetHost(host);
+    SetPort(port);
+    SetURI(uri);
 }
 
 void TLHTTPClient::SetTimeouts(int connectSeconds, int idleSeconds) {

@@ -25,6 +25,8 @@ public:
     static bool DecomposeURL(const std::string& url, std::string& host, std::string& uri,
                              std::uint16_t& port);
 
+    // Host, port, path and security of an address (DecomposeURL).
+    void SetURL(const std::string& url);
     void SetMethod(TMethod method) { method_ = method; }
     void SetHost(const std::string& host) { host_ = host; }
     void SetPort(std::uint16_t port) { port_ = port; }

@@ -260,12 +260,26 @@ bool TCameraManager::MoveCamera(std::int32_t fromPort, std::int32_t toPort) {
     return true;
 }
 
-std::int32_t TCameraManager::GetCameraPortNumber(TObject* camera) {
-    auto* cameraObject = dynamic_cast<TCamera*>(camera);
-    if (!cameraObject) {
-        throw std::invalid_argument("The sender is no camera");
+bool TCameraManager::IsRegisteredCamera(TObject* object) {
+    std::lock_guard<std::recursive_mutex> guard(camerasLock_);
+    for (const auto& registered : cameras_) {
+        if (static_cast<TObject*>(registered.get()) == object) {
+            return true;
+        }
     }
-    return cameraObject->GetPortNumber();
+    return false;
+}
+
+std::int32_t TCameraManager::GetCameraPortNumber(TObject* camera) {
+    // A picture edited on a worker thread may be saved after its camera was removed: the sender is
+    // looked for among the registered cameras before it is touched.
+    std::lock_guard<std::recursive_mutex> guard(camerasLock_);
+    for (const auto& registered : cameras_) {
+        if (static_cast<TObject*>(registered.get()) == camera) {
+            return registered->GetPortNumber();
+        }
+    }
+    return -1;
 }
 
 void TCameraManager::SetLiveViewTimerEnabled(bool enabled) {

@@ -61,6 +61,7 @@ public:
     TUIEventManager& UIEventManager() { return *uiEventManager_; }
 
     // ICameraAccess
+    bool IsRegisteredCamera(TObject* object) override;
     std::int32_t GetCameraPortNumber(TObject* camera) override;
     TUIEventManager& GetUIEventManager() override { return UIEventManager(); }
     void SetLiveViewTimerEnabled(bool enabled) override;

@@ -14,8 +14,10 @@ public:
     // Every call may come from any thread.
     virtual std::int32_t GetCameraCount() = 0;
     virtual bool AllCamerasSelected() = 0;
+    // Whether Object is one of the registered cameras; a camera that was removed is not.
+    virtual bool IsRegisteredCamera(TObject* object) = 0;
     // The port number of a registered camera (Camera is the camera object that raised a report);
-    // throws when the camera has no free port.
+    // -1 when it is no registered camera (it may be gone already); throws when it has no free port.
     virtual std::int32_t GetCameraPortNumber(TObject* camera) = 0;
     // The event manager through which the cameras report to the user interface.
     virtual TUIEventManager& GetUIEventManager() = 0;

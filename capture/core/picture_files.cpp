@@ -304,6 +304,11 @@ std::string GetFreeFileName(const std::string& folder, const std::string& patter
 
 std::string SavePictureOrMovieToDisk(TObject* sender, const TBytes& stream, const TPictureInfo& info,
                                      bool flag, std::int32_t counter, const std::string& sourceFile) {
+    // A picture edited on a worker thread may be saved after its camera was removed: a camera that is
+    // gone is neither touched nor named as the sender.
+    if (ICameraAccess* cameras = CameraAccess(); sender && cameras && !cameras->IsRegisteredCamera(sender)) {
+        sender = nullptr;
+    }
     Log(nullptr, FORMAT("SavePictureOrMovieToDisk: PictureStream size: %d, dir: \"%s\", name: \"%s\"",
                         static_cast<std::int64_t>(stream.size()), info.Folder, info.Name));
     if (info.Folder.empty()) {
@@ -321,7 +326,9 @@ std::string SavePictureOrMovieToDisk(TObject* sender, const TBytes& stream, cons
         std::string prefix;
         if (ICameraAccess* cameras = CameraAccess();
             cameras && cameras->GetCameraCount() > 1 && cameras->AllCamerasSelected()) {
-            prefix = FORMAT("C%d_", cameras->GetCameraPortNumber(sender));
+            if (const std::int32_t port = cameras->GetCameraPortNumber(sender); port >= 0) {
+                prefix = FORMAT("C%d_", port);
+            }
         }
         const std::string ext = PictureTypeExtension(info.PictureType);
         if (ext.empty()) {

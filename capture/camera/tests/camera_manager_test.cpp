@@ -1,5 +1,6 @@
 #include "camera/tests/fake_camera.h"
 #include "core/message_box.h"
+#include "core/picture_files.h"
 #include "core/testing/temp_home.h"
 #include "imaging/jpeg_codec.h"
 
@@ -287,6 +288,42 @@ TEST(CameraBase, DownloadedItemsAreStoredOrHandedToTheCallbackByType) {
     camera->ClearDownloadedPicture();
     camera->PictureStream = {1, 2, 3}; // no JPEG
     EXPECT_THROW(camera->SaveDownloadedItem(5), std::runtime_error);
+}
+
+TEST(CameraBase, APictureSavedAfterItsCameraWasRemovedIsStoredWithoutTouchingIt) {
+    TTempHome home;
+    TCameraManager manager;
+    auto recorder = std::make_shared<TUIRecorder>();
+    std::vector<const TObject*> senders;
+    recorder->OnEvent = [&](const TUIEvent& event) {
+        if (event.EventType == UEV_SAVE_PICTURE_SUCCESS) {
+            senders.push_back(event.Sender);
+        }
+    };
+    manager.UIEventManager().AddListener(recorder);
+    TFakeCamera* kept = AddFakeCamera(manager, "a");
+    TFakeCamera* gone = AddFakeCamera(manager, "b");
+    AddFakeCamera(manager, "c");
+    manager.SetCurrentCameraIndex(TCameraManager::AllCamerasIndex);
+    EXPECT_EQ(manager.GetCameraPortNumber(kept), 1);
+    EXPECT_EQ(manager.GetCameraPortNumber(gone), 2);
+    ASSERT_TRUE(manager.RemoveCamera("b")); // unplugged while its picture was being edited
+    EXPECT_FALSE(manager.IsRegisteredCamera(gone));
+    EXPECT_EQ(manager.GetCameraPortNumber(gone), -1);
+
+    TPictureInfo info;
+    info.Name = "P";
+    info.PictureType = PictureTypeJpeg;
+    info.Folder = (home.Path() / "shots").string();
+    EXPECT_EQ(SavePictureOrMovieToDisk(gone, TBytes{1, 2, 3}, info, false, -1, ""),
+              (home.Path() / "shots" / "P001.jpg").string());
+    EXPECT_EQ(SavePictureOrMovieToDisk(kept, TBytes{1, 2, 3}, info, false, -1, ""),
+              (home.Path() / "shots" / "C1_P001.jpg").string());
+    while (manager.UIEventManager().QueuedCount() > 0) {
+        manager.UIEventManager().OnTimer();
+    }
+    EXPECT_EQ(recorder->SavedFiles.size(), 2u);
+    EXPECT_EQ(senders, (std::vector<const TObject*>{nullptr, kept}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@ public:
 
     std::int32_t GetCameraCount() override { return Count; }
     bool AllCamerasSelected() override { return All; }
+    bool IsRegisteredCamera(TObject*) override { return Registered; }
     std::int32_t GetCameraPortNumber(TObject*) override { return Port; }
     TUIEventManager& GetUIEventManager() override { return Events; }
     void SetLiveViewTimerEnabled(bool enabled) override {
@@ -28,6 +29,7 @@ public:
     std::int32_t Count = 1;
     bool All = false;
     std::int32_t Port = 1;
+    bool Registered = true;
     std::function<void(bool enabled)> OnLiveViewTimer;
     TUIEventManager Events;
 };

@@ -79,13 +79,14 @@ bool TCanonCameraEventListener::ProcessEvent(const TCameraEvent& event)
     case CEV_SET_CAMERA_WHITE_BALANCE_PROGRAM:
         setProperty(prop::WhiteBalance);
         break;
-    case CEV_SET_CAMERA_WHITE_BALANCE_SHIFT: {
-        const auto& change = static_cast<const TCameraWhiteBalanceChangeEvent&>(event);
-        camera->DispatchUIEvent(std::make_unique<TCameraWhiteBalanceValueUIEvent>(
-            camera, TCameraWhiteBalanceShift{change.ShiftA, change.ShiftB, false}));
-        queue(std::make_unique<TCanonSetWhiteBalanceShiftCommand>(camera, change.ShiftA, change.ShiftB));
+    // A plain event of a payload type carries no payload and changes nothing.
+    case CEV_SET_CAMERA_WHITE_BALANCE_SHIFT:
+        if (const auto* change = dynamic_cast<const TCameraWhiteBalanceChangeEvent*>(&event)) {
+            camera->DispatchUIEvent(std::make_unique<TCameraWhiteBalanceValueUIEvent>(
+                camera, TCameraWhiteBalanceShift{change->ShiftA, change->ShiftB, false}));
+            queue(std::make_unique<TCanonSetWhiteBalanceShiftCommand>(camera, change->ShiftA, change->ShiftB));
+        }
         break;
-    }
     case CEV_SET_CAMERA_FOCUS_NEAR:
         queue(std::make_unique<TCanonSetFocusNearCommand>(camera, value));
         break;
@@ -113,11 +114,10 @@ bool TCanonCameraEventListener::ProcessEvent(const TCameraEvent& event)
     case CEV_ZOOM_MOVE_DOWN:
         queue(std::make_unique<TCanonZoomMoveCommand>(camera, event.EventType - CEV_ZOOM_MOVE_LEFT));
         break;
-    case CEV_ZOOM_MOVE_TO: {
-        const auto& move = static_cast<const TCameraZoomMoveToEvent&>(event);
-        queue(std::make_unique<TCanonZoomMoveToCommand>(camera, move.Target.Left, move.Target.Top));
+    case CEV_ZOOM_MOVE_TO:
+        if (const auto* move = dynamic_cast<const TCameraZoomMoveToEvent*>(&event))
+            queue(std::make_unique<TCanonZoomMoveToCommand>(camera, move->Target.Left, move->Target.Top));
         break;
-    }
     case CEV_AUTOFOCUS_START:
         queue(std::make_unique<TCanonAutofocusStartCommand>(camera));
         break;

@@ -65,13 +65,14 @@ bool TNikonCameraEventListener::ProcessEvent(const TCameraEvent& event)
     case CEV_GET_CAMERA_WHITE_BALANCE_SHIFT:
         queue(std::make_unique<TNikonGetCameraPropertyCommand>(object, UEV_CAMERA_WHITE_BALANCE_SHIFT_VALUE));
         break;
-    case CEV_SET_CAMERA_WHITE_BALANCE_SHIFT: {
-        const auto& change = static_cast<const TCameraWhiteBalanceChangeEvent&>(event);
-        object->DispatchUIEvent(std::make_unique<TCameraWhiteBalanceValueUIEvent>(
-            object, TCameraWhiteBalanceShift{change.ShiftA, change.ShiftB, false}));
-        queue(std::make_unique<TNikonSetWhiteBalanceShiftCommand>(object, change.ShiftA, change.ShiftB));
+    // A plain event of a payload type carries no payload and changes nothing.
+    case CEV_SET_CAMERA_WHITE_BALANCE_SHIFT:
+        if (const auto* change = dynamic_cast<const TCameraWhiteBalanceChangeEvent*>(&event)) {
+            object->DispatchUIEvent(std::make_unique<TCameraWhiteBalanceValueUIEvent>(
+                object, TCameraWhiteBalanceShift{change->ShiftA, change->ShiftB, false}));
+            queue(std::make_unique<TNikonSetWhiteBalanceShiftCommand>(object, change->ShiftA, change->ShiftB));
+        }
         break;
-    }
     case CEV_SET_CAMERA_FOCUS_NEAR:
         queue(std::make_unique<TNikonSetFocusNearCommand>(object, value));
         break;
@@ -100,7 +101,8 @@ bool TNikonCameraEventListener::ProcessEvent(const TCameraEvent& event)
         queue(std::make_unique<TNikonZoomMoveCommand>(object, event.EventType - CEV_ZOOM_MOVE_LEFT));
         break;
     case CEV_ZOOM_MOVE_TO:
-        queue(std::make_unique<TNikonZoomMoveToCommand>(object, static_cast<const TCameraZoomMoveToEvent&>(event).Target));
+        if (const auto* move = dynamic_cast<const TCameraZoomMoveToEvent*>(&event))
+            queue(std::make_unique<TNikonZoomMoveToCommand>(object, move->Target));
         break;
     case CEV_AUTOFOCUS_START:
         queue(std::make_unique<TNikonStartAutofocusCommand>(object));

@@ -300,6 +300,9 @@ TEST_F(CanonDriverTest, SettingsReachTheBodyAsTheCameraExpectsThem)
     Send(TCameraEvent::CreateWithParam(CEV_SET_CAMERA_FOCUS_NEAR_MULTI, 2));
     Send(TCameraEvent::CreateWithParam(CEV_SET_CAMERA_ISO_SPEED, 0x50));
     Send(std::make_unique<TCameraZoomMoveToEvent>(TRect{100, 200, 0, 0}));
+    // Payload types sent as plain events carry nothing and change nothing.
+    Send(std::make_unique<TCameraEvent>(CEV_SET_CAMERA_WHITE_BALANCE_SHIFT));
+    Send(std::make_unique<TCameraEvent>(CEV_ZOOM_MOVE_TO));
     Settle(8);
     EXPECT_TRUE(recorder->Errors.empty());
     EXPECT_EQ(body.Values(prop::WhiteBalanceShift), (std::vector<std::int32_t>{3, -2}));

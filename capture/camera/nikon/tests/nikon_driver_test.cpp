@@ -199,6 +199,9 @@ TEST_F(NikonDriverTest, PropertiesAndTheWhiteBalanceShiftAreSetAndReadBack)
     Send(TCameraEvent::CreateWithParam(CEV_SET_CAMERA_SHUTTER_SPEED, 8));
     Send(std::make_unique<TCameraWhiteBalanceChangeEvent>(-4, 9));
     Send(std::make_unique<TCameraGetWhiteBalanceEvent>());
+    // Payload types sent as plain events carry nothing and change nothing.
+    Send(std::make_unique<TCameraEvent>(CEV_SET_CAMERA_WHITE_BALANCE_SHIFT));
+    Send(std::make_unique<TCameraEvent>(CEV_ZOOM_MOVE_TO));
     Settle(20);
     EXPECT_TRUE(recorder->Errors.empty());
     EXPECT_EQ(control->EnumIndex(cameraId, cap::IsoSpeed), 3u);

@@ -98,10 +98,68 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
     return names;
 }
 
+namespace {
+
+// Moves a regular file to another file system: copied to a new file at To (never replacing one), flushed,
+// given the source's mode and time, then the source is removed. A failed copy leaves nothing at To.
+std::error_code MoveFileAcrossFileSystems(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        return LastError();
+    }
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        // A folder cannot be moved to another file system by a rename.
+        ::close(in);
+        return std::make_error_code(std::errc::cross_device_link);
+    }
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    if (out < 0) {
+        const std::error_code error = LastError();
+        ::close(in);
+        return error;
+    }
+    std::error_code error;
+    std::uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = LastError();
+        } else if (got > 0) {
+            error = WriteAll(out, buffer, static_cast<std::size_t>(got));
+        }
+        if (got <= 0 || error) {
+            break;
+        }
+    }
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (!error && (::futimens(out, times) != 0 || ::fsync(out) != 0)) {
+        error = LastError();
+    }
+    if (::close(out) != 0 && !error) {
+        error = LastError();
+    }
+    ::close(in);
+    if (error) {
+        ::unlink(to.c_str());
+        return error;
+    }
+    ::unlink(from.c_str());
+    return {};
+}
+
+} // namespace
+
 std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return {};
+    }
+    if (errno == EXDEV) {
+        return MoveFileAcrossFileSystems(from, to);
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return LastError();
@@ -115,7 +173,7 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to) 
     }
     if (!S_ISDIR(info.st_mode)) {
         if (::link(from.c_str(), to.c_str()) != 0) {
-            return LastError();
+            return errno == EXDEV ? MoveFileAcrossFileSystems(from, to) : LastError();
         }
         ::unlink(from.c_str());
         return {};

@@ -17,7 +17,8 @@ bool IsFolder(const std::string& path);
 // The names of the regular files in Folder (no folders), sorted; empty when it cannot be read.
 std::vector<std::string> FileNamesIn(const std::string& folder);
 
-// Renames a file or folder; fails with EEXIST when To already exists (Linux rename would replace it).
+// Renames a file or folder; fails with EEXIST when To already exists (Linux rename would replace it). A
+// file is moved to another file system by a copy that is complete before the source goes.
 std::error_code RenameNoReplace(const std::string& from, const std::string& to);
 
 // Writes Data to a new file at Path; fails with EEXIST when anything is there already. A failed write

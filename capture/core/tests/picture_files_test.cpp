@@ -182,6 +182,28 @@ TEST_F(PictureStoreTest, MovesASourceFileAndCreatesMissingFolders) {
     EXPECT_FALSE(fs::exists(source));
 }
 
+TEST_F(PictureStoreTest, ASourceFileOnAnotherFileSystemIsMovedWhole) {
+    struct stat shm {};
+    struct stat here {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(folder.c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
+        GTEST_SKIP() << "no second file system";
+    }
+    const fs::path source = fs::path("/dev/shm") / ("kv-move-" + std::to_string(::getpid()) + ".png");
+    Touch(source, "clipped");
+    const std::string path = SavePictureOrMovieToDisk(nullptr, TBytes(), Info("V", PictureTypePng), false, -1,
+                                                      source.string());
+    EXPECT_EQ(path, (folder / "V001.png").string());
+    EXPECT_EQ(Read(path), "clipped");
+    EXPECT_FALSE(fs::exists(source));
+
+    // The target's name is taken: nothing is replaced and the source stays.
+    Touch(source, "second");
+    EXPECT_EQ(RenameNoReplace(source.string(), path), std::errc::file_exists);
+    EXPECT_EQ(Read(path), "clipped");
+    EXPECT_TRUE(fs::exists(source));
+    fs::remove(source);
+}
+
 TEST_F(PictureStoreTest, AFolderThatCannotBeMadeIsReported) {
     Touch(folder / "taken");
     TPictureInfo info = Info("P");

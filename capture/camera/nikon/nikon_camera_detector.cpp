@@ -42,8 +42,32 @@ TNikonCameraDetector::~TNikonCameraDetector()
     UnloadModules();
 }
 
+bool TNikonCameraDetector::CommandRunning() const
+{
+    const auto running = [](const TNikonObject* object) {
+        return object->CommandExecutor() && object->CommandExecutor()->Busy();
+    };
+    for (const auto& module : modules_) {
+        if (running(module.get()))
+            return true;
+    }
+    if (TCameraManager* manager = CameraManager()) {
+        for (std::int32_t i = manager->GetCameraCount() - 1; i >= 0; --i) {
+            const auto* source = dynamic_cast<const TNikonObject*>(manager->GetCameraByIndex(i));
+            if (source && running(source))
+                return true;
+        }
+    }
+    return false;
+}
+
 void TNikonCameraDetector::Initialize()
 {
+    // A command that opened a box pumps the event loop; the detect button must not free its objects.
+    if (CommandRunning()) {
+        Log(this, "Nikon modules are busy with a command; they are not loaded again now");
+        throw std::runtime_error("Can not initialize Nikon SDK");
+    }
     UnloadModules();
     initialized_ = LoadModules();
     if (!initialized_)

@@ -20,7 +20,8 @@ public:
     TNikonCameraDetector& operator=(const TNikonCameraDetector&) = delete;
 
     // Unloads what was loaded, loads the modules of the list and starts each module's connection;
-    // throws std::runtime_error "Can not initialize Nikon SDK" when the list cannot be processed.
+    // throws std::runtime_error "Can not initialize Nikon SDK" when the list cannot be processed, or
+    // while a command of a module or of one of its cameras runs (it would find its objects freed).
     void Initialize();
     // Loads every module the list names; a module that cannot be loaded is logged and skipped.
     bool LoadModules();
@@ -36,6 +37,9 @@ public:
     size_t LibraryCount() const { return libraries_.size(); }
 
 private:
+    // A module's or one of its cameras' executor is in the middle of a command.
+    bool CommandRunning() const;
+
     TNikonObject* currentModule_ = nullptr;
     bool initialized_ = false;
     std::vector<std::unique_ptr<maid::ModuleLibrary>> libraries_;

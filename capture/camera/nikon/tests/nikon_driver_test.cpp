@@ -192,6 +192,30 @@ TEST_F(NikonDriverTest, ACameraIsFoundOpenedAndAnnouncedWithItsNameAndPort)
     EXPECT_FALSE(detector->Modules()[0]->AsyncTimerEnabled()) << "the module rests while its camera is open";
 }
 
+TEST_F(NikonDriverTest, LoadingAgainWhileACommandRunsLeavesEverythingInPlace)
+{
+    TNikonObject* source = Connect();
+    // A box opened inside a command lets the user press the detect button meanwhile.
+    std::string refused;
+    auto command = std::make_unique<TScriptedCommand>(source, std::deque<std::int32_t>{0});
+    command->OnExecute = [&] {
+        try {
+            detector->Initialize();
+        } catch (const std::runtime_error& e) {
+            refused = e.what();
+        }
+    };
+    source->CommandExecutor()->AddCommand(std::move(command));
+    Settle(2);
+    EXPECT_EQ(refused, "Can not initialize Nikon SDK");
+    ASSERT_EQ(CameraManager()->GetCameraCount(), 1);
+    EXPECT_EQ(Source(), source);
+    EXPECT_EQ(detector->Modules().size(), 1u);
+
+    detector->Initialize(); // once the command has ended
+    EXPECT_EQ(CameraManager()->GetCameraCount(), 0);
+}
+
 TEST_F(NikonDriverTest, PropertiesAndTheWhiteBalanceShiftAreSetAndReadBack)
 {
     Connect();

@@ -1,6 +1,10 @@
 #include "core/camera_access.h"
 
+#include "core/logger.h"
+
 #include <atomic>
+#include <exception>
+#include <string>
 
 namespace {
 
@@ -19,4 +23,23 @@ void UnregisterCameraAccess(ICameraAccess* access) {
 
 ICameraAccess* CameraAccess() {
     return registered.load();
+}
+
+TLiveViewPause::TLiveViewPause(bool active) : cameras_(active ? CameraAccess() : nullptr) {
+    Switch(false);
+}
+
+TLiveViewPause::~TLiveViewPause() {
+    Switch(true);
+}
+
+void TLiveViewPause::Switch(bool enabled) noexcept {
+    if (!cameras_) {
+        return;
+    }
+    try {
+        cameras_->SetLiveViewTimerEnabled(enabled);
+    } catch (const std::exception& e) {
+        LogNoThrow(nullptr, std::string("Live view timer not switched: ") + e.what());
+    }
 }

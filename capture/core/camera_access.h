@@ -32,3 +32,17 @@ void RegisterCameraAccess(ICameraAccess* access);
 void UnregisterCameraAccess(ICameraAccess* access);
 // The registered camera layer, or null when no camera manager exists.
 ICameraAccess* CameraAccess();
+
+// Stops the cameras' live-view timer for its life (while a modal window is open); with Active false it
+// does nothing. A failure to switch the timer is logged, never thrown.
+class TLiveViewPause {
+public:
+    explicit TLiveViewPause(bool active);
+    ~TLiveViewPause();
+    TLiveViewPause(const TLiveViewPause&) = delete;
+    TLiveViewPause& operator=(const TLiveViewPause&) = delete;
+
+private:
+    void Switch(bool enabled) noexcept;
+    ICameraAccess* cameras_;
+};

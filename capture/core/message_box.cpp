@@ -48,28 +48,6 @@ std::string ApplicationTitle() {
     return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string();
 }
 
-// Stops the cameras' live-view timer for its life.
-class TLiveViewPause {
-public:
-    explicit TLiveViewPause(bool active) : cameras_(active ? CameraAccess() : nullptr) { Switch(false); }
-    ~TLiveViewPause() { Switch(true); }
-    TLiveViewPause(const TLiveViewPause&) = delete;
-    TLiveViewPause& operator=(const TLiveViewPause&) = delete;
-
-private:
-    void Switch(bool enabled) noexcept {
-        if (!cameras_) {
-            return;
-        }
-        try {
-            cameras_->SetLiveViewTimerEnabled(enabled);
-        } catch (const std::exception& e) {
-            LogNoThrow(nullptr, std::string("Live view timer not switched: ") + e.what());
-        }
-    }
-    ICameraAccess* cameras_;
-};
-
 } // namespace
 
 std::string GetSettingValue(const TSettingsList& list, const std::string& name) {

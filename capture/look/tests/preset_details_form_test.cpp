@@ -1,4 +1,4 @@
-#include "core/camera_access.h"
+#include "core/testing/fake_camera_access.h"
 #include "dialog_fixture.h"
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
@@ -48,31 +48,22 @@ public:
     }
 };
 
-class TCameras : public ICameraAccess {
-public:
-    std::vector<bool> Switches;
-    std::int32_t GetCameraCount() override { return 1; }
-    bool AllCamerasSelected() override { return false; }
-    std::int32_t GetCameraPortNumber(TObject*) override { return 1; }
-    TUIEventManager& GetUIEventManager() override { throw std::logic_error("not used"); }
-    void SetLiveViewTimerEnabled(bool enabled) override { Switches.push_back(enabled); }
-};
-
 struct TPresetDetailsFixture : TDialogFixture {
     TManager manager;
     TRecord record;
     TRecord settings;
-    TCameras cameras;
+    TFakeCameraAccess cameras;
+    std::vector<bool> switches;
     std::unique_ptr<TPresetDetailsForm> form;
     std::optional<TColor> pickedColor;
     std::vector<TColor> offered;
 
     void SetUp() override {
         TDialogFixture::SetUp();
-        RegisterCameraAccess(&cameras);
+        cameras.OnLiveViewTimer = [this](bool enabled) { switches.push_back(enabled); };
         SetColorChooser([this](QWidget*, TColor initial, TColor& chosen) {
             offered.push_back(initial);
-            EXPECT_TRUE(!cameras.Switches.empty() && !cameras.Switches.back()); // the live view stands still
+            EXPECT_TRUE(!switches.empty() && !switches.back()); // the live view stands still
             if (!pickedColor) {
                 return false;
             }
@@ -90,7 +81,6 @@ struct TPresetDetailsFixture : TDialogFixture {
     void TearDown() override {
         form.reset();
         SetColorChooser(nullptr);
-        UnregisterCameraAccess(&cameras);
         TDialogFixture::TearDown();
     }
 };
@@ -114,7 +104,7 @@ TEST_F(TPresetDetailsFixture, PickingAndRemovingTheColour) {
     pickedColor.reset();
     form->imgColorImageClick();
     EXPECT_EQ(record.FieldValue(PresetColorField), "");
-    EXPECT_EQ(cameras.Switches, (std::vector<bool>{false, true}));
+    EXPECT_EQ(switches, (std::vector<bool>{false, true}));
 
     pickedColor = 0x3366CC;
     form->imgColorImage->OnClick(form->imgColorImage);

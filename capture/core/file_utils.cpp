@@ -221,7 +221,8 @@ std::error_code CopyFileKeepTime(const std::string& from, const std::string& to)
     return error;
 }
 
-std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* data, std::size_t size) {
+std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                   TFileAccess access) {
     std::string temporary = path + ".kvtmp-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -230,7 +231,9 @@ std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* 
     std::error_code error = WriteAll(fd, data, size);
     // mkostemp makes the file private; the new content keeps the old file's mode.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    const mode_t mode = access == TFileAccess::Private   ? 0600
+                        : ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
+                                                          : (0666 & ~CurrentUmask());
     if (!error && ::fchmod(fd, mode) != 0) {
         error = LastError();
     }
@@ -249,8 +252,8 @@ std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* 
     return error;
 }
 
-std::error_code ReplaceFileContent(const std::string& path, const std::string& data) {
-    return ReplaceFileContent(path, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+std::error_code ReplaceFileContent(const std::string& path, const std::string& data, TFileAccess access) {
+    return ReplaceFileContent(path, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), access);
 }
 
 std::string ReadFileText(const std::string& path) {

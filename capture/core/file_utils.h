@@ -31,9 +31,13 @@ std::error_code CopyFileKeepTime(const std::string& from, const std::string& to)
 
 // Replaces the content of Path with Data: written under a temporary name beside it, flushed to disk and
 // renamed over it, so a failed write leaves the old file as it was and no temporary file behind. The
-// new content keeps the old file's mode; a new file gets the usual mode under the umask.
-std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* data, std::size_t size);
-std::error_code ReplaceFileContent(const std::string& path, const std::string& data);
+// new content keeps the old file's mode; a new file gets the usual mode under the umask. A file that holds
+// secrets is written Private: readable by its owner only, whatever it was before.
+enum class TFileAccess { Keep, Private };
+std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                   TFileAccess access = TFileAccess::Keep);
+std::error_code ReplaceFileContent(const std::string& path, const std::string& data,
+                                   TFileAccess access = TFileAccess::Keep);
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);

@@ -206,7 +206,8 @@ void TXMLPropStorage::Save() {
     }
     std::ostringstream text;
     document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    if (const std::error_code error = ReplaceFileContent(fileName_, text.str())) {
+    // The settings hold account tokens: the file is the user's alone.
+    if (const std::error_code error = ReplaceFileContent(fileName_, text.str(), TFileAccess::Private)) {
         throw std::system_error(error, "Cannot write the settings file " + fileName_);
     }
     written_.clear();

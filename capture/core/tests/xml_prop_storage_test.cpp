@@ -44,6 +44,9 @@ TEST(XMLPropStorage, SavesItsOwnNodeAndKeepsWhatOthersStoredInTheFile) {
     EXPECT_EQ(again.ReadInteger("VideoCreatorForm_Top", -1), 120);
     EXPECT_EQ(again.ReadString("chbAuto_Checked", ""), "True");
     EXPECT_NE(ReadFileText(file).find("<VideoCreatorForm_Top Value=\"120\""), std::string::npos);
+    // The file holds account tokens: only its owner may read it, also when it was readable before.
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(XMLPropStorage, WritesBetweenRestoreAndSaveOfAnotherStorageAreNotLost) {

@@ -50,8 +50,9 @@ TEditorCommandLine ParseEditorCommandLine(const std::string& programPath,
             writeArgument = 4;
         }
         const std::string write = Argument(positions, writeArgument);
-        result.OperationsFileToSave =
-            TrimText(write).empty() ? ExtractFileFolder(result.PicturePath) + DefaultOperationsFileName : write;
+        result.OperationsFileToSave = TrimText(write).empty()
+                                          ? ExtractFileFolder(result.PicturePath) + DefaultOperationsFileName
+                                          : write;
         result.EditorMode = emVideoCreator;
     } else if (result.Mode == "MIM") {
         result.OperationsFileToSave = Argument(positions, 3);

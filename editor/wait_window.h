@@ -34,3 +34,7 @@ inline constexpr const char* PleaseWaitMessage = "Please Wait - operation in pro
 // processed and runs the step; the window goes in every case.
 void RunWithWaitWindow(const TWaitWindowFactory& factory, const std::function<void()>& step,
                        bool marquee = false, const std::string& message = PleaseWaitMessage);
+
+class QWidget;
+// The program's please-wait window over the owner's window (none: centred on the screen).
+std::unique_ptr<IWaitWindow> CreatePleaseWaitWindow(QWidget* owner);

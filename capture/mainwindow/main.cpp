@@ -14,7 +14,7 @@
 #include "imaging/filtrano_launch.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
-#include "mainwindow/dialog_service.h"
+#include "core/ui/widget_dialog_service.h"
 #include "mainwindow/kavenda_application.h"
 #include "mainwindow/main_window_artwork.h"
 #include "platform/platform_runtime.h"

@@ -36,7 +36,11 @@ protected:
             owner_.SyncGeometry();
         }
     }
-    void mouseReleaseEvent(QMouseEvent*) override { owner_.Box().EndDrag(); }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        owner_.Box().EndDrag();
+        if (owner_.OnMouseUp)
+            owner_.OnMouseUp(&owner_);
+    }
 
 private:
     TPoint ParentPoint(QMouseEvent* event) const {
@@ -118,6 +122,8 @@ void TTextAndWatermarkWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const QPoint p = mapToParent(event->pos());
         box_->BeginMove(TPoint{p.x(), p.y()});
+        if (OnClick)
+            OnClick(this);
     }
 }
 
@@ -131,4 +137,6 @@ void TTextAndWatermarkWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void TTextAndWatermarkWidget::mouseReleaseEvent(QMouseEvent*) {
     box_->EndDrag();
+    if (OnMouseUp)
+        OnMouseUp(this);
 }

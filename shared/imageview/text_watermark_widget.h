@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class TImageViewWidget;
@@ -26,6 +27,10 @@ public:
 
     // IImageOverlayObject: the box shows or hides with its handles.
     void SetObjectVisible(bool visible) override;
+
+    // A press on the box, and the release after a move or a handle drag.
+    std::function<void(TTextAndWatermarkWidget* sender)> OnClick;
+    std::function<void(TTextAndWatermarkWidget* sender)> OnMouseUp;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "mainwindow/dialog_service.h"
+#include "core/ui/widget_dialog_service.h"
 
 #include "core/embedded_resources.h"
 #include "core/ui/info_window_form.h"

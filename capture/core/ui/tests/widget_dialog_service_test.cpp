@@ -1,6 +1,6 @@
 #include "core/testing/temp_home.h"
 #include "core/ui/info_window_form.h"
-#include "mainwindow/dialog_service.h"
+#include "core/ui/widget_dialog_service.h"
 
 #include <gtest/gtest.h>
 

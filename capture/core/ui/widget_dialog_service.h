@@ -1,4 +1,4 @@
-// The capture program's dialog service: message boxes and information windows as Qt widgets.
+// The programs' dialog service: message boxes and information windows as Qt widgets.
 #pragma once
 
 #include "core/message_box.h"

@@ -1,0 +1,1192 @@
+#include "editor/imprella_form.h"
+
+#include "core/app_paths.h"
+#include "core/application_exception.h"
+#include "core/exception_report.h"
+#include "core/format.h"
+#include "core/log_archive.h"
+#include "core/logger.h"
+#include "core/message_box.h"
+#include "core/picture_files.h"
+#include "core/text_helpers.h"
+#include "core/translations.h"
+#include "core/ui/form_theme.h"
+#include "core/ui_utils.h"
+#include "editor/background_removal.h"
+#include "editor/crop_panel.h"
+#include "editor/histogram_image.h"
+#include "editor/reflection_toolbar_form.h"
+#include "editor/send_package_wizzard.h"
+#include "editor/shadow_panel.h"
+#include "editor/tessivar_tool_bar_form.h"
+#include "editor/text_watermark_panel.h"
+#include "editor/texture_panel.h"
+#include "editor/undo_redo_tool_bar_form.h"
+#include "editor/view_input.h"
+#include "imageview/image_view.h"
+#include "imageview/image_view_widget.h"
+#include "imaging/ghost_overlay.h"
+#include "look/components.h"
+#include "look/form_helpers.h"
+#include "look/theme_manager.h"
+#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
+#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
+#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
+#include "mainwindow/toolbars/rotate_tool_bar_form.h"
+#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "publish/tessivar_account_key.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PhotoEditorCaption = "Photo Editor";
+constexpr const char* EditorTitle = "Kavenda - Imprella v. 5.1  [64bit]";
+constexpr int ToolAreaWidth = 260;
+
+// Fits the view into its panel whenever the panel changes size.
+class TPanelResizeFilter : public QObject {
+public:
+    TPanelResizeFilter(QWidget* panel, std::function<void()> resized)
+        : QObject(panel), resized_(std::move(resized)) {
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
+// Hover of a tool button picture.
+class THoverFilter : public QObject {
+public:
+    THoverFilter(QWidget* image, std::function<void(bool)> hovered)
+        : QObject(image), hovered_(std::move(hovered)) {
+        image->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Enter)
+            hovered_(true);
+        else if (event->type() == QEvent::Leave)
+            hovered_(false);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> hovered_;
+};
+
+// The program carries 16-pixel stand-ins where its artwork is still missing; a real tool picture is larger.
+bool IsStandInPicture(const QPixmap& picture) {
+    return picture.isNull() || (picture.width() <= 16 && picture.height() <= 16);
+}
+
+// A picture with the tool's initials when the program carries none for it.
+void EnsureToolPicture(TImage* image) {
+    if (!IsStandInPicture(image->Picture()))
+        return;
+    const QString text = image->property("Initials").toString();
+    QPixmap picture(36, 36);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(70, 70, 70));
+    painter.setBrush(QColor(250, 250, 250));
+    painter.drawRoundedRect(QRectF(1, 1, 34, 34), 6, 6);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    painter.end();
+    image->SetPicture(picture);
+}
+
+// Buttons that show only their picture show their caption while the picture is a stand-in.
+void ShowCaptionsWithoutArtwork(QWidget* root) {
+    for (TBCButton* button : root->findChildren<TBCButton*>()) {
+        if (!button->ShowCaption && IsStandInPicture(button->Glyph) && !button->Caption().isEmpty()) {
+            button->ShowCaption = true;
+            button->Glyph = QPixmap();
+            button->update();
+        }
+    }
+}
+
+std::string LowerExtension(const std::string& fileName) {
+    return LowerCase(fs::path(fileName).extension().string());
+}
+
+} // namespace
+
+TForm1::TForm1(const std::string& programPath, const std::vector<std::string>& arguments, QWidget* parent)
+    : QMainWindow(parent) {
+    setObjectName("Form1");
+    FormCreate(programPath, arguments);
+}
+
+TForm1::~TForm1() {
+    Log(this, "Application END");
+    FFormResizeTimer.stop();
+    SendPackageWizzard.reset();
+    TextWatermarkPanel.reset();
+    if (ImageViewWidget)
+        ImageView().SetUndoRedo(nullptr);
+    FUndoRedoToolBarForm.reset();
+}
+
+TVyxBGRAImageManipulation& TForm1::ImageView() {
+    return ImageViewWidget->View();
+}
+
+TEditorTool* TForm1::FindTool(const QObject* image) {
+    for (TEditorTool& tool : Tools) {
+        if (tool.Image == image || tool.Column == image)
+            return &tool;
+    }
+    return nullptr;
+}
+
+TEditorTool* TForm1::Tool(const std::string& imageName) {
+    for (TEditorTool& tool : Tools) {
+        if (tool.Image->objectName().toStdString() == imageName)
+            return &tool;
+    }
+    return nullptr;
+}
+
+void TForm1::RunWithWait(const std::function<void()>& step, bool marquee, const std::string& message) {
+    RunWithWaitWindow(WaitWindowFactory, step, marquee, message);
+}
+
+void TForm1::FormCreate(const std::string& programPath, const std::vector<std::string>& arguments) {
+    CurrentExtraFeature = 0;
+    ForceClose = false;
+    SetApplicationExceptionHandler(
+        [this](const std::exception_ptr& error) { HandleApplicationException(error); });
+    if (TLogger* logger = Logger())
+        logger->SetLogTarget(TLogger::TargetFile);
+    Dialogs = PlatformEditorDialogs(this);
+    WaitWindowFactory = [this] { return CreatePleaseWaitWindow(this); };
+    ImageOperations = std::make_unique<TEditorImageOperations>();
+    ImageOperations->WaitWindowFactory = [] { return CreatePleaseWaitWindow(nullptr); };
+    RenderingEnabled = true;
+    FFormResizeTimer.setInterval(1000);
+    connect(&FFormResizeTimer, &QTimer::timeout, this, [this] { FFormResizeTimerTimer(); });
+    CropToolOpen = false;
+    RotateToolOpen = false;
+    ImageOperations->ImageLoaded = false;
+
+    BuildWindow();
+
+    ImageViewWidget = new TImageViewWidget(PanelImage);
+    ImageViewWidget->setObjectName("ImageView");
+    ImageViewWidget->setGeometry(0, 0, PanelImage->width(), PanelImage->height());
+    ImageViewWidget->hide();
+    TVyxBGRAImageManipulation& view = ImageView();
+    view.OnCropAreaChanges = [this](TVyxBGRAImageManipulation&, TRect area, TCropAreaChangeType type) {
+        CropPanel->VyxImageManipulationCropAreaChanges(area, type);
+    };
+    view.OnResizeCrop = [this](TVyxBGRAImageManipulation&, TRect, TPoint size) {
+        CropPanel->VyxImageManipulationResizeCrop(size);
+    };
+    view.OnSetBitmap = [this](TVyxBGRAImageManipulation&, bool) { RefreshImageInfo(); };
+    view.SetCropSelection(false);
+    view.SetRotateSelection(false);
+    view.SetKeepAspectRatio(false);
+    view.BrushShape = false;
+    view.SetBackgroundCheckers(true);
+    view.SetImageOperations(ImageOperations.get());
+    view.SetUndoRedo(&History());
+    new TPanelResizeFilter(PanelImage, [this] {
+        ImageViewWidget->setGeometry(0, 0, PanelImage->width(), PanelImage->height());
+        imgBackground->setGeometry(0, 0, PanelImage->width(), PanelImage->height());
+        if (PictureLoaded())
+            ImageView().AdjustBoundsToImage();
+    });
+
+    CreateToolPanels();
+    BuildToolColumn();
+    BuildBottomBar();
+    BuildMenu();
+    BindToolPanels();
+    imgBackground->LoadFromResource("BackgroundImage01");
+
+    EditorMode = emNormal;
+    Log(this, "Application START");
+    ReadCommandLine(programPath, arguments);
+    SetCaption(std::string());
+    if (EditorMode == emVideoCreator)
+        LockDownForVideoCreator();
+    ZoomInProgress = false;
+    History().OnExecute = [this](TUndoRedo&, TUndoRedoAction action, const TURCommandPtr& command) {
+        ImageOperationsImageUndoRedoExecute(action, command, false);
+    };
+    History().OnUnExecute = [this](TUndoRedo&, TUndoRedoAction action, const TURCommandPtr& command) {
+        ImageOperationsImageUndoRedoExecute(action, command, true);
+    };
+    XMLPropStorage.SetFileName(GetAppSettingsFileName());
+    XMLPropStorage.SetRootNodePath("Settings");
+    Log(this, "Application START");
+
+    HistogramImage = new THistogramImage(FAdjustColorsToolBarForm->pnlAdjustToolbar);
+    HistogramImage->setFixedSize(158, 100);
+    HistogramImage->ButtonPictureNameMouse = "hstButtonMouse";
+    HistogramImage->ButtonPictureName = "hstButtonNoMouse";
+    static_cast<QBoxLayout*>(FAdjustColorsToolBarForm->pnlAdjustToolbar->layout())
+        ->insertWidget(4, HistogramImage);
+    THistogram& histogram = HistogramImage->Histogram();
+    histogram.Style.BarLength = 10;
+    histogram.Style.RedColor = BGRA(0xFF, 0, 0);
+    histogram.Style.GreenColor = BGRA(0, 0xFF, 0);
+    histogram.Style.BlueColor = BGRA(0, 0, 0xFF);
+    histogram.Style.LuminanceColor = BGRA(0xFF, 0xFF, 0xFF);
+    histogram.ClearOptions();
+    histogram.IncludeOptions({hoBars, hoShadedBars, hoRed, hoGreen, hoBlue, hoTopMargin, hoBottomMargin,
+                              hoLines, hoGradientBackground, hoLabelsOnOutput, hoBaseLine});
+    HistogramImage->SizeToControl();
+    HistogramImage->Redraw();
+
+    ShadowPanel->SetUpPad();
+    AccountKey = LoadTessivarAccountKey();
+    XMLPropStorage.Restore();
+    XMLPropStorageRestoreProperties();
+    resize(1024, 710);
+    setMinimumSize(1024, 710);
+    setAcceptDrops(true);
+}
+
+void TForm1::ReadCommandLine(const std::string& programPath, const std::vector<std::string>& arguments) {
+    CommandLine = ParseEditorCommandLine(programPath, arguments);
+    for (const std::string& line : CommandLine.LogLines)
+        Log(this, line);
+    PicturePath = CommandLine.PicturePath;
+    ImageView().Ghost().Folder = ExtractFileFolder(PicturePath);
+    OperationsFileToLoad = CommandLine.OperationsFileToLoad;
+    OperationsFileToSave = CommandLine.OperationsFileToSave;
+    EditorMode = CommandLine.EditorMode;
+    if (EditorMode == emVideoCreator) {
+        pnlQuillaneTool->setEnabled(false);
+        pnlQuillaneTool->hide();
+    }
+}
+
+void TForm1::BuildWindow() {
+    auto* central = new QWidget(this);
+    central->setObjectName("pnlCentral");
+    setCentralWidget(central);
+    auto* rows = new QVBoxLayout(central);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    rows->addLayout(body, 1);
+
+    PanelImageHolder = new TPanel(central);
+    PanelImageHolder->setObjectName("PanelImageHolder");
+    PanelImageHolder->SetBevelOuter(bvNone);
+    auto* grid = new QGridLayout(PanelImageHolder);
+    grid->setContentsMargins(1, 1, 1, 1);
+    grid->setSpacing(0);
+    PanelImage = new TPanel(PanelImageHolder);
+    PanelImage->setObjectName("PanelImage");
+    PanelImage->SetBevelOuter(bvNone);
+    grid->addWidget(PanelImage, 0, 0);
+    pnlImageRight = new TPanel(PanelImageHolder);
+    pnlImageRight->setObjectName("pnlImageRight");
+    pnlImageRight->setFixedWidth(15);
+    pnlImageRight->SetBevelOuter(bvNone);
+    new QVBoxLayout(pnlImageRight);
+    pnlImageRight->layout()->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(pnlImageRight, 0, 1);
+    pnlImageBottom = new TPanel(PanelImageHolder);
+    pnlImageBottom->setObjectName("pnlImageBottom");
+    pnlImageBottom->setFixedHeight(15);
+    pnlImageBottom->SetBevelOuter(bvNone);
+    new QHBoxLayout(pnlImageBottom);
+    pnlImageBottom->layout()->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(pnlImageBottom, 1, 0);
+    pnlImageRight->hide();
+    pnlImageBottom->hide();
+    imgBackground = new TImage(PanelImage);
+    imgBackground->setObjectName("imgBackground");
+    imgBackground->SetStretch(true);
+    imgBackground->lower();
+    body->addWidget(PanelImageHolder, 1);
+
+    pnlRightToolbar = MakePanel(central, "pnlRightToolbar", true, 0, 0);
+    pnlRightToolbar->setFixedWidth(ToolAreaWidth);
+    pnlRightToolbar->hide();
+    body->addWidget(pnlRightToolbar);
+
+    pnlRightToolsContainer = MakePanel(central, "pnlRightToolsContainer", true, 0, 0);
+    pnlRightToolsContainer->setFixedWidth(56);
+    pnlRightTools = MakePanel(pnlRightToolsContainer, "pnlRightTools", true, 2, 2);
+    static_cast<QBoxLayout*>(pnlRightToolsContainer->layout())->addStretch();
+    body->addWidget(pnlRightToolsContainer);
+
+    pnlBottom = MakePanel(central, "pnlBottom", false, 4, 3);
+    pnlBottom->setFixedHeight(36);
+    rows->addWidget(pnlBottom);
+    bcbMainUndo = MakeButton(pnlBottom, "bcbMainUndo", "Undo", "Undo");
+    bcbMainRedo = MakeButton(pnlBottom, "bcbMainRedo", "Redo", "Redo");
+}
+
+void TForm1::CreateToolPanels() {
+    TVyxBGRAImageManipulation* view = &ImageView();
+    FRemoveBackgroundToolBarForm =
+        TBaseToolBarForm::CreateToolBar<TRemoveBackgroundToolBarForm>(this, view, ToolBarKindApply);
+    FRotateToolBarForm = TBaseToolBarForm::CreateToolBar<TRotateToolBarForm>(this, view, ToolBarKindApply);
+    FUndoRedoToolBarForm =
+        TBaseToolBarForm::CreateToolBar<TUndoRedoToolBarForm>(this, view, ToolBarKindApply, *ImageOperations);
+    FAdjustColorsToolBarForm =
+        TBaseToolBarForm::CreateToolBar<TAdjustColorsToolBarForm>(this, view, ToolBarKindApply);
+    FImageResizeToolBarForm =
+        TBaseToolBarForm::CreateToolBar<TImageResizeToolBarForm>(this, view, ToolBarKindApply);
+    FTessivarToolBarForm =
+        TBaseToolBarForm::CreateToolBar<TTessivarToolBarForm>(this, view, ToolBarKindApply);
+    FReflectionToolbarForm = TBaseToolBarForm::CreateToolBar<TExtraFeatureReflectionToolbarForm>(
+        this, view, ToolBarKindApply, *ImageOperations);
+    for (TBaseToolBarForm* toolbar : std::initializer_list<TBaseToolBarForm*>{
+             FRemoveBackgroundToolBarForm.get(), FRotateToolBarForm.get(), FAdjustColorsToolBarForm.get(),
+             FImageResizeToolBarForm.get(), FTessivarToolBarForm.get()})
+        toolbar->SetPictureHistory(&History());
+
+    QBoxLayout* area = static_cast<QBoxLayout*>(pnlRightToolbar->layout());
+    for (QWidget* panel : std::initializer_list<QWidget*>{
+             FRotateToolBarForm->pnlRotateToolbar, FAdjustColorsToolBarForm->pnlAdjustToolbar,
+             FRemoveBackgroundToolBarForm->pnlBackgroundToolbar, FUndoRedoToolBarForm->pnlUndoRedoToolbar,
+             FUndoRedoToolBarForm->pnlMultiPictures, FImageResizeToolBarForm->pnlImageResizeToolbar,
+             FTessivarToolBarForm->pnlTessivarToolbar}) {
+        panel->setParent(pnlRightToolbar);
+        area->addWidget(panel);
+        panel->hide();
+    }
+    CropPanel = std::make_unique<TCropPanel>(*this, pnlRightToolbar);
+    ViewInput =
+        std::make_unique<TViewInput>(*this, pnlRightToolbar, pnlBottom, pnlImageRight, pnlImageBottom);
+    area->addWidget(CropPanel->pnlCropToolbar);
+    area->addWidget(ViewInput->pnlImageManipulationToolbar);
+
+    pnlTextWatermarkToolbar = MakePanel(pnlRightToolbar, "pnlTextWatermarkToolbar", true, 2, 4);
+    SetComponentTag(pnlTextWatermarkToolbar, 688);
+    MakeTitle(pnlTextWatermarkToolbar, "lblExtraFeaturesTitle", "EXTRA FEATURES");
+    _btnExtraFeature = MakeButton(pnlTextWatermarkToolbar, "_btnExtraFeature", "Reflection");
+    QWidget* reflection = FReflectionToolbarForm->pnlExtraFeatureReflectionToolbar;
+    reflection->setParent(pnlTextWatermarkToolbar);
+    pnlTextWatermarkToolbar->layout()->addWidget(reflection);
+    reflection->hide();
+    TextWatermarkPanel = std::make_unique<TTextWatermarkPanel>(*this, pnlTextWatermarkToolbar);
+    ShadowPanel = std::make_unique<TShadowPanel>(*this, pnlTextWatermarkToolbar);
+    TexturePanel = std::make_unique<TTexturePanel>(*this, pnlTextWatermarkToolbar);
+    static_cast<QBoxLayout*>(pnlTextWatermarkToolbar->layout())->addStretch();
+    pnlTextWatermarkToolbar->hide();
+    area->addStretch();
+
+    BackgroundRemoval = std::make_unique<TBackgroundRemoval>(*this);
+    ViewInput->ResetViewDrag();
+}
+
+void TForm1::BuildToolColumn() {
+    struct TToolEntry {
+        const char* Image;
+        const char* Column;
+        const char* Hint;
+        const char* Initials;
+        QWidget* Panel;
+        const char* LogLine;
+        bool Fills;
+    };
+    const TToolEntry entries[] = {
+        {"imgRotateTool", "pnlRotateTool", "Rotate Tool", "Rot", FRotateToolBarForm->pnlRotateToolbar,
+         "Opened RotateTool", false},
+        {"imgCropTool", "pnlCropTool", "Crop Tool", "Crop", CropPanel->pnlCropToolbar, "Opened CropTool",
+         false},
+        {"imgAdjustTool", "pnlAdjustTool", "Adjust Colors Tool", "Adj",
+         FAdjustColorsToolBarForm->pnlAdjustToolbar, "Opened AdjustTool", false},
+        {"imgBackgroundTool", "pnlBackgroundTool", "Remove Background Tool", "Bg",
+         FRemoveBackgroundToolBarForm->pnlBackgroundToolbar, "Opened BackgroundTool", false},
+        {"imgImageManipulationTool", "pnlImageManipulationTool", "Image Manipulations Tool", "Br",
+         ViewInput->pnlImageManipulationToolbar, "Opened ImageManipulationTool", true},
+        {"imgUndoRedoTool", "pnlUndoRedoTool", "Undo/Redo Tool", "Hist",
+         FUndoRedoToolBarForm->pnlUndoRedoToolbar, "Opened UndoRedoTool", true},
+        {"imgResizeTool", "pnlImageResizeTool", "Resize Tool", "Size",
+         FImageResizeToolBarForm->pnlImageResizeToolbar, "Opened ImageResizeTool", false},
+        {"imgExtraFeaturesTool", "pnlTextWatermark", "Extra Features", "Fx", pnlTextWatermarkToolbar,
+         "Opened TextWatermarkTool", true},
+        {"imgTessivarTool", "pnlTessivarTool", "TESSIVAR account status", "Acc",
+         FTessivarToolBarForm->pnlTessivarToolbar, "Opened TessivarTool", true},
+        {"imgMultioperationTool", "pnlMultioperationTool", "Multioperation Tool", "All",
+         FUndoRedoToolBarForm->pnlMultiPictures, "Opened MultioperationTool", true},
+        {"imgQuillaneTool", "pnlQuillaneTool", "QUILLANE Tool", "Web", nullptr, "Opened QUILLANE Tool",
+         false},
+    };
+    for (const TToolEntry& entry : entries) {
+        TPanel* column = MakePanel(pnlRightTools, entry.Column, true, 0, 4);
+        column->setFixedSize(48, 48);
+        auto* image = new TImage(column);
+        image->setObjectName(entry.Image);
+        image->setToolTip(entry.Hint);
+        image->SetCenter(true);
+        AddToParentLayout(image);
+        image->OnClick = [this](TImage* sender) { imgToolClick(sender); };
+        new THoverFilter(image, [this, image](bool entered) { ToolMouseEnter(image, entered); });
+        ApplyTheme(image);
+        image->setProperty("Initials", entry.Initials);
+        EnsureToolPicture(image);
+        Tools.push_back(TEditorTool{image, column, entry.Panel, entry.LogLine, entry.Fills});
+    }
+    pnlQuillaneTool = Tool("imgQuillaneTool")->Column;
+    pnlTessivarTool = Tool("imgTessivarTool")->Column;
+    pnlMultioperationTool = Tool("imgMultioperationTool")->Column;
+    pnlTessivarTool->hide();
+
+    pnlCloseApplicationTool = MakePanel(pnlRightTools, "pnlCloseApplicationTool", true, 0, 4);
+    pnlCloseApplicationTool->setFixedSize(48, 48);
+    auto* close = new TImage(pnlCloseApplicationTool);
+    close->setObjectName("imgCloseApplicationTool");
+    close->setToolTip("Save Image Operations and return to Video Creator");
+    close->SetCenter(true);
+    AddToParentLayout(close);
+    close->OnClick = [this](TImage*) { imgCloseApplicationToolClick(); };
+    ApplyTheme(close);
+    close->setProperty("Initials", "OK");
+    EnsureToolPicture(close);
+    pnlCloseApplicationTool->hide();
+}
+
+void TForm1::BuildBottomBar() {
+    static_cast<QBoxLayout*>(pnlBottom->layout())->addStretch();
+    lblImageInfo = MakeLabel(pnlBottom, "lblImageInfo", QString());
+    lblImageInfo->setWordWrap(false);
+    lblImagePath = MakeLabel(pnlBottom, "lblImagePath", QString());
+    lblImagePath->setWordWrap(false);
+    lblImagePath->setCursor(Qt::PointingHandCursor);
+    lblImageInfo->setEnabled(false);
+    lblImagePath->setEnabled(false);
+    OnWidgetClick(lblImagePath, [this] { lblImagePathClick(); });
+    bcbMainUndo->OnClick = [this](TBCButton*) { FUndoRedoToolBarForm->bcbUndoClick(); };
+    bcbMainRedo->OnClick = [this](TBCButton*) { FUndoRedoToolBarForm->bcbRedoClick(); };
+}
+
+void TForm1::BuildMenu() {
+    QMenu* file = menuBar()->addMenu("File");
+    miOpen = file->addAction(
+        "Open", this, [this] { OpenActionExecute(); }, QKeySequence("Ctrl+O"));
+    miSave = file->addAction(
+        "Save", this, [this] { SaveActionExecute(); }, QKeySequence("Ctrl+S"));
+    miSaveAs = file->addAction(
+        "Save As...", this, [this] { SaveAsActionExecute(); }, QKeySequence("Ctrl+Shift+S"));
+    miClose = file->addAction(
+        "Close", this, [this] { CloseActionExecute(); }, QKeySequence("Ctrl+Q"));
+    file->addSeparator();
+    file->addAction("Show Log Folder", this, [this] { ShowLogFolderActionExecute(); });
+    file->addAction("Pack today's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(0); });
+    file->addAction("Pack week's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(7); });
+    file->addSeparator();
+    SendPackageToTessivar =
+        file->addAction("Send to TESSIVAR", this, [this] { SendPackageToTessivarExecute(); });
+    SendPackageToTessivar->setToolTip("Click to send photo(s) to Tessivar");
+    SendPackageToTessivar->setEnabled(false);
+    actRefreshTessivarStatus =
+        file->addAction("Refresh TESSIVAR status", this, [this] { actRefreshTessivarStatusExecute(); });
+    actRefreshTessivarStatus->setEnabled(false);
+    file->addAction("TESSIVAR account key...", this, [this] {
+        std::string key;
+        if (Dialogs.InputText && Dialogs.InputText("TESSIVAR", "Account key:", true, key)) {
+            AccountKey = TrimText(key);
+            SaveTessivarAccountKey(AccountKey);
+        }
+    });
+    connect(file, &QMenu::aboutToShow, this, [this] { miFileClick(); });
+    QMenu* edit = menuBar()->addMenu("Edit");
+    miUndo = edit->addAction(
+        "Undo", this, [this] { FUndoRedoToolBarForm->bcbUndoClick(); }, QKeySequence("Ctrl+Z"));
+    miRedo = edit->addAction(
+        "Redo", this, [this] { FUndoRedoToolBarForm->bcbRedoClick(); }, QKeySequence("Ctrl+Shift+Z"));
+    RemoveDetectionObjectsAction = new QAction("Remove Detection Objects", this);
+    RemoveDetectionObjectsAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    connect(RemoveDetectionObjectsAction, &QAction::triggered, this,
+            [this] { BackgroundRemoval->RemoveDetectionObjectsActionExecute(); });
+    addAction(RemoveDetectionObjectsAction);
+
+    pmExtraFeatures = new QMenu(this);
+    pmExtraFeatures->setObjectName("pmExtraFeatures");
+    const char* names[] = {"miExtraFeaturesReflection", "miExtraFeaturesText", "miExtraFeaturesWatermark",
+                           "miExtraFeaturesShadow", "miExtraFeaturesTexture"};
+    const char* captions[] = {"Reflection", "Text", "Watermark", "Shadow", "Texture"};
+    for (int i = 0; i < 5; ++i) {
+        QAction* item =
+            pmExtraFeatures->addAction(captions[i], this, [this, i] { cbExtraFeaturesChange(i); });
+        item->setObjectName(names[i]);
+    }
+    connect(pmExtraFeatures, &QMenu::aboutToShow, this, [this] {
+        for (QAction* item : pmExtraFeatures->actions())
+            ApplyTheme(item);
+    });
+}
+
+void TForm1::BindToolPanels() {
+    FRotateToolBarForm->OnRotateApplied = [this](TRotateToolBarForm*) {
+        SyncHistoryPicture();
+        FitToWindow();
+    };
+    FRotateToolBarForm->RunWithWaitWindow = [this](const std::function<void()>& step) { RunWithWait(step); };
+    FRotateToolBarForm->ChooseColor = [this](TBGRAPixel& color) {
+        return Dialogs.ChooseColor && Dialogs.ChooseColor(color);
+    };
+    TUndoRedoToolBarForm& undoRedo = *FUndoRedoToolBarForm;
+    undoRedo.WaitWindowFactory = [this] {
+        return WaitWindowFactory ? WaitWindowFactory() : CreateSilentWaitWindow();
+    };
+    undoRedo.FitToWindow = [this] { FitToWindow(); };
+    undoRedo.RefreshTotalGhost = [this] { RefreshTotalGhost(); };
+    undoRedo.OnRedo = [this](TUndoRedoToolBarForm*) { FImageResizeToolBarForm->LoadImageSize(false); };
+    undoRedo.OnUndo = [this](TUndoRedoToolBarForm*) { FImageResizeToolBarForm->LoadImageSize(false); };
+    undoRedo.OnAfterUndoRedo = [this](TUndoRedoToolBarForm*) { FUndoRedoToolBarFormAfterUndoRedo(); };
+    undoRedo.OnApplyToAll = [this](TUndoRedoToolBarForm*, const std::string& fileName) {
+        LoadPicture(fileName);
+    };
+    undoRedo.OnChangeNameOfTheOpenFile = [this](TUndoRedoToolBarForm*, const std::string& newName) {
+        FUndoRedoToolBarFormChangeNameOfTheOpenFile(newName);
+    };
+    undoRedo.OnOperationListClick = [this](TUndoRedoToolBarForm*) { FitToWindow(); };
+    FAdjustColorsToolBarForm->OnTimer = [this] {
+        if (!PictureLoaded())
+            return;
+        AdjustColors(false);
+        FAdjustColorsToolBarForm->tmrAdjustColors.stop();
+    };
+    FAdjustColorsToolBarForm->bcbAdjustColorsApply->OnClick = [this](TBCButton*) {
+        bcbAdjustColorsApplyClick();
+    };
+    FImageResizeToolBarForm->OnImageResize = [this](TImageResizeToolBarForm*, std::int32_t width,
+                                                    std::int32_t height) {
+        FImageResizeToolBarFormImageResize(width, height);
+    };
+    FImageResizeToolBarForm->ShowMessage = [](const std::string& text) {
+        AppMessageBox(text, "RESIZE", MB_ICONINFORMATION, false);
+    };
+    FTessivarToolBarForm->bcbSendToTessivar1->OnClick = [this](TBCButton*) {
+        actRefreshTessivarStatusExecute();
+    };
+    FTessivarToolBarForm->bcbSendToTessivar->OnClick = [this](TBCButton*) { SendPackageToTessivarExecute(); };
+    FReflectionToolbarForm->WaitWindowFactory = [this] {
+        return WaitWindowFactory ? WaitWindowFactory() : CreateSilentWaitWindow();
+    };
+    FReflectionToolbarForm->OnReflectionApplied = [this] { SyncHistoryPicture(); };
+    FReflectionToolbarForm->ShowLineHint = [this](bool nearLine) {
+        ImageViewWidget->setToolTip(nearLine ? "Change position of Reflection Effect Line" : "");
+    };
+    _btnExtraFeature->OnClick = [this](TBCButton*) {
+        pmExtraFeatures->popup(_btnExtraFeature->mapToGlobal(QPoint(0, _btnExtraFeature->height())));
+    };
+    TPanel* swatch = FRemoveBackgroundToolBarForm->pnlBackgroundColor;
+    SetControlColor(swatch, clWhite);
+    AddBorderShapes(swatch, ThemeColor("BTN_GRADIENT1_END_COLOR", QColor(0xBA, 0xBA, 0xBA)));
+}
+
+void TForm1::LockDownForVideoCreator() {
+    EditorMode = emVideoCreator;
+    pnlMultioperationTool->setEnabled(false);
+    pnlMultioperationTool->hide();
+    miOpen->setEnabled(false);
+    miSave->setEnabled(false);
+    miSaveAs->setEnabled(false);
+    pnlCloseApplicationTool->show();
+    for (QWidget* control : std::initializer_list<QWidget*>{ViewInput->pnlZoom, ViewInput->tbZoomHorizontal,
+                                                            ViewInput->tbZoomVertical, ViewInput->bcbZoomMove,
+                                                            ViewInput->bcbZoomIN, ViewInput->bcbZoomOUT,
+                                                            ViewInput->bcbBestFit, ViewInput->bcb100Percent})
+        control->hide();
+    SetCaption(PicturePath.empty() ? std::string() : PicturePath);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { FormShow(); }, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::FormShow() {
+    Log(this, "FormShow - start");
+    const bool videoCreator = EditorMode == emVideoCreator;
+    pnlTessivarTool->setVisible(!videoCreator);
+    actRefreshTessivarStatus->setEnabled(!videoCreator);
+    SendPackageToTessivar->setEnabled(!videoCreator);
+    ApplyThemeToControls(this);
+    for (TEditorTool& tool : Tools)
+        EnsureToolPicture(tool.Image);
+    for (QWidget* panel : std::initializer_list<QWidget*>{this, pnlRightToolbar})
+        ShowCaptionsWithoutArtwork(panel);
+    if (!PicturePath.empty())
+        LoadPicture(PicturePath);
+    if (!OperationsFileToLoad.empty() && PictureLoaded()) {
+        // The recorded edits of the video creator's operation file are shown again to be continued.
+        try {
+            History().LoadOperationsFromFile(OperationsFileToLoad);
+            RefreshTotalGhost();
+            ImageView().ReloadFromUndoRedo();
+            FUndoRedoToolBarForm->OperationsSaved = true;
+        } catch (const std::exception& error) {
+            Log(this, std::string("Loading the operation file failed: ") + error.what());
+            AppMessageBox(error.what(), PhotoEditorCaption, MB_ICONERROR, false);
+        }
+    }
+    _btnExtraFeature->SetCaption(pmExtraFeatures->actions().front()->text());
+    AddBorderShapes(PanelImageHolder, ThemeColor("BTN_GRADIENT1_END_COLOR", QColor(0xBA, 0xBA, 0xBA)));
+    AddBorderShape(pnlRightToolsContainer, BorderRight,
+                   ThemeColor("BTN_GRADIENT1_END_COLOR", QColor(0xBA, 0xBA, 0xBA)));
+}
+
+int TForm1::RunMultiImageMode() {
+    // No window shows in this mode: a failure is logged and told through the exit code, so the waiting
+    // capture program learns of it.
+    try {
+        ApplyOperationsToFolder(OperationsFileToSave);
+        return 0;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        LogNoThrow(this, GetExceptionReport(error));
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Imprella: %s\n", e.what());
+        } catch (...) {
+        }
+        return 1;
+    }
+}
+
+void TForm1::ApplyOperationsToFolder(const std::string& operationsFile) {
+    ::ApplyOperationsToFolder(
+        *ImageOperations, PicturePath, operationsFile, [this](const std::string& path) { LoadPicture(path); },
+        [this] {
+            RefreshTotalGhost();
+            ImageView().ReloadFromUndoRedo();
+        });
+}
+
+void TForm1::SaveOperationsFile() {
+    History().SaveOperationsToFile(OperationsFileToSave);
+}
+
+void TForm1::FormDropFiles(const std::vector<std::string>& fileNames) {
+    if (fileNames.empty())
+        return;
+    Log(this, FORMAT("Drop file: %s", fileNames.front()));
+    LoadPicture(fileNames.front());
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    std::vector<std::string> names;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            names.push_back(url.toLocalFile().toStdString());
+    }
+    FormDropFiles(names);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FFormResizeTimer.start();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && windowState() == Qt::WindowNoState)
+        resize(std::max(width(), 1024), std::max(height(), 710));
+}
+
+void TForm1::miFileClick() {
+    miSave->setEnabled(EditorMode == emNormal && PictureLoaded() && History().GetCount() > 0 &&
+                       !FUndoRedoToolBarForm->OperationsSaved);
+    miSaveAs->setEnabled(EditorMode == emNormal && PictureLoaded());
+}
+
+// --- Tools.
+
+void TForm1::imgToolClick(QObject* sender) {
+    TEditorTool* tool = FindTool(sender);
+    if (!tool)
+        return;
+    if (ComponentTag(tool->Column) == 1)
+        ShowToolPanel(false, nullptr, true);
+    else
+        OpenTool(tool->Image, true);
+}
+
+void TForm1::ToolMouseEnter(QObject* sender, bool entered) {
+    TEditorTool* tool = FindTool(sender);
+    if (!tool || ComponentTag(tool->Column) == 1)
+        return;
+    const char* key = entered ? "ACTIVE_TOOL_PANEL_COLOR" : "INACTIVE_TOOL_PANEL_COLOR";
+    SetControlColor(tool->Column,
+                    ThemeManager() ? ThemeManager()->GetColor(key) : (entered ? 0xF2F2F2 : 0xC0C0C0));
+}
+
+void TForm1::ShowRightToolbar(bool show) {
+    if (pnlRightToolbar->isVisible() == show)
+        return;
+    pnlRightToolbar->setVisible(show);
+    if (QLayout* layout = centralWidget()->layout())
+        layout->activate();
+    if (PictureLoaded()) {
+        TVyxBGRAImageManipulation& view = ImageView();
+        view.AdjustBoundsToImage();
+        view.SetBounds(view.Left(), view.Top(), view.Width() + 1, view.Height());
+        view.SetBounds(view.Left(), view.Top(), view.Width() - 1, view.Height());
+    }
+}
+
+void TForm1::ShowToolPanel(bool show, QObject* tool, bool changeToolArea) {
+    const bool rendering = RenderingEnabled;
+    RenderingEnabled = false;
+    if (changeToolArea)
+        ShowRightToolbar(show);
+    if (!show || !tool || !FindTool(tool))
+        CloseAllTools(changeToolArea);
+    else
+        OpenTool(tool, changeToolArea);
+    RenderingEnabled = rendering;
+}
+
+void TForm1::OpenTool(QObject* sender, bool show) {
+    TEditorTool* tool = FindTool(sender);
+    if (!tool)
+        return;
+    const bool rendering = RenderingEnabled;
+    RenderingEnabled = false;
+    RefreshTotalGhost();
+    CloseAllTools(show);
+    const std::string name = tool->Image->objectName().toStdString();
+    const bool web = name == "imgQuillaneTool";
+    if (show)
+        ShowRightToolbar(!web);
+    SetComponentTag(tool->Column, 1);
+    ApplyTheme(tool->Image);
+    TVyxBGRAImageManipulation& view = ImageView();
+    if (show) {
+        Log(this, tool->LogLine);
+        QWidget* panel = tool->Panel;
+        if (panel && !tool->Fills && ComponentTag(panel) > 0)
+            panel->setFixedHeight(ComponentTag(panel));
+        if (name == "imgRotateTool") {
+            ViewInput->ResetViewDrag();
+            RotateToolOpen = true;
+            if (PictureLoaded())
+                view.SetRotateSelection(true);
+        } else if (name == "imgCropTool") {
+            ViewInput->ResetViewDrag();
+            CropToolOpen = true;
+            if (PictureLoaded()) {
+                view.ResetCropArea(false);
+                view.SetCropSelection(true);
+                view.RenderAndRepaint();
+                const TRect area = view.GetCropAreaInOriginalImage();
+                CropPanel->ShowCropSize(area.Width(), area.Height());
+            }
+        } else if (name == "imgAdjustTool") {
+            FAdjustColorsToolBarForm->tmrAdjustColors.start();
+        } else if (name == "imgBackgroundTool") {
+            TRemoveBackgroundToolBarForm& toolbar = *FRemoveBackgroundToolBarForm;
+            view.BrushShapeSize = toolbar.tbObjectDetectionBrushSize->Position();
+            BackgroundWorkBitmap.Fill(BGRAPixelTransparent);
+            if (!toolbar.pnlBackgroundAutomatic->isVisibleTo(toolbar.pnlBackgroundToolbar))
+                view.ColorPicker = true;
+            const TBGRAPixel shape = toolbar.BackgroundTransparentColor();
+            toolbar.lblColorRGB->setText(RGBCaption(shape.red, shape.green, shape.blue));
+            toolbar.rbObjectDetection->SetChecked(true);
+        } else if (name == "imgImageManipulationTool") {
+            view.BrushShapeSize = ViewInput->tbBrushSize->Position();
+            view.ColorPicker = ViewInput->btnManipulationColorPicker->Down();
+            view.BrushShape = !view.ColorPicker;
+        } else if (name == "imgResizeTool") {
+            FImageResizeToolBarForm->LoadImageSize(false);
+        } else if (name == "imgExtraFeaturesTool") {
+            TextWatermarkPanel->ShowFont();
+            TextWatermarkPanel->pnlTextWatermarkText->setFixedHeight(
+                ComponentTag(TextWatermarkPanel->pnlTextWatermarkText));
+        } else if (name == "imgTessivarTool") {
+            actRefreshTessivarStatusExecute();
+        }
+        if (panel)
+            panel->show();
+        if (name == "imgBackgroundTool")
+            BackgroundRemoval->PreviewRefresh();
+        if (name == "imgExtraFeaturesTool")
+            cbExtraFeaturesChange(CurrentExtraFeature);
+        if (web) {
+            OpenQuillaneTool(PicturePath);
+            SetComponentTag(tool->Column, 0);
+            ApplyTheme(tool->Image);
+        }
+    }
+    RenderingEnabled = rendering;
+    if (RenderingEnabled && PictureLoaded())
+        view.RenderAndRepaint();
+}
+
+void TForm1::CloseAllTools(bool reset) {
+    if (!reset)
+        return;
+    TVyxBGRAImageManipulation& view = ImageView();
+    TRemoveBackgroundToolBarForm& background = *FRemoveBackgroundToolBarForm;
+    if (background.pnlBackgroundObjectDetection->isVisibleTo(background.pnlBackgroundToolbar) &&
+        background.pnlBackgroundToolbar->isVisible()) {
+        background.ClearObjectDetectionPoints();
+        if (PictureLoaded()) {
+            const TBGRABitmap original = view.FullPicture;
+            view.ApplyBitmapChanges(original);
+            view.ResampledBitmap = ViewBackupBitmap;
+            view.RenderAndRepaint();
+        }
+        background.tbTolerance->SetPosition(0);
+        view.DetectionMarks.Fill(BGRAPixelTransparent);
+        view.DetectionMask.Fill(BGRAPixelTransparent);
+    }
+    view.SetShadowSelection(false);
+    view.SetTextureSelection(false);
+    ShadowPanel->cbShadow->SetChecked(false);
+    TexturePanel->cbTexture->SetChecked(false);
+    TextWatermarkPanel->cbAddText->SetChecked(false);
+    view.ZoomMoveEnable = false;
+    ViewInput->bcbZoomMove->SetDown(false);
+    view.ColorPicker = false;
+    view.SetCropSelection(false);
+    view.SetRotateSelection(false);
+    view.BrushShape = false;
+    for (TEditorTool& tool : Tools) {
+        if (tool.Panel && tool.Panel->isVisible()) {
+            if (tool.Panel == ViewInput->pnlImageManipulationToolbar)
+                ViewBackupBitmap = view.ResampledBitmap;
+            tool.Panel->hide();
+        }
+        SetComponentTag(tool.Column, 0);
+        ApplyTheme(tool.Image);
+        EnsureToolPicture(tool.Image);
+    }
+    CropToolOpen = false;
+    RotateToolOpen = false;
+    SetComponentTag(pnlCloseApplicationTool, 0);
+    if (PictureLoaded() && !ViewBackupBitmap.Empty())
+        view.ResampledBitmap = ViewBackupBitmap;
+    if (RenderingEnabled && PictureLoaded())
+        view.RenderAndRepaint();
+}
+
+void TForm1::OpenQuillaneTool(const std::string& picturePath) {
+    if (picturePath.empty() || !fs::exists(picturePath)) {
+        Log(this, "QUILLANE Tool not opened - file does not exist");
+        AppMessageBox("QUILLANE Creator can't open without any image loaded!", std::string(),
+                      MB_ICONEXCLAMATION, false);
+        return;
+    }
+    if (History().GetCount() == 0) {
+        if (AppMessageBox("Do you really want to execute that operation?", std::string(),
+                          MB_YESNO | MB_ICONQUESTION, false) != IDYES)
+            return;
+    } else {
+        const int answer = Dialogs.Question(
+            QApplication::applicationName().toStdString(),
+            std::string("Do you really want to execute that operation?") + "\n" +
+                "You have not approved operations, do you want to go to Multi Image Manipulations Tool?",
+            {"Go to Quillane", "Multi Operations", "Cancel"});
+        if (answer == 1) {
+            OpenTool(Tool("imgMultioperationTool")->Image, true);
+            return;
+        }
+        if (answer != 0)
+            return;
+    }
+    if (OpenQuillaneCreator) {
+        OpenQuillaneCreator(picturePath, Settings.Quillane);
+        return;
+    }
+    Log(this, "QUILLANE Creator is not available");
+    AppMessageBox("The QUILLANE Creator is not part of this version.", std::string(), MB_ICONINFORMATION,
+                  false);
+}
+
+bool TForm1::EnsureAccountKey() {
+    if (!AccountKey.empty())
+        return true;
+    std::string key;
+    if (Dialogs.InputText && Dialogs.InputText("TESSIVAR", "Account key:", true, key) &&
+        !TrimText(key).empty()) {
+        AccountKey = TrimText(key);
+        SaveTessivarAccountKey(AccountKey);
+        return true;
+    }
+    return false;
+}
+
+void TForm1::actRefreshTessivarStatusExecute() {
+    if (!FTessivarToolBarForm || AccountKey.empty())
+        return;
+    FTessivarToolBarForm->RefreshAccountStatus(Settings.TessivarURL, AccountKey);
+}
+
+// --- Files and closing.
+
+void TForm1::SetCaption(const std::string& fileName) {
+    std::string caption = fileName.empty()
+                              ? std::string(EditorTitle)
+                              : FORMAT("%s - %s", fs::path(fileName).filename().string(), EditorTitle);
+    if (EditorMode == emVideoCreator)
+        caption += std::string(" - ") + "Video Creator Mode";
+    setWindowTitle(QString::fromStdString(caption));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(QString::fromStdString(caption));
+}
+
+void TForm1::OpenActionExecute() {
+    std::string fileName;
+    if (Dialogs.OpenPictureFile && Dialogs.OpenPictureFile(fileName))
+        LoadPicture(fileName);
+}
+
+void TForm1::SaveActionExecute() {
+    if (PictureLoaded() && History().GetCount() > 0)
+        SavePicture(PicturePath);
+}
+
+void TForm1::SaveAsActionExecute() {
+    if (!PictureLoaded())
+        return;
+    ImageView().ResetZoom();
+    const fs::path picture(PicturePath);
+    const std::string extension = LowerCase(picture.extension().string());
+    int filterIndex = 1;
+    if (extension == ".tiff" || extension == ".tif")
+        filterIndex = 5;
+    else if (extension == ".png")
+        filterIndex = 4;
+    else if (extension == ".jpg" || extension == ".jpeg" || extension == ".jpe" || extension == ".jfif")
+        filterIndex = 3;
+    else if (extension == ".bmp")
+        filterIndex = 2;
+    std::string fileName = picture.stem().string();
+    if (!Dialogs.SavePictureFile || !Dialogs.SavePictureFile(fileName, picture.extension().string(),
+                                                             picture.parent_path().string(), filterIndex))
+        return;
+    std::string target = fileName;
+    const std::string chosen = LowerExtension(fileName);
+    const bool known = chosen == ".tiff" || chosen == ".tif" || chosen == ".png" || chosen == ".jpg" ||
+                       chosen == ".jpeg" || chosen == ".jpe" || chosen == ".jfif" || chosen == ".bmp";
+    if (!known) {
+        static const char* const extensions[] = {".jpg", ".jpg", ".bmp", ".jpg", ".png", ".tif"};
+        target += extensions[filterIndex >= 1 && filterIndex <= 5 ? filterIndex : 0];
+    }
+    if (fs::exists(target) &&
+        AppMessageBox(
+            FORMAT("A file with name \"%s\" already exists.\r\n\r\nAre you sure you want to overwrite it?",
+                   target),
+            windowTitle().toStdString(), MB_YESNO | MB_ICONQUESTION, false) != IDYES)
+        return;
+    SavePicture(target);
+    PicturePath = target;
+    FUndoRedoToolBarForm->SetFolder(ExtractFileFolder(target));
+    FUndoRedoToolBarForm->SetFileName(fs::path(target).filename().string());
+    SetCaption(target);
+    RefreshImageInfo();
+}
+
+void TForm1::imgCloseApplicationToolClick() {
+    if (EditorMode == emVideoCreator)
+        SaveOperationsFile();
+    if (AppMessageBox("Changes saved. Do you want to exit the editor?", std::string(),
+                      MB_YESNO | MB_ICONQUESTION, false) == IDYES) {
+        Log(this, "Close Application Tool");
+        ForceClose = true;
+        close();
+    }
+}
+
+bool TForm1::FormCloseQuery() {
+    if (ForceClose)
+        return true;
+    if (EditorMode == emVideoCreator) {
+        const int answer = AppMessageBox("Do you want to exit and save image manipulation "
+                                         "changes?\r\nYES-Exit and save  No-Exit without saving",
+                                         PhotoEditorCaption, MB_YESNOCANCEL | MB_ICONQUESTION, false);
+        if (answer == IDYES) {
+            SaveOperationsFile();
+            return true;
+        }
+        return answer == IDNO;
+    }
+    if (!PictureLoaded() || History().GetCount() == 0 || FUndoRedoToolBarForm->OperationsSaved)
+        return AppMessageBox("Are you sure you want to close the application?", PhotoEditorCaption,
+                             MB_YESNO | MB_ICONQUESTION, false) != IDNO;
+    const int answer = AppMessageBox(FORMAT("The image \"%s\" was modified.%sSave changes before exit ?",
+                                            fs::path(PicturePath).filename().string(), "\r\n"),
+                                     PhotoEditorCaption, MB_YESNOCANCEL | MB_ICONQUESTION, false);
+    if (answer == IDYES) {
+        SavePicture(PicturePath);
+        return true;
+    }
+    return answer == IDNO;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    bool allowed = false;
+    try {
+        allowed = FormCloseQuery();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    try {
+        XMLPropStorageSavingProperties();
+        XMLPropStorage.Save();
+    } catch (const std::exception& error) {
+        Log(this, std::string("Saving the settings failed: ") + error.what());
+    }
+    event->accept();
+}
+
+void TForm1::ShowLogFolderActionExecute() {
+    ShowInExplorer(GetAppConfigDir() + "log", false);
+}
+
+void TForm1::actPackToZipLogsActionExecute(int days) {
+    PackLogsToZipFile(PhotoEditorCaption, days);
+}
+
+void TForm1::lblImagePathClick() {
+    const std::string path = TrimText(PicturePath);
+    if (!path.empty() && fs::exists(path))
+        ShowInExplorer(path, true);
+}
+
+void TForm1::SendPackageToTessivarExecute() {
+    if (!EnsureAccountKey()) {
+        AppMessageBox("Please enter your TESSIVAR account key to send packages.", std::string(),
+                      MB_ICONEXCLAMATION, false);
+        return;
+    }
+    if (!SendPackageWizzard)
+        SendPackageWizzard = std::make_unique<TfrmSendPackageWizzard>(this);
+    SendPackageWizzard->Open(PicturePath, AccountKey, Settings.TessivarURL);
+}
+
+void TForm1::HandleApplicationException(const std::exception_ptr& error) {
+    LogNoThrow(this, GetExceptionReport(error));
+    std::string message = "Unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+    }
+    AppMessageBox(FORMAT("%s", message), PhotoEditorCaption, MB_ICONERROR, false);
+}
+
+// --- Settings.
+
+void TForm1::XMLPropStorageRestoreProperties() {
+    Log(this, "Restoring properties from " + XMLPropStorage.FileName());
+    TVyxBGRAImageManipulation& view = ImageView();
+    Settings.Shadow = view.ShadowParameters();
+    Settings.Texture = view.TextureParameters();
+    Settings.Reflection = view.ReflectionParameters();
+    RestoreEditorSettings(XMLPropStorage, Settings);
+    ImageOperations->PictureBackgroundColor = Settings.PictureBackgroundColor;
+    ImageOperations->SetJPGCompressionQuality(Settings.JPGCompressionQuality);
+    ImageOperations->PNGCompressionLevel = Settings.PNGCompressionLevel;
+    view.SetShadowParameters(Settings.Shadow);
+    view.SetTextureParameters(Settings.Texture);
+    view.SetReflectionParameters(Settings.Reflection);
+    if (!Settings.TextureFileName.empty() && fs::is_regular_file(Settings.TextureFileName)) {
+        try {
+            TexturePanel->LoadTexture(Settings.TextureFileName);
+        } catch (const std::exception& error) {
+            Log(this, std::string("The texture could not be loaded: ") + error.what());
+        }
+    }
+    try {
+        SetTranslationLanguage(Settings.ApplicationLanguage);
+    } catch (const std::exception& error) {
+        Log(this, std::string("The language could not be switched: ") + error.what());
+    }
+    CloseAllTools(true);
+    CropPanel->FillProportionPresets();
+    CropPanel->SetProportionPreset(TVyxBGRAImageManipulation::GetDefaultAspectRatio(), true);
+    const int width = XMLPropStorage.ReadInteger("Form1_Width", 1024);
+    const int height = XMLPropStorage.ReadInteger("Form1_Height", 710);
+    resize(std::max(width, 1024), std::max(height, 710));
+    if (Settings.Maximized)
+        setWindowState(Qt::WindowMaximized);
+    Log(this, "Restoring properties done.");
+}
+
+void TForm1::XMLPropStorageSavingProperties() {
+    TVyxBGRAImageManipulation& view = ImageView();
+    Settings.PictureBackgroundColor = ImageOperations->PictureBackgroundColor;
+    Settings.JPGCompressionQuality = ImageOperations->JPGCompressionQuality;
+    Settings.PNGCompressionLevel = ImageOperations->PNGCompressionLevel;
+    Settings.Maximized = isMaximized();
+    Settings.Shadow = view.ShadowParameters();
+    Settings.Texture = view.TextureParameters();
+    Settings.TextureFileName = TexturePanel->TextureHint;
+    Settings.Reflection = view.ReflectionParameters();
+    SaveEditorSettings(XMLPropStorage, Settings);
+    if (!isMaximized()) {
+        XMLPropStorage.WriteInteger("Form1_Left", x());
+        XMLPropStorage.WriteInteger("Form1_Top", y());
+        XMLPropStorage.WriteInteger("Form1_Width", width());
+        XMLPropStorage.WriteInteger("Form1_Height", height());
+    }
+}
+
+void TForm1::FFormResizeTimerTimer() {
+    if (PictureLoaded()) {
+        BackgroundRemoval->PreviewRefresh();
+        if (FAdjustColorsToolBarForm->pnlAdjustToolbar->isVisible())
+            AdjustColors(false);
+    }
+    FFormResizeTimer.stop();
+}

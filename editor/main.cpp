@@ -1,0 +1,72 @@
+// The picture editor program.
+#include "core/application_exception.h"
+#include "core/embedded_resources.h"
+#include "core/init_list.h"
+#include "core/logger.h"
+#include "core/ui/form_translator.h"
+#include "core/ui/widget_dialog_service.h"
+#include "editor/flat_track_bar_drawer.h"
+#include "editor/imprella_form.h"
+#include "imaging/image_handlers_manager.h"
+#include "look/theme_manager.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// No exception leaves the event dispatch: each reaches the main form's handler.
+class TImprellaApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            RouteApplicationException(std::current_exception());
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TImprellaApplication app(argc, argv);
+    QApplication::setApplicationName("Imprella");
+
+    TInitList program;
+    program.Add(
+        "logger", [] { InitLogger(); }, FinalizeLogger);
+    program.Add("picture readers and writers", RegisterVyxImageHandlers);
+    program.Add("theme manager", InitThemeManager, FinalizeThemeManager);
+    program.Add("embedded resources", RegisterEmbeddedResources);
+    program.Add("flat track-bar drawer", RegisterFlatTrackBarDrawer);
+    program.Add("dialog service", InitDialogService, FinalizeDialogService);
+    program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
+    if (!program.Run())
+        return 1;
+
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    int exitCode = 0;
+    {
+        TForm1 form(argv[0], arguments);
+        if (form.EditorMode == emMultiImage) {
+            // The window never shows: the run ends the program, whatever it found.
+            QTimer::singleShot(0, &form, [&form, &exitCode] {
+                exitCode = form.RunMultiImageMode();
+                QApplication::exit(exitCode);
+            });
+        } else {
+            form.show();
+        }
+        const int loop = app.exec();
+        if (form.EditorMode != emMultiImage)
+            exitCode = loop;
+    }
+    SetApplicationExceptionHandler(nullptr);
+    return exitCode;
+}

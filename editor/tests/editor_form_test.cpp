@@ -1,0 +1,483 @@
+#include "core/testing/log_capture.h"
+#include "core/testing/recording_dialogs.h"
+#include "core/testing/temp_home.h"
+#include "core/xml_prop_storage.h"
+#include "editor/background_removal.h"
+#include "editor/crop_panel.h"
+#include "editor/imprella_form.h"
+#include "editor/shadow_panel.h"
+#include "editor/text_watermark_panel.h"
+#include "editor/texture_panel.h"
+#include "editor/undo_redo_tool_bar_form.h"
+#include "editor/view_input.h"
+#include "imageview/image_view.h"
+#include "imageview/image_view_widget.h"
+#include "imaging/edit_commands.h"
+#include "imaging/ghost_overlay.h"
+#include "imaging/image_handlers_manager.h"
+#include "imaging/picture_files.h"
+#include "imaging/picture_transparency.h"
+#include "look/bgra_controls.h"
+#include "look/components.h"
+#include "look/custom_drawn_controls.h"
+#include "look/standard_controls.h"
+#include "look/theme_manager.h"
+#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
+#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
+#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
+#include "mainwindow/toolbars/rotate_tool_bar_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QProcess>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A picture with a white background and a red square in the middle.
+TBGRABitmap TestPicture(int width = 300, int height = 200) {
+    TBGRABitmap picture(width, height, BGRAWhite);
+    picture.FillRect(TRect{width / 3, height / 4, width * 2 / 3, height * 3 / 4}, BGRA(200, 40, 30));
+    return picture;
+}
+
+void Settle() {
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
+class EditorForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitThemeManager();
+        RegisterVyxImageHandlers();
+        picture_ = (home_.Path() / "photo.png").string();
+        TBGRABitmap picture = TestPicture();
+        SaveImageToFile(picture, picture_, 90, "default", 300, 300);
+    }
+    void TearDown() override {
+        if (form_)
+            form_->ForceClose = true;
+        form_.reset();
+        FinalizeThemeManager();
+    }
+    TForm1& Open(std::vector<std::string> arguments) {
+        form_ = std::make_unique<TForm1>("/opt/Imprella", arguments);
+        form_->WaitWindowFactory = CreateSilentWaitWindow;
+        form_->Dialogs.Question = [this](const std::string&, const std::string& text,
+                                         const std::vector<std::string>&) {
+            questions_.push_back(text);
+            return answer_;
+        };
+        form_->show();
+        Settle();
+        return *form_;
+    }
+    TForm1& OpenPicture() { return Open({"e", picture_}); }
+    TRecordingDialogs& Boxes() { return *recorder_.operator->(); }
+
+    TTempHome home_;
+    TDialogsRecorder recorder_;
+    std::string picture_;
+    std::unique_ptr<TForm1> form_;
+    std::vector<std::string> questions_;
+    int answer_ = 0;
+};
+
+TEST_F(EditorForm, VideoCreatorModeLocksTheFileActionsAndOffersTheCloseTool) {
+    TForm1& form = Open({"tg", picture_, "   "});
+    EXPECT_EQ(form.EditorMode, emVideoCreator);
+    EXPECT_EQ(form.OperationsFileToSave, (home_.Path() / "operations.json").string());
+    EXPECT_FALSE(form.miOpen->isEnabled());
+    EXPECT_FALSE(form.miSave->isEnabled());
+    EXPECT_FALSE(form.miSaveAs->isEnabled());
+    EXPECT_TRUE(form.pnlCloseApplicationTool->isVisible());
+    EXPECT_FALSE(form.pnlQuillaneTool->isVisible());
+    EXPECT_FALSE(form.pnlMultioperationTool->isVisible());
+    EXPECT_FALSE(form.pnlTessivarTool->isVisible());
+    EXPECT_FALSE(form.SendPackageToTessivar->isEnabled());
+    EXPECT_FALSE(form.ViewInput->bcbZoomIN->isVisible());
+    EXPECT_NE(form.windowTitle().toStdString().find(" - Video Creator Mode"), std::string::npos);
+
+    // The three-button question even without edits; Yes writes the operation list.
+    form.CropPanel->ApplyCrop();
+    Boxes().Answer = IDYES;
+    EXPECT_TRUE(form.FormCloseQuery());
+    EXPECT_NE(Boxes().Boxes.back().Text.find("YES-Exit and save"), std::string::npos);
+    EXPECT_TRUE(fs::exists(home_.Path() / "operations.json"));
+}
+
+TEST_F(EditorForm, NormalModeShowsTheAccountToolAndOpensThePicture) {
+    TForm1& form = OpenPicture();
+    EXPECT_TRUE(form.pnlTessivarTool->isVisible());
+    EXPECT_TRUE(form.SendPackageToTessivar->isEnabled());
+    ASSERT_TRUE(form.PictureLoaded());
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), 300);
+    EXPECT_EQ(form.ImageView().ImageInfo().CurrentX, 300) << "the PNG's density is kept";
+    EXPECT_EQ(form.lblImageInfo->text().toStdString(),
+              "Width: 300, Height: 200, Aspect Ratio: 1.5:1 (3:2), DPI: 300");
+    QListWidget* list = form.FUndoRedoToolBarForm->lboOperationList;
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "<original>");
+    EXPECT_EQ(form.FUndoRedoToolBarForm->lboMultiPicturesOperationList->count(), 0);
+    form.LoadPicture(picture_);
+    EXPECT_EQ(form.ViewInput->tbPercentageZoom->Min(), form.ImageView().GetZoomPercent())
+        << "the zoom slider cannot go below the fitted zoom";
+    EXPECT_TRUE(form.FormCloseQuery()) << "a picture without edits asks the plain question";
+    EXPECT_EQ(Boxes().Boxes.back().Text, "Are you sure you want to close the application?");
+}
+
+TEST_F(EditorForm, PicturesThatCannotBeOpenedAreReportedAndThePictureStays) {
+    TForm1& form = OpenPicture();
+    form.LoadPicture((home_.Path() / "x.gif").string());
+    EXPECT_EQ(Boxes().Boxes.back().Text, "Unable to open. File type not allowed.");
+    form.LoadPicture((home_.Path() / "missing.jpg").string());
+    EXPECT_EQ(Boxes().Boxes.back().Text, "Unable to open. File not found.");
+    EXPECT_EQ(form.PicturePath, picture_);
+    const std::string upper = (home_.Path() / "picture.JPEG").string();
+    TBGRABitmap small(40, 30, BGRAWhite);
+    SaveImageToFile(small, upper, 90, "default", 150, 150);
+    form.LoadPicture(upper);
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), 40);
+    EXPECT_EQ(form.ImageView().ImageInfo().CurrentX, 150);
+}
+
+TEST_F(EditorForm, ToolsOpenOneAtATime) {
+    TForm1& form = OpenPicture();
+    TVyxBGRAImageManipulation& view = form.ImageView();
+    TEditorTool* crop = form.Tool("imgCropTool");
+    form.imgToolClick(crop->Image);
+    EXPECT_TRUE(view.CropSelection());
+    EXPECT_TRUE(form.pnlRightToolbar->isVisible());
+    EXPECT_EQ(ComponentTag(crop->Column), 1);
+    form.imgToolClick(form.Tool("imgRotateTool")->Image);
+    EXPECT_FALSE(view.CropSelection());
+    EXPECT_TRUE(view.RotateSelection());
+    EXPECT_FALSE(form.CropPanel->pnlCropToolbar->isVisible());
+    EXPECT_EQ(ComponentTag(crop->Column), 0);
+    form.imgToolClick(form.Tool("imgRotateTool")->Image);
+    EXPECT_FALSE(view.RotateSelection());
+    EXPECT_FALSE(form.pnlRightToolbar->isVisible()) << "clicking the open tool closes it";
+
+    TEditorTool* web = form.Tool("imgQuillaneTool");
+    form.imgToolClick(web->Image);
+    EXPECT_EQ(ComponentTag(web->Column), 0) << "the web presentation tool never stays open";
+
+    form.imgToolClick(crop->Image);
+    const TColor open = ControlColor(crop->Column);
+    form.ToolMouseEnter(crop->Image, false);
+    EXPECT_EQ(ControlColor(crop->Column), open) << "hovering the open tool changes nothing";
+}
+
+TEST_F(EditorForm, CropWithItsPresetsAndTheClearedBackground) {
+    TForm1& form = OpenPicture();
+    TCropPanel& crop = *form.CropPanel;
+    form.imgToolClick(form.Tool("imgCropTool")->Image);
+    crop._cbProportionPresets->setCurrentIndex(crop._cbProportionPresets->findData("3:2"));
+    crop._cbProportionPresetsSelect();
+    crop.bcbCropOrientationClick();
+    EXPECT_EQ(crop.SelectedRatio(), "2:3");
+    crop._cbProportionPresets->setCurrentIndex(crop._cbProportionPresets->findData("1:1"));
+    crop._cbProportionPresetsSelect();
+    crop.bcbCropOrientationClick();
+    EXPECT_EQ(crop._cbProportionPresets->currentIndex(), 0);
+    EXPECT_FALSE(form.ImageView().KeepAspectRatio());
+
+    crop.rbtnClearBackground->SetChecked(true);
+    EXPECT_FALSE(crop.rbtnCut->GetChecked());
+    form.ImageView().ResetCropArea(false);
+    crop.ShowCropSize(100, 80);
+    crop.ApplyCrop();
+    TUndoRedo& history = form.History();
+    ASSERT_EQ(history.UndoList.size(), 1u);
+    auto* command = dynamic_cast<TURCropCommand*>(history.UndoList[0]->GetSelf());
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->RemoveBackgroundOnly);
+    EXPECT_EQ(command->Rect.Width(), 100);
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), 300) << "clearing keeps the size";
+    EXPECT_TRUE(HasTransparency(form.ImageView().FullPicture));
+
+    crop.rbtnCut->SetChecked(true);
+    form.ImageView().ResetCropArea(false);
+    crop.ShowCropSize(100, 80);
+    crop.ApplyCrop();
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), 100);
+    EXPECT_EQ(form.ImageView().FullPicture.Height(), 80);
+    EXPECT_EQ(form.FUndoRedoToolBarForm->lboOperationList->count(), 3);
+    EXPECT_FALSE(form.FUndoRedoToolBarForm->OperationsSaved);
+
+    form.FUndoRedoToolBarForm->bcbUndoClick();
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), 300);
+    form.FUndoRedoToolBarForm->lboOperationListClick(0);
+    EXPECT_EQ(history.GetUndoCount(), 0) << "the original entry undoes everything";
+    EXPECT_FALSE(HasTransparency(form.ImageView().FullPicture));
+}
+
+TEST_F(EditorForm, SavingWritesOverlaysAndAppendsTheExtension) {
+    TForm1& form = OpenPicture();
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    form.imgToolClick(form.Tool("imgExtraFeaturesTool")->Image);
+    form.cbExtraFeaturesChange(1);
+    ASSERT_EQ(form.TextWatermarkPanel->OverlayCount(), 1);
+    const std::string target = (home_.Path() / "saved").string();
+    form.SavePicture(target);
+    TBGRABitmap saved;
+    TPoint density;
+    LoadPictureWithResolution(target + ".jpg", saved, density);
+    EXPECT_EQ(saved.Width(), 150);
+    EXPECT_EQ(density, (TPoint{300, 300}));
+    EXPECT_TRUE(form.FUndoRedoToolBarForm->OperationsSaved);
+    EXPECT_FALSE(form.ImageView().FullPicture == saved) << "the text is in the file, not in the picture";
+    EXPECT_EQ(form.TextWatermarkPanel->OverlayCount(), 1) << "the overlay stays open";
+
+    // Save as: an unknown extension gets the chosen filter's after the whole name.
+    form.Dialogs.SavePictureFile = [this](std::string& fileName, const std::string&, const std::string&,
+                                          int& filter) {
+        fileName = (home_.Path() / "copy.gif").string();
+        filter = 3;
+        return true;
+    };
+    form.SaveAsActionExecute();
+    EXPECT_TRUE(fs::exists(home_.Path() / "copy.gif.jpg"));
+    EXPECT_EQ(form.PicturePath, (home_.Path() / "copy.gif.jpg").string());
+}
+
+TEST_F(EditorForm, SaveAsPreselectsTheFilterOfThePicture) {
+    const std::string jfif = (home_.Path() / "photo.jfif").string();
+    fs::copy_file(fs::path(picture_).replace_extension(".png"), jfif);
+    TBGRABitmap picture = TestPicture();
+    SaveImageToFile(picture, (home_.Path() / "photo.jpg").string(), 90, "default", 0, 0);
+    fs::copy_file(home_.Path() / "photo.jpg", jfif, fs::copy_options::overwrite_existing);
+    TForm1& form = Open({"e", jfif});
+    int offered = 0;
+    form.Dialogs.SavePictureFile = [&](std::string&, const std::string&, const std::string&, int& filter) {
+        offered = filter;
+        return false;
+    };
+    form.SaveAsActionExecute();
+    EXPECT_EQ(offered, 3);
+}
+
+TEST_F(EditorForm, UnsavedEditsAskBeforeClosing) {
+    TForm1& form = OpenPicture();
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    Boxes().Answer = IDCANCEL;
+    EXPECT_FALSE(form.FormCloseQuery());
+    EXPECT_NE(Boxes().Boxes.back().Text.find("was modified."), std::string::npos);
+    Boxes().Answer = IDYES;
+    EXPECT_TRUE(form.FormCloseQuery());
+    TBGRABitmap saved;
+    TPoint density;
+    LoadPictureWithResolution(picture_, saved, density);
+    EXPECT_EQ(saved.Width(), 150) << "Yes saved the picture";
+}
+
+TEST_F(EditorForm, BackgroundRemovalProgrammesAndApplies) {
+    TForm1& form = OpenPicture();
+    form.imgToolClick(form.Tool("imgBackgroundTool")->Image);
+    TRemoveBackgroundToolBarForm& toolbar = *form.FRemoveBackgroundToolBarForm;
+    form.BackgroundRemoval->BtnBackgroundProgClick(4);
+    EXPECT_EQ(toolbar.tbTolerance->Position(), 100);
+    EXPECT_TRUE(toolbar.HasTransparentColor());
+    EXPECT_EQ(toolbar.BackgroundTransparentColor(), BGRAWhite) << "the detected background";
+    form.BackgroundRemoval->BtnBackgroundProgClick(4);
+    EXPECT_EQ(toolbar.tbTolerance->Position(), 100);
+
+    toolbar.rbtnColor->SetChecked(true);
+    EXPECT_TRUE(toolbar.pnlBackgroundColor->isVisible());
+    ASSERT_EQ(form.History().UndoList.size(), 1u);
+    EXPECT_EQ(form.History().UndoList[0]->GetAction(), udaBackgroundType);
+    form.BackgroundRemoval->ApplyTransparencyClick();
+    ASSERT_EQ(form.History().UndoList.size(), 2u);
+    auto* transparent = dynamic_cast<TURTransparentCommand*>(form.History().UndoList[1]->GetSelf());
+    ASSERT_NE(transparent, nullptr);
+    EXPECT_EQ(transparent->BackgroundColor.alpha, 254);
+    EXPECT_EQ(toolbar.tbTolerance->Position(), 0);
+    EXPECT_EQ(form.ImageView().FullPicture.GetPixel(2, 2).alpha, 254) << "the removed colour took the swatch";
+}
+
+TEST_F(EditorForm, FillingTwiceStartsFromTheSamePicture) {
+    TForm1& form = OpenPicture();
+    TBGRABitmap half = TestPicture();
+    half.FillRect(TRect{0, 0, 50, 200}, BGRA(0, 0, 0, 128));
+    form.LoadPictureFromBitmap(half, true);
+    form.BackgroundRemoval->FillBackground(1, BGRA(0, 0, 255));
+    const TBGRAPixel once = form.ImageView().FullPicture.GetPixel(10, 10);
+    form.BackgroundRemoval->FillBackground(1, BGRA(0, 0, 255));
+    EXPECT_EQ(form.ImageView().FullPicture.GetPixel(10, 10), once);
+    EXPECT_EQ(once.alpha, 255);
+}
+
+TEST_F(EditorForm, ObjectDetectionApplyInColourModeLeavesNoTransparentPixel) {
+    TForm1& form = OpenPicture();
+    form.imgToolClick(form.Tool("imgBackgroundTool")->Image);
+    TRemoveBackgroundToolBarForm& toolbar = *form.FRemoveBackgroundToolBarForm;
+    form.BackgroundRemoval->BtnBackgroundClick(toolbar.bcbBackgroundObjectDetection);
+    toolbar.rbtnColor->SetChecked(true);
+    const TSize size = form.ImageView().GetResampledSize();
+    toolbar.AddObjectDetectionPoint(toolbar.MakeCurrentPoint(2, 2, size, TPoint{2, 2}));
+    const std::size_t before = form.History().UndoList.size();
+    form.BackgroundRemoval->ApplyObjectDetectionClick();
+    EXPECT_FALSE(HasTransparency(form.ImageView().FullPicture) &&
+                 form.ImageView().FullPicture.GetPixel(2, 2).alpha == 0);
+    EXPECT_EQ(form.ImageView().FullPicture.GetPixel(2, 2).alpha, 254);
+    EXPECT_EQ(form.History().UndoList.size(), before + 1) << "the colour case is recorded too";
+    EXPECT_EQ(toolbar.GetObjectDetectionPointsCount(), 0);
+}
+
+TEST_F(EditorForm, ColourAdjustmentsShadowTextureAndResizeEachRecordOneCommand) {
+    TLogCapture log;
+    TForm1& form = OpenPicture();
+    Logger()->SetLogTarget(TLogger::TargetStrings);
+    TAdjustColorsToolBarForm& adjust = *form.FAdjustColorsToolBarForm;
+    form.bcbAdjustColorsApplyClick();
+    EXPECT_TRUE(form.History().UndoList.empty()) << "neutral values add nothing";
+    adjust.tbContrast->SetPosition(40);
+    form.AdjustColors(false);
+    EXPECT_EQ(log.Count("AdjustColors - Sharpen"), 1) << "the neutral apply logged, the preview did not";
+    form.bcbAdjustColorsApplyClick();
+    ASSERT_EQ(form.History().UndoList.size(), 1u);
+    EXPECT_EQ(form.History().UndoList[0]->GetAction(), udaAdjust);
+    EXPECT_EQ(adjust.tbContrast->Position(), 0) << "the sliders return to neutral";
+
+    form.imgToolClick(form.Tool("imgExtraFeaturesTool")->Image);
+    form.cbExtraFeaturesChange(4);
+    EXPECT_TRUE(form.ImageView().TextureSelection());
+    form.cbExtraFeaturesChange(3);
+    EXPECT_FALSE(form.ImageView().TextureSelection()) << "choosing the shadow switches the texture off";
+    EXPECT_TRUE(form.ImageView().ShadowSelection());
+    form.btnShadowApplyClick();
+    EXPECT_EQ(form.History().UndoList.back()->GetAction(), udaShadow);
+    EXPECT_FALSE(form.ShadowPanel->cbShadow->GetChecked());
+
+    form.cbExtraFeaturesChange(4);
+    form.TexturePanel->TextureApplyClick();
+    EXPECT_EQ(form.History().UndoList.back()->GetAction(), udaTexture);
+    EXPECT_FALSE(form.TexturePanel->cbTexture->GetChecked());
+
+    const std::size_t before = form.History().UndoList.size();
+    form.FImageResizeToolBarFormImageResize(150, 100);
+    EXPECT_EQ(form.History().UndoList.size(), before + 1);
+    EXPECT_EQ(form.History().UndoList.back()->GetAction(), udaResize);
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), 150);
+    EXPECT_EQ(form.ImageView().ZoomRect(), (TRect{0, 0, 150, 100}));
+}
+
+TEST_F(EditorForm, TheTotalGhostTogglesAndTheAccountKeyIsNeededToSend) {
+    TForm1& form = OpenPicture();
+    TTotalGhost& ghost = form.ImageView().Ghost();
+    form.bcbTotalGhostClick();
+    EXPECT_FALSE(ghost.Disabled);
+    form.bcbTotalGhostClick();
+    EXPECT_TRUE(ghost.Disabled);
+    EXPECT_FALSE(form.CropPanel->bcbTotalGhost->Down());
+
+    form.AccountKey.clear();
+    form.Dialogs.InputText = [](const std::string&, const std::string&, bool, std::string&) { return false; };
+    form.SendPackageToTessivarExecute();
+    EXPECT_NE(Boxes().Boxes.back().Text.find("account key"), std::string::npos);
+    EXPECT_EQ(form.SendPackageWizzard, nullptr);
+}
+
+TEST_F(EditorForm, ApplyToAllOpensTheProcessedCopy) {
+    TForm1& form = OpenPicture();
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    TUndoRedoToolBarForm& undoRedo = *form.FUndoRedoToolBarForm;
+    const fs::path out = home_.Path() / "out";
+    fs::create_directory(out);
+    undoRedo.ChooseMultiPicturesFolder = [&](int& saveFormat) {
+        undoRedo.OutputFolder = out.string();
+        undoRedo.FileList = {picture_};
+        saveFormat = 0;
+        return true;
+    };
+    undoRedo.bcbApplyToAllImagesClick();
+    EXPECT_EQ(form.PicturePath, (out / "photo.png").string());
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), 150);
+}
+
+TEST_F(EditorForm, SettingsAreSavedWhenTheWindowCloses) {
+    TForm1& form = OpenPicture();
+    form.ImageOperations->SetJPGCompressionQuality(77);
+    form.ForceClose = true;
+    form.close();
+    form_.reset();
+    TXMLPropStorage storage;
+    storage.SetFileName((home_.Path() / ".config" / "Kavenda" / "Kavenda.xml").string());
+    storage.SetRootNodePath("Settings");
+    ASSERT_TRUE(storage.Restore());
+    EXPECT_EQ(storage.ReadString("JPGCompressionQuality", ""), "77");
+    EXPECT_EQ(storage.ReadString("TextureMode", ""), "Stretch");
+}
+
+} // namespace
+
+namespace {
+
+// The built program in its multi-image mode, as the video creator runs it.
+class MultiImageProgram : public ::testing::Test {
+protected:
+    int Run(const std::vector<std::string>& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home_.Path().string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        QStringList list;
+        for (const std::string& argument : arguments)
+            list << QString::fromStdString(argument);
+        process.start(KAVENDA_PROGRAM_DIR "/Imprella", list);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return process.exitCode();
+    }
+    TTempHome home_;
+};
+
+TEST_F(MultiImageProgram, EveryFrameOfTheFolderIsOverwrittenAndTheOperationFileGoes) {
+    const fs::path folder = home_.Path() / "work";
+    fs::create_directories(folder);
+    for (const char* frame : {"f1.JPG", "f2.jpg", "f3.png"}) {
+        TBGRABitmap picture = TestPicture(60, 40);
+        SaveImageToFile(picture, folder / frame, 90, "default", 0, 0);
+    }
+    TUndoRedo history(false, -1);
+    history.AddOriginalBitmap(TestPicture(60, 40));
+    history.AddCrop(TRect{0, 0, 30, 20}, false, true);
+    const fs::path operations = folder / "operations.json";
+    history.SaveOperationsToFile(operations.string());
+
+    EXPECT_EQ(Run({"mim", (folder / "f1.JPG").string(), operations.string()}), 0);
+    for (const char* frame : {"f1.JPG", "f2.jpg", "f3.png"}) {
+        TBGRABitmap result;
+        TPoint density;
+        LoadPictureWithResolution(folder / frame, result, density);
+        EXPECT_EQ(result.Width(), 30) << frame;
+    }
+    EXPECT_FALSE(fs::exists(operations));
+}
+
+TEST_F(MultiImageProgram, ADamagedOperationFileFailsTheRunAndStays) {
+    const fs::path folder = home_.Path() / "work";
+    fs::create_directories(folder);
+    TBGRABitmap picture = TestPicture(60, 40);
+    SaveImageToFile(picture, folder / "f1.jpg", 90, "default", 0, 0);
+    const fs::path operations = folder / "operations.json";
+    std::ofstream(operations) << "{ not json";
+    EXPECT_EQ(Run({"MIM", (folder / "f1.jpg").string(), operations.string()}), 1);
+    EXPECT_TRUE(fs::exists(operations));
+    EXPECT_EQ(Run({"mim", (folder / "f1.jpg").string(), (folder / "missing.json").string()}), 0)
+        << "a missing operation file is no error: nothing is applied";
+}
+
+} // namespace

@@ -34,6 +34,12 @@ void Sleep10() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// Where ffmpeg writes the movie: a hidden name beside it with the same extension (which chooses the format).
+std::string PartialMovieName(const std::string& movie) {
+    const fs::path path(movie);
+    return (path.parent_path() / ("." + path.filename().string())).string();
+}
+
 } // namespace
 
 std::vector<std::string> FrameLimiterArguments(std::int32_t frames, std::int32_t duration) {
@@ -185,9 +191,16 @@ void TSaveToFileThread::MakeVideoFromFramesOrSourceVideo() {
         status_ = {"Extracting video data...", 100, 0, RowColorWorking, RowStateWorking};
     }
     Publish();
+    // The movie takes its name only once it is whole: a failed or aborted build leaves nothing behind.
+    TSaveToFileParams build = params_;
+    build.OutputFile = PartialMovieName(params_.OutputFile);
+    const auto removePartial = [&build] {
+        std::error_code ignored;
+        fs::remove(build.OutputFile, ignored);
+    };
     TChildProcess process;
     process.Executable = FFmpegPath();
-    process.Parameters = MovieBuildArguments(params_);
+    process.Parameters = MovieBuildArguments(build);
     process.Environment = ProcessEnvironment();
     {
         std::lock_guard<std::mutex> guard(statusLock_);
@@ -195,6 +208,28 @@ void TSaveToFileThread::MakeVideoFromFramesOrSourceVideo() {
     }
     Publish();
     Log(this, "MakeVideoFromFramesOrSourceVideo: " + CommandLineText(process.Executable, process.Parameters));
+    try {
+        RunMovieBuild(process);
+    } catch (...) {
+        removePartial();
+        throw;
+    }
+    // ffmpeg was told to overwrite, so the finished movie replaces an older one of the same name.
+    std::error_code renamed;
+    fs::rename(build.OutputFile, params_.OutputFile, renamed);
+    if (renamed) {
+        removePartial();
+        throw std::runtime_error(params_.OutputFile + ": " + renamed.message());
+    }
+    Log(this, "SendToFileThread: Finished saving");
+    {
+        std::lock_guard<std::mutex> guard(statusLock_);
+        status_ = {"File saved successfully!", 100, 100, RowColorSuccess, RowStateFinished};
+    }
+    Publish();
+}
+
+void TSaveToFileThread::RunMovieBuild(TChildProcess& process) {
     const auto abort = [&process] {
         if (process.Running()) {
             process.Kill();
@@ -237,12 +272,6 @@ void TSaveToFileThread::MakeVideoFromFramesOrSourceVideo() {
         const std::string reason = TrimRight(output.substr(output.find_last_of('\n', output.size() > 1 ? output.size() - 2 : 0) + 1));
         throw std::runtime_error(FORMAT("ffmpeg ended with code %d: %s", process.ExitCode(), reason));
     }
-    Log(this, "SendToFileThread: Finished saving");
-    {
-        std::lock_guard<std::mutex> guard(statusLock_);
-        status_ = {"File saved successfully!", 100, 100, RowColorSuccess, RowStateFinished};
-    }
-    Publish();
 }
 
 void PlayMoviePreview(const std::string& fileName, bool builtIn) {

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+class TChildProcess;
+
 struct TSaveToFileParams {
     std::int32_t Frames = 0;
     std::int32_t Duration = 0;
@@ -78,6 +80,8 @@ public:
 private:
     void Execute();
     void MakeVideoFromFramesOrSourceVideo();
+    // Runs ffmpeg to its end, following its progress; throws on an abort or a failed run.
+    void RunMovieBuild(TChildProcess& process);
     void Publish();
 
     TSaveToFileParams params_;

@@ -122,6 +122,7 @@ TEST(MovieBuilder, AMovieIsBuiltFromTheFramesAndTheRowEndsSaved) {
     params.WorkFolder = work.string() + "/";
     params.FirstFrame = (work / "Photo0001.jpg").string();
     params.Bounce = true;
+    std::ofstream(params.OutputFile) << "older";
     TSaveToFileThread thread(params);
     bool ended = false;
     thread.OnEnd = [&](TSaveToFileThread&) { ended = true; };
@@ -146,9 +147,14 @@ TEST(MovieBuilder, AnAbortOrAFailedRunEndsTheRowWithItsError) {
     params.WorkFolder = work.string() + "/";
     params.FirstFrame = (work / "Photo0001.jpg").string();
     {
+        // An aborted build keeps the older movie of that name and leaves no part of the new one.
+        std::ofstream(params.OutputFile) << "older";
         TSaveToFileThread thread(params);
         const auto seen = RunBuild(thread, true);
         EXPECT_EQ(seen.back(), (TSendProcessUIInfo{"Error: Saving aborted", 100, 100, 4737279, 6}));
+        std::ifstream older(params.OutputFile);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older");
+        EXPECT_FALSE(fs::exists(home.Path() / ".out.mov"));
     }
     params.OutputFile = (home.Path() / "no such folder" / "out.mov").string();
     TSaveToFileThread failing(params);

@@ -1157,6 +1157,7 @@ void TCDEdit::PrepareControlStateEx() {
 // ---- TCDCheckBox, TCDRadioButton, TCDStaticText ----
 
 TCDCheckBox::TCDCheckBox(QWidget* parent) : TCDButtonControl(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // sized by its caption
     resize(17, 17);
     setMinimumWidth(17);
     setFocusPolicy(Qt::StrongFocus);
@@ -1166,6 +1167,7 @@ TCDCheckBox::TCDCheckBox(QWidget* parent) : TCDButtonControl(parent) {
 }
 
 TCDRadioButton::TCDRadioButton(QWidget* parent) : TCDButtonControl(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // sized by its caption
     resize(17, 17);
     setMinimumWidth(17);
     setFocusPolicy(Qt::StrongFocus);

@@ -96,6 +96,9 @@ TStartProgramForm::TStartProgramForm(QWidget* owner, std::string picturesFolder,
     btnOk = ui_->btnOk;
     btnCancel = ui_->btnCancel;
     chbNoNewDir->resize(chbNoNewDir->minimumWidth(), 17);
+    for (TCDEdit* edit : {edtDirPrefix, edtPicturePrefix}) {
+        SetFontHeight(edit, -11); // the size of the form's other texts
+    }
 
     edtDirPrefix->OnChange = [this](TCDControl*) { RunGuarded([this] { edtDirPrefixChange(); }); };
     edtDirPrefix->OnKeyPress = DropInvalidFileNameChar;

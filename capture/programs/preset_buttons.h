@@ -53,6 +53,8 @@ public:
     TPresetButtonList(const TPresetButtonList&) = delete;
     TPresetButtonList& operator=(const TPresetButtonList&) = delete;
 
+    // How the buttons' controls are made (none: buttons without controls).
+    void SetViewFactory(TViewFactory createView) { createView_ = std::move(createView); }
     // Binds the list to the saved presets table (it rebuilds the buttons after a delete).
     void SetDataSource(TMemTable* table);
     // The shown group whose presets get buttons ("all presets": every preset).

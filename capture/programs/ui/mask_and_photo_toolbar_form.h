@@ -1,0 +1,97 @@
+// The Mask & Photo toolbar: the mode drop-down, the scrolling list of preset tiles, the current preset's
+// name, description and tile picture, the Picture and Mask tabs, and the preset commands.
+#pragma once
+
+#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "programs/mask_and_photo_toolbar.h"
+
+#include <QImage>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class TBCButton;
+class TCDTrackBar;
+class TImage;
+class TUIModel;
+
+// One tile of the preset list: the preset's picture and name on the list's background.
+class TPresetTile : public QWidget {
+    Q_OBJECT
+
+public:
+    TPresetTile(QWidget* parent, int index);
+    void SetTile(const QImage& picture, const QString& name, bool selected, const QImage& background);
+    int Index() const { return index_; }
+    std::function<void(int index)> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int index_;
+    QImage picture_;
+    QImage background_;
+    QString name_;
+    bool selected_ = false;
+};
+
+class TMaskAndPhotoToolbarForm : public TBaseToolBarForm {
+    Q_OBJECT
+
+public:
+    TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation, TUIModel* uiModel,
+                             const TImageOperations* imageOperations);
+    ~TMaskAndPhotoToolbarForm() override;
+
+    void ResetTool() override {}
+    TMaskAndPhotoToolbar& Logic() { return *logic_; }
+
+    // ---- controls ----
+    TPanel* pnlMaskAndPhotoPresetsToolbar = nullptr;
+    QComboBox* _cbMaskAndPictureMode = nullptr;
+    TImage* imgMaskAndPictureQuestion = nullptr;
+    TBCButton* btnMaskAndPhotoNew = nullptr;
+    QWidget* pnlPresetContainer = nullptr;
+    QWidget* pnlPresetsPanel = nullptr;
+    TCDTrackBar* _tbPresetContainerTrackBar = nullptr;
+    TPanel* pnlMaskAndPhotoSettingsToolbar = nullptr;
+    QWidget* pnlMaskAndPhotoFields = nullptr;
+    QLineEdit* edtPresetName = nullptr;
+    QPlainTextEdit* mmPresetDescription = nullptr;
+    TImage* imgMaskAndPicturePresetImage = nullptr;
+    TImage* imgMaskAndPicturePresetImageClose = nullptr;
+    TBCButton* btnPictureMode = nullptr;
+    TBCButton* btnMaskMode = nullptr;
+    TBCButton* btnMaskAndPhotoSave = nullptr;
+    TBCButton* btnMaskAndPhotoCancel = nullptr;
+    TBCButton* btnMaskAndPhotoClone = nullptr;
+    TBCButton* btnMaskAndPhotoDelete = nullptr;
+    TBCButton* btnMaskAndPhotoRestore = nullptr;
+    TBCButton* btnMaskAndPhotoExport = nullptr;
+    TBCButton* btnMaskAndPhotoImport = nullptr;
+    QTimer tmrHideImagePresetClose;
+    QTimer tmrPictureMaskTabsDisabledWait;
+    const std::vector<TPresetTile*>& Tiles() const { return tiles_; }
+
+    // ---- handlers ----
+    void RebuildTiles();
+    void ScrollPresets(int position, bool setTrackBar);
+    void ShowFields();
+    void ShowTabs();
+
+private:
+    void Run(void (TMaskAndPhotoToolbar::*command)());
+    void DrawTile(int index, bool selected);
+    QImage TilePicture(const std::string& base64) const;
+
+    std::unique_ptr<TMaskAndPhotoToolbar> logic_;
+    std::vector<TPresetTile*> tiles_;
+    QImage gradient_;
+    bool showing_ = false;
+};

@@ -1,0 +1,193 @@
+#include "camera/tests/fake_camera.h"
+#include "core/config_folder.h"
+#include "core/testing/temp_home.h"
+#include "core/ui_model.h"
+#include "look/bgra_controls.h"
+#include "look/custom_drawn_controls.h"
+#include "look/standard_controls.h"
+#include "programs/capture_devices.h"
+#include "programs/presets_manager.h"
+#include "programs/super_focus_runner.h"
+#include "programs/ui/clipora_toolbar_forms.h"
+#include "programs/ui/mask_and_photo_toolbar_form.h"
+#include "programs/ui/picture_preview_form.h"
+#include "programs/ui/preset_button_view.h"
+#include "programs/ui/preset_dialog_forms.h"
+#include "programs/ui/super_focus_toolbar_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TDevices : public TCaptureDevices {
+public:
+    TCameraManager* Cameras() override { return &Manager; }
+    ICaptureTurntable* Turntable() override { return nullptr; }
+    void Delay(int) override {}
+    TCameraManager Manager;
+};
+
+class ProgramsUi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCaptureDevices(devices);
+        SetProgramFolder((home.Path() / "app").string());
+    }
+    void TearDown() override {
+        SetProgramFolder("");
+        SetCaptureDevices(nullptr);
+    }
+    TTempHome home;
+    std::shared_ptr<TDevices> devices = std::make_shared<TDevices>();
+    TUIModel model;
+};
+
+TEST_F(ProgramsUi, QuickButtonsArePlacedInTheirPanelAndAClickSelectsTheirPreset) {
+    TMemTable presets;
+    DefineSavedPresetsFields(presets);
+    presets.Open();
+    for (const char* name : {"red", "blue"}) {
+        presets.Append();
+        presets.SetFieldText(PresetField::Name, name);
+        presets.SetFieldText(PresetField::Color, "255");
+        presets.SetFieldText(PresetField::ID, std::string("{") + name + "}");
+        presets.SetFieldText(PresetField::Group, "default");
+        presets.Post();
+    }
+    QWidget panel;
+    panel.resize(300, 30);
+    TPresetButtonList list;
+    list.SetViewFactory(PresetButtonFactory(&panel, list));
+    list.SetGroup("[default]");
+    list.SetDataSource(&presets);
+    list.RebuildButtons();
+    ASSERT_EQ(list.GetCount(), 2);
+    const QList<TBCButton*> buttons = panel.findChildren<TBCButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->height(), 24) << "the panel's height less the spacing";
+    EXPECT_GT(buttons[1]->x(), buttons[0]->x() + buttons[0]->width());
+    EXPECT_EQ(buttons[1]->Caption(), "B");
+    int clicks = 0;
+    list.OnButtonClick = [&](TPresetButtonList&) { ++clicks; };
+    presets.SetRecNo(2);
+    buttons[0]->OnClick(buttons[0]);
+    EXPECT_EQ(presets.RecNo(), 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ProgramsUi, TheSecondToolsToolbarSwitchesBackgroundRemovalAndShowsItsParameters) {
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TCliporaNewToolbarForm>(nullptr, nullptr, ToolBarKindLive, &model);
+    toolbar->LoadSettings();
+    EXPECT_FALSE(toolbar->cbProduct->isEnabled());
+    toolbar->_chbCliporaNew->SetChecked(true);
+    EXPECT_TRUE(model.BackgroundRemoval());
+    EXPECT_EQ(model.BackgroundRemovalType(), brtNew);
+    EXPECT_TRUE(toolbar->cbProduct->isEnabled());
+    EXPECT_FALSE(toolbar->rbFast->isEnabled()) << "no turntable: no mode offered";
+    EXPECT_EQ(toolbar->cbProduct->count(), 5);
+
+    auto first = TBaseToolBarForm::CreateToolBar<TCliporaToolbarForm>(nullptr, nullptr, ToolBarKindLive, &model);
+    EXPECT_FALSE(first->_chbCliporaNew->isVisibleTo(first->pnlCliporaToolbar));
+    first->_chbClipora->SetChecked(true);
+    EXPECT_EQ(model.BackgroundRemovalType(), brtQev);
+}
+
+TEST_F(ProgramsUi, TheMaskAndPhotoToolbarShowsOneTilePerPresetTheLastOnTop) {
+    const fs::path file = home.ConfigFolder() / "MPPresets.json";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"informations": {"version": "3"}, "presets": [
+        {"id": "{1}", "name": "One", "type": "", "image": "", "description": "",
+         "adjust_colors": {"saturation": "0", "contrast": "0", "sharpen": "0", "brightness": "0"},
+         "mask": {"camera": [], "platform": []}, "picture": {"camera": [], "platform": []}},
+        {"id": "{2}", "name": "Two", "type": "system", "image": "", "description": "Shiny",
+         "adjust_colors": {"saturation": "0", "contrast": "0", "sharpen": "0", "brightness": "0"},
+         "mask": {"camera": [], "platform": []}, "picture": {"camera": [], "platform": []}}]})";
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TMaskAndPhotoToolbarForm>(nullptr, nullptr, ToolBarKindLive,
+                                                                              &model, nullptr);
+    toolbar->Logic().RebuildPresetList("{2}");
+    ASSERT_EQ(toolbar->Tiles().size(), 2u);
+    EXPECT_EQ(toolbar->Tiles()[0]->Index(), 1) << "the file's last preset is the top tile";
+    EXPECT_LT(toolbar->Tiles()[0]->y(), toolbar->Tiles()[1]->y());
+    toolbar->Logic().ApplyPreset();
+    EXPECT_EQ(toolbar->edtPresetName->text(), "Two");
+    EXPECT_TRUE(toolbar->btnMaskAndPhotoRestore->isEnabled());
+    toolbar->Logic().SetPictureOrMaskMode(TMaskAndPhotoToolbar::MaskTab);
+    EXPECT_FALSE(toolbar->btnPictureMode->isEnabled());
+    EXPECT_TRUE(toolbar->btnMaskMode->Down());
+    EXPECT_TRUE(toolbar->tmrPictureMaskTabsDisabledWait.isActive());
+}
+
+TEST_F(ProgramsUi, TheSuperFocusToolbarFollowsItsPoints) {
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(nullptr, nullptr, ToolBarKindLive, &model,
+                                                                            nullptr, nullptr, nullptr);
+    EXPECT_FALSE(toolbar->_bcbSuperFocusB->isEnabled());
+    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 0);
+    toolbar->_bcbSuperFocusA->OnClick(toolbar->_bcbSuperFocusA);
+    toolbar->FarButtons[2]->OnClick(toolbar->FarButtons[2]);
+    EXPECT_EQ(toolbar->_lblSFDistance->text(), "20");
+    toolbar->_bcbSuperFocusB->OnClick(toolbar->_bcbSuperFocusB);
+    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1);
+    EXPECT_FALSE(toolbar->NearButtons[0]->isEnabled());
+    EXPECT_EQ(toolbar->tbSFShots->Max(), 12);
+}
+
+TEST_F(ProgramsUi, TheGroupsWindowListsTheGroupsAndTheImportWindowStartsOnItsPage) {
+    auto manager = std::make_unique<TPresetsManager>();
+    TMemTable current;
+    TMemTable saved;
+    DefineCurrentPresetFields(current);
+    DefineSavedPresetsFields(saved);
+    manager->InitStorages(current, saved);
+    saved.Append();
+    saved.SetFieldText(PresetField::Group, "Shoes");
+    saved.Post();
+    TPresetGroupsEditor editor;
+    editor.SetGroups(manager->BuildManagerGroupList());
+    TPresetGroupsManagerForm groups(nullptr, editor);
+    ASSERT_EQ(groups.Grid->rowCount(), 1);
+    EXPECT_EQ(groups.Grid->item(0, 0)->text(), "Shoes");
+    EXPECT_EQ(groups.Grid->item(0, 1)->text(), "1");
+
+    TPresetsImportExportForm window(nullptr, *manager, true);
+    EXPECT_EQ(window.windowTitle(), "Presets Import");
+    EXPECT_EQ(window.Tabs->currentIndex(), 1);
+    EXPECT_FALSE(window.btnImport->isEnabled());
+    EXPECT_EQ(window.ExportGrid->rowCount(), 1);
+    manager.reset();
+}
+
+TEST_F(ProgramsUi, ThePreviewShowsThePictureAndItsNameAndTheMagnifierComesAndGoes) {
+    const fs::path picture = home.Path() / "Shoe_001.png";
+    cv::imwrite(picture.string(), cv::Mat(40, 60, CV_8UC3, cv::Scalar(10, 20, 30)));
+    TPicturePreviewForm preview(nullptr, model);
+    preview.SetPictureFileName(picture.string());
+    EXPECT_EQ(preview.windowTitle(), "Shoe_001.png - Preview");
+    EXPECT_EQ(preview.edtFileName->text(), "Shoe_001");
+    EXPECT_EQ(preview._lblFileExt->text(), ".png");
+    EXPECT_FALSE(preview.pnlMaskEdit->isVisibleTo(&preview)) << "no work folder";
+    EXPECT_FALSE(preview.chbDoNotShowAgain->isVisibleTo(&preview));
+    preview.chbMagnifier->setChecked(true);
+    preview.MagnifierClick();
+    ASSERT_NE(preview.Magnifier(), nullptr);
+    EXPECT_EQ(preview.Magnifier()->windowTitle(), "Shoe_001.png - Magnifier");
+    preview.chbMagnifier->setChecked(false);
+    preview.MagnifierClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(preview.Magnifier(), nullptr);
+}
+
+} // namespace

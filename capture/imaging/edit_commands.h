@@ -156,6 +156,8 @@ public:
     std::int32_t Mode = 0;
     TBytes Mask; // the mask shot's file bytes; empty when none is held
     TPictureInfo MaskInfo;
+    // Set once a position's pair is complete: the next shot starts a new pair.
+    bool PictureShotFlag = false;
 
     explicit TURMaskAndPictureCommand(std::int32_t mode);
 

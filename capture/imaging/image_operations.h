@@ -66,6 +66,12 @@ public:
     std::string PNGCompressionLevel = "default"; // "none", "fastest", "default" or "max"
     // Stores the quality limited to 0..100.
     void SetJPGCompressionQuality(std::int32_t quality);
+    // The capture program's picture state: a live-view frame has been shown, and the colours of the
+    // remove-background tools (packed BGRA, blue in the low byte).
+    bool LiveViewImageShown = false;
+    std::uint32_t PickedColor = 0xFFFFFFFF;
+    std::uint32_t BackgroundColor = 0xFFFFFFFF;
+    std::uint32_t DetectedBackgroundColor = 0xFFFFFFFF;
 
     // Quarter turns: 1 clockwise, 2 half a turn, 3 counter-clockwise; anything else leaves the picture.
     static void TurnByCameraRotation(TBGRABitmap& bitmap, std::int32_t cameraRotation);

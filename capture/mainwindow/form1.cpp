@@ -6,36 +6,55 @@
 #include "core/app_paths.h"
 #include "core/application_exception.h"
 #include "core/check_new_version.h"
-#include "core/log_archive.h"
-#include "core/ui/app_info_form.h"
 #include "core/format.h"
+#include "core/log_archive.h"
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/resource_strings.h"
 #include "core/shipped_files.h"
 #include "core/translations.h"
+#include "core/ui/app_info_form.h"
 #include "core/ui_model.h"
 #include "core/ui_utils.h"
 #include "core/uievents.h"
 #include "core/version.h"
 #include "imageview/image_view_widget.h"
 #include "imaging/image_operations.h"
-#include "imageview/image_program_snapshot.h"
 #include "imaging/image_processor.h"
 #include "imaging/picture_colors.h"
+#include "look/components.h"
 #include "look/standard_controls.h"
 #include "mainwindow/application_settings_form.h"
+#include "mainwindow/arm_panel.h"
+#include "mainwindow/camera_panel.h"
+#include "mainwindow/camera_tabs.h"
 #include "mainwindow/camera_ui_listener.h"
 #include "mainwindow/camera_vendor_detection.h"
 #include "mainwindow/close_handshake.h"
 #include "mainwindow/error_panel.h"
+#include "mainwindow/lights_panel.h"
+#include "mainwindow/live_view_overlays.h"
 #include "mainwindow/main_actions.h"
+#include "mainwindow/picture_taking.h"
 #include "mainwindow/platform_ui_listeners.h"
-#include "mainwindow/start_up_questions.h"
+#include "mainwindow/preset_record.h"
+#include "mainwindow/program_panel.h"
 #include "mainwindow/theme_colors.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/tool_switcher.h"
+#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "mainwindow/turntable_panel.h"
+#include "platform/platform.h"
+#include "platform/platform_delay.h"
 #include "platform/platform_detector.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
+#include "programs/background_removal_runner.h"
+#include "programs/mask_and_photo_toolbar.h"
+#include "programs/mem_table.h"
+#include "programs/presets_manager.h"
+#include "programs/super_focus_runner.h"
+#include "programs/super_focus_toolbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,10 +98,8 @@ constexpr TResourceString rsLanguageFilesUpdated{"mainunit.rslanguagefilesupdate
 // The maker's download page, kept base64-encoded like the program's other addresses.
 constexpr const char* DownloadPageAddress = "aHR0cHM6Ly93d3cua2F2ZW5kYS5pbnZhbGlkL2Rvd25sb2FkLw==";
 
-constexpr int ThumbnailImageWidth = 150;
-constexpr int ThumbnailImageHeight = 132;
 constexpr int HtmlViewerMargin = 20;
-constexpr int LeftToolsWidth = 60;
+constexpr int ToolIconsWidth = 60;
 constexpr int LeftToolbarWidth = 270;
 constexpr int RightToolbarWidth = 168;
 
@@ -96,19 +113,6 @@ TMainWindowDevices ProgramDevices() {
         throw std::runtime_error("The capture program's devices are not initialised");
     }
     return TMainWindowDevices{*UIModel(), *CameraManager(), *PlatformManager(), *BoomtrakManager()};
-}
-
-TPanel* MakePanel(QWidget* parent, const char* name) {
-    auto* panel = new TPanel(parent);
-    panel->setObjectName(name);
-    panel->SetBevelOuter(bvNone);
-    return panel;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
 }
 
 std::string Base64Decoded(const char* text) {
@@ -134,9 +138,20 @@ TForm1::~TForm1() {
     for (const std::function<void()>& reset : modelResets_) {
         reset();
     }
-    TUIModel& model = devices_.Model;
+    for (std::int32_t i = 0; i < devices_.Cameras.GetCameraCount(); ++i) {
+        if (TCamera* camera = devices_.Cameras.GetCameraByIndex(i)) {
+            camera->OnPictureDownloaded = nullptr;
+        }
+    }
+    if (TPlatform* platform = devices_.Platforms.ConnectedPlatform()) {
+        platform->OnSettingsChange = nullptr;
+    }
+    devices_.Cameras.SetOnCurrentCameraChanged(nullptr);
     if (cameraListener_) {
         devices_.Cameras.UIEventManager().RemoveListener(cameraListener_);
+    }
+    if (backgroundRemoval_) {
+        devices_.Cameras.UIEventManager().RemoveListener(backgroundRemoval_);
     }
     if (platformListener_) {
         devices_.Platforms.EventManager->RemoveListener(platformListener_);
@@ -144,7 +159,7 @@ TForm1::~TForm1() {
     if (armListener_) {
         devices_.Arm.EventManager->RemoveListener(armListener_);
     }
-    model.ImageView = nullptr;
+    devices_.Model.ImageView = nullptr;
     if (TLogger* logger = Logger()) {
         logger->SetLogStrings(nullptr);
     }
@@ -161,7 +176,6 @@ void TForm1::FormCreate() {
     initialised_ = false;
     actions_ = std::make_unique<TMainActions>(this);
     BuildLayout();
-    CreateActions();
 
     imageOperations_ = std::make_unique<TImageOperations>();
     TVyxBGRAImageManipulation& view = ImageView();
@@ -176,7 +190,6 @@ void TForm1::FormCreate() {
     imageProcessor_->OnError = [this](TImageProcessor&, const std::exception_ptr& error) {
         HandleApplicationException(error);
     };
-
     if (TLogger* logger = Logger()) {
         logger->SetLogTarget(TLogger::TargetFile);
     }
@@ -187,18 +200,37 @@ void TForm1::FormCreate() {
     } catch (const std::exception& error) {
         Log(this, std::string("Language files not refreshed: ") + error.what());
     }
+    // The current preset: the table the panels and toolbars bind their fields to.
+    memdsCurrentPreset_ = std::make_unique<TMemTable>();
+    DefineCurrentPresetFields(*memdsCurrentPreset_);
+    memdsCurrentPreset_->AddField("PlatformLights", mftString, 100);
+    memdsCurrentPreset_->Open();
+    memdsCurrentPreset_->Append();
+    memdsCurrentPreset_->Post();
+    memdsCurrentPreset_->Edit();
+    currentPreset_ = std::make_unique<TCurrentPresetRecord>(*memdsCurrentPreset_);
+
+    BuildPanels();
+    CreateActions();
     RestoreSettings();
 
+    // The capture programs, their driver and the three listeners, in the order they hear the cameras.
+    maskAndPhoto_ = std::make_unique<TMaskAndPhotoToolbar>(model, imageOperations_.get());
+    backgroundRemoval_ = maskAndPhoto_->Runner();
+    superFocus_ = std::make_unique<TSuperFocusToolbar>(model, backgroundRemoval_);
+    pictureTaking_->BackgroundRemoval = backgroundRemoval_;
+    pictureTaking_->SuperFocus = &superFocus_->Runner();
+    devices_.Cameras.UIEventManager().AddListener(backgroundRemoval_);
     cameraListener_ = std::make_shared<TCameraUIEventListener>(*this, devices_);
     platformListener_ = std::make_shared<TPlatformUIEventListener>(*this, devices_);
     armListener_ = std::make_shared<TBoomtrakUIEventListener>(devices_.Model);
     devices_.Cameras.UIEventManager().AddListener(cameraListener_);
     devices_.Platforms.EventManager->AddListener(platformListener_);
     devices_.Arm.EventManager->AddListener(armListener_);
+    devices_.Cameras.SetOnCurrentCameraChanged([this](TCameraManager&) { CameraManagerCurrentCameraChanged(); });
 
     closeHandshake_ = std::make_unique<TCloseHandshake>(
         devices_, [this] { RestorePictureShotSettingsBeforeClosing(); }, [this] { SaveSettings(); });
-
     tmrUIUpdater_ = std::make_unique<QTimer>();
     tmrUIUpdater_->setInterval(500);
     connect(tmrUIUpdater_.get(), &QTimer::timeout, this, &TForm1::tmrUIUpdaterTimer);
@@ -206,10 +238,9 @@ void TForm1::FormCreate() {
     tmrCheckNewVersion_ = std::make_unique<QTimer>();
     tmrCheckNewVersion_->setInterval(60000);
     connect(tmrCheckNewVersion_.get(), &QTimer::timeout, this, [this] { actCheckAppVersionExecute(false); });
+    tools_->DeactivateSideTools(true);
     SetupBackgroundImage();
 }
-
-void TForm1::RestorePictureShotSettingsBeforeClosing() {}
 
 void TForm1::WireUIModel() {
     TUIModel& model = devices_.Model;
@@ -248,7 +279,6 @@ void TForm1::RestoreSettings() {
             [action](const std::string& text) { TMainActions::SetShortcutText(*action, text); }});
     }
     RestoreMainWindowSettings(*settings_, GetAppSettingsFileName());
-    // The values that only the window keeps as it stands.
     TUIModel& model = devices_.Model;
     imageOperations_->PictureBackgroundColor = StrToBGRAPixel(model.PictureBackgroundColor());
     imageOperations_->SetJPGCompressionQuality(model.JPGCompressionQualityValue());
@@ -293,60 +323,50 @@ void TForm1::BuildLayout() {
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
 
-    pnlLeftToolsContainer_ = MakePanel(central, "pnlLeftToolsContainer");
-    pnlLeftToolsContainer_->setFixedWidth(LeftToolsWidth);
-    columns->addWidget(pnlLeftToolsContainer_);
-    pnlLeftToolbar_ = MakePanel(central, "pnlLeftToolbar");
+    pnlLeftToolsContainer_ = MakePanel(central, "pnlLeftToolsContainer", true, 2, 2);
+    pnlLeftToolsContainer_->setFixedWidth(ToolIconsWidth);
+    pnlLeftToolbar_ = MakePanel(central, "pnlLeftToolbar", true, 4, 4);
     pnlLeftToolbar_->setFixedWidth(LeftToolbarWidth);
     pnlLeftToolbar_->hide();
-    columns->addWidget(pnlLeftToolbar_);
 
-    pnlCenterContent_ = new QWidget(central);
-    pnlCenterContent_->setObjectName("pnlCenterContent");
-    auto* rows = new QVBoxLayout(pnlCenterContent_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    PanelVyxImage_ = MakePanel(pnlCenterContent_, "PanelVyxImage");
+    pnlCenterContent_ = MakePanel(central, "pnlCenterContent", true, 0, 0);
+    cameraTabs_ = new TCameraTabs(pnlCenterContent_, devices_.Cameras);
+    AddToParentLayout(cameraTabs_);
+    cameraTabs_->OnTabChanged = [this](int port) { CameraTabsTabChanged(port); };
+    PanelVyxImage_ = new TPanel(pnlCenterContent_);
+    PanelVyxImage_->setObjectName("PanelVyxImage");
+    PanelVyxImage_->SetBevelOuter(bvNone);
     PanelVyxImage_->installEventFilter(this);
-    rows->addWidget(PanelVyxImage_, 1);
-    PanelPresets_ = MakePanel(pnlCenterContent_, "PanelPresets");
-    auto* presetsRows = new QVBoxLayout(PanelPresets_);
-    presetsRows->setContentsMargins(0, 0, 0, 0);
-    PanelPresetsTop_ = MakePanel(PanelPresets_, "PanelPresetsTop");
+    static_cast<QBoxLayout*>(pnlCenterContent_->layout())->addWidget(PanelVyxImage_, 1);
+    PanelPresets_ = MakePanel(pnlCenterContent_, "PanelPresets", true, 0, 0);
+    SetComponentTag(PanelPresets_, 200);
+    PanelPresetsTop_ = MakePanel(PanelPresets_, "PanelPresetsTop", false, 2, 2);
     PanelPresetsTop_->setFixedHeight(36);
-    lblPresets_ = MakeLabel(PanelPresetsTop_, "_lblPresets");
+    PanelPresetsTop_->setWindowTitle(tr("Presets"));
+    lblPresets_ = MakeLabel(PanelPresetsTop_, "_lblPresets", QString());
     lblPresets_->hide();
-    presetsRows->addWidget(PanelPresetsTop_);
     PanelPresets_->setFixedHeight(36);
-    rows->addWidget(PanelPresets_);
-    PanelBrowser_ = MakePanel(pnlCenterContent_, "PanelBrowser");
+    PanelBrowser_ = MakePanel(pnlCenterContent_, "PanelBrowser", true, 0, 0);
     PanelBrowser_->setFocusPolicy(Qt::StrongFocus);
-    auto* browserRows = new QVBoxLayout(PanelBrowser_);
-    browserRows->setContentsMargins(0, 0, 0, 0);
-    PanelBrowserMainHolder_ = MakePanel(PanelBrowser_, "PanelBrowserMainHolder");
-    browserRows->addWidget(PanelBrowserMainHolder_);
+    SetComponentTag(PanelBrowser_, 200);
+    PanelBrowserMainHolder_ = MakePanel(PanelBrowser_, "PanelBrowserMainHolder", true, 0, 0);
     PanelBrowser_->setFixedHeight(28);
-    rows->addWidget(PanelBrowser_);
-    columns->addWidget(pnlCenterContent_, 1);
+    pnlBottom_ = MakePanel(pnlCenterContent_, "pnlBottom", false, 8, 2);
+    lblImageInfo_ = MakeLabel(pnlBottom_, "_lblImageInfo", QString());
+    lblImageInfo_->setWordWrap(false);
+    lblCameraMode_ = MakeLabel(pnlBottom_, "_lblCameraMode", QString());
+    lblCameraMode_->setWordWrap(false);
+    lblProcessingCommands_ = MakeLabel(pnlBottom_, "lblProcessingCommands", QString());
+    lblProcessingCommands_->setWordWrap(false);
+    static_cast<QBoxLayout*>(pnlBottom_->layout())->setStretch(0, 1);
+    OnWidgetClick(lblImageInfo_, [this] { TakeSamplePicture(); });
+    OnWidgetClick(lblCameraMode_, [this] { CheckCameraMode(); });
 
-    pnlRightToolbar_ = MakePanel(central, "pnlRightToolbar");
+    pnlRightToolbar_ = MakePanel(central, "pnlRightToolbar", true, 4, 4);
     pnlRightToolbar_->setFixedWidth(RightToolbarWidth);
     pnlRightToolbar_->hide();
-    columns->addWidget(pnlRightToolbar_);
-    pnlRightToolsContainer_ = MakePanel(central, "pnlRightToolsContainer");
-    pnlRightToolsContainer_->setFixedWidth(LeftToolsWidth);
-    columns->addWidget(pnlRightToolsContainer_);
-
-    pnlBottom_ = MakePanel(this, "pnlBottom");
-    auto* status = new QHBoxLayout(pnlBottom_);
-    status->setContentsMargins(6, 2, 6, 2);
-    lblImageInfo_ = MakeLabel(pnlBottom_, "_lblImageInfo");
-    lblCameraMode_ = MakeLabel(pnlBottom_, "_lblCameraMode");
-    lblProcessingCommands_ = MakeLabel(pnlBottom_, "lblProcessingCommands");
-    status->addWidget(lblImageInfo_, 1);
-    status->addWidget(lblCameraMode_);
-    status->addWidget(lblProcessingCommands_);
-    rows->addWidget(pnlBottom_);
+    pnlRightToolsContainer_ = MakePanel(central, "pnlRightToolsContainer", true, 2, 2);
+    pnlRightToolsContainer_->setFixedWidth(ToolIconsWidth);
 
     // The picture panel: the background picture, the picture view, the information page and the error
     // panel, placed by LayoutPicturePanel.
@@ -373,9 +393,117 @@ void TForm1::BuildLayout() {
     errorPanel_ = new TErrorPanel(PanelVyxImage_, PanelPresetsTop_);
 }
 
+void TForm1::BuildPanels() {
+    TUIModel& model = devices_.Model;
+    tools_ = std::make_unique<TToolSwitcher>(model, pnlLeftToolsContainer_, pnlRightToolsContainer_, pnlLeftToolbar_,
+                                             pnlRightToolbar_);
+    cameraPanel_ = std::make_unique<TCameraPanel>(pnlLeftToolbar_, devices_, currentPreset_.get());
+    turntablePanel_ = std::make_unique<TTurntablePanel>(pnlLeftToolbar_, devices_, currentPreset_.get());
+    TToolSwitcher::TTool& camera =
+        tools_->AddTool("imgCameraTool", "pnlCameraTool", true, cameraPanel_->CameraControlPanel, tr("Camera"));
+    camera.LeftMode = 1;
+    TToolSwitcher::TTool& platform = tools_->AddTool("imgPlatformTool", "pnlPlatformTool", true,
+                                                     turntablePanel_->PlatformControlPanel, tr("Platform"));
+    platform.LeftMode = 2;
+    TToolSwitcher::TTool& info = tools_->AddTool("imgInfoTool", "pnlInfoTool", true, nullptr, tr("Information"));
+    info.Information = true;
+    tools_->OnShowInformation = [this] { ShowHtmlInfo(); };
+    pnlDetectTool_ = MakePanel(pnlLeftToolsContainer_, "pnlDetectTool", true, 0, 4);
+    imgDetect_ = new TToolImage(pnlDetectTool_, "imgDetect");
+    imgDetect_->setFixedSize(40, 40);
+    imgDetect_->setToolTip(tr("Detect camera and platform"));
+    imgDetect_->ShowPicture("imgDetect");
+    AddToParentLayout(imgDetect_);
+    imgDetect_->OnMouseDown = [this](TToolImage*, Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+        imgDetectClick(modifiers & Qt::ShiftModifier);
+    };
+    pnlDetectTool_->hide();
+    static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout())->addStretch(1);
+    static_cast<QBoxLayout*>(pnlRightToolsContainer_->layout())->addStretch(1);
+    imgPlatformActive_ = new TToolImage(platform.ToolPanel, "imgPlatformActive");
+    imgPlatformActive_->setFixedSize(12, 12);
+    imgPlatformActive_->move(2, 2);
+    SetComponentTag(imgPlatformActive_, 0);
+    imgPlatformActive_->ShowPicture("DeviceInactive");
+    cameraPanel_->imgCameraActive->ShowPicture("DeviceInactive");
+
+    overlays_ = std::make_unique<TLiveViewOverlays>(PanelVyxImage_, imageViewWidget_, ImageView(),
+                                                    *imageOperations_, devices_);
+    overlays_->OnStatusRefresh = [this] { UpdateStatusLine(); };
+    imageViewWidget_->OnCanvasPaint = [this](QPainter& painter) { overlays_->PictureViewAfterPaint(painter); };
+    pictureTaking_ = std::make_unique<TPictureTaking>(devices_, ImageView(), *imageOperations_, *imageProcessor_);
+    pictureTaking_->OnTakePictureControlsEnabled = [this](bool enabled) { SetTakePictureControlsEnabled(enabled); };
+    overlays_->OnTakePicture = [this] { actions_->Execute("actTakePicture"); };
+    cameraPanel_->imgTakePictureTool->OnClick = [this](TImage*) {
+        devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_TAKE_PICTURE));
+    };
+    cameraPanel_->OnAllLightsOff = [this] { turntablePanel_->Lights().AllLightsOff(); };
+    cameraPanel_->OnResetColorAdjustment = [] {};
+    turntablePanel_->OpenPlatformTool = [this] {
+        if (!turntablePanel_->PlatformControlPanel->isVisible()) {
+            tools_->ActivateTool(tools_->FindTool("imgPlatformTool")->Icon, false);
+        }
+    };
+    turntablePanel_->OnPlatformActive = [this](bool connected) {
+        SetComponentTag(imgPlatformActive_, connected ? 1 : 0);
+        imgPlatformActive_->ShowPicture(connected ? "DeviceActive" : "DeviceInactive");
+    };
+    turntablePanel_->OnHideDetectTool = [this] { pnlDetectTool_->hide(); };
+    turntablePanel_->OnAbortBackgroundRemoval = [this] {
+        if (backgroundRemoval_) {
+            backgroundRemoval_->Abort();
+        }
+    };
+    TProgramPanel& program = turntablePanel_->Program();
+    program.BasePictureFolder = [this] {
+        return TPictureTaking::ResolveBasePictureFolder(devices_.Model.ApplicationPicturesPath());
+    };
+    program.OnResetBackgroundRemoval = [this] {
+        if (backgroundRemoval_) {
+            backgroundRemoval_->Reset();
+        }
+    };
+    program.StartDialog = [](QWidget* owner, TStartSeriesRequest& request) {
+        return ShowStartProgramDialog(owner, request);
+    };
+    currentPreset_->AddFieldHandler([this](const std::string& field) {
+        if (field == "PlatformLights") {
+            turntablePanel_->Lights().ApplyLightsText(currentPreset_->FieldText(field));
+        } else {
+            cameraPanel_->CurrentPresetFieldChange(field);
+        }
+    });
+    WireDeviceHandlers();
+}
+
 void TForm1::CreateActions() {
     TMainActions& a = *actions_;
     auto menuAction = [this](QAction* action) { miApplication_->addAction(action); };
+    a.Add("actTakePicture", tr("Take Picture"), QKeySequence(Qt::CTRL | Qt::Key_Return),
+          [this] { pictureTaking_->actTakePictureExecute(); });
+    a.Add("actOpenCloseCameraTool", tr("Open/Close camera tool"), QKeySequence(),
+          [this] { tools_->imgToolClick(tools_->FindTool("imgCameraTool")->Icon); });
+    a.Add("actOpenClosePlatformTool", tr("Open/Close platform tool"), QKeySequence(),
+          [this] { tools_->imgToolClick(tools_->FindTool("imgPlatformTool")->Icon); });
+    TProgramPanel& program = turntablePanel_->Program();
+    a.Add("actPlatformProgramStart", tr("Start program"), QKeySequence(),
+          [&program] { program.actPlatformProgramStartExecute(); });
+    a.Add("actPlatformProgramPause", tr("Pause program"), QKeySequence(),
+          [&program] { program.actPlatformProgramPauseExecute(); });
+    a.Add("actPlatformProgramUnPause", tr("Continue program"), QKeySequence(),
+          [&program] { program.actPlatformProgramUnPauseExecute(); });
+    a.Add("actPlatformRotateLeft", tr("Rotate left"), QKeySequence(),
+          [this] { turntablePanel_->actPlatformRotateLeftExecute(); });
+    a.Add("actPlatformRotateRight", tr("Rotate right"), QKeySequence(),
+          [this] { turntablePanel_->actPlatformRotateRightExecute(); });
+    a.Add("actPlatformRotateStop", tr("Stop"), QKeySequence(), [this] { turntablePanel_->actPlatformRotateStopExecute(); });
+    a.Add("actVideoProgramStop", tr("Stop video"), QKeySequence(),
+          [this] { turntablePanel_->actVideoProgramStopExecute(); });
+    a.Add("actPlatformCalibration", tr("Platform calibration"), QKeySequence(),
+          [this] { turntablePanel_->actPlatformCalibrationExecute(); })
+        ->setEnabled(false);
+    a.Add("actBoomtrakSetPosition", tr("Set Boomtrak position"), QKeySequence(),
+          [this] { turntablePanel_->Arm().actBoomtrakSetPositionExecute(); });
     menuAction(a.Add("actOpenSettings", tr("Settings..."), QKeySequence(), [this] { actOpenSettingsExecute(); }));
     miApplication_->addSeparator();
     menuAction(a.Add("actCheckAppVersion", tr("Check for updates"), QKeySequence(),
@@ -396,6 +524,9 @@ void TForm1::CreateActions() {
     ftdi->setVisible(false);
     miApplication_->addSeparator();
     menuAction(a.Add("actApplicationExit", tr("Exit"), QKeySequence(), [this] { close(); }));
+    auto* testLight = miDebug_->addAction(tr("Test Light"));
+    testLight->setObjectName("miTestLight");
+    connect(testLight, &QAction::triggered, this, [this] { turntablePanel_->Lights().miTestLightClick(); });
     for (QAction* action : a.All()) {
         addAction(action);
     }
@@ -458,7 +589,7 @@ void TForm1::FormShow() {
             }
         }
         Log(this, "Initializing HTML Info ...");
-        ShowHtmlInfo();
+        tools_->ActivateTool(tools_->FindTool("imgInfoTool")->Icon, false);
         questions_->StartUpdateCheck(model);
         tmrCheckNewVersion_->setInterval(3000);
         tmrCheckNewVersion_->start();
@@ -466,7 +597,9 @@ void TForm1::FormShow() {
             detector->Start();
         }
         StartCameraVendorDetector(model.CameraVendor);
+        pnlDetectTool_->hide();
         lblPresets_->setText(PanelPresetsTop_->windowTitle());
+        cameraTabs_->UpdateCameraTabs(nullptr);
         ApplyTheme(this);
     } catch (const std::exception& error) {
         Log(this, std::string("FormShow error: ") + error.what());
@@ -480,6 +613,9 @@ void TForm1::LayoutPicturePanel() {
     htmlViewer_->setGeometry(area.adjusted(HtmlViewerMargin, HtmlViewerMargin, -HtmlViewerMargin, -HtmlViewerMargin));
     errorPanel_->FollowWidthSource();
     ImageView().AdjustBoundsToImage();
+    if (overlays_) {
+        overlays_->UIModelShowLVOverlayControlsChange();
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -520,7 +656,6 @@ void TForm1::ShowHtmlInfo() {
     } catch (const std::exception& error) {
         Log(this, error.what());
     }
-    ImageView().SetVisible(false);
     htmlViewer_->show();
     htmlViewer_->raise();
     htmlViewer_->setFocus();
@@ -552,6 +687,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
         QMainWindow::closeEvent(event);
     } else {
         event->ignore();
+    }
+}
+
+void TForm1::RestorePictureShotSettingsBeforeClosing() {
+    if (devices_.Model.OpenToolPanel != 3 || MaskAndPhotoTab() != mptMask) {
+        return;
+    }
+    const std::uint64_t before = PlatformTickCount();
+    RestorePictureShotSettings();
+    const TPlatform* platform = devices_.Platforms.ConnectedPlatform();
+    const auto start = std::chrono::steady_clock::now();
+    while (platform && platform->AllLightsSetTime < before &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2000)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 }
 
@@ -601,7 +750,14 @@ void TForm1::HandleApplicationException(const std::exception_ptr& error) {
     }
 }
 
-void TForm1::StopProgramsAfterProcessorError() {}
+void TForm1::StopProgramsAfterProcessorError() {
+    if (devices_.Platforms.IsProgramRunning()) {
+        turntablePanel_->actPlatformRotateStopExecute();
+    }
+    if (superFocus_ && superFocus_->Runner().Running) {
+        superFocus_->Runner().StopProgram();
+    }
+}
 
 void TForm1::ShowErrorPanel(const QString& text, int kind) {
     errorPanel_->ShowErrorPanel(text, kind);
@@ -647,7 +803,11 @@ void TForm1::actCheckAppVersionExecute(bool byUser) {
     if (status.HtmlPackageUpdated) {
         InfoMessageDlg(rsNewInformation.Text(), std::string(), MB_ICONINFORMATION, nullptr, std::string(), false,
                        true, 0, 0, true);
-        ShowHtmlInfo();
+        if (tools_->IsOpen(tools_->FindTool("imgInfoTool")->Icon) || htmlViewer_->isVisible()) {
+            ShowHtmlInfo();
+        } else {
+            tools_->ActivateTool(tools_->FindTool("imgInfoTool")->Icon, false);
+        }
     }
     if (status.LangPackageUpdated) {
         SetTranslationLanguage("en");
@@ -682,11 +842,14 @@ void TForm1::actOpenSettingsExecute() {
 }
 
 void TForm1::ShowAppInfo(int page) {
-    WithLiveViewTimerStopped([this, page] {
-        TAppInfoForm form(this, TAppInfoContentType{page, devices_.Model.ApplicationLanguage()});
-        form.SetAgreementMode(false);
-        form.exec();
-    });
+    devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
+    struct TRestart {
+        TCameraManager& Cameras;
+        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
+    } restart{devices_.Cameras};
+    TAppInfoForm form(this, TAppInfoContentType{page, devices_.Model.ApplicationLanguage()});
+    form.SetAgreementMode(false);
+    form.exec();
 }
 
 void TForm1::ShowLogWindow() {
@@ -705,15 +868,6 @@ void TForm1::ShowLogWindow() {
     logWindow_->raise();
 }
 
-template <class Body> void TForm1::WithLiveViewTimerStopped(Body&& body) {
-    devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{devices_.Cameras};
-    body();
-}
-
 // ---- IMainForm ----
 
 TVyxBGRAImageManipulation& TForm1::ImageView() const {
@@ -726,15 +880,7 @@ void TForm1::AttachPictureDownloadedHandler(TCamera& camera) {
 }
 
 void TForm1::CameraPictureDownloaded(TCamera& camera, const TBytes& stream, const TPictureInfo& info) {
-    TImageProgramCommandAdditionalInfo additional;
-    additional.CameraRotation = devices_.Model.LiveViewRotation();
-    TPictureData picture{stream, info};
-    auto command = std::make_unique<TMakeImageProgramCommandsCommand>(
-        &camera, imageOperations_.get(),
-        TakeImageProgram(*imageOperations_, ImageView().LiveViewOperations(), ImageView().GetResampledSize(),
-                         TPoint{ImageView().ImageInfo().CurrentX, ImageView().ImageInfo().CurrentY}),
-        picture, nullptr, nullptr, additional);
-    imageProcessor_->AddImageCommand(std::move(command));
+    pictureTaking_->CameraPictureDownloaded(camera, stream, info);
 }
 
 void TForm1::ShowBackgroundImage() {
@@ -744,12 +890,15 @@ void TForm1::ShowBackgroundImage() {
 
 void TForm1::BeginLiveView() {
     SetupBackgroundImage();
+    cameraPanel_->cbShowHideLVOverlayControls->SetChecked(true);
     ImageView().LiveViewMode = true;
-    ImageView().SetVisible(true);
     htmlViewer_->hide();
 }
 
-void TForm1::SetZoomOverlaysEnabled(bool, bool) {}
+void TForm1::SetZoomOverlaysEnabled(bool zoomIn, bool zoomOut) {
+    overlays_->imgZoomPlusOverlay->setEnabled(zoomIn);
+    overlays_->imgZoomMinusOverlay->setEnabled(zoomOut);
+}
 
 bool TForm1::CameraImageDimensionSet() {
     return ImageView().GetCameraImageDimension().IsSet();
@@ -759,17 +908,61 @@ void TForm1::SetCameraImageDimension(int width, int height) {
     ImageView().GetCameraImageDimension().SetDimension(width, height);
 }
 
-void TForm1::ReopenActiveRightTool() {}
+void TForm1::ReopenActiveRightTool() {
+    if (tools_->ActiveRightTool) {
+        tools_->ShowSideToolbar(true, tools_->ActiveRightTool, true);
+    }
+}
+
 void TForm1::ResetEditingTools() {}
-void TForm1::CloseRightTools() {}
+
+void TForm1::CloseRightTools() {
+    tools_->ShowSideToolbar(false, nullptr, true);
+}
+
 int TForm1::GetMaskAndPictureState() {
-    return 0;
+    return pictureTaking_->GetMaskAndPictureState();
 }
+
 TMaskAndPhotoTab TForm1::MaskAndPhotoTab() {
-    return mptNone;
+    if (!maskAndPhoto_) {
+        return mptNone;
+    }
+    return maskAndPhoto_->ShownTab() == TMaskAndPhotoToolbar::MaskTab ? mptMask : mptPicture;
 }
-void TForm1::RestorePictureShotSettings() {}
-void TForm1::ApplyMaskShotSettings() {}
+
+void TForm1::ApplyShotSettings(bool pictureShot) {
+    TUIModel& model = devices_.Model;
+    if (TCamera* camera = devices_.Cameras.GetCurrentCamera()) {
+        const int port = camera->GetPortNumber();
+        const TCameraShotValues& values = pictureShot ? camera->PictureShotValues : camera->MaskShotValues;
+        if (values.ShutterSpeed >= 0) {
+            devices_.Cameras.SendEvent(TCameraEvent::CreateWithParam(CEV_SET_CAMERA_SHUTTER_SPEED, values.ShutterSpeed));
+            model.SetShutterSpeedIndex(port, values.ShutterSpeed);
+        }
+        if (values.ApertureValue >= 0) {
+            devices_.Cameras.SendEvent(
+                TCameraEvent::CreateWithParam(CEV_SET_CAMERA_APERTURE_VALUE, values.ApertureValue));
+            model.SetApertureIndex(port, values.ApertureValue);
+        }
+        if (values.ISOSpeed >= 0) {
+            devices_.Cameras.SendEvent(TCameraEvent::CreateWithParam(CEV_SET_CAMERA_ISO_SPEED, values.ISOSpeed));
+            model.SetISOSpeedIndex(port, values.ISOSpeed);
+        }
+    }
+    if (TPlatform* platform = devices_.Platforms.ConnectedPlatform()) {
+        platform->SetLightsFromString(pictureShot ? platform->GetPictureLights() : platform->GetMaskLights());
+    }
+}
+
+void TForm1::RestorePictureShotSettings() {
+    ApplyShotSettings(true);
+}
+
+void TForm1::ApplyMaskShotSettings() {
+    ApplyShotSettings(false);
+}
+
 bool TForm1::PictureBrowserOpen() {
     return false;
 }
@@ -778,15 +971,6 @@ void TForm1::RefreshThumbnails(bool) {}
 void TForm1::SelectNewestPicture() {}
 void TForm1::ShowPicturePreview(const TCameraSavePictureSuccessUIEvent&) {}
 void TForm1::AskPresentationAction(const std::string&) {}
-void TForm1::PlatformProgramStarted() {}
-void TForm1::PlatformProgramEnded() {}
-void TForm1::PlatformProgramSerieStarted() {}
-void TForm1::PlatformProgramSerieEnded() {}
-void TForm1::PlatformPauseOn() {}
-void TForm1::PlatformPauseOff() {}
-void TForm1::PlatformPaused() {}
-
-void TForm1::TakeSamplePicture() {}
 
 void TForm1::ProcessMessages() {
     QCoreApplication::processEvents();

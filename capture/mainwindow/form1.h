@@ -22,21 +22,33 @@ class QLabel;
 class QMenu;
 class QTextBrowser;
 class QTimer;
+class TBackgroundRemovalRunner;
+class TCameraPanel;
+class TCameraTabs;
 class TCloseHandshake;
+class TCurrentPresetRecord;
 class TErrorPanel;
 class TImage;
 class TImageOperations;
 class TImageProcessor;
 class TImageViewWidget;
+class TLiveViewOverlays;
 class TMainActions;
+class TMaskAndPhotoToolbar;
+class TMemTable;
 class TPanel;
+class TPictureTaking;
+class TSuperFocusToolbar;
+class TToolImage;
+class TToolSwitcher;
+class TTurntablePanel;
 class TVyxBGRAImageManipulation;
+struct TCameraConnected;
 
 class TForm1 : public QMainWindow, public IMainForm {
     Q_OBJECT
 
 public:
-    // Devices: the program's managers and UI model unless given (tests).
     explicit TForm1(QWidget* parent = nullptr, std::shared_ptr<IStartUpQuestions> questions = nullptr);
     ~TForm1() override;
 
@@ -45,14 +57,13 @@ public:
     // Shows Text in the error panel; Kind 16 error, 48 warning, 80 yellow error, 0 hides it.
     void ShowErrorPanel(const QString& text, int kind);
 
-    // Saves the settings into "Kavenda.xml".
     void SaveSettings();
-    // The shown information page ("index.html" of the information folder).
     void ShowHtmlInfo();
-    // The background picture filled with the picture panel's colour, then the program's picture drawn.
     void SetupBackgroundImage();
     // Asks for a sample picture when a camera is connected.
     void TakeSamplePicture();
+    void UpdateStatusLine();
+    void CheckCameraMode();
 
     // IMainForm.
     void AttachPictureDownloadedHandler(TCamera& camera) override;
@@ -84,7 +95,7 @@ public:
     void ProcessMessages() override;
     void Delay(int milliseconds) override;
 
-    // For the tests and the other windows.
+    // The parts, for the tests and the other windows.
     TMainActions& Actions() const { return *actions_; }
     TMainWindowSettingsState& SettingsState() { return settingsState_; }
     TMainWindowSettings& Settings() { return *settings_; }
@@ -93,13 +104,31 @@ public:
     TVyxBGRAImageManipulation& ImageView() const;
     TImageOperations& ImageOperations() const { return *imageOperations_; }
     TImageProcessor& ImageProcessor() const { return *imageProcessor_; }
+    TCameraPanel& CameraPanel() const { return *cameraPanel_; }
+    TCameraTabs& CameraTabs() const { return *cameraTabs_; }
+    TTurntablePanel& TurntablePanel() const { return *turntablePanel_; }
+    TLiveViewOverlays& Overlays() const { return *overlays_; }
+    TPictureTaking& PictureTaking() const { return *pictureTaking_; }
+    TToolSwitcher& Tools() const { return *tools_; }
+    TMemTable& CurrentPresetTable() const { return *memdsCurrentPreset_; }
+    TCurrentPresetRecord& CurrentPreset() const { return *currentPreset_; }
     QTimer& tmrCheckNewVersion() const { return *tmrCheckNewVersion_; }
     QTimer& tmrUIUpdater() const { return *tmrUIUpdater_; }
     QLabel* lblProcessingCommands() const { return lblProcessingCommands_; }
+    QLabel* lblImageInfo() const { return lblImageInfo_; }
+    QLabel* lblCameraMode() const { return lblCameraMode_; }
     QTextBrowser* HtmlViewer() const { return htmlViewer_; }
     // The timer handlers; tests call them to tick.
     void tmrUIUpdaterTimer();
     void actCheckAppVersionExecute(bool byUser);
+
+    // ---- cameras (form1_cameras.cpp) ----
+    void UIModelCameraConnected(const TCameraConnected& connection);
+    void UIModelCameraDisconnected(const TCameraConnected& connection);
+    void UIModelCameraModeChange();
+    void CameraTabsTabChanged(int port);
+    void CameraManagerCurrentCameraChanged();
+    void imgDetectClick(bool withSimulatedCamera);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,24 +142,28 @@ private:
     void FormCreate();
     void FormShow();
     void BuildLayout();
+    void BuildPanels();
     void CreateActions();
     void WireUIModel();
+    void WireDeviceHandlers();
     void RestoreSettings();
-    // The window's place and size from the restored settings.
     void ApplyPlacement();
-    // Runs Body with the camera's live-view timer stopped.
-    template <class Body> void WithLiveViewTimerStopped(Body&& body);
     void LayoutPicturePanel();
     void UIModelApplicationLanguageChange();
     void ShowLogWindow();
     void ShowAppInfo(int page);
     void actOpenSettingsExecute();
-    // The picture every camera hands over after downloading it.
     void CameraPictureDownloaded(TCamera& camera, const TBytes& stream, const TPictureInfo& info);
-    // Before the settings are saved on closing: the mask-and-photo picture shot's settings come back.
     void RestorePictureShotSettingsBeforeClosing();
-    // An image-processor failure stops the running turntable and super-focus programs.
+    // The mask-and-photo shot's camera values and lights: the picture shot's or the mask shot's.
+    void ApplyShotSettings(bool pictureShot);
     void StopProgramsAfterProcessorError();
+    void SetTakePictureControlsEnabled(bool enabled);
+    void SetProgramControlsForCamera(bool cameraConnected);
+    // The picture view's mouse, as the overlays and tools need it.
+    void ViewMouseDown(int button, int x, int y);
+    void ViewMouseMove(int x, int y);
+    void ViewMouseUp(int button, int x, int y);
     // Sets a handler of the UI model and clears it again when the window goes.
     template <class F, class H> void Assign(F& field, H&& handler) {
         field = std::forward<H>(handler);
@@ -156,6 +189,7 @@ private:
     bool initialised_ = false;
     bool destroying_ = false;
     bool shown_ = false;
+    bool cameraModeWarning_ = false;
 
     // ---- owned objects ----
     std::unique_ptr<TMainActions> actions_;
@@ -164,6 +198,16 @@ private:
     std::unique_ptr<TCloseHandshake> closeHandshake_;
     std::unique_ptr<TImageOperations> imageOperations_;
     std::unique_ptr<TImageProcessor> imageProcessor_;
+    std::unique_ptr<TMemTable> memdsCurrentPreset_;
+    std::unique_ptr<TCurrentPresetRecord> currentPreset_;
+    std::unique_ptr<TMaskAndPhotoToolbar> maskAndPhoto_;
+    std::shared_ptr<TBackgroundRemovalRunner> backgroundRemoval_;
+    std::unique_ptr<TSuperFocusToolbar> superFocus_;
+    std::unique_ptr<TPictureTaking> pictureTaking_;
+    std::unique_ptr<TToolSwitcher> tools_;
+    std::unique_ptr<TCameraPanel> cameraPanel_;
+    std::unique_ptr<TTurntablePanel> turntablePanel_;
+    std::unique_ptr<TLiveViewOverlays> overlays_;
     std::shared_ptr<IUIEventListener> cameraListener_;
     std::shared_ptr<IUIEventListener> platformListener_;
     std::shared_ptr<IUIEventListener> armListener_;
@@ -177,6 +221,7 @@ private:
     TPanel* pnlLeftToolsContainer_ = nullptr;
     TPanel* pnlLeftToolbar_ = nullptr;
     QWidget* pnlCenterContent_ = nullptr;
+    TCameraTabs* cameraTabs_ = nullptr;
     TPanel* PanelVyxImage_ = nullptr;
     TImage* imgBackground_ = nullptr;
     TImageViewWidget* imageViewWidget_ = nullptr;
@@ -190,6 +235,9 @@ private:
     TPanel* pnlRightToolbar_ = nullptr;
     TPanel* pnlRightToolsContainer_ = nullptr;
     TPanel* pnlBottom_ = nullptr;
+    TPanel* pnlDetectTool_ = nullptr;
+    TToolImage* imgDetect_ = nullptr;
+    TToolImage* imgPlatformActive_ = nullptr;
     QLabel* lblImageInfo_ = nullptr;
     QLabel* lblCameraMode_ = nullptr;
     QLabel* lblProcessingCommands_ = nullptr;

@@ -212,9 +212,13 @@ struct TIconSet {
 
 void RegisterMainWindowArtwork() {
     TResourceList& resources = Resources();
-    auto add = [&resources](const std::string& name, int width, int height, const TDraw& draw) {
-        if (!resources.Find(name, "PNG")) {
-            resources.Add(name, "PNG", Png(width, height, draw));
+    // Real artwork stays; a name without one, or one still pointing at the placeholder, gets the drawing.
+    const TResourceEntry* placeholderEntry = resources.Find("Placeholder", "PNG");
+    const TBytes placeholder = placeholderEntry ? placeholderEntry->Data : TBytes();
+    auto add = [&resources, &placeholder](const std::string& name, int width, int height, const TDraw& draw) {
+        const TResourceEntry* entry = resources.Find(name, "PNG");
+        if (!entry || (!placeholder.empty() && entry->Data == placeholder)) {
+            resources.Replace(name, "PNG", Png(width, height, draw));
         }
     };
     // The tool icons, plain and active.

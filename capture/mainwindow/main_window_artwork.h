@@ -2,5 +2,6 @@
 // drawn by the program and registered as resources under the names the look loads them by.
 #pragma once
 
-// Adds every picture that the resources do not hold yet; needs the GUI application. Later calls add nothing.
+// Adds every picture that the resources do not hold yet or hold only as the placeholder; needs the GUI
+// application. Later calls change nothing.
 void RegisterMainWindowArtwork();

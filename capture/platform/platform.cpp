@@ -244,7 +244,8 @@ bool TPlatform::SendCalibrationCancel() {
 }
 
 bool TPlatform::SetCalibrationLight(bool On) {
-    if (!FunctionsInfo || FunctionsInfo->ExtendedFunctionValue != 1)
+    // The magnet method's red light, by the model's method (a model may know it without function info).
+    if (GetExtendedFunctionValue() != 1)
         return false;
     return SendBuffer(BuildCommand(PlatformCode::CalibrationLight, On ? 1 : 0)) == 0;
 }

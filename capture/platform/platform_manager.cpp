@@ -603,6 +603,27 @@ bool TPlatformManager::AreAllLightsAt100Percent() const {
     return p && p->AreAllLightsAt100Percent();
 }
 
+void TPlatformManager::StartCalibration() {
+    TPlatform* p = ConnectedPlatform();
+    if (p && p->TurnOffAllLights())
+        p->SetCalibrationLight(true);
+}
+
+bool TPlatformManager::DoCalibrate() {
+    TPlatform* p = ConnectedPlatform();
+    return p && p->SendCalibrationStart();
+}
+
+bool TPlatformManager::CancelCalibration() {
+    TPlatform* p = ConnectedPlatform();
+    return p && p->SendCalibrationCancel();
+}
+
+void TPlatformManager::EndCalibration() {
+    if (TPlatform* p = ConnectedPlatform())
+        p->SetCalibrationLight(false);
+}
+
 bool TPlatformManager::LaserCenteringOn() {
     if (!ConnectedPlatform())
         return false;

@@ -83,6 +83,12 @@ public:
     bool IsVideoRecording() const { return MovieProgramState == 3; }
     bool AreAllLightsOff() const;
     bool AreAllLightsAt100Percent() const;
+    // The calibration of the connected turntable: all lights off and, for the magnet method, its red
+    // light on; the start and cancel commands (false when not sent); the red light off again.
+    void StartCalibration();
+    bool DoCalibrate();
+    bool CancelCalibration();
+    void EndCalibration();
     bool LaserCenteringOn();
     bool LaserCenteringOff();
     bool SetStandby(int Value);

@@ -115,7 +115,7 @@ TBytes ReadSource(const std::string& name) {
 TEST(EmbeddedResources, EntriesAreFoundByNameInAnyCaseAndHoldTheFilesBytes) {
     RegisterEmbeddedResources();
     RegisterEmbeddedResources();
-    EXPECT_EQ(Resources().Count(), 187u);
+    EXPECT_EQ(Resources().Count(), 188u);
 
     const TResourceEntry* html = Resources().Find("HTML");
     ASSERT_NE(html, nullptr);

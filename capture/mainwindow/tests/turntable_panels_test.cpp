@@ -1,0 +1,248 @@
+#include "core/message_box.h"
+#include "core/ui_model.h"
+#include "mainwindow/arm_panel.h"
+#include "mainwindow/arrow_edit.h"
+#include "mainwindow/lights_panel.h"
+#include "mainwindow/program_panel.h"
+#include "mainwindow/tests/program_fixture.h"
+#include "mainwindow/turntable_logic.h"
+#include "platform/tests/platform_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace {
+
+std::vector<std::string> Texts(const std::vector<TStepAngleEntry>& entries) {
+    std::vector<std::string> texts;
+    for (const TStepAngleEntry& e : entries) {
+        texts.push_back(e.Text);
+    }
+    return texts;
+}
+
+TEST(TurntableLogic, StepAnglesCoverAFullTurnOrAreCentredOnAWorkAngle) {
+    EXPECT_EQ(Texts(StepAngleList(4, 360)),
+              (std::vector<std::string>{"  1.    0.0°", "  2.   90.0°", "  3.  180.0°", "  4.  270.0°"}));
+    const std::vector<TStepAngleEntry> partial = StepAngleList(5, 90);
+    std::vector<int> tenths;
+    for (const TStepAngleEntry& e : partial) {
+        tenths.push_back(e.Tenths);
+    }
+    EXPECT_EQ(tenths, (std::vector<int>{-450, -225, 0, 225, 450}));
+    EXPECT_EQ(partial[1].Text, "  2.  -22.5°");
+    ASSERT_EQ(StepAngleList(1, 90).size(), 1u);
+    EXPECT_EQ(StepAngleList(1, 90)[0].Tenths, -450);
+    EXPECT_TRUE(StepAngleList(0, 360).empty());
+    // A third of a turn keeps four decimals before the rounding to tenths.
+    EXPECT_EQ(StepAngleList(3, 360)[1].Tenths, 1200);
+    EXPECT_EQ(StepAngleList(7, 360)[1].Tenths, 514);
+}
+
+TEST(TurntableLogic, SphericalRowsShareAQuarterTurnOrFollowTheArmAngle) {
+    EXPECT_EQ(SphericalAngles(3, 40), (std::vector<int>{22, 44, 66})) << "90 / 4 = 22.5 rounds to the even 22";
+    EXPECT_EQ(SphericalAngles(1, 35), (std::vector<int>{35}));
+    EXPECT_EQ(SphericalAngles(2, 0), (std::vector<int>{30, 60}));
+}
+
+TEST(TurntableLogic, LightsTextAndCommonLevel) {
+    std::vector<TLightImageState> lights(3);
+    lights[0] = TLightImageState{"LIGHT_1", 1, "BB", 40, {}};
+    lights[1] = TLightImageState{"LIGHT_2", 2, "L1", -1, {100, 80, 80, 80, 80}};
+    lights[2] = TLightImageState{"LIGHT_116", 116, "", 60, {}};
+    EXPECT_EQ(BuildLightsText(lights), "BB=40,L1=100;80;80;80;80");
+    EXPECT_EQ(CommonLightLevel(lights), 0) << "a light of differing sections";
+    lights[1].Level = 40;
+    EXPECT_EQ(CommonLightLevel(lights), 40) << "the shadow channel does not count";
+    lights[0].Level = 0;
+    EXPECT_EQ(CommonLightLevel(lights), 40) << "an unlit light does not count";
+    lights[1].Level = 0;
+    EXPECT_EQ(CommonLightLevel(lights), 0);
+}
+
+TEST(TurntableLogic, APresetSendsALightOnlyWhenItChangesIt) {
+    auto light = TPlatformLight::Create<TPlatformRXLight>(3, 0, 0, 0);
+    light->Level = 60;
+    TRequestedLightState request;
+    request.Channel = 3;
+    request.Level = 60;
+    EXPECT_FALSE(LightRequestChangesLight(light.get(), request, true, 10));
+    request.Sections[2] = 10;
+    EXPECT_TRUE(LightRequestChangesLight(light.get(), request, true, 10)) << "a section differs";
+    request.Sections = {};
+    request.Level = 80;
+    EXPECT_TRUE(LightRequestChangesLight(light.get(), request, true, 10));
+    EXPECT_FALSE(LightRequestChangesLight(light.get(), request, false, 10)) << "old communication: both on";
+    request.Level = 0;
+    EXPECT_TRUE(LightRequestChangesLight(light.get(), request, false, 10));
+    EXPECT_TRUE(LightRequestChangesLight(nullptr, request, true, 10));
+}
+
+TEST(TurntableLogic, LightSlidersHaveOnePositionLessAboveTenPercentReaction) {
+    EXPECT_EQ(LightSliderMaximum(20), 9);
+    EXPECT_EQ(LightSliderMaximum(10), 10);
+    EXPECT_EQ(LightSliderMaximum(1), 10);
+}
+
+TEST(TurntableLogic, TheArmButtonCalibratesExecutesOrWaits) {
+    struct TCase {
+        int Angular, Vertical, AngleEdit, Angle, HeightEdit, Height;
+        bool Enabled;
+        const char* Caption;
+    };
+    for (const TCase& c : {TCase{2, 2, 30, 30, 100, 50, false, "✓ Execute"},
+                           TCase{2, 2, 31, 30, 100, 50, true, "✓ Execute"},
+                           TCase{2, 2, 30, 30, 102, 50, true, "✓ Execute"},
+                           TCase{1, 2, 31, 30, 100, 50, false, "✓ Execute"},
+                           TCase{2, 1, 30, 30, 100, 50, false, "✓ Execute"},
+                           TCase{0, 2, 30, 30, 100, 50, true, "✓ Calibrate"},
+                           TCase{2, 3, 30, 30, 100, 50, true, "✓ Calibrate"}}) {
+        const TArmButtonState s = ArmButtonState(c.Angular, c.Vertical, c.AngleEdit, c.Angle, c.HeightEdit, c.Height);
+        EXPECT_EQ(s.Enabled, c.Enabled) << c.Angular << c.Vertical;
+        EXPECT_EQ(s.Caption, c.Caption) << c.Angular << c.Vertical;
+    }
+}
+
+// The panels on a simulated turntable and camera arm.
+class TurntablePanels : public platform_test::PlatformHarness {
+protected:
+    void SetUp() override {
+        PlatformHarness::SetUp();
+        SetDialogService(dialogs);
+        devices = std::make_unique<TMainWindowDevices>(TMainWindowDevices{model, cameraManager, *manager, *arm});
+    }
+    void TearDown() override {
+        SetDialogService(nullptr);
+        PlatformHarness::TearDown();
+    }
+    std::shared_ptr<d2xx::SimDevice> ConnectTurntable(const std::string& profile) {
+        auto device = Attach("TT01", profile);
+        Detect();
+        Run(300);
+        Received(device);
+        return device;
+    }
+
+    TUIModel model;
+    TCameraManager cameraManager;
+    std::unique_ptr<TMainWindowDevices> devices;
+    std::shared_ptr<TRecordingDialogs> dialogs = std::make_shared<TRecordingDialogs>();
+    QWidget parent;
+};
+
+TEST_F(TurntablePanels, TheArmMovesToTheEditedAngleAndHalfTheItemHeight) {
+    TArmPanel panel(&parent, *devices);
+    auto armDevice = Attach("ARM01", "Boomtrak");
+    Detect();
+    Run(300);
+    Received(armDevice);
+    panel._edtBoomtrakAngularPosition->setValue(40);
+    panel._edtBoomtrakItemHeight->setValue(151);
+    panel.actBoomtrakSetPositionExecute();
+    Run(200);
+    const std::vector<platform_test::Bytes> frames = Received(armDevice);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[frames.size() - 2][2], 40);
+    EXPECT_EQ(frames.back()[2], 75) << "151 / 2";
+}
+
+TEST_F(TurntablePanels, AnArmAngleReportStartsTheWaitingProgramOnce) {
+    TArmPanel panel(&parent, *devices);
+    ConnectTurntable("GRANDO3");
+    model.StartProgramAfterArmMove = true;
+    model.SetArmAngle(30);
+    panel.UIModelArmAngleChange();
+    EXPECT_FALSE(model.StartProgramAfterArmMove);
+    Run(100);
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_PROGRAM_START), 1);
+    model.SetArmAngle(40);
+    panel.UIModelArmAngleChange();
+    Run(100);
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_PROGRAM_START), 1) << "without the flag only the knobs move";
+}
+
+TEST_F(TurntablePanels, StartingWithEveryStepAngleCheckedSendsNoAngleList) {
+    TProgramPanel panel(&parent, *devices);
+    ConnectTurntable("GRANDO3");
+    const int steps = manager->Platform->Settings->Steps;
+    model.SetPlatformSteps(steps);
+    model.SetPlatformWorkAngle(360);
+    panel.RebuildStepAngles();
+    ASSERT_EQ(panel._clbSelectedStepAngles->count(), steps);
+    int dialogs_shown = 0;
+    panel.StartDialog = [&](QWidget*, TStartSeriesRequest& r) {
+        ++dialogs_shown;
+        EXPECT_EQ(r.Steps, manager->Platform->Settings->Steps);
+        r.SeriesFolder = "/p/Serie_001_1V4H";
+        r.DialogFolderPrefix = "Shoe";
+        r.DialogPicturePattern = "[dp]_[c3]";
+        return true;
+    };
+    panel.actPlatformProgramStartExecute();
+    EXPECT_EQ(dialogs_shown, 1);
+    const TPlatformSettings& s = *manager->Platform->Settings;
+    EXPECT_TRUE(s.SelectedAngles.empty());
+    EXPECT_EQ(s.PictureName, "Shoe_[c3]");
+    EXPECT_EQ(s.PicturePath, "/p/Serie_001_1V4H");
+    EXPECT_EQ(model.PictureExplorerPath(), "/p/Serie_001_1V4H");
+}
+
+TEST_F(TurntablePanels, ContinuingWithoutACameraShowsTheCautionAndSendsNothing) {
+    TProgramPanel panel(&parent, *devices);
+    auto device = ConnectTurntable("GRANDO3");
+    panel.actPlatformProgramUnPauseExecute();
+    ASSERT_EQ(dialogs->Boxes.size(), 1u);
+    EXPECT_EQ(dialogs->Boxes[0].Text, "Please connect camera to continue presentation.");
+    EXPECT_EQ(dialogs->Boxes[0].Caption, "CAUTION! Camera disconnected");
+    Run(100);
+    EXPECT_TRUE(Received(device).empty());
+}
+
+TEST_F(TurntablePanels, ProgramMomentsSetTheControlStates) {
+    TProgramPanel panel(&parent, *devices);
+    ConnectTurntable("GRANDO3");
+    model.SetCameraConnected(TCameraConnected{true, "Cam", 1});
+    panel.PlatformConnected();
+    EXPECT_TRUE(panel.imgPlatformProgramStart->isEnabled());
+    EXPECT_FALSE(panel.imgPlatformStop->isEnabled());
+    panel.PlatformProgramStarted();
+    EXPECT_FALSE(panel.imgPlatformProgramStart->isEnabled());
+    EXPECT_TRUE(panel.imgPlatformStop->isEnabled());
+    EXPECT_FALSE(panel._edtPlatformProgramSteps->isEnabled());
+    EXPECT_FALSE(panel.PauseInContinueState());
+    panel.PlatformPaused();
+    EXPECT_TRUE(panel.PauseInContinueState());
+    panel.PlatformPauseOff();
+    EXPECT_FALSE(panel.PauseInContinueState());
+    panel.PlatformProgramEnded();
+    EXPECT_TRUE(panel.imgPlatformProgramStart->isEnabled());
+    EXPECT_FALSE(panel.imgPlatformStop->isEnabled());
+    EXPECT_TRUE(panel._edtPlatformProgramSteps->isEnabled());
+}
+
+TEST_F(TurntablePanels, LightReportsMakeTheLightPicturesAndTheLightsText) {
+    TLightsPanel panel(&parent, *devices, nullptr);
+    ConnectTurntable("GRANDO3");
+    TPlatform& platform = *manager->Platform;
+    ASSERT_FALSE(platform.Lights.empty());
+    for (const auto& light : platform.Lights) {
+        panel.UIModelUpdateLightStatus(light.get());
+    }
+    EXPECT_EQ(panel.LightImages().size(), platform.Lights.size());
+    TPlatformLight& first = *platform.Lights.front();
+    first.Level = 70;
+    panel.UIModelUpdateLightStatus(&first);
+    EXPECT_NE(model.PlatformLightsState().find(first.GetSectionCode() + "=70"), std::string::npos)
+        << model.PlatformLightsState();
+    EXPECT_TRUE(panel.rbRadioOn->isChecked());
+    TLightImage* image = panel.FindLightImage(first.GetName(), std::string());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(panel.FindLightImage(std::string(), first.GetSectionCode()), image);
+    panel.PlatformDisconnected();
+    EXPECT_TRUE(panel.LightImages().empty());
+}
+
+} // namespace

@@ -110,6 +110,11 @@ TRect TAutoCropSearch::GrowRegion(TPoint seed) {
             Log(sender_, "AutoCrop Invalid contrast value !");
             break;
         }
+        // A border below 0 widens the inner area past the picture: cells outside it are background.
+        if (p.x < 0 || p.y < 0 || p.x >= width_ || p.y >= height_) {
+            stack.pop_back();
+            continue;
+        }
         std::int32_t& cell = Cell(p.x, p.y);
         if (cell == CellObject) {
             region.Left = std::min(region.Left, p.x);

@@ -83,3 +83,15 @@ TEST(AutoCrop, ARegionThatTakesTooLongStops) {
     EXPECT_GE(r.Left, full.Left);
     EXPECT_LE(r.Right, full.Right);
 }
+
+TEST(AutoCrop, ABorderBelowZeroStaysInsideThePicture) {
+    // The inner area then reaches past the picture's edges; the region must not grow out of it.
+    TAutoCropParameters parameters = MaskAndPictureAutoCropParameters;
+    parameters.Border = -10;
+    TRect r;
+    // A dark object over the whole picture but for a white patch holding the background sample.
+    TBGRABitmap picture(100, 100, BGRABlack);
+    picture.FillRect(Rect(30, 90, 60, 100), BGRAWhite);
+    TImageOperations().FastAutoCrop(r, picture, parameters);
+    EXPECT_EQ(r, Rect(0, 0, 98, 98));
+}

@@ -36,6 +36,17 @@ bool IsHostVariable(const std::string& entry) {
     return false;
 }
 
+// The environment as the log shows it: the host's own entries in full, the inherited ones by name only,
+// since their values may hold secrets and the log travels in log archives.
+std::vector<std::string> LoggedEnvironment(const std::vector<std::string>& environment) {
+    std::vector<std::string> logged;
+    logged.reserve(environment.size());
+    for (const std::string& entry : environment) {
+        logged.push_back(IsHostVariable(entry) ? entry : entry.substr(0, entry.find('=')));
+    }
+    return logged;
+}
+
 void ReloadFiltranoSettings() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
@@ -92,7 +103,7 @@ void RunFiltranoHost(const TFiltranoParams& params, int pollIntervalMs, const st
     process.Parameters = FiltranoArguments(params);
     process.Environment = FiltranoEnvironment();
     Log(&tag, FORMAT("Executing %s with params: %s (env: %s)", process.Executable,
-                     CommaText(process.Parameters), CommaText(process.Environment)));
+                     CommaText(process.Parameters), CommaText(LoggedEnvironment(process.Environment))));
     try {
         process.Start();
     } catch (const std::system_error& error) {

@@ -82,12 +82,14 @@ protected:
 
 TEST_F(FiltranoLaunch, TheHostGetsItsArgumentsAndEnvironmentAndItsSettingsAreReadBack) {
     ::setenv("PLUGINS_PATH", "/elsewhere", 1);
+    ::setenv("KV_TEST_TOKEN", "s3cr3t-value", 1);
     const fs::path args = home.Path() / "args.txt";
     const fs::path env = home.Path() / "env.txt";
     Host({"args " + args.string(), "env " + env.string(), "err Info: Json path: \"x\"",
           "err !# jsonPath: \"/s.json\"", "copy " + (home.Path() / "saved.json").string() + " 3"});
     ASSERT_EQ(Run(), "");
     ::unsetenv("PLUGINS_PATH");
+    ::unsetenv("KV_TEST_TOKEN");
 
     EXPECT_EQ(ReadLines(args),
               (std::vector<std::string>{"Kavenda", "en", params.SettingsFile, params.ImagePath}));
@@ -98,6 +100,10 @@ TEST_F(FiltranoLaunch, TheHostGetsItsArgumentsAndEnvironmentAndItsSettingsAreRea
         EXPECT_EQ(std::count(entries.begin(), entries.end(), entry), 1) << entry;
     }
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "PLUGINS_PATH=/elsewhere"), 0);
+    // inherited variables reach the host but the log names them only
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "KV_TEST_TOKEN=s3cr3t-value"), 1);
+    EXPECT_EQ(log.Count("s3cr3t-value"), 0);
+    EXPECT_EQ(log.Count("KV_TEST_TOKEN"), 1);
     EXPECT_EQ(log.Count("Found output token:  jsonPath: \"/s.json\""), 1);
     EXPECT_EQ(log.Count("exit code 0"), 1);
     EXPECT_EQ(PresetNames(), std::vector<std::string>{"After"});

@@ -100,18 +100,18 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
 
 namespace {
 
-// Moves a regular file to another file system: copied to a new file at To (never replacing one), flushed,
-// given the source's mode and time, then the source is removed. A failed copy leaves nothing at To.
-std::error_code MoveFileAcrossFileSystems(const std::string& from, const std::string& to) {
+// Copies a regular file to a new file at To (never replacing one), flushed, with the source's mode and
+// times. A failed copy leaves nothing at To.
+std::error_code CopyFileToNew(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         return LastError();
     }
     struct stat info {};
-    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
-        // A folder cannot be moved to another file system by a rename.
+    if (::fstat(in, &info) != 0) {
+        const std::error_code error = LastError();
         ::close(in);
-        return std::make_error_code(std::errc::cross_device_link);
+        return error;
     }
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
     if (out < 0) {
@@ -145,9 +145,51 @@ std::error_code MoveFileAcrossFileSystems(const std::string& from, const std::st
     ::close(in);
     if (error) {
         ::unlink(to.c_str());
+    }
+    return error;
+}
+
+// Copies a folder tree of regular files and folders to a new folder at To, which must not exist.
+std::error_code CopyTreeToNew(const std::string& from, const std::string& to) {
+    struct stat info {};
+    if (::lstat(from.c_str(), &info) != 0) {
+        return LastError();
+    }
+    if (S_ISREG(info.st_mode)) {
+        return CopyFileToNew(from, to);
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        // Links and special files are not carried across file systems.
+        return std::make_error_code(std::errc::operation_not_supported);
+    }
+    if (::mkdir(to.c_str(), info.st_mode & 07777) != 0) {
+        return LastError();
+    }
+    std::error_code listing;
+    for (fs::directory_iterator entry(from, listing), end; !listing && entry != end; entry.increment(listing)) {
+        const std::string name = entry->path().filename().string();
+        if (const std::error_code error = CopyTreeToNew(from + "/" + name, to + "/" + name)) {
+            return error;
+        }
+    }
+    return listing;
+}
+
+// Moves a file or folder to another file system: the whole tree is copied first and the source removed
+// only when the copy is complete; a failed copy is removed again and the source stays as it was.
+std::error_code MoveAcrossFileSystems(const std::string& from, const std::string& to) {
+    if (PathExists(to)) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    if (const std::error_code error = CopyTreeToNew(from, to)) {
+        std::error_code ignored;
+        if (error != std::errc::file_exists) {
+            fs::remove_all(to, ignored);
+        }
         return error;
     }
-    ::unlink(from.c_str());
+    std::error_code ignored;
+    fs::remove_all(from, ignored);
     return {};
 }
 
@@ -159,7 +201,7 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to) 
         return {};
     }
     if (errno == EXDEV) {
-        return MoveFileAcrossFileSystems(from, to);
+        return MoveAcrossFileSystems(from, to);
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return LastError();
@@ -173,7 +215,7 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to) 
     }
     if (!S_ISDIR(info.st_mode)) {
         if (::link(from.c_str(), to.c_str()) != 0) {
-            return errno == EXDEV ? MoveFileAcrossFileSystems(from, to) : LastError();
+            return errno == EXDEV ? MoveAcrossFileSystems(from, to) : LastError();
         }
         ::unlink(from.c_str());
         return {};
@@ -181,7 +223,10 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to) 
     if (PathExists(to)) {
         return std::make_error_code(std::errc::file_exists);
     }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        return {};
+    }
+    return errno == EXDEV ? MoveAcrossFileSystems(from, to) : LastError();
 }
 
 std::error_code WriteNewFile(const std::string& path, const TBytes& data) {

@@ -18,7 +18,7 @@ bool IsFolder(const std::string& path);
 std::vector<std::string> FileNamesIn(const std::string& folder);
 
 // Renames a file or folder; fails with EEXIST when To already exists (Linux rename would replace it). A
-// file is moved to another file system by a copy that is complete before the source goes.
+// file or folder is moved to another file system by a copy that is complete before the source goes.
 std::error_code RenameNoReplace(const std::string& from, const std::string& to);
 
 // Writes Data to a new file at Path; fails with EEXIST when anything is there already. A failed write

@@ -204,6 +204,38 @@ TEST_F(PictureStoreTest, ASourceFileOnAnotherFileSystemIsMovedWhole) {
     fs::remove(source);
 }
 
+TEST_F(PictureStoreTest, AFolderOnAnotherFileSystemIsMovedWholeOrNotAtAll) {
+    struct stat shm {};
+    struct stat here {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(folder.c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
+        GTEST_SKIP() << "no second file system";
+    }
+    const fs::path source = fs::path("/dev/shm") / ("kv-move-" + std::to_string(::getpid()) + ".mask");
+    fs::create_directories(source / "work");
+    Touch(source / "mask.png", "mask");
+    Touch(source / "work" / "shot.jpg", "shot");
+    const fs::path target = folder / "P001.mask";
+    ASSERT_FALSE(RenameNoReplace(source.string(), target.string()));
+    EXPECT_EQ(Read(target / "mask.png"), "mask");
+    EXPECT_EQ(Read(target / "work" / "shot.jpg"), "shot");
+    EXPECT_FALSE(fs::exists(source));
+
+    // A taken target keeps both folders as they were.
+    fs::create_directories(source);
+    Touch(source / "mask.png", "second");
+    EXPECT_EQ(RenameNoReplace(source.string(), target.string()), std::errc::file_exists);
+    EXPECT_EQ(Read(target / "mask.png"), "mask");
+    EXPECT_EQ(Read(source / "mask.png"), "second");
+
+    // A tree that cannot be copied whole leaves nothing at the target and the source in place.
+    fs::create_symlink("mask.png", source / "link");
+    const fs::path other = folder / "P002.mask";
+    EXPECT_TRUE(RenameNoReplace(source.string(), other.string()));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(Read(source / "mask.png"), "second");
+    fs::remove_all(source);
+}
+
 TEST_F(PictureStoreTest, AFolderThatCannotBeMadeIsReported) {
     Touch(folder / "taken");
     TPictureInfo info = Info("P");

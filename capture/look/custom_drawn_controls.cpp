@@ -901,6 +901,22 @@ bool TCDEdit::HandleEditingKey(int key, bool shift) {
     return true;
 }
 
+QString TCDEdit::FilterThroughKeyPress(const QString& text) {
+    if (!OnKeyPress) {
+        return text;
+    }
+    QString kept;
+    for (QChar c : text) {
+        if (c != '\r' && c != '\n') {
+            OnKeyPress(this, c);
+        }
+        if (!c.isNull()) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
 void TCDEdit::HandleTypedChar(QChar c) {
     if (OnKeyPress) {
         OnKeyPress(this, c);
@@ -984,7 +1000,7 @@ void TCDEdit::keyReleaseEvent(QKeyEvent* event) {
             break;
         case Qt::Key_V:
             if (!readOnly_) {
-                InsertText(QApplication::clipboard()->text());
+                InsertText(FilterThroughKeyPress(QApplication::clipboard()->text()));
             }
             break;
         case Qt::Key_X:

@@ -272,6 +272,8 @@ protected:
     // Removes the selected text and puts the caret where it began.
     void DeleteSelection();
     void InsertText(const QString& text);
+    // Text with every character that OnKeyPress drops left out; line breaks stay.
+    QString FilterThroughKeyPress(const QString& text);
     QString CurrentLine() const;
     // Where the text area begins and how wide it is.
     virtual int TextOffsetX() const { return 0; }

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class QEvent;
+class QObject;
+class QLineEdit;
 class QWidget;
 
 // Modal results, as the dialogs answer them.
@@ -31,3 +34,10 @@ void ThemeFormOnShow(QWidget* form, bool hookFirst = true);
 
 // Places a window in the middle of the screen it is on.
 void CentreOnDesktop(QWidget* window);
+
+// Keeps a one-line field to the characters of a file name (IsValidFileNameChar): a typed character it
+// rejects is dropped, pasting by key takes only the clipboard's valid characters, and nothing is dropped
+// into it. Call from the field's event filter; true when the event was handled here.
+bool FilterFileNameInput(QLineEdit* field, QEvent* event);
+// Installs Watcher as Field's event filter (which calls FilterFileNameInput) and refuses drops.
+void KeepToFileNameChars(QLineEdit* field, QObject* watcher);

@@ -7,7 +7,6 @@
 #include "look/form_support.h"
 #include "ui_multirename_form.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -104,7 +103,7 @@ TMultirenameForm::TMultirenameForm(QWidget* owner, const std::string& path)
     QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     QObject::connect(edtPrefix, &QLineEdit::textChanged, this,
                      [this] { RunGuarded([this] { UpdateNewNames(); }); });
-    edtPrefix->installEventFilter(this);
+    KeepToFileNameChars(edtPrefix, this);
     btnRename->OnClick = [this](TBCButton*) { RunGuarded([this] { btnRenameClick(); }); };
     btnClose->OnClick = [this](TBCButton*) { btnCloseClick(); };
 
@@ -231,12 +230,8 @@ void TMultirenameForm::btnCloseClick() {
 }
 
 bool TMultirenameForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtPrefix && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty() && text[0].unicode() > 31 && text[0].unicode() != 127 &&
-            (text[0].unicode() > 127 || !IsValidFileNameChar(static_cast<char>(text[0].unicode())))) {
-            return true; // a character a file name cannot hold
-        }
+    if (watched == edtPrefix && FilterFileNameInput(edtPrefix, event)) {
+        return true;
     }
     return TKavendaForm::eventFilter(watched, event);
 }

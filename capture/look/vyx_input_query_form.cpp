@@ -1,11 +1,9 @@
 #include "look/vyx_input_query_form.h"
 
-#include "core/picture_files.h"
 #include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
 #include "ui_vyx_input_query_form.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -31,7 +29,7 @@ TVyxInputQueryForm::TVyxInputQueryForm(QWidget* owner, const std::string& captio
     lblPrompt->setText(QString::fromStdString(prompt));
     lblPrompt->setVisible(!prompt.empty());
     edtValue->setText(QString::fromStdString(value));
-    edtValue->installEventFilter(this);
+    KeepToFileNameChars(edtValue, this);
     btnOK->OnClick = [this](TCDButtonControl*) { btnOKClick(); };
     btnCancel->OnClick = [this](TCDButtonControl*) { btnCancelClick(); };
 }
@@ -65,13 +63,10 @@ void TVyxInputQueryForm::btnCancelClick() {
 
 bool TVyxInputQueryForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edtValue) {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            const ushort c = text.isEmpty() ? 0 : text[0].unicode();
-            if (c > 31 && c != 127 && (c > 127 || !IsValidFileNameChar(static_cast<char>(c)))) {
-                return true; // the key becomes nothing
-            }
-        } else if (event->type() == QEvent::ContextMenu && SuppressContextMenu) {
+        if (FilterFileNameInput(edtValue, event)) {
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu && SuppressContextMenu) {
             return true; // handled: no menu, so nothing can be pasted through it
         }
     }

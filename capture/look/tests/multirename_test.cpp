@@ -3,7 +3,9 @@
 #include "look/form_support.h"
 #include "look/multirename_form.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +169,10 @@ TEST_F(TPicturesFolder, DialogListsRenamesAndFollowsThePicture) {
     EXPECT_EQ(form->StatusPanel->text().toStdString(), "Folder: " + folder);
     EXPECT_EQ(form->lvFileList->topLevelItem(0)->text(2), "3 B");
 
+    QGuiApplication::clipboard()->setText("a/../b");
+    QTest::keyClick(form->edtPrefix, Qt::Key_V, Qt::ControlModifier); // no way out of the folder
+    EXPECT_EQ(form->edtPrefix->text(), "a..b");
+    form->edtPrefix->clear();
     QTest::keyClicks(form->edtPrefix, "Ri ng/");
     EXPECT_EQ(form->edtPrefix->text(), "Ring");
     EXPECT_EQ(form->lvFileList->topLevelItem(2)->text(1), "Ring003.JPG");

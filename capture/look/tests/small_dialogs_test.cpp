@@ -5,6 +5,7 @@
 #include "look/vyx_input_query_form.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,18 @@ TEST_F(TSmallDialogs, InputQueryCaptionPromptAndValue) {
     cancelled.show();
     cancelled.btnCancel->Click();
     EXPECT_EQ(cancelled.result(), mrCancel);
+}
+
+TEST_F(TSmallDialogs, InputQueryPastesOnlyFileNameCharacters) {
+    TVyxInputQueryForm query(nullptr, "", "", "IMG");
+    query.show();
+    query.edtValue->end(false);
+    QApplication::clipboard()->setText(QString::fromUtf8("_1/../x \xC3\xA9"));
+    QTest::keyClick(query.edtValue, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(query.GetValue(), "IMG_1..x");
+    QTest::keyClick(query.edtValue, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(query.GetValue(), "IMG_1..x_1..x");
+    EXPECT_FALSE(query.edtValue->acceptDrops());
 }
 
 TEST_F(TSmallDialogs, InputQueryContextMenuOnlyWhenAllowed) {

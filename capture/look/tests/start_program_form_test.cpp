@@ -6,6 +6,7 @@
 #include "look/start_program_form.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -70,6 +71,9 @@ TEST_F(TStartProgramFixture, PrefixFieldsTakeOnlyFileNameCharacters) {
     form.edtDirPrefix->SetTextValue("");
     QTest::keyClicks(form.edtDirPrefix, "S e/r");
     EXPECT_EQ(form.edtDirPrefix->Text(), "Ser");
+    QApplication::clipboard()->setText("/../x y");
+    QTest::keyClick(form.edtDirPrefix, Qt::Key_V, Qt::ControlModifier); // pasted text is filtered too
+    EXPECT_EQ(form.edtDirPrefix->Text(), "Ser..xy");
 }
 
 TEST_F(TStartProgramFixture, StartValidatesAndChecksTheFolder) {

@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/tool_run.h"
+#include "imaging/picture_editor_launch.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,7 +19,6 @@ namespace {
 
 std::mutex toolsLock;
 std::string ffplayOverride;
-std::string editorOverride;
 TDocumentOpener documentOpener;
 
 QStringList ToQStringList(const std::vector<std::string>& arguments) {
@@ -47,13 +47,11 @@ std::string FFplayPath() {
 }
 
 void SetImageEditorPath(const std::string& path) {
-    std::lock_guard<std::mutex> guard(toolsLock);
-    editorOverride = path;
+    SetPictureEditorPath(path);
 }
 
 std::string ImageEditorPath() {
-    std::lock_guard<std::mutex> guard(toolsLock);
-    return editorOverride.empty() ? GetAppDir() + "Imprella" : editorOverride;
+    return PictureEditorPath();
 }
 
 void SetDocumentOpener(TDocumentOpener opener) {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
-const char* const DefaultTessivarURL = "https://account.tessivar.example/api/account";
+const char* const DefaultTessivarURL = "https://tessivar.kavenda.invalid/license/index.php";
 
 namespace {
 
@@ -298,13 +298,13 @@ const std::vector<TSettingKey>& KeyTable() {
         TextKey(
             "TextureFileName", [](auto& s) -> auto& { return s.TextureFileName; }),
         BooleanKey(
-            "Quillane.Checkbox1360", [](auto& s) -> auto& { return s.Quillane.Checkbox1360; }, false),
+            "Quillane.Checkbox1360", [](auto& s) -> auto& { return s.Quillane.MediumChecked; }, false),
         BooleanKey(
-            "Quillane.CheckboxOrig", [](auto& s) -> auto& { return s.Quillane.CheckboxOrig; }, false),
+            "Quillane.CheckboxOrig", [](auto& s) -> auto& { return s.Quillane.LargeChecked; }, false),
         TextKey(
             "Quillane.DirectoryName", [](auto& s) -> auto& { return s.Quillane.DirectoryName; }),
         IntegerKey(
-            "Quillane.Width", [](auto& s) -> auto& { return s.Quillane.Width; }, 500),
+            "Quillane.Width", [](auto& s) -> auto& { return s.Quillane.DefaultWidth; }, 500),
         // The automatic-crop keys are the capture program's too: read, never written.
         ReadOnly(IntegerKey(
             "AutoCrop.Border", [](auto& s) -> auto& { return s.AutoCrop.Border; }, 6)),

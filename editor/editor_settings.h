@@ -6,6 +6,7 @@
 #include "imageview/reflection.h"
 #include "imaging/image_operations.h"
 #include "imaging/picture_compositing.h"
+#include "publish/quillane_presentation.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,14 +14,6 @@
 #include <vector>
 
 class TXMLPropStorage;
-
-// The web presentation creator's four values, kept by the editor.
-struct TQuillaneSettings {
-    bool Checkbox1360 = false;
-    bool CheckboxOrig = false;
-    std::string DirectoryName;
-    std::int32_t Width = 500;
-};
 
 // Everything the editor keeps in the settings file. Values without a fixed default start as the
 // program's current ones (the image view's shadow, texture and reflection parameters), which an absent
@@ -35,7 +28,9 @@ struct TEditorSettings {
     // The texture the texture panel loaded last; a text that names no file when none is loaded.
     std::string TextureFileName;
     TReflectionParameters Reflection;
-    TQuillaneSettings Quillane;
+    // The web presentation creator's values; the editor keeps the width, the two check boxes ("1360" is
+    // the medium size, "Orig" the large one) and the folder name.
+    TQuillaneStoredSettings Quillane;
     // Contrast, the fixed 1, padding, border, diameter, light difference.
     TAutoCropParameters AutoCrop{90, 1, 10, 6, 28, 0};
     std::string ApplicationLanguage = "en";

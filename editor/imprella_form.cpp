@@ -35,6 +35,8 @@
 #include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 #include "publish/tessivar_account_key.h"
+#include "publish/ui/please_wait_adapter.h"
+#include "publish/ui/quillane_creator_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,6 +157,7 @@ TForm1::~TForm1() {
     Log(this, "Application END");
     FFormResizeTimer.stop();
     SendPackageWizzard.reset();
+    QuillaneCreator.reset();
     TextWatermarkPanel.reset();
     if (ImageViewWidget)
         ImageView().SetUndoRedo(nullptr);
@@ -202,6 +205,13 @@ void TForm1::FormCreate(const std::string& programPath, const std::vector<std::s
     CropToolOpen = false;
     RotateToolOpen = false;
     ImageOperations->ImageLoaded = false;
+    OpenQuillaneCreator = [this](const std::string& path, TQuillaneStoredSettings& values) {
+        // A window of its own: the editor has no picture browser for it to refresh.
+        QuillaneCreator = std::make_unique<TQuillaneCreatorForm>(nullptr, path, MakePleaseWaitFactory(this));
+        QuillaneCreator->RefreshPictureBrowser = nullptr;
+        QuillaneCreator->StoredSettings = &values;
+        QuillaneCreator->show();
+    };
 
     BuildWindow();
 
@@ -933,13 +943,8 @@ void TForm1::OpenQuillaneTool(const std::string& picturePath) {
         if (answer != 0)
             return;
     }
-    if (OpenQuillaneCreator) {
+    if (OpenQuillaneCreator)
         OpenQuillaneCreator(picturePath, Settings.Quillane);
-        return;
-    }
-    Log(this, "QUILLANE Creator is not available");
-    AppMessageBox("The QUILLANE Creator is not part of this version.", std::string(), MB_ICONINFORMATION,
-                  false);
 }
 
 bool TForm1::EnsureAccountKey() {

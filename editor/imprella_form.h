@@ -34,6 +34,7 @@ class TImage;
 class TImageResizeToolBarForm;
 class TImageViewWidget;
 class TPanel;
+class TQuillaneCreatorForm;
 class TRemoveBackgroundToolBarForm;
 class TRotateToolBarForm;
 class TShadowPanel;
@@ -169,8 +170,11 @@ public:
     TWaitWindowFactory WaitWindowFactory;
     void RunWithWait(const std::function<void()>& step, bool marquee = false,
                      const std::string& message = PleaseWaitMessage);
-    // The web presentation creator; none in this build (the tool says so).
-    std::function<void(const std::string& path, TQuillaneSettings& values)> OpenQuillaneCreator;
+    // Opens the web presentation creator on the picture's folder with the editor's stored values; the
+    // program's creator window unless replaced.
+    std::function<void(const std::string& path, TQuillaneStoredSettings& values)> OpenQuillaneCreator;
+    // The creator window opened last; it stays open beside the editor.
+    std::unique_ptr<TQuillaneCreatorForm> QuillaneCreator;
 
     // --- Tool panel forms and panels.
     std::unique_ptr<TRemoveBackgroundToolBarForm> FRemoveBackgroundToolBarForm;

@@ -26,6 +26,7 @@
 #include "mainwindow/toolbars/image_resize_tool_bar_form.h"
 #include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "mainwindow/toolbars/rotate_tool_bar_form.h"
+#include "publish/ui/quillane_creator_form.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,25 @@ TEST_F(EditorForm, ToolsOpenOneAtATime) {
     const TColor open = ControlColor(crop->Column);
     form.ToolMouseEnter(crop->Image, false);
     EXPECT_EQ(ControlColor(crop->Column), open) << "hovering the open tool changes nothing";
+}
+
+TEST_F(EditorForm, TheWebPresentationToolOpensTheCreatorOnTheEditorsValues) {
+    TForm1& form = OpenPicture();
+    form.Settings.Quillane.DirectoryName.clear();
+    Boxes().Answer = IDNO;
+    form.imgToolClick(form.Tool("imgQuillaneTool")->Image);
+    EXPECT_EQ(form.QuillaneCreator, nullptr) << "declining the question opens nothing";
+
+    Boxes().Answer = IDYES;
+    form.imgToolClick(form.Tool("imgQuillaneTool")->Image);
+    ASSERT_NE(form.QuillaneCreator, nullptr);
+    EXPECT_EQ(form.QuillaneCreator->StoredSettings, &form.Settings.Quillane);
+    EXPECT_FALSE(form.QuillaneCreator->RefreshPictureBrowser);
+    EXPECT_TRUE(form.QuillaneCreator->isVisible());
+    EXPECT_FALSE(form.QuillaneCreator->isModal());
+    Settle();
+    form.QuillaneCreator->close();
+    EXPECT_FALSE(form.Settings.Quillane.DirectoryName.empty()) << "the creator writes its values back";
 }
 
 TEST_F(EditorForm, CropWithItsPresetsAndTheClearedBackground) {

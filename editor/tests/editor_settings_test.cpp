@@ -44,7 +44,7 @@ TEST_F(EditorSettings, AFileWithoutTheEditorsKeysGivesTheDefaults) {
     EXPECT_EQ(settings.AutoCrop.Reserved, 1);
     EXPECT_EQ(settings.AutoCrop.ThresholdOffset, 0);
     EXPECT_EQ(settings.Texture.Mode, TTextureParametersMode::tpStretch);
-    EXPECT_EQ(settings.Quillane.Width, 500);
+    EXPECT_EQ(settings.Quillane.DefaultWidth, 500);
     EXPECT_FALSE(settings.Maximized);
     EXPECT_EQ(settings.ApplicationLanguage, "en");
     EXPECT_EQ(settings.Shadow.Radius, 17) << "an absent shadow key keeps the current value";
@@ -72,9 +72,9 @@ TEST_F(EditorSettings, ValuesAreReadInTheirTextForms) {
     EXPECT_TRUE(settings.Texture.Grey);
     EXPECT_EQ(settings.Texture.Opacity, 99);
     EXPECT_DOUBLE_EQ(settings.Reflection.Gamma, 0.75);
-    EXPECT_TRUE(settings.Quillane.Checkbox1360);
-    EXPECT_TRUE(settings.Quillane.CheckboxOrig);
-    EXPECT_EQ(settings.Quillane.Width, 500);
+    EXPECT_TRUE(settings.Quillane.MediumChecked);
+    EXPECT_TRUE(settings.Quillane.LargeChecked);
+    EXPECT_EQ(settings.Quillane.DefaultWidth, 500);
     EXPECT_TRUE(settings.Maximized);
     EXPECT_EQ(settings.AutoCrop.Border, 3);
     EXPECT_EQ(settings.ApplicationLanguage, "pl");
@@ -99,7 +99,7 @@ TEST_F(EditorSettings, SavingWritesTheTextFormsAndKeepsTheOtherKeys) {
     settings.Shadow.OffsetPercentY = -3333;
     settings.Shadow.Color = BGRA(1, 0xAB, 3, 4);
     settings.Texture.Mode = TTextureParametersMode::tpCenter;
-    settings.Quillane.Checkbox1360 = true;
+    settings.Quillane.MediumChecked = true;
     settings.Reflection.PositionFromTop = 0.7;
     settings.Maximized = true;
     settings.PictureBackgroundColor = BGRA(9, 8, 7, 0);

@@ -41,9 +41,9 @@ inline constexpr const char* PresetIsDefaultField = "memdsPresetsStorageIsDefaul
 inline constexpr const char* PresetColorField = "memdsPresetsStorageColor";         // decimal, or empty
 
 // A record of the presets store being edited (or the current settings, read).
-class IPresetRecord {
+class IPresetDetailsRecord {
 public:
-    virtual ~IPresetRecord() = default;
+    virtual ~IPresetDetailsRecord() = default;
     virtual std::string FieldValue(const std::string& field) const = 0;
     virtual void SetFieldValue(const std::string& field, const std::string& value) = 0;
 };
@@ -56,7 +56,7 @@ public:
     virtual void ManagePresetGroups() = 0;
     virtual std::vector<std::string> GroupNames() const = 0;
     // The record's fields, one "name=value" line each.
-    virtual std::string GetPresetSettingsText(const IPresetRecord& settings) const = 0;
+    virtual std::string GetPresetSettingsText(const IPresetDetailsRecord& settings) const = 0;
     // A preset button in Parent (owned by it): the colour preview; null for none.
     virtual TBCButton* CreatePresetButton(QWidget* parent) = 0;
     // The button's hint, first-letter caption, colour and marks.
@@ -94,9 +94,9 @@ public:
     void reject() override { stCancelClick(); }
 
     IPresetDetailsManager& Manager;
-    IPresetRecord* Record = nullptr;         // the preset being edited; not owned
-    IPresetRecord* SettingsSource = nullptr; // the current capture settings; not owned
-    TBCButton* PreviewButton = nullptr;      // owned by the detail panel
+    IPresetDetailsRecord* Record = nullptr;         // the preset being edited; not owned
+    IPresetDetailsRecord* SettingsSource = nullptr; // the current capture settings; not owned
+    TBCButton* PreviewButton = nullptr;             // owned by the detail panel
 
     QLineEdit* dbedName = nullptr;
     QPlainTextEdit* dbedDescription = nullptr;

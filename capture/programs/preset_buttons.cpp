@@ -115,13 +115,17 @@ void TPresetButtonList::SetButtonLook(TPresetButton& button, const std::string& 
     MarkSelected(button);
 }
 
+void TPresetButtonList::SetMarks(TPresetButtonLook& look, bool selected, bool isDefault) {
+    look.HasBorder = selected || isDefault;
+    look.BorderColor = selected && isDefault ? BothBorderColor
+                       : isDefault           ? DefaultBorderColor
+                       : selected            ? SelectedBorderColor
+                                             : 0;
+}
+
 void TPresetButtonList::MarkSelected(TPresetButton& button) const {
     button.Selected = button.PresetID == selectedID_;
-    button.Look.HasBorder = button.Selected || button.Default;
-    button.Look.BorderColor = button.Selected && button.Default ? BothBorderColor
-                              : button.Default                  ? DefaultBorderColor
-                              : button.Selected                 ? SelectedBorderColor
-                                                                : 0;
+    SetMarks(button.Look, button.Selected, button.Default);
     if (button.View) {
         button.View->SetLook(button.Look);
     }

@@ -16,9 +16,9 @@ class TPresetButton;
 struct TPresetButtonLook {
     std::string Hint;
     bool ShowHint = true;
-    std::string Caption;          // the first character of the name in upper case
-    std::uint32_t Color = 0;      // the background, a colour number (0x00BBGGRR)
-    bool HasBorder = false;       // a border is drawn in every button state when set
+    std::string Caption;     // the first character of the name in upper case
+    std::uint32_t Color = 0; // the background, a colour number (0x00BBGGRR)
+    bool HasBorder = false;  // a border is drawn in every button state when set
     std::uint32_t BorderColor = 0;
 };
 
@@ -72,6 +72,8 @@ public:
     // A click: moves the table to the button's preset, then OnButtonClick.
     void ButtonClicked(TPresetButton& button);
 
+    // The border of a button with those marks: green for the default, white for the selected, lime for both.
+    static void SetMarks(TPresetButtonLook& look, bool selected, bool isDefault);
     // The hint of a preset's button.
     static std::string ButtonHint(const std::string& name, const std::string& description,
                                   const std::string& shownGroup);

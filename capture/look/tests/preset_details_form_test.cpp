@@ -15,7 +15,7 @@
 
 namespace {
 
-class TRecord : public IPresetRecord {
+class TRecord : public IPresetDetailsRecord {
 public:
     std::map<std::string, std::string> Fields;
     std::string FieldValue(const std::string& field) const override {
@@ -35,7 +35,7 @@ public:
         Groups = {"Rings", "Shoes"};
     }
     std::vector<std::string> GroupNames() const override { return Groups; }
-    std::string GetPresetSettingsText(const IPresetRecord& settings) const override {
+    std::string GetPresetSettingsText(const IPresetDetailsRecord& settings) const override {
         return "Exposure=" + settings.FieldValue("Exposure");
     }
     TBCButton* CreatePresetButton(QWidget* parent) override { return new TBCButton(parent); }

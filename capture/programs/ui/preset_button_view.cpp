@@ -23,19 +23,23 @@ TPresetButtonView::~TPresetButtonView() {
 }
 
 void TPresetButtonView::SetLook(const TPresetButtonLook& look) {
-    if (!button_) {
+    ApplyPresetButtonLook(button_, look);
+}
+
+void ApplyPresetButtonLook(TBCButton* button, const TPresetButtonLook& look) {
+    if (!button) {
         return;
     }
-    button_->setToolTip(look.ShowHint ? QString::fromStdString(look.Hint) : QString());
-    button_->SetCaption(QString::fromStdString(look.Caption));
-    for (TBCButtonState* state : {&button_->StateNormal, &button_->StateHover, &button_->StateClicked}) {
+    button->setToolTip(look.ShowHint ? QString::fromStdString(look.Hint) : QString());
+    button->SetCaption(QString::fromStdString(look.Caption));
+    for (TBCButtonState* state : {&button->StateNormal, &button->StateHover, &button->StateClicked}) {
         state->Background.Style = bbsColor;
         state->Background.Color = look.Color;
         state->Border.Style = look.HasBorder ? bboSolid : bboNone;
         state->Border.Color = look.BorderColor;
         state->Border.Width = 2;
     }
-    button_->UpdateControl();
+    button->UpdateControl();
 }
 
 TPresetButtonList::TViewFactory PresetButtonFactory(QWidget* parent, TPresetButtonList& list) {

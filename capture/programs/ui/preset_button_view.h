@@ -23,6 +23,9 @@ private:
     QPointer<TBCButton> button_;
 };
 
+// Gives a styled button a quick button's hint, caption, colour and border.
+void ApplyPresetButtonLook(TBCButton* button, const TPresetButtonLook& look);
+
 // The factory for TPresetButtonList: buttons as high as Parent (or the list's button size less the
 // spacing), 3 pixels apart, after the controls already in Parent.
 TPresetButtonList::TViewFactory PresetButtonFactory(QWidget* parent, TPresetButtonList& list);

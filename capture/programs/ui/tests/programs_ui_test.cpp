@@ -1,10 +1,12 @@
 #include "camera/tests/fake_camera.h"
 #include "core/config_folder.h"
+#include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 #include "core/ui_model.h"
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/standard_controls.h"
+#include "look/theme_manager.h"
 #include "programs/capture_devices.h"
 #include "programs/presets_manager.h"
 #include "programs/super_focus_runner.h"
@@ -12,6 +14,7 @@
 #include "programs/ui/mask_and_photo_toolbar_form.h"
 #include "programs/ui/picture_preview_form.h"
 #include "programs/ui/preset_button_view.h"
+#include "programs/ui/preset_details_dialog.h"
 #include "programs/ui/preset_dialog_forms.h"
 #include "programs/ui/super_focus_toolbar_form.h"
 
@@ -20,11 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
-
 #include <opencv2/imgcodecs.hpp>
 
 #include <fstream>
@@ -90,7 +92,8 @@ TEST_F(ProgramsUi, QuickButtonsArePlacedInTheirPanelAndAClickSelectsTheirPreset)
 }
 
 TEST_F(ProgramsUi, TheSecondToolsToolbarSwitchesBackgroundRemovalAndShowsItsParameters) {
-    auto toolbar = TBaseToolBarForm::CreateToolBar<TCliporaNewToolbarForm>(nullptr, nullptr, ToolBarKindLive, &model);
+    auto toolbar =
+        TBaseToolBarForm::CreateToolBar<TCliporaNewToolbarForm>(nullptr, nullptr, ToolBarKindLive, &model);
     toolbar->LoadSettings();
     EXPECT_FALSE(toolbar->cbProduct->isEnabled());
     toolbar->_chbCliporaNew->SetChecked(true);
@@ -100,7 +103,8 @@ TEST_F(ProgramsUi, TheSecondToolsToolbarSwitchesBackgroundRemovalAndShowsItsPara
     EXPECT_FALSE(toolbar->rbFast->isEnabled()) << "no turntable: no mode offered";
     EXPECT_EQ(toolbar->cbProduct->count(), 5);
 
-    auto first = TBaseToolBarForm::CreateToolBar<TCliporaToolbarForm>(nullptr, nullptr, ToolBarKindLive, &model);
+    auto first =
+        TBaseToolBarForm::CreateToolBar<TCliporaToolbarForm>(nullptr, nullptr, ToolBarKindLive, &model);
     EXPECT_FALSE(first->_chbCliporaNew->isVisibleTo(first->pnlCliporaToolbar));
     first->_chbClipora->SetChecked(true);
     EXPECT_EQ(model.BackgroundRemovalType(), brtQev);
@@ -116,8 +120,8 @@ TEST_F(ProgramsUi, TheMaskAndPhotoToolbarShowsOneTilePerPresetTheLastOnTop) {
         {"id": "{2}", "name": "Two", "type": "system", "image": "", "description": "Shiny",
          "adjust_colors": {"saturation": "0", "contrast": "0", "sharpen": "0", "brightness": "0"},
          "mask": {"camera": [], "platform": []}, "picture": {"camera": [], "platform": []}}]})";
-    auto toolbar = TBaseToolBarForm::CreateToolBar<TMaskAndPhotoToolbarForm>(nullptr, nullptr, ToolBarKindLive,
-                                                                              &model, nullptr);
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TMaskAndPhotoToolbarForm>(
+        nullptr, nullptr, ToolBarKindLive, &model, nullptr);
     toolbar->Logic().RebuildPresetList("{2}");
     ASSERT_EQ(toolbar->Tiles().size(), 2u);
     EXPECT_EQ(toolbar->Tiles()[0]->Index(), 1) << "the file's last preset is the top tile";
@@ -132,8 +136,8 @@ TEST_F(ProgramsUi, TheMaskAndPhotoToolbarShowsOneTilePerPresetTheLastOnTop) {
 }
 
 TEST_F(ProgramsUi, TheSuperFocusToolbarFollowsItsPoints) {
-    auto toolbar = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(nullptr, nullptr, ToolBarKindLive, &model,
-                                                                            nullptr, nullptr, nullptr);
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(nullptr, nullptr, ToolBarKindLive,
+                                                                           &model, nullptr, nullptr, nullptr);
     EXPECT_FALSE(toolbar->_bcbSuperFocusB->isEnabled());
     EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 0);
     toolbar->_bcbSuperFocusA->OnClick(toolbar->_bcbSuperFocusA);
@@ -167,6 +171,57 @@ TEST_F(ProgramsUi, TheGroupsWindowListsTheGroupsAndTheImportWindowStartsOnItsPag
     EXPECT_EQ(window.Tabs->currentIndex(), 1);
     EXPECT_FALSE(window.btnImport->isEnabled());
     EXPECT_EQ(window.ExportGrid->rowCount(), 1);
+    manager.reset();
+}
+
+TEST_F(ProgramsUi, ThePresetDialogEditsTheRecordAndMovesTheDefaultOrDropsANewPresetOnCancel) {
+    auto manager = std::make_unique<TPresetsManager>();
+    TMemTable current;
+    TMemTable saved;
+    DefineCurrentPresetFields(current);
+    DefineSavedPresetsFields(saved);
+    manager->InitStorages(current, saved);
+    current.SetFieldText("CameraISOSpeed", "200");
+    for (const char* id : {"{A}", "{B}"}) {
+        saved.Append();
+        saved.SetFieldText(PresetField::ID, id);
+        saved.SetFieldText(PresetField::Group, "Shoes");
+        saved.SetFieldText(PresetField::IsDefault, std::string(id) == "{A}" ? "True" : "False");
+        saved.Post();
+    }
+    manager->SetDefaultPresetID("{A}");
+    manager->UpdateGroupList();
+    InitThemeManager();
+    TDialogsRecorder dialogs;
+    dialogs->Answer = IDYES;
+
+    TPresetDetailsDialog dialog;
+    dialog.Run = [](TPresetDetailsForm& form) {
+        form.FormShow();
+        EXPECT_EQ(form.windowTitle(), "Preset Details - Edit Preset");
+        EXPECT_FALSE(form.btnUpdateSettings->isHidden());
+        EXPECT_EQ(form.dbedName->text(), "Preset#2");
+        EXPECT_EQ(form.dbcbGroup->currentText(), "Shoes");
+        form.cbIsDefault->SetChecked(true);
+        form.btnUpdateSettingsClick();
+        form.UpdateColorPreview();
+        return mrOk;
+    };
+    ShowPresetDetailsForm(*manager, PresetDetailsEdit, std::string(), dialog);
+    EXPECT_EQ(manager->DefaultPresetID(), "{B}");
+    EXPECT_EQ(saved.RecordFieldText(0, saved.FindField(PresetField::IsDefault)), "False");
+    EXPECT_EQ(saved.FieldText(PresetField::IsDefault), "True");
+    EXPECT_NE(saved.FieldText(PresetField::Presets).find("CameraISOSpeed=200"), std::string::npos);
+
+    dialog.Run = [](TPresetDetailsForm& form) {
+        EXPECT_EQ(form.windowTitle(), "Preset Details - New Preset");
+        EXPECT_TRUE(form.btnUpdateSettings->isHidden());
+        form.btnRemoveColorClick();
+        return mrCancel;
+    };
+    ShowPresetDetailsForm(*manager, PresetDetailsCreate, "my presets", dialog);
+    EXPECT_EQ(saved.RecordCount(), 2);
+    FinalizeThemeManager();
     manager.reset();
 }
 

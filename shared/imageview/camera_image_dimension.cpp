@@ -5,9 +5,8 @@
 namespace {
 
 void CheckSet(const TCameraImageDimension& dimension) {
-    // Translation key vyxbgraimagemanipulation.scameradimensionnotset.
     if (!dimension.IsSet())
-        throw TCameraImageDimensionException("Camera Image Dimension is not set.");
+        throw TCameraImageDimensionException(sCameraDimensionNotSet.Text());
 }
 
 } // namespace

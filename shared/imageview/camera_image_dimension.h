@@ -1,8 +1,13 @@
 // The camera picture's size in live view, which the image view needs before it can map coordinates.
 #pragma once
 
+#include "core/resource_strings.h"
+
 #include <cstdint>
 #include <functional>
+
+inline constexpr TResourceString sCameraDimensionNotSet{"vyxbgraimagemanipulation.scameradimensionnotset",
+                                                        "Camera Image Dimension is not set."};
 
 class TCameraImageDimension {
 public:

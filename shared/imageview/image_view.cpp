@@ -409,16 +409,12 @@ void TVyxBGRAImageManipulation::SetRotation(double angle) {
 void TVyxBGRAImageManipulation::SetAnchorSize(std::uint8_t value) {
     if (value == AnchorSize())
         return;
-    // Translation keys vyxbgraimagemanipulation.sanchorsizeistoosmall, .sanchorsizeistoolarge and
-    // .sanchorsizeisnotodd.
     if (value < 3)
-        throw ERangeError(
-            FORMAT("Anchor size is too small. %d is not within the valid range of %d..%d", int(value), 3, 9));
+        throw ERangeError(FORMAT(sAnchorSizeIsTooSmall.Text(), int(value), 3, 9));
     if (value > 9)
-        throw ERangeError(
-            FORMAT("Anchor size is too large. %d is not within the valid range of %d..%d", int(value), 3, 9));
+        throw ERangeError(FORMAT(sAnchorSizeIsTooLarge.Text(), int(value), 3, 9));
     if (value % 2 == 0)
-        throw EInvalidArgument(FORMAT("Anchor size is invalid. %d is not an odd number.", int(value)));
+        throw EInvalidArgument(FORMAT(sAnchorSizeIsNotOdd.Text(), int(value)));
     anchorHalfSize_ = std::uint8_t(value / 2);
     Render();
     Invalidate();
@@ -427,13 +423,10 @@ void TVyxBGRAImageManipulation::SetAnchorSize(std::uint8_t value) {
 void TVyxBGRAImageManipulation::SetBorderSize(std::uint8_t value) {
     if (value == borderSize_)
         return;
-    // Translation keys vyxbgraimagemanipulation.sbordersizeistoosmall and .sbordersizeistoolarge.
     if (value < 2)
-        throw ERangeError(FORMAT("Border size is too small. %d is not within the valid range of %d..%d",
-                                 int(value), 2, 10));
+        throw ERangeError(FORMAT(sBorderSizeIsTooSmall.Text(), int(value), 2, 10));
     if (value > 10)
-        throw ERangeError(FORMAT("Border size is too large. %d is not within the valid range of %d..%d",
-                                 int(value), 2, 10));
+        throw ERangeError(FORMAT(sBorderSizeIsTooLarge.Text(), int(value), 2, 10));
     borderSize_ = value;
     Resize();
 }

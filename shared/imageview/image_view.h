@@ -12,6 +12,7 @@
 #include "bgra/bgra_bitmap.h"
 #include "bgra/geometry.h"
 #include "core/object.h"
+#include "core/resource_strings.h"
 #include "core/ui_model.h"
 #include "imageview/camera_image_dimension.h"
 #include "imageview/image_view_types.h"
@@ -25,6 +26,24 @@
 
 class TUndoRedo;
 class TTotalGhost;
+
+// The view's messages.
+inline constexpr TResourceString sAnchorSizeIsTooLarge{
+    "vyxbgraimagemanipulation.sanchorsizeistoolarge",
+    "Anchor size is too large. %d is not within the valid range of %d..%d"};
+inline constexpr TResourceString sAnchorSizeIsTooSmall{
+    "vyxbgraimagemanipulation.sanchorsizeistoosmall",
+    "Anchor size is too small. %d is not within the valid range of %d..%d"};
+inline constexpr TResourceString sAnchorSizeIsNotOdd{"vyxbgraimagemanipulation.sanchorsizeisnotodd",
+                                                     "Anchor size is invalid. %d is not an odd number."};
+inline constexpr TResourceString sBorderSizeIsTooLarge{
+    "vyxbgraimagemanipulation.sbordersizeistoolarge",
+    "Border size is too large. %d is not within the valid range of %d..%d"};
+inline constexpr TResourceString sBorderSizeIsTooSmall{
+    "vyxbgraimagemanipulation.sbordersizeistoosmall",
+    "Border size is too small. %d is not within the valid range of %d..%d"};
+inline constexpr TResourceString sAspectRatioIsNotValid{"vyxbgraimagemanipulation.saspectratioisnotvalid",
+                                                        "Aspect ratio value is invalid. %s contain invalid number."};
 
 class TVyxBGRAImageManipulation : public TObject, public IPictureResolution {
 public:

@@ -76,10 +76,7 @@ void TVyxBGRAImageManipulation::SetAspectRatio(const std::string& value) {
             text += c;
     if (text == aspectRatio_ || text.empty())
         return;
-    // Translation key vyxbgraimagemanipulation.saspectratioisnotvalid.
-    const auto invalid = [&text]() {
-        return EInvalidArgument(FORMAT("Aspect ratio value is invalid. %s contain invalid number.", text));
-    };
+    const auto invalid = [&text]() { return EInvalidArgument(FORMAT(sAspectRatioIsNotValid.Text(), text)); };
     const size_t colon = text.find(':');
     if (colon == std::string::npos || text.back() == ':')
         throw invalid();

@@ -1,10 +1,13 @@
 #include "core/common_exceptions.h"
+#include "core/translations.h"
 #include "imageview/tests/image_view_fixture.h"
 #include "imageview/undo_redo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -269,4 +272,32 @@ TEST(ImageView, KeepsTheResolutionPairAndTheCameraSize) {
     dimension.SetDimension(0, 400);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(dimension.GetHeight(), 400);
+}
+
+TEST(ImageView, ItsMessagesFollowTheLanguage) {
+    const std::filesystem::path po = std::filesystem::temp_directory_path() / "kv_imageview_messages.pl.po";
+    std::ofstream(po, std::ios::binary)
+        << "#: vyxbgraimagemanipulation.sanchorsizeisnotodd\n"
+           "msgid \"Anchor size is invalid. %d is not an odd number.\"\n"
+           "msgstr \"Rozmiar %d nie jest nieparzysty.\"\n"
+           "#: vyxbgraimagemanipulation.scameradimensionnotset\n"
+           "msgid \"Camera Image Dimension is not set.\"\n"
+           "msgstr \"Brak rozmiaru zdjęcia kamery.\"\n";
+    ASSERT_TRUE(TranslateUnitResourceStrings("vyxbgraimagemanipulation", po.string()));
+    TVyxBGRAImageManipulation view;
+    try {
+        view.SetAnchorSize(6);
+        ADD_FAILURE();
+    } catch (const EInvalidArgument& error) {
+        EXPECT_STREQ(error.what(), "Rozmiar 6 nie jest nieparzysty.");
+    }
+    try {
+        view.GetCameraImageDimension().GetWidth();
+        ADD_FAILURE();
+    } catch (const TCameraImageDimensionException& error) {
+        EXPECT_STREQ(error.what(), "Brak rozmiaru zdjęcia kamery.");
+    }
+    FinalizeTranslations();
+    std::filesystem::remove(po);
+    EXPECT_EQ(sAnchorSizeIsNotOdd.Text(), "Anchor size is invalid. %d is not an odd number.");
 }

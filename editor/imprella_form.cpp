@@ -46,6 +46,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -1157,6 +1158,7 @@ void TForm1::XMLPropStorageRestoreProperties() {
     } catch (const std::exception& error) {
         Log(this, std::string("The language could not be switched: ") + error.what());
     }
+    LoadButtonPictures();
     CloseAllTools(true);
     CropPanel->FillProportionPresets();
     CropPanel->SetProportionPreset(TVyxBGRAImageManipulation::GetDefaultAspectRatio(), true);
@@ -1166,6 +1168,44 @@ void TForm1::XMLPropStorageRestoreProperties() {
     if (Settings.Maximized)
         setWindowState(Qt::WindowMaximized);
     Log(this, "Restoring properties done.");
+}
+
+void TForm1::LoadButtonPictures() {
+    const std::pair<TBCButton*, const char*> buttons[] = {
+        {ViewInput->bcbZoomMove, "ZoomMove"},
+        {ViewInput->bcbZoomIN, "ZoomIn"},
+        {ViewInput->bcbZoomOUT, "ZoomOut"},
+        {ViewInput->bcbBestFit, "BestFit"},
+        {ViewInput->bcb100Percent, "OriginalSize"},
+        {bcbMainUndo, "Undo"},
+        {CropPanel->bcbTotalGhost, "bcbTotalGhost"},
+        {CropPanel->bcbCropHorizontalAlignment, "alignmentCenteredHorizontally"},
+        {CropPanel->bcbCropVerticalAlignment, "alignmentCenteredVertically"},
+        {CropPanel->bcbCropOrientation, "CropOrientation"},
+    };
+    // The program's stand-in pictures are left off, so the captions stay readable until artwork exists.
+    for (const auto& [button, picture] : buttons) {
+        QPixmap glyph;
+        if (LoadThemeImage(glyph, picture) && !IsStandInPicture(glyph)) {
+            button->Glyph = glyph;
+            button->update();
+        }
+    }
+    // These buttons show only their picture once it exists.
+    for (TBCButton* button : {ViewInput->bcbBestFit, ViewInput->bcb100Percent, CropPanel->bcbCropOrientation,
+                              CropPanel->bcbCropHorizontalAlignment, CropPanel->bcbCropVerticalAlignment}) {
+        if (!IsStandInPicture(button->Glyph))
+            button->SetCaption(QString());
+    }
+    const std::pair<QAction*, const char*> items[] = {
+        {miOpen, "EditorMenuOpen"},   {miSave, "EditorMenuSave"}, {miSaveAs, "EditorMenuSaveAs"},
+        {miClose, "EditorMenuClose"}, {miUndo, "EditorMenuUndo"}, {miRedo, "EditorMenuRedo"},
+    };
+    for (const auto& [item, picture] : items) {
+        QPixmap icon;
+        if (LoadThemeImage(icon, picture) && !IsStandInPicture(icon))
+            item->setIcon(QIcon(icon));
+    }
 }
 
 void TForm1::XMLPropStorageSavingProperties() {

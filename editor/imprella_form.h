@@ -161,6 +161,8 @@ public:
     TEditorSettings Settings;
     void XMLPropStorageRestoreProperties();
     void XMLPropStorageSavingProperties();
+    // The program's pictures on the zoom, undo, crop and menu buttons.
+    void LoadButtonPictures();
     // The account key of the presentation service.
     std::string AccountKey;
     bool EnsureAccountKey();

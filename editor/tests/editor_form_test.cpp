@@ -120,6 +120,7 @@ TEST_F(EditorForm, NormalModeShowsTheAccountToolAndOpensThePicture) {
     TForm1& form = OpenPicture();
     EXPECT_TRUE(form.pnlTessivarTool->isVisible());
     EXPECT_TRUE(form.SendPackageToTessivar->isEnabled());
+    EXPECT_EQ(form.ViewInput->bcbBestFit->Caption(), "Best Fit") << "a stand-in picture keeps the caption";
     ASSERT_TRUE(form.PictureLoaded());
     EXPECT_EQ(form.ImageView().FullPicture.Width(), 300);
     EXPECT_EQ(form.ImageView().ImageInfo().CurrentX, 300) << "the PNG's density is kept";

@@ -35,6 +35,7 @@
 #include "mainwindow/lights_panel.h"
 #include "mainwindow/live_view_overlays.h"
 #include "mainwindow/main_actions.h"
+#include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/picture_taking.h"
 #include "mainwindow/platform_ui_listeners.h"
 #include "mainwindow/preset_record.h"
@@ -55,6 +56,10 @@
 #include "programs/presets_manager.h"
 #include "programs/super_focus_runner.h"
 #include "programs/super_focus_toolbar.h"
+#include "programs/ui/picture_preview_form.h"
+#include "publish/quillane_presentation.h"
+#include "publish/ui/quillane_creator_form.h"
+#include "publish/ui/video_creator_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -431,6 +436,7 @@ void TForm1::BuildPanels() {
                                                     *imageOperations_, devices_);
     overlays_->OnStatusRefresh = [this] { UpdateStatusLine(); };
     imageViewWidget_->OnCanvasPaint = [this](QPainter& painter) { overlays_->PictureViewAfterPaint(painter); };
+    BuildPictureBrowser();
     pictureTaking_ = std::make_unique<TPictureTaking>(devices_, ImageView(), *imageOperations_, *imageProcessor_);
     pictureTaking_->OnTakePictureControlsEnabled = [this](bool enabled) { SetTakePictureControlsEnabled(enabled); };
     overlays_->OnTakePicture = [this] { actions_->Execute("actTakePicture"); };
@@ -962,15 +968,6 @@ void TForm1::RestorePictureShotSettings() {
 void TForm1::ApplyMaskShotSettings() {
     ApplyShotSettings(false);
 }
-
-bool TForm1::PictureBrowserOpen() {
-    return false;
-}
-void TForm1::OpenPictureBrowser() {}
-void TForm1::RefreshThumbnails(bool) {}
-void TForm1::SelectNewestPicture() {}
-void TForm1::ShowPicturePreview(const TCameraSavePictureSuccessUIEvent&) {}
-void TForm1::AskPresentationAction(const std::string&) {}
 
 void TForm1::ProcessMessages() {
     QCoreApplication::processEvents();

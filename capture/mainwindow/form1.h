@@ -37,7 +37,12 @@ class TMainActions;
 class TMaskAndPhotoToolbar;
 class TMemTable;
 class TPanel;
+class TPictureBrowserPanel;
+class TPicturePreviewForm;
 class TPictureTaking;
+class TQuillaneCreatorForm;
+struct TQuillaneStoredSettings;
+class TVideoCreatorForm;
 class TSuperFocusToolbar;
 class TToolImage;
 class TToolSwitcher;
@@ -130,6 +135,18 @@ public:
     void CameraManagerCurrentCameraChanged();
     void imgDetectClick(bool withSimulatedCamera);
 
+    // ---- the picture browser and the publishing windows (form1_browser.cpp) ----
+    TPictureBrowserPanel& PictureBrowser() const;
+    void ThumbnailPreview(const std::string& path);
+    void OpenQuillaneCreator(const std::string& path);
+    // The video creator, for a new recording or on a thumbnail's movie (kind 1) or pictures (kind 0).
+    void actVideoProgramStartExecute(bool fromThumbnail, int thumbnailKind, const std::string& thumbnailFile);
+    TVideoCreatorForm* VideoCreator() const { return videoCreator_; }
+    TQuillaneCreatorForm* QuillaneCreator() const { return quillaneForm_.get(); }
+    TPicturePreviewForm* PicturePreview() const { return previewForm_.get(); }
+    // The question after a series (tests replace it): IDYES the picture editor, IDNO the creator.
+    std::function<int()> PresentationChoice;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -151,6 +168,8 @@ private:
     void LayoutPicturePanel();
     void UIModelApplicationLanguageChange();
     void ShowLogWindow();
+    void BuildPictureBrowser();
+    void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);
     void actOpenSettingsExecute();
     void CameraPictureDownloaded(TCamera& camera, const TBytes& stream, const TPictureInfo& info);
@@ -214,6 +233,12 @@ private:
     std::unique_ptr<QTimer> tmrCheckNewVersion_;
     std::unique_ptr<QTimer> tmrUIUpdater_;
     std::unique_ptr<QWidget> logWindow_;
+    std::unique_ptr<TPictureBrowserPanel> browserPanel_;
+    std::unique_ptr<TPicturePreviewForm> previewForm_;
+    std::unique_ptr<TQuillaneStoredSettings> quillaneSettings_;
+    std::unique_ptr<TQuillaneCreatorForm> quillaneForm_;
+    TVideoCreatorForm* videoCreator_ = nullptr;
+    bool startBrowserThread_ = true;
 
     // ---- the layout (owned by the window's widget tree) ----
     QMenu* miApplication_ = nullptr;

@@ -1,0 +1,304 @@
+// TForm1: the picture browser panel, the captured-picture preview and the publishing windows (the video
+// creator and the web presentation creator).
+#include "camera/camera_event.h"
+#include "camera/camera_manager.h"
+#include "core/format.h"
+#include "core/logger.h"
+#include "core/message_box.h"
+#include "core/picture_files.h"
+#include "core/resource_strings.h"
+#include "core/text_helpers.h"
+#include "core/ui_model.h"
+#include "core/uievents.h"
+#include "core/version.h"
+#include "imageview/image_view.h"
+#include "imageview/undo_redo.h"
+#include "imaging/image_processor.h"
+#include "imaging/picture_editor_launch.h"
+#include "look/components.h"
+#include "look/please_wait_form.h"
+#include "look/standard_controls.h"
+#include "mainwindow/arrow_edit.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/picture_browser.h"
+#include "mainwindow/picture_browser_panel.h"
+#include "mainwindow/picture_taking.h"
+#include "mainwindow/program_panel.h"
+#include "mainwindow/thumbnail_list.h"
+#include "mainwindow/turntable_panel.h"
+#include "platform/platform.h"
+#include "platform/platform_manager.h"
+#include "programs/picture_preview.h"
+#include "programs/super_focus_stacking.h"
+#include "programs/super_focus_toolbar.h"
+#include "programs/ui/picture_preview_form.h"
+#include "publish/tessivar_account_key.h"
+#include "publish/ui/please_wait_adapter.h"
+#include "publish/ui/quillane_creator_form.h"
+#include "publish/ui/video_creator_form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TResourceString rsLiveViewOperationsActive{
+    "mainunit.rsliveviewoperationsactive",
+    "Currently you have %d Live View (PreEdit) operations active.\r\nThese operations will not be applied to "
+    "recorded video.\r\n\r\nIf you want to modify video, please use Video Creator editing functions."};
+constexpr TResourceString rsPresentationAction{"mainunit.rspresentationaction",
+                                               "What do you want to do with your presentation?"};
+
+std::string WithTrailingSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+// The user's choice after a series: IDYES the picture editor, IDNO the presentation creator.
+int AskPresentationChoice(QWidget* owner) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(KavendaApplicationTitle),
+                    QString::fromStdString(rsPresentationAction.Text()), QMessageBox::NoButton, owner);
+    QPushButton* editor = box.addButton(QObject::tr("Open in Imprella"), QMessageBox::YesRole);
+    QPushButton* creator = box.addButton(QObject::tr("Open in QUILLANE Creator"), QMessageBox::NoRole);
+    box.addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() == editor) {
+        return IDYES;
+    }
+    return box.clickedButton() == creator ? IDNO : IDCANCEL;
+}
+
+} // namespace
+
+void TForm1::BuildPictureBrowser() {
+    browserPanel_ =
+        std::make_unique<TPictureBrowserPanel>(PanelBrowser_, PanelBrowserMainHolder_, devices_.Model,
+                                               devices_.Cameras, ImageView(), startBrowserThread_);
+    TPictureBrowserPanel& panel = *browserPanel_;
+    panel.OnPreview = [this](TThumbnail& tile) { ThumbnailPreview(tile.FilePath); };
+    panel.OnQuillaneCreator = [this](TThumbnail& tile) { OpenQuillaneCreator(tile.FilePath); };
+    panel.OnVideoCreator = [this](TThumbnail& tile) {
+        actVideoProgramStartExecute(true, tile.GetKind(), tile.FilePath);
+    };
+    panel.OnSuperFocus = [this](TThumbnail&) {
+        if (superFocus_) {
+            superFocus_->Stacking().ApplySuperFocus(devices_.Model.PictureExplorerPath());
+        }
+    };
+    TUIModel& model = devices_.Model;
+    Assign(model.OnPictureExplorerPathChange,
+           [this](TUIModel&) { browserPanel_->UIModelPictureExplorerPathChange(); });
+    Assign(model.OnPictureBrowserThumbnailSizeChange,
+           [this](TUIModel&) { browserPanel_->UIModelPictureBrowserThumbnailSizeChange(); });
+    Assign(model.OnCameraItemAvailable, [this](TUIModel&, std::int32_t) {
+        if (videoCreator_) {
+            videoCreator_->ShowDownloadingVideo();
+        }
+    });
+    Assign(model.OnMovieDownloaded, [this](TUIModel&, const std::string& fileName) {
+        if (videoCreator_) {
+            videoCreator_->VideoDownloaded(fileName);
+        }
+    });
+    turntablePanel_->RunVideoCreator = [this](bool fromThumbnail, int kind, const std::string& file) {
+        actVideoProgramStartExecute(fromThumbnail, kind, file);
+    };
+}
+
+TPictureBrowserPanel& TForm1::PictureBrowser() const {
+    return *browserPanel_;
+}
+
+bool TForm1::PictureBrowserOpen() {
+    return browserPanel_->IsOpen();
+}
+
+void TForm1::OpenPictureBrowser() {
+    if (!browserPanel_->IsOpen()) {
+        browserPanel_->actOpenClosePictureBrowserExecute();
+    }
+}
+
+void TForm1::RefreshThumbnails(bool keepList) {
+    browserPanel_->Browser().RefreshThumbnails(keepList);
+}
+
+void TForm1::SelectNewestPicture() {
+    browserPanel_->Browser().SelectNewest = true;
+}
+
+void TForm1::ShowPicturePreview(const TCameraSavePictureSuccessUIEvent& event) {
+    OpenPicturePreview(event.FileName, &event.DataObject, &devices_.Model.Switches);
+}
+
+void TForm1::ThumbnailPreview(const std::string& path) {
+    OpenPicturePreview(path, nullptr, nullptr);
+}
+
+void TForm1::OpenPicturePreview(const std::string& path, const TBytes* stream, TSettingsList* settings) {
+    previewForm_ = std::make_unique<TPicturePreviewForm>(this, devices_.Model, settings);
+    TPicturePreview& logic = previewForm_->Logic();
+    logic.OnPictureDeleted = [this] { browserPanel_->Browser().RefreshIncremental(); };
+    logic.OnPictureRenamed = [this] { browserPanel_->Browser().RefreshIncremental(); };
+    previewForm_->show();
+    previewForm_->raise();
+    TPleaseWaitForm* wait = nullptr;
+    if (!QApplication::platformName().startsWith("offscreen")) {
+        wait = new TPleaseWaitForm(previewForm_.get());
+        wait->HideProgress();
+        wait->setWindowFlag(Qt::WindowStaysOnTopHint);
+        wait->show();
+    }
+    struct TCloseWait {
+        TPleaseWaitForm* Wait;
+        ~TCloseWait() {
+            if (Wait) {
+                Wait->close();
+            }
+        }
+    } closeWait{wait};
+    if (stream) {
+        previewForm_->SetPictureStream(*stream);
+    }
+    previewForm_->SetPictureFileName(path);
+}
+
+void TForm1::OpenQuillaneCreator(const std::string& path) {
+    if (devices_.Model.PictureExplorerPath().empty()) {
+        return;
+    }
+    const TPresentationSettings& stored = settingsState_.Presentation;
+    quillaneSettings_ = std::make_unique<TQuillaneStoredSettings>();
+    TQuillaneStoredSettings& q = *quillaneSettings_;
+    q.MediumChecked = stored.CheckBox1360;
+    q.LargeChecked = stored.CheckBoxOrig;
+    q.DirectoryName = stored.DirectoryName;
+    q.DefaultWidth = stored.Width;
+    q.TurnTime = stored.SingleTurnTime;
+    q.AutoLoad = stored.AutoLoad;
+    q.AutoSpin = stored.AutoSpin;
+    q.Bounce = stored.BounceX;
+    quillaneForm_ = std::make_unique<TQuillaneCreatorForm>(this, path, MakePleaseWaitFactory(this));
+    quillaneForm_->StoredSettings = quillaneSettings_.get();
+    quillaneForm_->RefreshPictureBrowser = [this] { browserPanel_->Browser().RefreshIncremental(); };
+    connect(quillaneForm_.get(), &QDialog::finished, this, [this] {
+        if (!quillaneSettings_) {
+            return;
+        }
+        TPresentationSettings& kept = settingsState_.Presentation;
+        const TQuillaneStoredSettings& s = *quillaneSettings_;
+        kept.CheckBox1360 = s.MediumChecked;
+        kept.CheckBoxOrig = s.LargeChecked;
+        kept.DirectoryName = s.DirectoryName;
+        kept.Width = s.DefaultWidth;
+        kept.SingleTurnTime = s.TurnTime;
+        kept.AutoLoad = s.AutoLoad;
+        kept.AutoSpin = s.AutoSpin;
+        kept.BounceX = s.Bounce;
+    });
+    quillaneForm_->show();
+}
+
+void TForm1::AskPresentationAction(const std::string& folder) {
+    std::vector<std::string> pictures;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) {
+            continue;
+        }
+        const std::string extension = LowerCase(it->path().extension().string());
+        if (extension == ".jpeg" || extension == ".jpg" || extension == ".png") {
+            pictures.push_back(it->path().string());
+        }
+    }
+    if (pictures.empty()) {
+        return;
+    }
+    std::sort(pictures.begin(), pictures.end());
+    const int answer = PresentationChoice ? PresentationChoice() : AskPresentationChoice(this);
+    if (answer == IDYES) {
+        OpenPictureInEditor(pictures.front());
+    } else if (answer == IDNO) {
+        OpenQuillaneCreator(pictures.front());
+    }
+}
+
+void TForm1::actVideoProgramStartExecute(bool fromThumbnail, int thumbnailKind,
+                                         const std::string& thumbnailFile) {
+    TUIModel& model = devices_.Model;
+    TVyxBGRAImageManipulation& view = ImageView();
+    const std::int32_t liveViewCommands = view.LiveViewOperations().GetUndoCount();
+    if (liveViewCommands > 0) {
+        AppMessageBox(FORMAT(rsLiveViewOperationsActive.Text(), liveViewCommands), std::string(),
+                      MB_ICONINFORMATION, true);
+    }
+    TProgramPanel& program = turntablePanel_->Program();
+    if (program.VideoProgramControlPanel->isVisible()) {
+        program.VideoProgramControlPanel->setFocus();
+    }
+    devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
+    struct TRestart {
+        TCameraManager& Cameras;
+        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
+    } restart{devices_.Cameras};
+
+    TVideoCreatorParams params;
+    params.Mode = 0;
+    params.ServiceAddress = model.TessivarURL;
+    params.AccountKey = LoadTessivarAccountKey();
+    params.PresentationName = model.DefaultVideoPrefix();
+    params.UIModel = &model;
+    if (!fromThumbnail) {
+        const std::string base =
+            WithTrailingSeparator(TPictureTaking::ResolveBasePictureFolder(model.ApplicationPicturesPath()));
+        params.DestinationFolder =
+            WithTrailingSeparator(base + GetNextSeriesName(base, model.DefaultSerieFolderPrefix(), 1, 0));
+    } else {
+        params.DestinationFolder = WithTrailingSeparator(model.ApplicationPicturesPath());
+        if (thumbnailKind == 0) {
+            params.Mode = 2;
+            params.PicturesPath = thumbnailFile;
+        } else if (thumbnailKind == 1) {
+            params.Mode = 1;
+            params.MovieFile = thumbnailFile;
+        }
+    }
+    int restoredWorkAngle = -1;
+    TPlatform* platform = devices_.Platforms.ConnectedPlatform();
+    if (platform) {
+        TPlatformSettings& settings = *platform->Settings;
+        if (model.PlatformRotationTime != 0) {
+            settings.VideoFullTurnTime = model.PlatformRotationTime;
+        }
+        if (!settings.NewCommunication && settings.WorkAngle != 360) {
+            restoredWorkAngle = settings.WorkAngle;
+            platform->SetWorkAngle(360);
+        }
+        settings.VideoAngle =
+            platform->CanRunProgram(settings) ? program._edtPlatformVideoAngle->Value() : 360;
+    }
+    TVideoCreatorForm form(this, params);
+    videoCreator_ = &form;
+    struct TForget {
+        TVideoCreatorForm*& Form;
+        ~TForget() { Form = nullptr; }
+    } forget{videoCreator_};
+    form.exec();
+    if (restoredWorkAngle >= 0 && devices_.Platforms.ConnectedPlatform() == platform) {
+        platform->SetWorkAngle(restoredWorkAngle);
+    }
+    if (!form.Cancelled()) {
+        model.SetPictureExplorerPath(form.GetDestinationFolder());
+        browserPanel_->Browser().RefreshIncremental();
+    }
+}

@@ -1,0 +1,323 @@
+#include "mainwindow/picture_browser.h"
+
+#include "bgra/qt/bgra_qimage.h"
+#include "core/embedded_resources.h"
+#include "core/picture_files.h"
+#include "core/text_helpers.h"
+#include "imaging/opencv_bridge.h"
+#include "imaging/picture_compositing.h"
+#include "mainwindow/thumbnail_list.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMetaObject>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithTrailingSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+// A program picture stretched to the size; raises when it is missing or unreadable.
+TBGRABitmap ResourcePicture(const std::string& name, int width, int height) {
+    const TResourceEntry* entry = Resources().Find(name, "PNG");
+    if (!entry) {
+        throw std::runtime_error("No program picture " + name);
+    }
+    const QImage image = QImage::fromData(entry->Data.data(), static_cast<int>(entry->Data.size()), "PNG");
+    if (image.isNull()) {
+        throw std::runtime_error("Unreadable program picture " + name);
+    }
+    return BitmapFromQImage(image).Resample(width, height);
+}
+
+TBGRABitmap FilePicture(const std::string& path, int width, int height) {
+    TIplImagePtr source = LoadIplImageFile(path, -1);
+    if (!source) {
+        throw TOpenCVException("Cannot read " + path);
+    }
+    TIplImagePtr resized = CreateIplImage(width, height, source->depth, source->nChannels);
+    ResizeIplImage(source.get(), resized.get(), CV_INTER_LINEAR);
+    TBGRABitmap bitmap;
+    IplImageToBGRABitmap(*resized, bitmap);
+    return bitmap;
+}
+
+TBGRABitmap RedCross(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 0, 0, 255), 3));
+    painter.drawLine(0, 0, width, height);
+    painter.drawLine(0, height, width, 0);
+    painter.end();
+    return BitmapFromQImage(image);
+}
+
+} // namespace
+
+TImageObject::TImageObject(std::string filePath, TThumbnail* thumbnail)
+    : FilePath(std::move(filePath)), Thumbnail(thumbnail) {
+    if (Thumbnail) {
+        Thumbnail->PendingJob = this;
+    }
+}
+
+TImageObject::~TImageObject() {
+    if (Thumbnail && Thumbnail->PendingJob == this) {
+        Thumbnail->PendingJob = nullptr;
+    }
+}
+
+TBGRABitmap RenderThumbnail(const std::string& filePath, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const std::string extension = UpperCase(fs::path(filePath).extension().string());
+    TBGRABitmap source;
+    try {
+        std::error_code error;
+        if (!fs::exists(filePath, error)) {
+            source = ResourcePicture("FileNotExists", width, height);
+        } else if (IsRawFileExtension(filePath, false)) {
+            source = ResourcePicture("RAWImage", width, height);
+        } else if (IsBrowserMovieExtension(extension)) {
+            source = ResourcePicture("Movie", width, height);
+        } else if (extension == ".HTML") {
+            source = ResourcePicture("quillane_presentation", width, height);
+        } else {
+            source = FilePicture(filePath, width, height);
+        }
+    } catch (const std::exception&) {
+        try {
+            source = ResourcePicture("UnknownImage", width, height);
+        } catch (const std::exception&) {
+            source = RedCross(width, height);
+        }
+    }
+    TBGRABitmap bitmap(width, height);
+    DrawCheckerboard(bitmap, TRect{0, 0, width, height}, 10);
+    bitmap.PutImage(0, 0, source, TDrawMode::dmDrawWithTransparency, 255);
+    return bitmap;
+}
+
+// ---- the thread ----
+
+TThumbnailCreatorThread::TThumbnailCreatorThread(bool start) {
+    if (start) {
+        thread_ = std::thread([this] { Execute(); });
+    }
+}
+
+TThumbnailCreatorThread::~TThumbnailCreatorThread() {
+    terminated_ = true;
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    ClearJobs();
+}
+
+void TThumbnailCreatorThread::Execute() {
+    while (!terminated_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        try {
+            ProcessJob();
+        } catch (...) {
+            // A job that fails leaves its tile with the placeholder; the thread goes on.
+            Busy = false;
+        }
+    }
+}
+
+bool TThumbnailCreatorThread::ProcessJob() {
+    std::lock_guard<std::recursive_mutex> guard(JobsLock);
+    if (!Enabled || jobs_.empty()) {
+        return false;
+    }
+    Busy = true;
+    std::unique_ptr<TImageObject> job = std::move(jobs_.front());
+    jobs_.erase(jobs_.begin());
+    if (job->Thumbnail) {
+        job->Bitmap = RenderThumbnail(job->FilePath, ThumbnailWidth, ThumbnailHeight);
+        // Tiles are deleted on the GUI thread only under this lock; a tile deleted before the call runs
+        // takes the queued call with it.
+        TThumbnail* tile = job->Thumbnail;
+        QMetaObject::invokeMethod(
+            tile, [tile, bitmap = std::move(job->Bitmap)] { tile->SetImage(bitmap); }, Qt::QueuedConnection);
+    }
+    job.reset();
+    Busy = false;
+    return true;
+}
+
+void TThumbnailCreatorThread::Queue(std::unique_ptr<TImageObject> job) {
+    std::lock_guard<std::recursive_mutex> guard(JobsLock);
+    jobs_.push_back(std::move(job));
+}
+
+void TThumbnailCreatorThread::ClearJobs() {
+    std::lock_guard<std::recursive_mutex> guard(JobsLock);
+    jobs_.clear();
+}
+
+std::size_t TThumbnailCreatorThread::JobCount() const {
+    std::lock_guard<std::recursive_mutex> guard(const_cast<std::recursive_mutex&>(JobsLock));
+    return jobs_.size();
+}
+
+// ---- the browser ----
+
+TPictureBrowser::TPictureBrowser(bool startThread)
+    : thread_(std::make_unique<TThumbnailCreatorThread>(startThread)) {
+    try {
+        placeholder_ = ResourcePicture("Hourglass", 132, 150);
+    } catch (const std::exception&) {
+        placeholder_ = TBGRABitmap(132, 150, TBGRAPixel{0, 0, 0, 0});
+    }
+}
+
+TPictureBrowser::~TPictureBrowser() {
+    PauseThread();
+    thread_.reset();
+}
+
+void TPictureBrowser::SetActive(bool active) {
+    if (active == active_) {
+        return;
+    }
+    active_ = active;
+    if (active) {
+        RefreshThumbnails(thumbnailList_ && thumbnailList_->Count() > 0);
+    } else {
+        PauseThread();
+    }
+}
+
+void TPictureBrowser::SetFolder(const std::string& folder) {
+    const std::string withSeparator = WithTrailingSeparator(folder);
+    if (withSeparator != folder_) {
+        folder_ = withSeparator;
+        RefreshThumbnails(false);
+    }
+}
+
+void TPictureBrowser::SetImageSize(int width, int height) {
+    thread_->ThumbnailWidth = width;
+    thread_->ThumbnailHeight = height;
+}
+
+void TPictureBrowser::PauseThread() {
+    thread_->Enabled = false;
+    while (thread_->Busy) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+void TPictureBrowser::AddOrUpdate(const std::string& name, const std::string& path, fs::file_time_type time,
+                                  bool incremental, TThumbnail*& last) {
+    TThumbnail* tile = thumbnailList_->FindByName(name);
+    if (tile) {
+        // Only a tile added or rendered again counts as the newest: folders list in no fixed order.
+        if (!incremental || tile->EntryTime == time) {
+            return;
+        }
+        last = tile;
+        tile->EntryTime = time;
+    } else {
+        tile = thumbnailList_->CreateThumbnail();
+        last = tile;
+        tile->EntryTime = time;
+        tile->SetFileName(name);
+        tile->FilePath = path;
+        tile->BuildPopupMenu();
+    }
+    tile->SetImage(placeholder_);
+    thread_->Queue(std::make_unique<TImageObject>(path, tile));
+}
+
+void TPictureBrowser::RefreshThumbnails(bool incremental) {
+    if (!active_ || !thumbnailList_) {
+        return;
+    }
+    PauseThread();
+    struct TResume {
+        TThumbnailCreatorThread& Thread;
+        ~TResume() { Thread.Enabled = true; }
+    } resume{*thread_};
+    std::lock_guard<std::recursive_mutex> guard(thread_->JobsLock);
+    if (!incremental) {
+        thumbnailList_->Clear();
+        thread_->ClearJobs();
+    }
+    const std::string folder = folder_;
+    TThumbnail* last = nullptr;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!active_ || folder_ != folder) {
+            break;
+        }
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        std::error_code entryError;
+        const fs::file_time_type time = entry.last_write_time(entryError);
+        if (entry.is_directory(entryError)) {
+            std::string page;
+            if (FindPresentationHtmlFile(folder + name, page)) {
+                AddOrUpdate(name, page, time, incremental, last);
+            }
+        } else {
+            const std::string extension = entry.path().extension().string();
+            if (IsBrowserPictureExtension(extension) || IsBrowserMovieExtension(extension)) {
+                AddOrUpdate(name, folder + name, time, incremental, last);
+            }
+        }
+    }
+    if (last && SelectNewest) {
+        thumbnailList_->SelectThumbnail(last);
+        SelectNewest = false;
+    }
+    std::vector<std::string> vanished;
+    for (int i = 0; i < thumbnailList_->Count(); ++i) {
+        std::error_code existsError;
+        if (!fs::exists(thumbnailList_->Thumbnail(i)->FilePath, existsError)) {
+            vanished.push_back(thumbnailList_->Thumbnail(i)->FileName());
+        }
+    }
+    for (const std::string& name : vanished) {
+        if (TThumbnail* tile = thumbnailList_->FindByName(name)) {
+            const bool selected = tile == thumbnailList_->Selected();
+            thumbnailList_->RemoveThumbnail(*tile);
+            if (selected) {
+                thumbnailList_->SelectThumbnail(nullptr);
+            }
+        }
+    }
+    if (!incremental) {
+        thumbnailList_->ScrollToTop();
+        thumbnailList_->SortByName();
+    }
+    thumbnailList_->UpdateScrollBar();
+}
+
+void PushBrowserHistory(std::vector<std::string>& history, const std::string& folder) {
+    history.erase(std::remove(history.begin(), history.end(), folder), history.end());
+    if (history.size() >= 10) {
+        history.resize(9);
+    }
+    history.insert(history.begin(), folder);
+}
+
+void BrowserTileSize(int position, int& width, int& height) {
+    width = position * 132 / 10;
+    height = position * 150 / 10;
+}

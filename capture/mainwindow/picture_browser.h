@@ -1,0 +1,100 @@
+// TPictureBrowser: keeps the thumbnail strip in step with one folder (pictures, movies and presentation
+// folders), fully or by time stamps, and renders the thumbnails on a worker thread.
+#pragma once
+
+#include "bgra/bgra_bitmap.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TThumbnail;
+class TThumbnailList;
+
+// One rendering job: the file and the tile that waits for its picture.
+struct TImageObject {
+    TImageObject(std::string filePath, TThumbnail* thumbnail);
+    ~TImageObject();
+    TImageObject(const TImageObject&) = delete;
+    TImageObject& operator=(const TImageObject&) = delete;
+
+    std::string FilePath;
+    // Null once the tile was deleted.
+    TThumbnail* Thumbnail = nullptr;
+    TBGRABitmap Bitmap;
+};
+
+// The thumbnail of a file, Width x Height: the program's placeholder pictures for missing, RAW, movie
+// and presentation files, else the picture itself stretched to the size; over a checkerboard.
+TBGRABitmap RenderThumbnail(const std::string& filePath, int width, int height);
+
+class TThumbnailCreatorThread {
+public:
+    // With Start false no thread runs; ProcessJob does the work (tests).
+    explicit TThumbnailCreatorThread(bool start = true);
+    ~TThumbnailCreatorThread();
+
+    // Renders the first job when enabled and hands the picture to its tile on the GUI thread; false when
+    // there was nothing to do.
+    bool ProcessJob();
+    void Queue(std::unique_ptr<TImageObject> job);
+    void ClearJobs();
+    std::size_t JobCount() const;
+
+    std::atomic<bool> Enabled{true};
+    std::atomic<bool> Busy{false};
+    std::atomic<int> ThumbnailWidth{132};
+    std::atomic<int> ThumbnailHeight{150};
+    // Held by a scan for its whole length and by the thread for each job.
+    std::recursive_mutex JobsLock;
+
+private:
+    void Execute();
+
+    std::vector<std::unique_ptr<TImageObject>> jobs_;
+    std::atomic<bool> terminated_{false};
+    std::thread thread_;
+};
+
+class TPictureBrowser {
+public:
+    explicit TPictureBrowser(bool startThread = true);
+    ~TPictureBrowser();
+
+    bool Active() const { return active_; }
+    void SetActive(bool active);
+    // Always with a trailing separator.
+    const std::string& Folder() const { return folder_; }
+    void SetFolder(const std::string& folder);
+    // The size the thread renders at.
+    void SetImageSize(int width, int height);
+    void SetThumbnailList(TThumbnailList* list) { thumbnailList_ = list; }
+    void RefreshThumbnails(bool incremental);
+    void RefreshIncremental() { RefreshThumbnails(true); }
+    // Stops the thread taking jobs and waits, processing messages, until it is idle.
+    void PauseThread();
+
+    TThumbnailCreatorThread& CreatorThread() { return *thread_; }
+    const TBGRABitmap& Placeholder() const { return placeholder_; }
+    // The next scan selects the last tile it added or updated.
+    bool SelectNewest = false;
+
+private:
+    void AddOrUpdate(const std::string& name, const std::string& path, std::filesystem::file_time_type time,
+                     bool incremental, TThumbnail*& last);
+
+    bool active_ = false;
+    std::string folder_;
+    TThumbnailList* thumbnailList_ = nullptr;
+    std::unique_ptr<TThumbnailCreatorThread> thread_;
+    TBGRABitmap placeholder_;
+};
+
+// Moves Folder to the top of the history, which keeps at most 10 folders without repeats.
+void PushBrowserHistory(std::vector<std::string>& history, const std::string& folder);
+// The tile size for a thumbnail-size position (10 gives 132 x 150).
+void BrowserTileSize(int position, int& width, int& height);

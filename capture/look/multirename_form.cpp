@@ -151,6 +151,7 @@ void TMultirenameForm::StartListing() {
         StatusPanel->setText(QString::fromStdString(FORMAT(rsMultirenameFolder.Text(), Folder)));
     }
     lvFileList->clear();
+    SetControlsEnabled(false); // until the listing is complete
     thread_->Scan(Folder);
 }
 

@@ -162,9 +162,13 @@ TEST_F(TPicturesFolder, DialogListsRenamesAndFollowsThePicture) {
     auto form = CreateForm<TMultirenameForm>(nullptr, folder + "/y.png");
     EXPECT_EQ(form->Folder, folder);
     EXPECT_EQ(form->SelectedFileName, "y.png");
+    // Nothing can be renamed before the whole folder is listed.
+    EXPECT_FALSE(form->btnRename->isEnabled());
+    EXPECT_FALSE(form->edtPrefix->isEnabled());
     ASSERT_TRUE(
         WaitFor([&] { return form->lvFileList->topLevelItemCount() == 3 && !form->Thread()->Busy(); }));
     ASSERT_TRUE(WaitFor([&] { return form->NewSelectedFileName == "002.png"; }));
+    EXPECT_TRUE(form->btnRename->isEnabled());
     form->show();
     EXPECT_EQ(form->StatusPanel->text().toStdString(), "Folder: " + folder);
     EXPECT_EQ(form->lvFileList->topLevelItem(0)->text(2), "3 B");

@@ -29,11 +29,12 @@ TColor ThemeColor(const char* key, TColor fallback) {
 }
 
 QString ModeHint() {
-    return QString("Choose here Mask and Photo Mode:\r\n  - \"Inactive\" turns the Mask mode off\r\n"
-                   "  - \"Outside/inside lasso\" removes background from holes in openwork objects or rings but "
-                   "may \"bite into\" silver or gray surfaces that reflect the light. \r\n"
-                   "  - \"Outside lasso\" works better with silver or gray surfaces, but does not remove "
-                   "background from holes.");
+    return QString(
+        "Choose here Mask and Photo Mode:\r\n  - \"Inactive\" turns the Mask mode off\r\n"
+        "  - \"Outside/inside lasso\" removes background from holes in openwork objects or rings but "
+        "may \"bite into\" silver or gray surfaces that reflect the light. \r\n"
+        "  - \"Outside lasso\" works better with silver or gray surfaces, but does not remove "
+        "background from holes.");
 }
 
 } // namespace
@@ -43,7 +44,8 @@ TPresetTile::TPresetTile(QWidget* parent, int index) : QWidget(parent), index_(i
     setCursor(Qt::PointingHandCursor);
 }
 
-void TPresetTile::SetTile(const QImage& picture, const QString& name, bool selected, const QImage& background) {
+void TPresetTile::SetTile(const QImage& picture, const QString& name, bool selected,
+                          const QImage& background) {
     picture_ = picture;
     name_ = name;
     selected_ = selected;
@@ -65,7 +67,8 @@ void TPresetTile::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(Qt::white);
     const int textWidth = painter.fontMetrics().horizontalAdvance(name_);
-    const int x = textWidth <= TPresetTileLayout::TileWidth ? (TPresetTileLayout::TileWidth - textWidth) / 2 + 1 : 1;
+    const int x =
+        textWidth <= TPresetTileLayout::TileWidth ? (TPresetTileLayout::TileWidth - textWidth) / 2 + 1 : 1;
     painter.drawText(x, height() - 13 + painter.fontMetrics().ascent(), name_);
 }
 
@@ -75,7 +78,8 @@ void TPresetTile::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
+TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
+                                                   TVyxBGRAImageManipulation* imageManipulation,
                                                    TUIModel* uiModel, const TImageOperations* imageOperations)
     : TBaseToolBarForm(owner, imageManipulation) {
     // The left panel: mode, New and the tiles.
@@ -138,6 +142,8 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImage
     imgMaskAndPicturePresetImageClose->LoadFromResource("imgMaskAndPicturePresetImageClose");
     imgMaskAndPicturePresetImageClose->setCursor(Qt::PointingHandCursor);
     imgMaskAndPicturePresetImageClose->hide();
+    imgMaskAndPicturePresetImage->installEventFilter(this);
+    pnlPresetContainer->installEventFilter(this);
     TPanel* tabs = MakePanel(pnlMaskAndPhotoFields, "pnlTabs", false, 2, 0);
     btnPictureMode = MakeButton(tabs, "btnPictureMode", "Picture");
     btnMaskMode = MakeButton(tabs, "btnMaskMode", "Mask");
@@ -199,9 +205,14 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImage
             logic_->PresetDescription = mmPresetDescription->toPlainText().toStdString();
         }
     });
-    btnPictureMode->OnClick = [this](TBCButton*) { logic_->SetPictureOrMaskMode(TMaskAndPhotoToolbar::PictureTab); };
-    btnMaskMode->OnClick = [this](TBCButton*) { logic_->SetPictureOrMaskMode(TMaskAndPhotoToolbar::MaskTab); };
-    connect(&tmrPictureMaskTabsDisabledWait, &QTimer::timeout, this, [this] { logic_->TabsDisabledWaitTimer(); });
+    btnPictureMode->OnClick = [this](TBCButton*) {
+        logic_->SetPictureOrMaskMode(TMaskAndPhotoToolbar::PictureTab);
+    };
+    btnMaskMode->OnClick = [this](TBCButton*) {
+        logic_->SetPictureOrMaskMode(TMaskAndPhotoToolbar::MaskTab);
+    };
+    connect(&tmrPictureMaskTabsDisabledWait, &QTimer::timeout, this,
+            [this] { logic_->TabsDisabledWaitTimer(); });
     btnMaskAndPhotoNew->OnClick = [this](TBCButton*) { Run(&TMaskAndPhotoToolbar::NewClick); };
     btnMaskAndPhotoSave->OnClick = [this](TBCButton*) { Run(&TMaskAndPhotoToolbar::SaveClick); };
     btnMaskAndPhotoCancel->OnClick = [this](TBCButton*) { Run(&TMaskAndPhotoToolbar::CancelClick); };
@@ -225,6 +236,32 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImage
 }
 
 TMaskAndPhotoToolbarForm::~TMaskAndPhotoToolbarForm() = default;
+
+bool TMaskAndPhotoToolbarForm::eventFilter(QObject* watched, QEvent* event) {
+    if (logic_ && watched == imgMaskAndPicturePresetImage) {
+        if (event->type() == QEvent::Enter) {
+            ImageMouseEnter();
+        } else if (event->type() == QEvent::Leave) {
+            ImageMouseLeave();
+        }
+    } else if (logic_ && watched == pnlPresetContainer && event->type() == QEvent::Resize) {
+        RebuildTiles();
+        ScrollPresets(_tbPresetContainerTrackBar->Max(), true);
+    }
+    return TBaseToolBarForm::eventFilter(watched, event);
+}
+
+void TMaskAndPhotoToolbarForm::ImageMouseEnter() {
+    if (!logic_->Current().Image.empty() && imgMaskAndPicturePresetImageClose->isHidden()) {
+        imgMaskAndPicturePresetImageClose->raise();
+        imgMaskAndPicturePresetImageClose->show();
+        tmrHideImagePresetClose.start();
+    }
+}
+
+void TMaskAndPhotoToolbarForm::ImageMouseLeave() {
+    tmrHideImagePresetClose.start();
+}
 
 void TMaskAndPhotoToolbarForm::Run(void (TMaskAndPhotoToolbar::*command)()) {
     logic_->PresetName = edtPresetName->text().toStdString();
@@ -251,8 +288,8 @@ void TMaskAndPhotoToolbarForm::DrawTile(int index, bool selected) {
     for (TPresetTile* tile : tiles_) {
         if (tile->Index() == index && index >= 0 && index < static_cast<int>(logic_->Names().size())) {
             tile->SetTile(TilePicture(logic_->Images()[static_cast<std::size_t>(index)].first),
-                          QString::fromStdString(logic_->Names()[static_cast<std::size_t>(index)].first), selected,
-                          gradient_);
+                          QString::fromStdString(logic_->Names()[static_cast<std::size_t>(index)].first),
+                          selected, gradient_);
         }
     }
 }

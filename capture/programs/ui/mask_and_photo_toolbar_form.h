@@ -84,6 +84,13 @@ public:
     void ScrollPresets(int position, bool setTrackBar);
     void ShowFields();
     void ShowTabs();
+    // The tile picture's close icon shows while the mouse is over a set picture, for the timer's time.
+    void ImageMouseEnter();
+    void ImageMouseLeave();
+
+protected:
+    // The tile picture's mouse enter and leave; a resized tile area scrolls to the start of the list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Run(void (TMaskAndPhotoToolbar::*command)());

@@ -14,11 +14,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,7 +32,8 @@ void DrawChecker(QPainter& painter, const QRect& area) {
     for (int y = area.top(); y < area.bottom(); y += CheckerCell) {
         for (int x = area.left(); x < area.right(); x += CheckerCell) {
             const bool light = ((x / CheckerCell) + (y / CheckerCell)) % 2 == 0;
-            painter.fillRect(QRect(x, y, CheckerCell, CheckerCell), light ? QColor(0xDC, 0xDC, 0xDC) : Qt::white);
+            painter.fillRect(QRect(x, y, CheckerCell, CheckerCell),
+                             light ? QColor(0xDC, 0xDC, 0xDC) : Qt::white);
         }
     }
 }
@@ -39,7 +42,8 @@ void DrawChecker(QPainter& painter, const QRect& area) {
 class TMagnifierWindow : public QWidget {
 public:
     TMagnifierWindow(TPicturePreviewForm& form, std::function<void()> onClosed)
-        : QWidget(&form, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+        : QWidget(&form,
+                  Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
           form_(form), onClosed_(std::move(onClosed)) {
         setAttribute(Qt::WA_DeleteOnClose);
         resize(MagnifierSize, MagnifierSize);
@@ -52,10 +56,12 @@ protected:
         if (shown.Empty()) {
             return;
         }
-        const TRect region = MagnifierRegion(form_.pnlInfo->MouseX, form_.pnlInfo->MouseY, form_.pnlInfo->Drawn,
-                                             shown.Width(), shown.Height(), width(), height());
-        painter.drawImage(QPoint(0, 0), BitmapAsQImage(shown),
-                          QRect(region.Left, region.Top, region.Right - region.Left, region.Bottom - region.Top));
+        const TRect region =
+            MagnifierRegion(form_.pnlInfo->MouseX, form_.pnlInfo->MouseY, form_.pnlInfo->Drawn, shown.Width(),
+                            shown.Height(), width(), height());
+        painter.drawImage(
+            QPoint(0, 0), BitmapAsQImage(shown),
+            QRect(region.Left, region.Top, region.Right - region.Left, region.Bottom - region.Top));
     }
     void closeEvent(QCloseEvent* event) override {
         if (onClosed_) {
@@ -125,6 +131,22 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     pnlMaskEdit = new QWidget(this);
     pnlMaskEdit->setObjectName("pnlMaskEdit");
     auto* maskLayout = new QHBoxLayout(pnlMaskEdit);
+    const char* presetNames[] = {"A", "B", "C"};
+    for (std::size_t i = 0; i < PresetButtons.size(); ++i) {
+        const QString name = presetNames[i];
+        auto* button = new QToolButton(pnlMaskEdit);
+        button->setObjectName("_btnPreset" + name);
+        button->setText(name);
+        button->setToolTip(QString("Restore/Save Preset %1").arg(name));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        auto* menu = new QMenu(button);
+        menu->setObjectName("pmPresetABC");
+        menu->addAction(QString("Restore Preset %1").arg(name))->setData(static_cast<int>(i) + 1);
+        menu->addAction(QString("Save Preset %1").arg(name))->setData(static_cast<int>(i) + 1);
+        button->setMenu(menu);
+        maskLayout->addWidget(button);
+        PresetButtons[i] = button;
+    }
     cbProduct = new QComboBox(pnlMaskEdit);
     cbProduct->setObjectName("cbProduct");
     for (const TPropertyListItem& item : logic_.MaskEdit.Products) {
@@ -161,9 +183,10 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     black.setColor(QPalette::Window, Qt::black);
     pnlMaskEditOverlay->setPalette(black);
     auto* overlayLayout = new QVBoxLayout(pnlMaskEditOverlay);
-    auto* moved = new QLabel("Mask Edititing function has been moved to Filtrano.\r\n\r\nUse the below button to open "
-                             "image and edit mask in Filtrano",
-                             pnlMaskEditOverlay);
+    auto* moved =
+        new QLabel("Mask Edititing function has been moved to Filtrano.\r\n\r\nUse the below button to open "
+                   "image and edit mask in Filtrano",
+                   pnlMaskEditOverlay);
     moved->setObjectName("lblMaskEditMoved");
     moved->setAlignment(Qt::AlignCenter);
     moved->setStyleSheet("color: white; font-weight: bold;");
@@ -190,8 +213,9 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     chbMagnifier = new QCheckBox("Show Magnifier", this);
     chbDoNotShowAgain = new QCheckBox("Do not show this window again", this);
     chbDoNotShowAgain->setVisible(settings_ != nullptr);
-    for (QWidget* widget : std::initializer_list<QWidget*>{stClose, stDelete, stEdit, edtFileName, _lblFileExt,
-                                                           stChangeName, chbMagnifier, chbDoNotShowAgain}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{stClose, stDelete, stEdit, edtFileName, _lblFileExt, stChangeName,
+                                         chbMagnifier, chbDoNotShowAgain}) {
         bottom->addWidget(widget);
     }
     tmrMaskEdit.setInterval(TMaskEdit::ChangeWait);
@@ -258,7 +282,8 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     });
     connect(&tmrMaskEdit, &QTimer::timeout, this, [this] { logic_.MaskEdit.TimerTick(); });
     connect(btnSaveToDisk, &QPushButton::clicked, this, [this] { logic_.MaskEdit.SaveToDisk(); });
-    connect(btnApplyToDirectory, &QPushButton::clicked, this, [this] { logic_.MaskEdit.ApplyToDirectory(""); });
+    connect(btnApplyToDirectory, &QPushButton::clicked, this,
+            [this] { logic_.MaskEdit.ApplyToDirectory(""); });
     resize(800, 600);
 }
 
@@ -331,10 +356,8 @@ void TPicturePreviewForm::MagnifierClick() {
     if (chbMagnifier->isChecked() && !magnifier_) {
         pnlInfo->MouseX = pnlInfo->MouseY = -1;
         auto* window = new TMagnifierWindow(*this, [this] { chbMagnifier->setChecked(false); });
-        window->setWindowTitle(QString::fromStdString(QFileInfo(QString::fromStdString(logic_.FileName()))
-                                                          .fileName()
-                                                          .toStdString() +
-                                                      " - Magnifier"));
+        window->setWindowTitle(QString::fromStdString(
+            QFileInfo(QString::fromStdString(logic_.FileName())).fileName().toStdString() + " - Magnifier"));
         window->move(pos().x() + width() - MagnifierSize, pos().y());
         magnifier_ = window;
         window->show();

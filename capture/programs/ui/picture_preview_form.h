@@ -9,15 +9,18 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QToolButton;
 class TUIModel;
 
 class TPicturePreviewForm;
@@ -68,6 +71,8 @@ public:
     QWidget* pnlMaskEdit = nullptr;
     QWidget* pnlMaskEditOverlay = nullptr;
     QPushButton* btnFiltrano = nullptr;
+    // "A", "B", "C": their drop-down part offers "Restore Preset %s" and "Save Preset %s"; no action yet.
+    std::array<QToolButton*, 3> PresetButtons{};
     QComboBox* cbProduct = nullptr;
     QSpinBox* tbOpacity = nullptr;
     QSpinBox* tbDensity = nullptr;

@@ -25,8 +25,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <opencv2/imgcodecs.hpp>
 
 #include <fstream>
@@ -114,7 +116,7 @@ TEST_F(ProgramsUi, TheMaskAndPhotoToolbarShowsOneTilePerPresetTheLastOnTop) {
     const fs::path file = home.ConfigFolder() / "MPPresets.json";
     fs::create_directories(file.parent_path());
     std::ofstream(file) << R"({"informations": {"version": "3"}, "presets": [
-        {"id": "{1}", "name": "One", "type": "", "image": "", "description": "",
+        {"id": "{1}", "name": "One", "type": "", "image": "iVBORw0KGgo=", "description": "",
          "adjust_colors": {"saturation": "0", "contrast": "0", "sharpen": "0", "brightness": "0"},
          "mask": {"camera": [], "platform": []}, "picture": {"camera": [], "platform": []}},
         {"id": "{2}", "name": "Two", "type": "system", "image": "", "description": "Shiny",
@@ -133,6 +135,17 @@ TEST_F(ProgramsUi, TheMaskAndPhotoToolbarShowsOneTilePerPresetTheLastOnTop) {
     EXPECT_FALSE(toolbar->btnPictureMode->isEnabled());
     EXPECT_TRUE(toolbar->btnMaskMode->Down());
     EXPECT_TRUE(toolbar->tmrPictureMaskTabsDisabledWait.isActive());
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(toolbar->imgMaskAndPicturePresetImage, &enter);
+    EXPECT_TRUE(toolbar->imgMaskAndPicturePresetImageClose->isHidden()) << "no picture to remove";
+    toolbar->Logic().RebuildPresetList("{1}");
+    toolbar->Logic().ApplyPreset();
+    QCoreApplication::sendEvent(toolbar->imgMaskAndPicturePresetImage, &enter);
+    EXPECT_FALSE(toolbar->imgMaskAndPicturePresetImageClose->isHidden());
+    EXPECT_TRUE(toolbar->tmrHideImagePresetClose.isActive());
+    toolbar->tmrHideImagePresetClose.timeout({});
+    EXPECT_TRUE(toolbar->imgMaskAndPicturePresetImageClose->isHidden());
 }
 
 TEST_F(ProgramsUi, TheSuperFocusToolbarFollowsItsPoints) {
@@ -234,6 +247,12 @@ TEST_F(ProgramsUi, ThePreviewShowsThePictureAndItsNameAndTheMagnifierComesAndGoe
     EXPECT_EQ(preview.edtFileName->text(), "Shoe_001");
     EXPECT_EQ(preview._lblFileExt->text(), ".png");
     EXPECT_FALSE(preview.pnlMaskEdit->isVisibleTo(&preview)) << "no work folder";
+    ASSERT_NE(preview.PresetButtons[1]->menu(), nullptr);
+    const QList<QAction*> entries = preview.PresetButtons[1]->menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), "Restore Preset B");
+    EXPECT_EQ(entries[1]->text(), "Save Preset B");
+    EXPECT_EQ(preview.PresetButtons[1]->toolTip(), "Restore/Save Preset B");
     EXPECT_FALSE(preview.chbDoNotShowAgain->isVisibleTo(&preview));
     preview.chbMagnifier->setChecked(true);
     preview.MagnifierClick();

@@ -511,12 +511,14 @@ void TMaskAndPhotoToolbar::ExportClick() {
     if (file.empty()) {
         return;
     }
+    bool written = true;
     try {
         presets_->ExportToFile(file);
     } catch (const std::exception& e) {
+        written = false; // a file chosen for overwriting may still be there, unchanged
         Log(nullptr, std::string("Export of the Mask & Photo presets failed: ") + e.what());
     }
-    if (IsFile(file)) {
+    if (written && IsFile(file)) {
         AppMessageBox("Preset file saved successfully", "", MB_ICONINFORMATION, true);
     } else {
         AppMessageBox("Some error happened! Preset file is not exported!", "", MB_ICONERROR, true);

@@ -243,6 +243,11 @@ TEST_F(MaskAndPhotoToolbarTest, AModifiedPresetIsNeitherExportedNorLeftWithoutAQ
     toolbar->ExportClick();
     EXPECT_EQ(dialogs->Texts.back(), "Preset file saved successfully");
     EXPECT_EQ(json::parse(ReadFileText(target)), Stored());
+
+    // An existing file that cannot be replaced is no success.
+    toolbar->SaveFileDialog = [](const std::string&) { return std::string("/proc/version"); };
+    toolbar->ExportClick();
+    EXPECT_EQ(dialogs->Texts.back(), "Some error happened! Preset file is not exported!");
 }
 
 TEST(PresetTileLayout, TheLastPresetIsOnTopAndTheTrackBarsMaximumShowsTheStart) {

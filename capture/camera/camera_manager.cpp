@@ -98,6 +98,12 @@ bool TCameraManager::RemoveCamera(const std::string& name) {
         camera->LiveViewTimer().stop();
         if (TCameraCommandExecutor* executor = camera->CommandExecutor()) {
             executor->Timer().stop();
+            // A command of this camera is running further up the stack: freeing the camera now would
+            // pull it from under that command. The caller removes it at a later try.
+            if (executor->Busy()) {
+                Log(this, "Camera " + name + " is busy: not removed");
+                return false;
+            }
         }
         std::int32_t position = -1;
         for (std::size_t i = 0; i < cameras_.size(); ++i) {

@@ -121,6 +121,20 @@ TEST(CameraManager, RemovingKeepsTheCurrentIndexOnARegisteredCamera) {
     EXPECT_EQ(manager.GetCameraCount(), 0);
 }
 
+TEST(CameraManager, ACameraIsNotRemovedWhileOneOfItsCommandsRuns) {
+    TCameraManager manager;
+    TFakeCamera* camera = AddFakeCamera(manager, "a");
+    auto command = std::make_unique<TScriptedCommand>(camera, std::deque<std::int32_t>{0});
+    bool removedInside = true;
+    command->OnExecute = [&] { removedInside = manager.RemoveCamera("a"); };
+    camera->CommandExecutor()->AddCommand(std::move(command));
+    camera->CommandExecutor()->OnTimer();
+    EXPECT_FALSE(removedInside);
+    EXPECT_EQ(manager.GetCameraCount(), 1);
+    EXPECT_TRUE(manager.RemoveCamera("a")) << "once the command has ended";
+    EXPECT_EQ(manager.GetCameraCount(), 0);
+}
+
 TEST(CameraManager, BaseListenerHandlesTimerPathNameAndFocusSettings) {
     TTempHome home;
     TCameraManager manager;

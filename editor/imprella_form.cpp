@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/application_exception.h"
+#include "core/embedded_resources.h"
 #include "core/exception_report.h"
 #include "core/format.h"
 #include "core/log_archive.h"
@@ -47,6 +48,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -142,6 +144,24 @@ void ShowCaptionsWithoutArtwork(QWidget* root) {
     }
 }
 
+// The colour picker's cursor, the program's first cursor of its own.
+constexpr TCursor ColorPickerCursorCode = 1;
+
+// A cursor resource in the cursor file format, with the hot spot its first entry names.
+bool LoadCursorResource(const std::string& name, QCursor& cursor) {
+    const TResourceEntry* entry = Resources().Find(name, "CUR");
+    if (!entry || entry->Data.size() < 22)
+        return false;
+    const TBytes& data = entry->Data;
+    QImage image;
+    if (!image.loadFromData(data.data(), int(data.size()), "cur") || image.isNull())
+        return false;
+    const int hotX = data[10] | (data[11] << 8);
+    const int hotY = data[12] | (data[13] << 8);
+    cursor = QCursor(QPixmap::fromImage(image), hotX, hotY);
+    return true;
+}
+
 std::string LowerExtension(const std::string& fileName) {
     return LowerCase(fs::path(fileName).extension().string());
 }
@@ -221,6 +241,11 @@ void TForm1::FormCreate(const std::string& programPath, const std::vector<std::s
     ImageViewWidget->setGeometry(0, 0, PanelImage->width(), PanelImage->height());
     ImageViewWidget->hide();
     TVyxBGRAImageManipulation& view = ImageView();
+    QCursor colorPicker;
+    if (LoadCursorResource("colorpicker", colorPicker)) {
+        ImageViewWidget->SetCustomCursor(ColorPickerCursorCode, colorPicker);
+        view.ColorPickerCursor = ColorPickerCursorCode;
+    }
     view.OnCropAreaChanges = [this](TVyxBGRAImageManipulation&, TRect area, TCropAreaChangeType type) {
         CropPanel->VyxImageManipulationCropAreaChanges(area, type);
     };

@@ -1,3 +1,4 @@
+#include "core/embedded_resources.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
@@ -59,6 +60,7 @@ class EditorForm : public ::testing::Test {
 protected:
     void SetUp() override {
         InitThemeManager();
+        RegisterEmbeddedResources();
         RegisterVyxImageHandlers();
         picture_ = (home_.Path() / "photo.png").string();
         TBGRABitmap picture = TestPicture();
@@ -121,6 +123,9 @@ TEST_F(EditorForm, NormalModeShowsTheAccountToolAndOpensThePicture) {
     EXPECT_TRUE(form.pnlTessivarTool->isVisible());
     EXPECT_TRUE(form.SendPackageToTessivar->isEnabled());
     EXPECT_EQ(form.ViewInput->bcbBestFit->Caption(), "Best Fit") << "a stand-in picture keeps the caption";
+    ASSERT_EQ(form.ImageView().ColorPickerCursor, 1) << "the program's colour-picker cursor";
+    form.ImageViewWidget->CursorChanged(form.ImageView().ColorPickerCursor);
+    EXPECT_EQ(form.ImageViewWidget->cursor().shape(), Qt::BitmapCursor);
     ASSERT_TRUE(form.PictureLoaded());
     EXPECT_EQ(form.ImageView().FullPicture.Width(), 300);
     EXPECT_EQ(form.ImageView().ImageInfo().CurrentX, 300) << "the PNG's density is kept";

@@ -93,8 +93,16 @@ bool TImageViewWidget::GetParentSize(int& width, int& height) const {
     return true;
 }
 
+void TImageViewWidget::SetCustomCursor(TCursor cursor, const QCursor& shape) {
+    customCursors_[cursor] = shape;
+}
+
 void TImageViewWidget::CursorChanged(TCursor cursor) {
-    setCursor(CursorShape(cursor));
+    const auto custom = customCursors_.find(cursor);
+    if (custom != customCursors_.end())
+        setCursor(custom->second);
+    else
+        setCursor(CursorShape(cursor));
 }
 
 void TImageViewWidget::VisibleChanged(bool visible) {

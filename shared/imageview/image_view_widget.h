@@ -3,9 +3,11 @@
 
 #include "imageview/image_view.h"
 
+#include <QCursor>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QPainter;
@@ -23,6 +25,8 @@ public:
 
     // The widget's cursor for a cursor code of the view.
     static Qt::CursorShape CursorShape(TCursor cursor);
+    // A cursor of the program's own under a code of its own (a positive number), such as the colour picker.
+    void SetCustomCursor(TCursor cursor, const QCursor& shape);
 
     // IImageViewHost.
     void BoundsChanged(int left, int top, int width, int height) override;
@@ -50,4 +54,5 @@ private:
     std::unique_ptr<TVyxBGRAImageManipulation> view_;
     bool placing_ = false;
     bool painting_ = false;
+    std::map<TCursor, QCursor> customCursors_;
 };

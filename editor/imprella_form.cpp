@@ -515,6 +515,16 @@ void TForm1::BuildToolColumn() {
     close->setProperty("Initials", "OK");
     EnsureToolPicture(close);
     pnlCloseApplicationTool->hide();
+
+    Panel4 = MakePanel(pnlRightTools, "Panel4", true, 0, 4);
+    Panel4->setFixedSize(48, 48);
+    auto* toggle = new TImage(Panel4);
+    toggle->setObjectName("Image3");
+    toggle->setToolTip("Show/Hide Toolbar");
+    toggle->SetCenter(true);
+    AddToParentLayout(toggle);
+    toggle->OnClick = [this](TImage*) { Image3Click(); };
+    Panel4->hide();
 }
 
 void TForm1::BuildBottomBar() {
@@ -819,6 +829,10 @@ void TForm1::ShowToolPanel(bool show, QObject* tool, bool changeToolArea) {
     else
         OpenTool(tool, changeToolArea);
     RenderingEnabled = rendering;
+}
+
+void TForm1::Image3Click() {
+    ShowToolPanel(!pnlRightToolbar->isVisible(), nullptr, true);
 }
 
 void TForm1::OpenTool(QObject* sender, bool show) {

@@ -111,6 +111,8 @@ public:
     bool RotateToolOpen = false;
     void imgToolClick(QObject* sender);
     void ShowToolPanel(bool show, QObject* tool, bool changeToolArea);
+    // The hidden "Show/Hide Toolbar" button: shows or hides the tool area with no tool open.
+    void Image3Click();
     void OpenTool(QObject* sender, bool show);
     void CloseAllTools(bool reset);
     void ShowRightToolbar(bool show);
@@ -214,6 +216,7 @@ public:
     TBCButton* bcbMainRedo = nullptr;
     TPanel* pnlTextWatermarkToolbar = nullptr;
     TPanel* pnlCloseApplicationTool = nullptr;
+    TPanel* Panel4 = nullptr;
     TPanel* pnlQuillaneTool = nullptr;
     TPanel* pnlTessivarTool = nullptr;
     TPanel* pnlMultioperationTool = nullptr;

@@ -173,6 +173,11 @@ TEST_F(EditorForm, ToolsOpenOneAtATime) {
     form.imgToolClick(form.Tool("imgRotateTool")->Image);
     EXPECT_FALSE(view.RotateSelection());
     EXPECT_FALSE(form.pnlRightToolbar->isVisible()) << "clicking the open tool closes it";
+    form.Image3Click();
+    EXPECT_TRUE(form.pnlRightToolbar->isVisible());
+    EXPECT_EQ(ComponentTag(form.Tool("imgRotateTool")->Column), 0) << "the toggle opens no tool";
+    form.Image3Click();
+    EXPECT_FALSE(form.pnlRightToolbar->isVisible());
 
     TEditorTool* web = form.Tool("imgQuillaneTool");
     form.imgToolClick(web->Image);

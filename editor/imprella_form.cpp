@@ -709,9 +709,12 @@ void TForm1::FormShow() {
         }
     }
     _btnExtraFeature->SetCaption(pmExtraFeatures->actions().front()->text());
-    AddBorderShapes(PanelImageHolder, ThemeColor("BTN_GRADIENT1_END_COLOR", QColor(0xBA, 0xBA, 0xBA)));
-    AddBorderShape(pnlRightToolsContainer, BorderRight,
-                   ThemeColor("BTN_GRADIENT1_END_COLOR", QColor(0xBA, 0xBA, 0xBA)));
+    const QColor border = ThemeColor("BTN_GRADIENT1_END_COLOR", QColor(0xBA, 0xBA, 0xBA));
+    for (QWidget* control : std::initializer_list<QWidget*>{PanelImageHolder, TextWatermarkPanel->pnlFontColor,
+                                                            TexturePanel->_pnlTextureColor,
+                                                            ShadowPanel->_pnlShadowColor})
+        AddBorderShapes(control, border);
+    AddBorderShape(pnlRightToolsContainer, BorderRight, border);
 }
 
 int TForm1::RunMultiImageMode() {

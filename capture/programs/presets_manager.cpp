@@ -234,6 +234,12 @@ void TPresetsManager::InitStorages(TMemTable& current, TMemTable& presets) {
         current.Append();
         current.Post();
     }
+    // The current preset is one record: a second one is refused silently.
+    current.BeforeInsert = [](TMemTable& table) {
+        if (!table.IsEmpty()) {
+            throw TMemTableAbort();
+        }
+    };
     current.Edit();
     if (IsFile(PresetsFilePath())) {
         presets.LoadFromFile(PresetsFilePath());

@@ -53,6 +53,8 @@ TEST_F(PresetsFixture, SettingsTextSurvivesCommasBlanksAndQuotesAndAppliesInItsO
     manager->ApplyPreset();
     EXPECT_EQ(current->FieldText("CameraShutterSpeed"), "1/250") << "fields the preset lacks keep their value";
     current->RemoveLink(&recorder);
+    EXPECT_FALSE(current->Append());
+    EXPECT_EQ(current->RecordCount(), 1) << "the current preset stays one record";
 }
 
 class TLookRecorder : public IPresetButtonView {

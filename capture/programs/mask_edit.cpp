@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const SkippedKeys[] = {"-i0", "-i1", "-i2", "-p_id", "-opa", "-den", "-sm", "-o", "-m_o", "-tr", "-ee"};
+const char* const SkippedKeys[] = {"-i0", "-i1", "-i2",  "-p_id", "-opa", "-den",
+                                   "-sm", "-o",  "-m_o", "-tr",   "-ee"};
 
 std::string Lower(std::string text) {
     for (char& ch : text) {
@@ -118,7 +119,8 @@ TMaskEdit::TMaskEdit(TUIModel& model) : model_(model) {
 
 TMaskEdit::~TMaskEdit() = default;
 
-bool TMaskEdit::LoadParFile(const std::string& folder, TMaskEditFileList& files, TBackgroundRemovalParams& params) {
+bool TMaskEdit::LoadParFile(const std::string& folder, TMaskEditFileList& files,
+                            TBackgroundRemovalParams& params) {
     if (!IsFolder(folder)) {
         return false;
     }
@@ -180,7 +182,8 @@ void TMaskEdit::LoadMaskAndParams(const std::string& pictureFile, TBGRABitmap* p
         const std::string background = GetParam("-bg");
         TransparentBackground = background.empty();
         if (!background.empty()) {
-            BackgroundColor = static_cast<std::uint32_t>(std::strtoul(background.substr(0, 6).c_str(), nullptr, 16));
+            BackgroundColor =
+                static_cast<std::uint32_t>(std::strtoul(background.substr(0, 6).c_str(), nullptr, 16));
         }
         pictureImage_ = LoadIplImage(pictureFile, -1);
         shots_[0] = LoadOptional(files_, "-i0");
@@ -233,7 +236,8 @@ std::string TMaskEdit::BuildExtraParams(bool usePreview, std::vector<std::string
             for (std::size_t p = 0; p + 1 < parts.size(); ++p) {
                 std::int32_t number = 0;
                 if (ToInteger(parts[p], number)) {
-                    parts[p] = std::to_string(static_cast<std::int64_t>(std::nearbyint(number * PreviewScale)));
+                    parts[p] =
+                        std::to_string(static_cast<std::int64_t>(std::nearbyint(number * PreviewScale)));
                 }
             }
             value.clear();
@@ -309,14 +313,19 @@ void TMaskEdit::ApplyMaskEdit(bool usePreview) {
     const int depth = pictureImage_ ? pictureImage_->depth : shots_[0]->depth;
     TIplImagePtr maskOut = CreateIplImage(width, height, IPL_DEPTH_8U, 1);
     TIplImagePtr pictureOut = CreateIplImage(width, height, depth, channels);
-    TAlterMaskPictures pictures{sources[0], sources[1], sources[2], width, height, maskOut.get(), pictureOut.get()};
-    const bool done = CallAlterMask(static_cast<TBackgroundRemovalProduct>(ProductId), Density, Opacity, Smooth,
-                                    extra, pictures);
+    TAlterMaskPictures pictures{sources[0], sources[1],    sources[2],      width,
+                                height,     maskOut.get(), pictureOut.get()};
+    const bool done = CallAlterMask(static_cast<TBackgroundRemovalProduct>(ProductId), Density, Opacity,
+                                    Smooth, extra, pictures);
     DialogService().SetWaitCursor(false);
     if (!done) {
         throw std::runtime_error("The mask could not be computed with these values.");
     }
     MaskModified = true;
+    if (ShiftHeld && ShiftHeld()) {
+        WriteInspectionCopy(*pictureOut, "maskedit.jpg");
+        WriteInspectionCopy(*maskOut, "maskeditmask.png");
+    }
     IplImageToBGRABitmap(*pictureOut, *pictureBitmap_);
     IplImageToBGRABitmap(*maskOut, maskBitmap_);
     if (!usePreview) {
@@ -346,6 +355,24 @@ void TMaskEdit::WriteParamFile(const std::string& fileName, const std::vector<st
     }
     if (ReplaceFileContent(fileName, text)) {
         throw std::runtime_error(FORMAT("Unable to create file \"%s\"", fileName));
+    }
+}
+
+void TMaskEdit::WriteInspectionCopy(const IplImage& image, const std::string& name) const {
+    // Encoded in the work folder first: the shared temporary folder only gets a rename, which replaces
+    // whatever stands under the name instead of writing through it.
+    const std::string scratch = TemporaryPicture() + "-" + name;
+    const std::string target = IncludeTrailingPathDelimiter(fs::temp_directory_path().string()) + name;
+    try {
+        SaveIplImage(scratch, image);
+        const std::string bytes = ReadFileText(scratch);
+        RemoveFile(scratch);
+        if (const std::error_code error = ReplaceFileContent(target, bytes)) {
+            Log(nullptr, ErrorText("Cannot write " + target, error));
+        }
+    } catch (const std::exception& e) {
+        RemoveFile(scratch);
+        Log(nullptr, std::string("Cannot write ") + target + ": " + e.what());
     }
 }
 
@@ -395,8 +422,8 @@ void TMaskEdit::ApplyToDirectory(const std::string& folder) {
         }
     }
     const std::string question =
-        FORMAT("Following files from directory \"%s\" will be modified:\r\n\r\n%s\r\n\r\nPlease confirm.", directory,
-               names);
+        FORMAT("Following files from directory \"%s\" will be modified:\r\n\r\n%s\r\n\r\nPlease confirm.",
+               directory, names);
     if (AppMessageBox(question, "Mask Edit", MB_OKCANCEL | MB_ICONQUESTION, true) != IDOK) {
         return;
     }
@@ -411,7 +438,8 @@ void TMaskEdit::ApplyToDirectory(const std::string& folder) {
             continue;
         }
         if (wait) {
-            wait->ShowMessage(FORMAT("Applying changes to file: %s", fs::path(pictures[i]).filename().string()), 0);
+            wait->ShowMessage(
+                FORMAT("Applying changes to file: %s", fs::path(pictures[i]).filename().string()), 0);
             wait->SetProgress(static_cast<int>(i));
         }
         std::vector<std::string> list = SplitCommaText(record.ExtraParams);
@@ -420,15 +448,17 @@ void TMaskEdit::ApplyToDirectory(const std::string& folder) {
         const TIplImagePtr second = LoadOptional(files, "-i1");
         const TIplImagePtr third = LoadOptional(files, "-i2");
         if (!first) {
-            throw std::runtime_error(FORMAT("The background-removal shots of %s cannot be read.", pictures[i]));
+            throw std::runtime_error(
+                FORMAT("The background-removal shots of %s cannot be read.", pictures[i]));
         }
         TIplImagePtr maskOut = CreateIplImage(first->width, first->height, IPL_DEPTH_8U, 1);
         TIplImagePtr pictureOut = CreateIplImage(first->width, first->height, first->depth, first->nChannels);
-        TAlterMaskPictures images{first.get(), second.get(), third.get(), first->width, first->height,
-                                  maskOut.get(), pictureOut.get()};
+        TAlterMaskPictures images{first.get(),   second.get(),  third.get(),     first->width,
+                                  first->height, maskOut.get(), pictureOut.get()};
         if (!CallAlterMask(static_cast<TBackgroundRemovalProduct>(ProductId), Density, Opacity, Smooth, extra,
                            images)) {
-            throw std::runtime_error(FORMAT("The mask of %s could not be computed with these values.", pictures[i]));
+            throw std::runtime_error(
+                FORMAT("The mask of %s could not be computed with these values.", pictures[i]));
         }
         if (files.count("-m_o")) {
             SaveIplImage(files["-m_o"], *maskOut);
@@ -443,9 +473,10 @@ void TMaskEdit::ApplyToDirectory(const std::string& folder) {
 
 bool TMaskEdit::CloseQuery() {
     if (MaskModified &&
-        AppMessageBox("Your changes to CLIPORA Mask has not been saved.\r\nDo you want to close the preview without "
-                      "saving them?",
-                      "Mask Edit", MB_OKCANCEL | MB_ICONEXCLAMATION, true) == IDCANCEL) {
+        AppMessageBox(
+            "Your changes to CLIPORA Mask has not been saved.\r\nDo you want to close the preview without "
+            "saving them?",
+            "Mask Edit", MB_OKCANCEL | MB_ICONEXCLAMATION, true) == IDCANCEL) {
         return false;
     }
     RemoveFile(TemporaryPicture());

@@ -31,7 +31,8 @@ public:
     // Reads the first ".par" file of Folder: the files (".par", "-i0", "-i1", "-i2", "-m_o", full paths in
     // the folder) and the values. False when the folder does not exist; throws "CLIPORA Params file is
     // missing!" without a parameter file.
-    static bool LoadParFile(const std::string& folder, TMaskEditFileList& files, TBackgroundRemovalParams& params);
+    static bool LoadParFile(const std::string& folder, TMaskEditFileList& files,
+                            TBackgroundRemovalParams& params);
 
     // Loads the work folder of the picture shown (nothing without one). PictureBitmap is the preview's.
     void LoadMaskAndParams(const std::string& pictureFile, TBGRABitmap* pictureBitmap);
@@ -55,7 +56,7 @@ public:
     bool OpacityEnabled = true;
     bool TransparentEnabled = true;
     bool UsePreview = false;
-    bool ShowImage = true; // "Image" or "Mask"
+    bool ShowImage = true;   // "Image" or "Mask"
     double PreviewScale = 1; // the preview's width over the picture's
     // Enables the product's controls; a JPEG picture cannot take a transparent background.
     void UpdateProductControls();
@@ -82,12 +83,16 @@ public:
     std::string TemporaryMask() const;
 
     std::function<std::unique_ptr<IPleaseWaitWindow>()> CreateWaitWindow;
+    // While it answers true, a recomputed result is also written to the temporary folder as "maskedit.jpg"
+    // and "maskeditmask.png" for a closer look.
+    std::function<bool()> ShiftHeld;
     std::function<void()> OnRepaint;
 
 private:
     void WriteParamFile(const std::string& fileName, const std::vector<std::string>& list) const;
     void SetControlParams(std::vector<std::string>& list) const;
     void RefreshPictureBrowser() const;
+    void WriteInspectionCopy(const IplImage& image, const std::string& name) const;
 
     TUIModel& model_;
     std::string fileName_;

@@ -8,6 +8,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 using namespace capture_test;
@@ -28,7 +30,8 @@ TEST(PreviewGeometry, TheWindowFitsThePictureAndTheMagnifierFollowsTheMouse) {
     EXPECT_DOUBLE_EQ(area.Scale, 4.0);
     EXPECT_EQ(MagnifierRegion(-1, -1, area, 400, 200, 200, 200), (TRect{100, 0, 300, 200})) << "the centre";
     EXPECT_EQ(MagnifierRegion(10, 30, area, 400, 200, 20, 20), (TRect{30, 10, 50, 30}));
-    EXPECT_EQ(MagnifierRegion(10, 10, area, 400, 200, 20, 20), (TRect{190, 90, 210, 110})) << "above the picture";
+    EXPECT_EQ(MagnifierRegion(10, 10, area, 400, 200, 20, 20), (TRect{190, 90, 210, 110}))
+        << "above the picture";
 }
 
 class PreviewTest : public CaptureFixture {
@@ -47,7 +50,8 @@ protected:
     // A picture whose background-removal work folder holds its shots, mask and parameter file.
     std::string PictureWithWorkFolder(const std::string& name, bool withWorkFolder = true) {
         cv::Mat front(40, 60, CV_8UC3, cv::Scalar(235, 235, 235));
-        cv::ellipse(front, cv::Point(30, 20), cv::Size(14, 10), 0, 0, 360, cv::Scalar(40, 90, 180), cv::FILLED);
+        cv::ellipse(front, cv::Point(30, 20), cv::Size(14, 10), 0, 0, 360, cv::Scalar(40, 90, 180),
+                    cv::FILLED);
         cv::Mat back(40, 60, CV_8UC3, cv::Scalar(250, 250, 250));
         cv::ellipse(back, cv::Point(30, 20), cv::Size(14, 10), 0, 0, 360, cv::Scalar(10, 10, 10), cv::FILLED);
         const fs::path picture = folder / name;
@@ -60,9 +64,10 @@ protected:
         cv::imwrite((work / "shot0.png").string(), front);
         cv::imwrite((work / "shot1.png").string(), back);
         cv::imwrite((work / "mask.png").string(), cv::Mat(40, 60, CV_8UC1, cv::Scalar(0)));
-        std::ofstream(work / "run.par") << "-i0\r\n/elsewhere/shot0.png\r\n-i1\r\nshot1.png\r\n-m_o\r\nmask.png\r\n"
-                                           "-p_id\r\n1\r\n-opa\r\n40\r\n-den\r\n200\r\n-sm\r\n3\r\n-hd\r\n1\r\n"
-                                           "-x\r\n7\r\n";
+        std::ofstream(work / "run.par")
+            << "-i0\r\n/elsewhere/shot0.png\r\n-i1\r\nshot1.png\r\n-m_o\r\nmask.png\r\n"
+               "-p_id\r\n1\r\n-opa\r\n40\r\n-den\r\n200\r\n-sm\r\n3\r\n-hd\r\n1\r\n"
+               "-x\r\n7\r\n";
         return picture.string();
     }
 
@@ -176,6 +181,36 @@ TEST_F(PreviewTest, TheStoredParametersFillThePanelAndTheExtraParametersKeepTheT
     EXPECT_FALSE(fs::exists(edit.TemporaryMask()));
 }
 
+TEST_F(PreviewTest, WithShiftHeldTheResultIsCopiedToTheTemporaryFolderWithoutWritingThroughALink) {
+    const fs::path temp = home.Path() / "tmp";
+    fs::create_directories(temp);
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string kept = oldTemp ? oldTemp : "";
+    setenv("TMPDIR", temp.c_str(), 1);
+    const fs::path victim = home.Path() / "victim.txt";
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, temp / "maskedit.jpg");
+
+    TPicturePreview preview(model);
+    preview.SetPictureFileName(PictureWithWorkFolder("Cup.png"));
+    preview.MaskEdit.ShiftHeld = [] { return true; };
+    preview.MaskEdit.ApplyMaskEdit(false);
+    oldTemp ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR");
+
+    EXPECT_EQ(ReadFileText(victim.string()), "keep");
+    EXPECT_FALSE(fs::is_symlink(temp / "maskedit.jpg"));
+    EXPECT_FALSE(cv::imread((temp / "maskedit.jpg").string()).empty());
+    EXPECT_FALSE(cv::imread((temp / "maskeditmask.png").string(), cv::IMREAD_UNCHANGED).empty());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder / "Cup.png.mask")) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const std::string& n) { return n.find("maskedit") != std::string::npos; }),
+              0)
+        << "no scratch file stays in the work folder";
+}
+
 TEST_F(PreviewTest, AJpegPictureCannotTakeATransparentBackgroundAndAFolderWithoutParametersIsAnError) {
     const fs::path jpeg = folder / "Shot.jpg";
     cv::imwrite(jpeg.string(), cv::Mat(20, 20, CV_8UC3, cv::Scalar(1, 2, 3)));
@@ -229,7 +264,8 @@ TEST_F(PreviewTest, SavingWritesPictureMaskAndParametersAndAFolderRunSkipsPictur
     EXPECT_EQ(ReadFileText((folder / "B.png.mask" / "run.par").string()).find("-sm\r\n5"), std::string::npos);
     edit.ApplyToDirectory("");
     for (const char* name : {"A.png.mask", "B.png.mask"}) {
-        EXPECT_NE(ReadFileText((folder / name / "run.par").string()).find("-sm\r\n5\r\n"), std::string::npos) << name;
+        EXPECT_NE(ReadFileText((folder / name / "run.par").string()).find("-sm\r\n5\r\n"), std::string::npos)
+            << name;
     }
     EXPECT_EQ(refreshes->Count(UEV_REFRESH_PICTURE_BROWSER), 3);
 }

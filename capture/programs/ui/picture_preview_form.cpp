@@ -1,21 +1,27 @@
 #include "programs/ui/picture_preview_form.h"
 
 #include "bgra/qt/bgra_qimage.h"
+#include "core/camera_access.h"
 #include "core/message_box.h"
 #include "core/ui_model.h"
+#include "look/form_support.h"
 #include "look/theme_manager.h"
+#include "programs/ui/please_wait_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -159,6 +165,12 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     rbBackgroundColor->setChecked(true);
     maskLayout->addWidget(rbBackgroundTransparent);
     maskLayout->addWidget(rbBackgroundColor);
+    pnlBackgroundColor = new QPushButton(pnlMaskEdit);
+    pnlBackgroundColor->setObjectName("pnlBackgroundColor");
+    pnlBackgroundColor->setFixedSize(24, 18);
+    pnlBackgroundColor->setFlat(true);
+    pnlBackgroundColor->setAutoFillBackground(true);
+    maskLayout->addWidget(pnlBackgroundColor);
     cbCliporaHDetector = new QCheckBox("H-Detector", pnlMaskEdit);
     cbCliporaHDetector->setChecked(true);
     maskLayout->addWidget(cbCliporaHDetector);
@@ -227,6 +239,20 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     };
     logic_.OnClose = [this] { close(); };
     logic_.MaskEdit.OnRepaint = [this] { pnlInfo->update(); };
+    logic_.MaskEdit.CreateWaitWindow = [this] { return std::make_unique<TPleaseWaitWindow>(this); };
+    logic_.MaskEdit.ShiftHeld = [] {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    };
+    ChooseColor = [this](std::uint32_t& color) {
+        const QColor initial((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+        const TLiveViewPause pause(true);
+        const QColor chosen = QColorDialog::getColor(initial, this);
+        if (!chosen.isValid()) {
+            return false;
+        }
+        color = static_cast<std::uint32_t>(chosen.rgb() & 0xFFFFFF);
+        return true;
+    };
     connect(stClose, &QPushButton::clicked, this, &QWidget::close);
     connect(stDelete, &QPushButton::clicked, this, [this] { logic_.DeletePicture(); });
     connect(stEdit, &QPushButton::clicked, this, [this] { logic_.EditPicture(); });
@@ -270,6 +296,12 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     connect(tbSmooth, QOverload<int>::of(&QSpinBox::valueChanged), this, changed);
     connect(cbCliporaHDetector, &QCheckBox::toggled, this, changed);
     connect(rbBackgroundTransparent, &QRadioButton::toggled, this, changed);
+    connect(pnlBackgroundColor, &QPushButton::clicked, this, [this, changed] {
+        RunGuarded([this, changed] {
+            BackgroundColorClick();
+            changed();
+        });
+    });
     connect(cbProduct, QOverload<int>::of(&QComboBox::activated), this, [this, changed] {
         ControlsToLogic();
         logic_.MaskEdit.UpdateProductControls();
@@ -335,7 +367,18 @@ void TPicturePreviewForm::ShowMaskEdit() {
     cbCliporaHDetector->setChecked(edit.HDetector);
     (edit.TransparentBackground ? rbBackgroundTransparent : rbBackgroundColor)->setChecked(true);
     rbBackgroundTransparent->setEnabled(edit.TransparentEnabled);
+    QPalette palette = pnlBackgroundColor->palette();
+    palette.setColor(QPalette::Button, QColor::fromRgb(edit.BackgroundColor & 0xFFFFFF));
+    pnlBackgroundColor->setPalette(palette);
     showing_ = false;
+}
+
+void TPicturePreviewForm::BackgroundColorClick() {
+    std::uint32_t color = logic_.MaskEdit.BackgroundColor;
+    if (ChooseColor && ChooseColor(color)) {
+        logic_.MaskEdit.BackgroundColor = color;
+        ShowMaskEdit();
+    }
 }
 
 void TPicturePreviewForm::ControlsToLogic() {

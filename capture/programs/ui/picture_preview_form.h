@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QCheckBox;
@@ -80,6 +81,7 @@ public:
     QCheckBox* cbCliporaHDetector = nullptr;
     QRadioButton* rbBackgroundTransparent = nullptr;
     QRadioButton* rbBackgroundColor = nullptr;
+    QPushButton* pnlBackgroundColor = nullptr; // shows the background colour; a click offers another
     QRadioButton* rbImage = nullptr;
     QRadioButton* rbMask = nullptr;
     QPushButton* btnSaveToDisk = nullptr;
@@ -87,6 +89,9 @@ public:
     QTimer tmrMaskEdit;
     QWidget* Magnifier() const { return magnifier_; }
     void MagnifierClick();
+    void BackgroundColorClick();
+    // The colour dialog: true with Color (0xRRGGBB) set when the user chose one. Tests replace it.
+    std::function<bool(std::uint32_t& color)> ChooseColor;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

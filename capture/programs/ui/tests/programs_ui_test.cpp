@@ -253,6 +253,13 @@ TEST_F(ProgramsUi, ThePreviewShowsThePictureAndItsNameAndTheMagnifierComesAndGoe
     EXPECT_EQ(entries[0]->text(), "Restore Preset B");
     EXPECT_EQ(entries[1]->text(), "Save Preset B");
     EXPECT_EQ(preview.PresetButtons[1]->toolTip(), "Restore/Save Preset B");
+    preview.ChooseColor = [](std::uint32_t& color) {
+        color = 0x102030;
+        return true;
+    };
+    preview.BackgroundColorClick();
+    EXPECT_EQ(preview.Logic().MaskEdit.BackgroundColor, 0x102030u);
+    EXPECT_EQ(preview.pnlBackgroundColor->palette().color(QPalette::Button), QColor(0x10, 0x20, 0x30));
     EXPECT_FALSE(preview.chbDoNotShowAgain->isVisibleTo(&preview));
     preview.chbMagnifier->setChecked(true);
     preview.MagnifierClick();

@@ -196,6 +196,10 @@ public slots:
 private:
     void callWindow(const char* method);
     void transparencyWarning(QString suffix);
+    // A warning box, or showWarning when it is set.
+    void warn(const QString& title, const QString& text);
+    // Tells that the file at path was not written.
+    void pictureNotSaved(const QString& path);
     // Runs the change with the current plug-in deactivated around it.
     template <typename Change> void outsideCurrentPlugin(Change change);
     std::function<void()> selectionCallback();

@@ -1,10 +1,10 @@
 // The host model's saving: over the picture, under a new name, as a copy and as a copy on a background.
-#include "host/filter_image_provider.h"
 #include "host/filter_host_model.h"
 
 #include "interface/filter_host_libraries.h"
 #include "interface/filtrano_constants.h"
 #include "interface/mat_helpers.h"
+#include "interface/picture_file.h"
 #include "interface/project_data.h"
 
 #include <QCoreApplication>
@@ -35,12 +35,23 @@ void FilterHostModel::transparencyWarning(QString suffix) {
                             "other colored) background.",
                             "qt.filterhostmodel.msg.window.text")
                              .arg(suffix);
+    warn(title, text);
+}
+
+void FilterHostModel::warn(const QString& title, const QString& text) {
     if (showWarning) {
         showWarning(title, text);
         return;
     }
     QMessageBox box(QMessageBox::Warning, title, text);
     box.exec();
+}
+
+void FilterHostModel::pictureNotSaved(const QString& path) {
+    qCritical() << "the picture was not saved:" << path;
+    warn(tr("Saving failed", "qt.filterhostmodel.msg.saveFailed.title"),
+         tr("The file %1 could not be written.", "qt.filterhostmodel.msg.saveFailed.text")
+             .arg(QDir::toNativeSeparators(path)));
 }
 
 void FilterHostModel::saveFile() {
@@ -50,20 +61,29 @@ void FilterHostModel::saveFile() {
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
     transparencyWarning(QString());
+    // A picture that was not written keeps its edit: nothing is reported as saved.
+    if (!Filtrano::writePicture(project_->filteredImage(), project_->imagePath())) {
+        QGuiApplication::restoreOverrideCursor();
+        pictureNotSaved(project_->imagePath());
+        return;
+    }
     setEdited(false);
-    FilterHost::matToQImage(project_->filteredImage()).save(project_->imagePath());
-    if (Filtrano::isNotEmpty(project_->filteredEditorMask())) {
-        FilterHost::matToQImage(project_->filteredEditorMask())
-            .save(project_->maskDirectory() + QDir::separator() + project_->maskOutFile());
-    }
-    if (Filtrano::isNotEmpty(project_->filteredShadowMask())) {
-        FilterHost::matToQImage(project_->filteredShadowMask())
-            .save(project_->maskDirectory() + QDir::separator() + project_->shadowMaskFile());
-    }
+    QStringList failed;
+    const auto saveMask = [&](const cv::Mat& mask, const QString& name) {
+        const QString path = project_->maskDirectory() + QDir::separator() + name;
+        if (Filtrano::isNotEmpty(mask) && !Filtrano::writePicture(mask, path)) {
+            failed.append(path);
+        }
+    };
+    saveMask(project_->filteredEditorMask(), project_->maskOutFile());
+    saveMask(project_->filteredShadowMask(), project_->shadowMaskFile());
     updateOriginal();
     setEdited(false);
     emit saveProject(project_->imagePath(), false);
     QGuiApplication::restoreOverrideCursor();
+    for (const QString& path : failed) {
+        pictureNotSaved(path);
+    }
 }
 
 bool FilterHostModel::saveCopy() {
@@ -104,12 +124,18 @@ bool FilterHostModel::saveFileAs(bool isCopy, FilterHostModel::Update updateMode
         name += "." + oldFile.suffix();
     }
     transparencyWarning(QFileInfo(name).suffix());
+    bool written = false;
     if (bridge_ != nullptr && bridge_->im_write != nullptr) {
-        bridge_->imWrite(QFileInfo(name), project_->filteredImage());
+        written = bridge_->imWrite(QFileInfo(name), project_->filteredImage());
     } else {
-        // Without the graphics library's writer the picture goes through Qt's own.
-        qWarning() << "no picture writer of the graphics library, saving with Qt's:" << name;
-        FilterHost::matToQImage(project_->filteredImage()).save(name);
+        // Without the graphics library's writer the picture goes through the host's own.
+        qWarning() << "no picture writer of the graphics library, saving with the host's:" << name;
+        written = Filtrano::writePicture(project_->filteredImage(), name);
+    }
+    if (!written) {
+        QGuiApplication::restoreOverrideCursor();
+        pictureNotSaved(name);
+        return false;
     }
     if (updateMode == UpdateOriginal) {
         updateOriginal();

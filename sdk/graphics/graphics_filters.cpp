@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,16 @@ std::int32_t im_write(const wchar_t* path, const cv::_InputArray* image, std::in
             cv::Mat over;
             blendWeighted(white, bgrOf(picture), weights, over);
             picture = over;
+        }
+        if (suffix == "jfif") {
+            // A JPEG file under a name OpenCV does not know as one.
+            std::vector<uchar> bytes;
+            if (!cv::imencode(".jpg", picture, bytes)) {
+                return 0;
+            }
+            std::ofstream file(name, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            return file.flush() ? 1 : 0;
         }
         return cv::imwrite(name, picture) ? 1 : 0;
     } catch (const cv::Exception&) {

@@ -263,3 +263,52 @@ TEST_F(HostModel, SaveOverwritesThePictureAndItsMasks) {
     EXPECT_FALSE(QFile::exists(folder.filePath("mask.png"))) << "an empty editor mask is not written";
     EXPECT_EQ(project.originalImage().at<cv::Vec4b>(0, 0), cv::Vec4b(1, 2, 3, 255));
 }
+
+// Every extension the host opens is also written back by "Save", "Save as..." and "Create copy...".
+TEST_F(HostModel, SavingWritesEveryPictureFormatTheHostOpens) {
+    QTemporaryDir folder;
+    project.setBackgroundStyle(Background::Style::Solid);
+    project.filteredImage().setTo(cv::Scalar(40, 80, 120, 255));
+    for (const QString extension : {".bmp", ".jpg", ".jpeg", ".jpe", ".jfif", ".png", ".tif", ".tiff"}) {
+        const QString name = folder.filePath("p" + extension);
+        project.setImagePath(name);
+        project.setImageFileName("p" + extension);
+        model.setEdited(true);
+        model.saveFile();
+        const cv::Mat saved = cv::imread(name.toStdString(), cv::IMREAD_COLOR);
+        EXPECT_FALSE(saved.empty()) << extension.toStdString();
+        if (!saved.empty()) {
+            EXPECT_NEAR(saved.at<cv::Vec3b>(5, 5)[2], 120, 4) << extension.toStdString();
+        }
+
+        const QString copy = folder.filePath("c" + extension);
+        model.askSaveFileName = [&](const QString&, const QString&) { return copy; };
+        EXPECT_TRUE(model.saveFileAs(true)) << extension.toStdString();
+        EXPECT_FALSE(cv::imread(copy.toStdString(), cv::IMREAD_COLOR).empty()) << extension.toStdString();
+    }
+}
+
+// A picture that cannot be written is not reported as saved: the edit stays and the user is told.
+TEST_F(HostModel, AFailedWriteKeepsTheEdit) {
+    QTemporaryDir folder;
+    project.setBackgroundStyle(Background::Style::Solid);
+    project.setImagePath(folder.filePath("gone/p.png"));
+    project.setImageFileName("p.png");
+    project.filteredImage().setTo(cv::Scalar(1, 2, 3, 255));
+    QStringList warnings;
+    model.showWarning = [&](const QString&, const QString& text) { warnings.append(text); };
+    QStringList saved;
+    QObject::connect(&model, &FilterHostModel::saveProject, [&](const QString& name, bool) { saved.append(name); });
+    model.setEdited(true);
+    model.saveFile();
+    EXPECT_TRUE(model.edited());
+    EXPECT_EQ(project.originalImage().at<cv::Vec4b>(0, 0), cv::Vec4b(0, 0, 255, 255)) << "the original stays";
+    EXPECT_EQ(warnings.size(), 1);
+
+    model.askSaveFileName = [&](const QString&, const QString&) { return folder.filePath("gone/q.png"); };
+    EXPECT_FALSE(model.saveFileAs(false));
+    EXPECT_TRUE(model.edited());
+    EXPECT_EQ(project.imagePath(), folder.filePath("gone/p.png")) << "the project does not follow a missing file";
+    EXPECT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(saved.isEmpty());
+}

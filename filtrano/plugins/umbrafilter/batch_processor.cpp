@@ -3,6 +3,7 @@
 #include "interface/filter_host_libraries.h"
 #include "interface/filtrano_constants.h"
 #include "interface/mat_helpers.h"
+#include "interface/picture_file.h"
 #include "interface/project_data.h"
 #include "umbrafilter/mask_config_parser.h"
 #include "umbrafilter/shadow_properties.h"
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QImage>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QtConcurrent>
 
 #include <string>
@@ -22,45 +20,6 @@
 namespace {
 
 const QString SourcePreset = QStringLiteral("sourcePreset");
-
-// A deep-copied QImage of an 8-bit matrix: BGRA as ARGB32, BGR as RGB, one channel as grey.
-QImage imageOf(const cv::Mat& matrix) {
-    switch (matrix.type()) {
-    case CV_8UC4:
-        return QImage(matrix.data, matrix.cols, matrix.rows, static_cast<int>(matrix.step), QImage::Format_ARGB32)
-            .copy();
-    case CV_8UC3:
-        return QImage(matrix.data, matrix.cols, matrix.rows, static_cast<int>(matrix.step), QImage::Format_RGB888)
-            .rgbSwapped();
-    case CV_8UC1:
-        return QImage(matrix.data, matrix.cols, matrix.rows, static_cast<int>(matrix.step),
-                      QImage::Format_Grayscale8)
-            .copy();
-    default:
-        return QImage();
-    }
-}
-
-// Writes the picture in the format its suffix names, through a temporary file renamed over the target,
-// so an interrupted or failed write leaves the old file whole.
-bool writeImage(const cv::Mat& matrix, const QString& path) {
-    const QImage image = imageOf(matrix);
-    if (image.isNull()) {
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "cannot write" << path << file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());
-    if (!writer.write(image)) {
-        qWarning() << "cannot write" << path << writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 } // namespace
 
@@ -186,11 +145,13 @@ void BatchProcessor::processPicture(const QString& folder, const QString& fileNa
         return;
     }
     parser.writeParFile(parameterPath);
-    writeImage(project.filteredImage(), picturePath);
+    Filtrano::writePicture(project.filteredImage(), picturePath);
     if (Filtrano::isNotEmpty(project.filteredEditorMask()) && !project.maskOutFile().isEmpty()) {
-        writeImage(project.filteredEditorMask(), maskFolder + QDir::separator() + project.maskOutFile());
+        Filtrano::writePicture(project.filteredEditorMask(),
+                               maskFolder + QDir::separator() + project.maskOutFile());
     }
     if (Filtrano::isNotEmpty(project.filteredShadowMask()) && !project.shadowMaskFile().isEmpty()) {
-        writeImage(project.filteredShadowMask(), maskFolder + QDir::separator() + project.shadowMaskFile());
+        Filtrano::writePicture(project.filteredShadowMask(),
+                               maskFolder + QDir::separator() + project.shadowMaskFile());
     }
 }

@@ -1,5 +1,6 @@
 // The bridge loads the outside libraries from their folders; the calls the host and the plug-ins make.
 #include "interface/filter_host_libraries.h"
+#include "interface/filtrano_constants.h"
 
 #include "message_capture.h"
 
@@ -65,6 +66,11 @@ TEST(FilterHostLibraries, CallsThroughTheBridge) {
     const cv::Mat jpeg = cv::imread(folder.filePath("copy ü.jpg").toStdString());
     ASSERT_FALSE(jpeg.empty());
     EXPECT_GT(jpeg.at<cv::Vec3b>(0, 0)[0], 240) << "transparent parts over white";
+    for (const QString& extension : Filtrano::SupportedExtensions) {
+        const QString name = folder.filePath("every" + extension.toUpper());
+        EXPECT_TRUE(libraries.imWrite(QFileInfo(name), picture)) << extension.toStdString();
+        EXPECT_FALSE(cv::imread(name.toStdString()).empty()) << extension.toStdString();
+    }
 
     // Beautify changes the selected part only, and nothing at level 0.
     cv::Mat noisy(20, 20, CV_8UC4);

@@ -31,6 +31,7 @@ private:
     const cv::Mat* hsv_ = nullptr;
     int lastColumn_ = -1;
     int lastRow_ = -1;
-    std::array<std::uint8_t, 180> counters_{};
+    // Wide enough for every pixel of the largest circle: a narrow counter would wrap and hide a hue.
+    std::array<int, 180> counters_{};
     std::vector<Range> runs_;
 };

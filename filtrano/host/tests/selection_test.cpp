@@ -153,8 +153,8 @@ TEST(HuePicker, DominantHueRange) {
     cv::Mat wrapping(17, 16, CV_8UC3, cv::Scalar(90, 200, 200));
     wrapping.row(16).setTo(cv::Scalar(30, 200, 200));
     picker.setPicture(&wrapping, 15, 16);
-    // 256 pixels of hue 90 wrap their counter to 0; the sixteen of hue 30 win.
-    EXPECT_EQ(picker.pick(QPoint(8, 8), 40, 0), QList<int>({58, 62}));
+    // The 256 pixels of hue 90 outweigh the sixteen of hue 30.
+    EXPECT_EQ(picker.pick(QPoint(8, 8), 40, 0), QList<int>({178, 182}));
     EXPECT_TRUE(HuePicker().pick(QPoint(0, 0), 5, 2).isEmpty());
 }
 

@@ -438,6 +438,110 @@ TEST_F(EditorForm, ApplyToAllOpensTheProcessedCopy) {
     EXPECT_EQ(form.ImageView().FullPicture.Width(), 150);
 }
 
+TEST_F(EditorForm, TheViewMovesOnEveryFourthEventAndTheMiddleButtonPansOnlyWhileHeld) {
+    TForm1& form = OpenPicture();
+    TViewInput& input = *form.ViewInput;
+    TVyxBGRAImageManipulation& view = form.ImageView();
+    form.ApplyZoom(ztPercent, "400", -1, -1);
+    const TRect zoomed = view.ZoomRect();
+    ASSERT_LT(zoomed.Width(), 300);
+
+    input.MouseDown(mbMiddle, ssMiddle, 50, 50);
+    EXPECT_TRUE(view.ZoomMoveEnable);
+    const auto drag = [&](int events) {
+        for (int i = 1; i <= events; ++i)
+            input.MouseMove(ssMiddle, 50 - 10 * i, 50 - 10 * i);
+    };
+    drag(7);
+    EXPECT_EQ(view.ZoomRect(), zoomed) << "fewer than eight events move nothing";
+    drag(1);
+    EXPECT_NE(view.ZoomRect(), zoomed);
+    input.MouseUp(mbMiddle, 0, 0, 0);
+    EXPECT_FALSE(view.ZoomMoveEnable) << "releasing the middle button ends the panning mode";
+}
+
+TEST_F(EditorForm, BrushesAndDraggingThePictureOut) {
+    TForm1& form = OpenPicture();
+    TViewInput& input = *form.ViewInput;
+    TVyxBGRAImageManipulation& view = form.ImageView();
+    std::vector<std::string> dragged;
+    input.StartFileDrag = [&](const std::string& path) { dragged.push_back(path); };
+
+    form.imgToolClick(form.Tool("imgImageManipulationTool")->Image);
+    input.btnManipulationToolClick(input.btnManipulationClone);
+    input.MouseDown(mbLeft, ssLeft, 0, 0);
+    EXPECT_EQ(view.CloneSourcePoint(), (TPoint{0, 0})) << "a press at (0, 0) sets no clone source";
+    input.MouseUp(mbLeft, 0, 0, 0);
+    input.btnManipulationToolClick(input.btnManipulationEraser);
+    input.MouseDown(mbLeft, ssLeft, 100, 60);
+    input.MouseUp(mbLeft, 0, 100, 60);
+    EXPECT_EQ(form.History().UndoList.back()->GetAction(), udaEraser);
+    EXPECT_TRUE(dragged.empty()) << "no drag-out while a tool is open";
+
+    form.imgToolClick(form.Tool("imgImageManipulationTool")->Image);
+    answer_ = 2;
+    input.MouseDown(mbLeft, ssLeft, 20, 20);
+    input.MouseMove(ssLeft, 30, 30);
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_NE(questions_[0].find("Save changes before copying ?"), std::string::npos);
+    EXPECT_TRUE(dragged.empty()) << "Cancel copies nothing";
+
+    answer_ = 0;
+    input.MouseDown(mbLeft, ssLeft, 20, 20);
+    input.MouseMove(ssLeft, 30, 30);
+    input.MouseMove(ssLeft, 40, 40);
+    EXPECT_EQ(dragged, std::vector<std::string>{picture_}) << "one drag per press";
+    EXPECT_TRUE(form.FUndoRedoToolBarForm->OperationsSaved) << "Yes saves before copying";
+}
+
+TEST_F(EditorForm, AnUncheckedOperationStaysInTheHistoryButOutOfApplyToAll) {
+    TForm1& form = OpenPicture();
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    form.FImageResizeToolBarFormImageResize(75, 50);
+    QListWidget* multi = form.FUndoRedoToolBarForm->lboMultiPicturesOperationList;
+    ASSERT_EQ(multi->count(), 2);
+    multi->setCurrentRow(0);
+    multi->item(0)->setCheckState(Qt::Unchecked);
+    form.FUndoRedoToolBarForm->lboMultiPicturesOperationListClickCheck(multi->item(0));
+    TURCommandList active;
+    form.History().GetMultiPicturesCommands(active);
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0]->GetAction(), udaResize);
+    EXPECT_EQ(form.History().GetCount(), 2);
+}
+
+TEST_F(EditorForm, ExtraFeaturesKeepOneLivePreviewAndWatermarksStack) {
+    TForm1& form = OpenPicture();
+    TVyxBGRAImageManipulation& view = form.ImageView();
+    form.imgToolClick(form.Tool("imgExtraFeaturesTool")->Image);
+    form.cbExtraFeaturesChange(4);
+    EXPECT_TRUE(view.TextureSelection());
+    form.cbExtraFeaturesChange(3);
+    EXPECT_FALSE(view.TextureSelection()) << "choosing the shadow switches the texture off";
+    EXPECT_TRUE(view.ShadowSelection());
+    EXPECT_EQ(form._btnExtraFeature->Caption(), "Shadow");
+
+    TTextWatermarkPanel& panel = *form.TextWatermarkPanel;
+    form.cbExtraFeaturesChange(2);
+    panel.actRemoveWatermarkExecute();
+    EXPECT_EQ(panel.OverlayCount(), 0) << "removing without a watermark does nothing";
+    const std::string mark = (home_.Path() / "mark.png").string();
+    TBGRABitmap markPicture(40, 20, BGRA(0, 0, 255));
+    SaveImageToFile(markPicture, mark, 90, "default", 0, 0);
+    form.Dialogs.OpenPictureFile = [&](std::string& fileName) {
+        fileName = mark;
+        return true;
+    };
+    panel.actAddWatermarkExecute();
+    const std::string first = panel.WatermarkOverlayID;
+    panel.actAddWatermarkExecute();
+    ASSERT_EQ(panel.OverlayCount(), 2);
+    panel.actRemoveWatermarkExecute();
+    EXPECT_EQ(panel.OverlayCount(), 1) << "only the newer watermark goes";
+    EXPECT_NE(panel.FindOverlay(first), nullptr);
+}
+
 TEST_F(EditorForm, SettingsAreSavedWhenTheWindowCloses) {
     TForm1& form = OpenPicture();
     form.ImageOperations->SetJPGCompressionQuality(77);

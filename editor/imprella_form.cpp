@@ -649,6 +649,7 @@ void TForm1::BindToolPanels() {
     FReflectionToolbarForm->OnReflectionApplied = [this] { SyncHistoryPicture(); };
     FReflectionToolbarForm->ShowLineHint = [this](bool nearLine) {
         ImageViewWidget->setToolTip(nearLine ? "Change position of Reflection Effect Line" : "");
+        ImageViewWidget->setCursor(nearLine ? Qt::SplitVCursor : Qt::ArrowCursor);
     };
     _btnExtraFeature->OnClick = [this](TBCButton*) {
         pmExtraFeatures->popup(_btnExtraFeature->mapToGlobal(QPoint(0, _btnExtraFeature->height())));

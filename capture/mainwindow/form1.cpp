@@ -39,6 +39,7 @@
 #include "mainwindow/picture_taking.h"
 #include "mainwindow/platform_ui_listeners.h"
 #include "mainwindow/preset_record.h"
+#include "mainwindow/presets_panel.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
@@ -215,9 +216,12 @@ void TForm1::FormCreate() {
     memdsCurrentPreset_->Edit();
     currentPreset_ = std::make_unique<TCurrentPresetRecord>(*memdsCurrentPreset_);
 
+    presetsPanel_ = std::make_unique<TPresetsPanel>(PanelPresets_, PanelPresetsTop_, lblPresets_, model,
+                                                    *memdsCurrentPreset_);
     BuildPanels();
     CreateActions();
     RestoreSettings();
+    presetsPanel_->RestoreGroups(settingsState_.TopPresetGroupList, settingsState_.TopPresetGroup);
 
     // The capture programs, their driver and the three listeners, in the order they hear the cameras.
     maskAndPhoto_ = std::make_unique<TMaskAndPhotoToolbar>(model, imageOperations_.get());
@@ -309,6 +313,10 @@ void TForm1::SaveSettings() {
         p.Left = x();
         p.Width = width();
         p.Height = height();
+    }
+    if (presetsPanel_) {
+        settingsState_.TopPresetGroup = presetsPanel_->ShownGroup();
+        settingsState_.TopPresetGroupList = presetsPanel_->GroupListText();
     }
     SaveMainWindowSettings(*settings_, GetAppSettingsFileName());
 }
@@ -451,6 +459,9 @@ void TForm1::BuildPanels() {
         }
     };
     turntablePanel_->OnPlatformActive = [this](bool connected) {
+        if (TPlatform* platform = devices_.Platforms.ConnectedPlatform(); connected && platform) {
+            presetsPanel_->SelectPlatformFamilyGroup(platform->GetPlatformFamily());
+        }
         SetComponentTag(imgPlatformActive_, connected ? 1 : 0);
         imgPlatformActive_->ShowPicture(connected ? "DeviceActive" : "DeviceInactive");
     };
@@ -508,6 +519,10 @@ void TForm1::CreateActions() {
     a.Add("actPlatformCalibration", tr("Platform calibration"), QKeySequence(),
           [this] { turntablePanel_->actPlatformCalibrationExecute(); })
         ->setEnabled(false);
+    a.Add("actOpenClosePresetsBrowser", tr("Open/Close presets browser"), QKeySequence(),
+          [this] { presetsPanel_->actOpenClosePresetsBrowserExecute(); });
+    a.Add("actOpenClosePictureBrowser", tr("Open/Close picture browser"), QKeySequence(),
+          [this] { browserPanel_->actOpenClosePictureBrowserExecute(); });
     a.Add("actBoomtrakSetPosition", tr("Set Boomtrak position"), QKeySequence(),
           [this] { turntablePanel_->Arm().actBoomtrakSetPositionExecute(); });
     menuAction(a.Add("actOpenSettings", tr("Settings..."), QKeySequence(), [this] { actOpenSettingsExecute(); }));

@@ -38,6 +38,7 @@ class TMaskAndPhotoToolbar;
 class TMemTable;
 class TPanel;
 class TPictureBrowserPanel;
+class TPresetsPanel;
 class TPicturePreviewForm;
 class TPictureTaking;
 class TQuillaneCreatorForm;
@@ -137,6 +138,7 @@ public:
 
     // ---- the picture browser and the publishing windows (form1_browser.cpp) ----
     TPictureBrowserPanel& PictureBrowser() const;
+    TPresetsPanel& Presets() const { return *presetsPanel_; }
     void ThumbnailPreview(const std::string& path);
     void OpenQuillaneCreator(const std::string& path);
     // The video creator, for a new recording or on a thumbnail's movie (kind 1) or pictures (kind 0).
@@ -234,6 +236,7 @@ private:
     std::unique_ptr<QTimer> tmrUIUpdater_;
     std::unique_ptr<QWidget> logWindow_;
     std::unique_ptr<TPictureBrowserPanel> browserPanel_;
+    std::unique_ptr<TPresetsPanel> presetsPanel_;
     std::unique_ptr<TPicturePreviewForm> previewForm_;
     std::unique_ptr<TQuillaneStoredSettings> quillaneSettings_;
     std::unique_ptr<TQuillaneCreatorForm> quillaneForm_;

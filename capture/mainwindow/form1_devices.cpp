@@ -30,6 +30,7 @@
 #include "mainwindow/main_actions.h"
 #include "mainwindow/picture_taking.h"
 #include "mainwindow/preset_record.h"
+#include "mainwindow/presets_panel.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/arrow_edit.h"
 #include "mainwindow/theme_colors.h"
@@ -39,6 +40,7 @@
 #include "platform/platform.h"
 #include "platform/platform_detector.h"
 #include "platform/platform_events.h"
+#include "programs/preset_details.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 
@@ -296,6 +298,7 @@ void TForm1::UIModelCameraConnected(const TCameraConnected& connection) {
     UpdateStatusLine();
     UIModelCameraModeChange();
     cameraPanel_->bcbResetToOptimal->setEnabled(true);
+    OfferDefaultPreset(presetsPanel_->Manager(), model.Switches, [this] { cameraPanel_->ApplyOptimalSettings(false); });
     cameraTabs_->UpdateCameraTabs(&connection);
     pnlDetectTool_->hide();
 }

@@ -4,11 +4,13 @@
 #include "core/camera_access.h"
 #include "core/message_box.h"
 #include "core/ui_model.h"
+#include "imaging/picture_compositing.h"
 #include "look/form_support.h"
 #include "look/theme_manager.h"
 #include "programs/ui/please_wait_window.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -33,16 +35,6 @@ namespace {
 
 constexpr int CheckerCell = 10;
 constexpr int MagnifierSize = 200;
-
-void DrawChecker(QPainter& painter, const QRect& area) {
-    for (int y = area.top(); y < area.bottom(); y += CheckerCell) {
-        for (int x = area.left(); x < area.right(); x += CheckerCell) {
-            const bool light = ((x / CheckerCell) + (y / CheckerCell)) % 2 == 0;
-            painter.fillRect(QRect(x, y, CheckerCell, CheckerCell),
-                             light ? QColor(0xDC, 0xDC, 0xDC) : Qt::white);
-        }
-    }
-}
 
 // The magnifier: 1:1 the part of the shown picture under the mouse.
 class TMagnifierWindow : public QWidget {
@@ -105,10 +97,16 @@ void TPreviewArea::paintEvent(QPaintEvent*) {
     if (shown.Empty()) {
         return;
     }
-    DrawChecker(painter, rect());
+    DisplayBitmap.SetSize(width(), height());
+    DrawCheckerboard(DisplayBitmap, TRect{0, 0, width(), height()}, CheckerCell);
     Drawn = FitPictureInArea(shown.Width(), shown.Height(), width(), height());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(Drawn.Left, Drawn.Top, Drawn.Width, Drawn.Height), BitmapAsQImage(shown));
+    {
+        QImage display = BitmapAsQImage(DisplayBitmap);
+        QPainter onDisplay(&display);
+        onDisplay.setRenderHint(QPainter::SmoothPixmapTransform);
+        onDisplay.drawImage(QRect(Drawn.Left, Drawn.Top, Drawn.Width, Drawn.Height), BitmapAsQImage(shown));
+    }
+    painter.drawImage(0, 0, BitmapAsQImage(static_cast<const TBGRABitmap&>(DisplayBitmap)));
 }
 
 void TPreviewArea::mouseMoveEvent(QMouseEvent* event) {
@@ -180,6 +178,13 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     rbImage = new QRadioButton("Image", pnlMaskEdit);
     rbMask = new QRadioButton("Mask", pnlMaskEdit);
     rbImage->setChecked(true);
+    // Two choices in one panel: the background kind and what the picture area shows.
+    auto* backgroundKind = new QButtonGroup(pnlMaskEdit);
+    backgroundKind->addButton(rbBackgroundTransparent);
+    backgroundKind->addButton(rbBackgroundColor);
+    auto* shownResult = new QButtonGroup(pnlMaskEdit);
+    shownResult->addButton(rbImage);
+    shownResult->addButton(rbMask);
     maskLayout->addWidget(rbImage);
     maskLayout->addWidget(rbMask);
     btnSaveToDisk = new QPushButton("Save to Disk", pnlMaskEdit);

@@ -33,6 +33,7 @@ class TPreviewArea : public QWidget {
 public:
     explicit TPreviewArea(TPicturePreviewForm& form);
     TPreviewDrawArea Drawn;
+    TBGRABitmap DisplayBitmap; // the area's rendering: the checkerboard with the picture on it
     int MouseX = -1;
     int MouseY = -1;
 

@@ -261,6 +261,12 @@ TEST_F(ProgramsUi, ThePreviewShowsThePictureAndItsNameAndTheMagnifierComesAndGoe
     EXPECT_EQ(preview.Logic().MaskEdit.BackgroundColor, 0x102030u);
     EXPECT_EQ(preview.pnlBackgroundColor->palette().color(QPalette::Button), QColor(0x10, 0x20, 0x30));
     EXPECT_FALSE(preview.chbDoNotShowAgain->isVisibleTo(&preview));
+    EXPECT_EQ(preview.ShownBitmap().Width(), 60);
+    preview.pnlInfo->resize(100, 100);
+    const QImage area = preview.pnlInfo->grab().toImage();
+    EXPECT_EQ(area.pixelColor(0, 0), QColor(Qt::white)) << "the checkerboard's first cell above the picture";
+    EXPECT_EQ(area.pixelColor(10, 0), QColor(220, 220, 220));
+    EXPECT_EQ(area.pixelColor(50, 50), QColor(30, 20, 10)) << "the picture, fitted and centred";
     preview.chbMagnifier->setChecked(true);
     preview.MagnifierClick();
     ASSERT_NE(preview.Magnifier(), nullptr);

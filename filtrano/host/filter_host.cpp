@@ -7,7 +7,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -30,6 +33,17 @@ QString FilterHost::homePathOf(QString home) {
     return home.replace('/', '\\');
 }
 
+void FilterHost::useSoftwareRenderingWithoutOpenGl() {
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        return;
+    }
+    QOpenGLContext context;
+    if (!context.create()) {
+        qInfo() << "no OpenGL: the window is drawn in software";
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    }
+}
+
 int FilterHost::programEntry(int argc, char** argv) {
     qunsetenv("USERNAME");
     qunsetenv("USERPROFILE");
@@ -37,6 +51,7 @@ int FilterHost::programEntry(int argc, char** argv) {
         qInstallMessageHandler(&FilterHost::hostMessageHandler);
     }
     QApplication application(argc, argv);
+    useSoftwareRenderingWithoutOpenGl();
     // filterHost destroys the engine before it returns.
     auto* engine = new QQmlApplicationEngine;
     if (argc < 5) {
@@ -127,6 +142,7 @@ int kvFiltranoHost(const char* languageCode, const char16_t* settingsPath, const
     static char* arguments[] = {name, nullptr};
     int argc = 0;
     QApplication application(argc, arguments);
+    FilterHost::useSoftwareRenderingWithoutOpenGl();
     auto* engine = new QQmlApplicationEngine;
     cv::Mat picture;
     if (image != nullptr) {

@@ -18,6 +18,10 @@ inline constexpr char CloseAfterLoadVariable[] = "FILTRANO_CLOSE_AFTER_LOAD";
 // filterHost. Returns 0 after the main window has closed.
 int programEntry(int argc, char** argv);
 
+// Without a working OpenGL the window is drawn by Qt Quick's software renderer instead of failing to
+// start; a renderer chosen in "QT_QUICK_BACKEND" is kept.
+void useSoftwareRenderingWithoutOpenGl();
+
 // The home folder as "HOMEPATH" holds it: without the drive ("C:") and with backslashes.
 QString homePathOf(QString home);
 

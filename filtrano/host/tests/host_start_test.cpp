@@ -26,8 +26,8 @@ HostRun runHost(const QStringList& arguments, const QProcessEnvironment& extra =
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    // No OpenGL without a display: Qt Quick draws in software.
-    environment.insert("QT_QUICK_BACKEND", "software");
+    // No OpenGL without a display: the host chooses Qt Quick's software renderer itself.
+    environment.remove("QT_QUICK_BACKEND");
     environment.remove("QT_MESSAGE_PATTERN");
     static QTemporaryDir runtime;
     environment.insert("XDG_RUNTIME_DIR", runtime.path());

@@ -17,6 +17,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QtQml>
 
 FilterHostManager::FilterHostManager(QApplication* application, QQmlApplicationEngine* engine)
@@ -29,6 +30,9 @@ FilterHostManager::FilterHostManager(QApplication* application, QQmlApplicationE
 }
 
 FilterHostManager::~FilterHostManager() {
+    // A folder run may still be working on its last picture with the project and the libraries: it ends
+    // (and its files are written) before they go.
+    QThreadPool::globalInstance()->waitForDone();
     saveSettingsFile();
 }
 

@@ -30,7 +30,7 @@ class FilterHostManager : public QObject {
 
 public:
     FilterHostManager(QApplication* application, QQmlApplicationEngine* engine);
-    // Writes the settings file.
+    // Waits for the work on the global thread pool, then writes the settings file.
     ~FilterHostManager() override;
 
     void loadTranslation(const QString& languageCode);

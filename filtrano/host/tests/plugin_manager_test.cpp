@@ -13,6 +13,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace {
 
@@ -89,4 +94,19 @@ TEST(PluginManager, AMaskParameterFileChoosesTheMaskFilterFirst) {
     manager.initPlugins();
     manager.switchToDefaultPlugin(QString());
     EXPECT_EQ(manager.hostModel().currentIndex(), 0);
+}
+
+// The folder run's task uses the project and the libraries on the pool: the manager outlives it.
+TEST(PluginManager, WaitsForThePoolBeforeItGoes) {
+    std::atomic<bool> finished{false};
+    auto fixture = std::make_unique<ManagerFixture>();
+    ProjectData* project = &fixture->manager.projectData();
+    QThreadPool::globalInstance()->start(QRunnable::create([project, &finished] {
+        QThread::msleep(100);
+        project->setCurrentInBatch(cv::Mat(2, 2, CV_8UC4, cv::Scalar::all(1)));
+        finished = true;
+    }));
+    fixture.reset();
+    EXPECT_TRUE(finished);
+    QThreadPool::globalInstance()->waitForDone();
 }

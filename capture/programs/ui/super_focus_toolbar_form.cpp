@@ -1,5 +1,7 @@
 #include "programs/ui/super_focus_toolbar_form.h"
 
+#include "imageview/image_program_snapshot.h"
+#include "imageview/image_view.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
 #include "look/custom_drawn_controls.h"
@@ -31,11 +33,12 @@ TSuperFocusToolBarForm::TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageMani
     pnlSuperFocusToolbar = MakePanel(pnlContainer, "pnlSuperFocusToolbar");
     SetComponentTag(pnlSuperFocusToolbar, 550);
     MakeTitle(pnlSuperFocusToolbar, "lblSuperFocusTitle", "SUPER FOCUS");
-    QLabel* info = MakeLabel(
-        pnlSuperFocusToolbar, "lblSuperFocusInfo",
-        "Use the focus controls below to find the nearest area on the photo and save it with 'A' button, then use "
-        "the same controls to find the farest area and save it with 'B' button. When finnished, press \"Start\" "
-        "button to begin the process. ");
+    QLabel* info = MakeLabel(pnlSuperFocusToolbar, "lblSuperFocusInfo",
+                             "Use the focus controls below to find the nearest area on the photo and save it "
+                             "with 'A' button, then use "
+                             "the same controls to find the farest area and save it with 'B' button. When "
+                             "finnished, press \"Start\" "
+                             "button to begin the process. ");
     info->setWordWrap(true);
     MakeLabel(pnlSuperFocusToolbar, "lblSFFocusControls", "FOCUS CONTROLS");
     TPanel* focus = MakePanel(pnlSuperFocusToolbar, "pnlSFFocus", false, 2, 0);
@@ -80,7 +83,18 @@ TSuperFocusToolBarForm::TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageMani
     stacking.ImageProcessor = imageProcessor;
     stacking.ImageOperations = imageOperations;
     stacking.CreateWaitWindow = [owner] { return std::make_unique<TPleaseWaitWindow>(owner); };
-    logic_->StartDialog = [owner](TSuperFocusStartRequest& request) { return RunSuperFocusStartDialog(owner, request); };
+    if (imageManipulation && imageOperations) {
+        // The background-removal job gets the editing program of the view at the time it is queued.
+        stacking.TakeProgram = [imageManipulation, imageOperations] {
+            const TVyxImageInfo& resolution = imageManipulation->ImageInfo();
+            return TakeImageProgram(*imageOperations, imageManipulation->LiveViewOperations(),
+                                    imageManipulation->GetResampledSize(),
+                                    TPoint{resolution.CurrentX, resolution.CurrentY});
+        };
+    }
+    logic_->StartDialog = [owner](TSuperFocusStartRequest& request) {
+        return RunSuperFocusStartDialog(owner, request);
+    };
     logic_->OnChanged = [this] { ShowState(); };
     const int steps[] = {20, 10, 1};
     for (int i = 0; i < 3; ++i) {

@@ -3,6 +3,8 @@
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 #include "core/ui_model.h"
+#include "imageview/image_view.h"
+#include "imaging/image_operations.h"
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/standard_controls.h"
@@ -10,6 +12,7 @@
 #include "programs/capture_devices.h"
 #include "programs/presets_manager.h"
 #include "programs/super_focus_runner.h"
+#include "programs/super_focus_stacking.h"
 #include "programs/ui/clipora_toolbar_forms.h"
 #include "programs/ui/mask_and_photo_toolbar_form.h"
 #include "programs/ui/picture_preview_form.h"
@@ -149,8 +152,16 @@ TEST_F(ProgramsUi, TheMaskAndPhotoToolbarShowsOneTilePerPresetTheLastOnTop) {
 }
 
 TEST_F(ProgramsUi, TheSuperFocusToolbarFollowsItsPoints) {
-    auto toolbar = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(nullptr, nullptr, ToolBarKindLive,
-                                                                           &model, nullptr, nullptr, nullptr);
+    TVyxBGRAImageManipulation view;
+    view.SetBounds(0, 0, 200, 150);
+    const TBGRABitmap picture(40, 30, BGRA(10, 200, 30));
+    view.SetBitmap(&picture);
+    TImageOperations operations;
+    operations.JPGCompressionQuality = 77;
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(nullptr, &view, ToolBarKindLive, &model,
+                                                                           nullptr, &operations, nullptr);
+    ASSERT_TRUE(toolbar->Logic().Stacking().TakeProgram) << "the job takes the view's editing program";
+    EXPECT_EQ(toolbar->Logic().Stacking().TakeProgram().JPGCompressionQuality, 77);
     EXPECT_FALSE(toolbar->_bcbSuperFocusB->isEnabled());
     EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 0);
     toolbar->_bcbSuperFocusA->OnClick(toolbar->_bcbSuperFocusA);

@@ -3,7 +3,6 @@
 #include "programs/presets_manager.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -82,7 +81,6 @@ TPresetGroupsManagerForm::TPresetGroupsManagerForm(QWidget* owner, TPresetGroups
     });
     connect(btnSave, &QPushButton::clicked, this, [this] {
         editor_.Save();
-        saving_ = true;
         accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] { close(); });
@@ -108,14 +106,8 @@ void TPresetGroupsManagerForm::ShowRows() {
     filling_ = false;
 }
 
-void TPresetGroupsManagerForm::closeEvent(QCloseEvent* event) {
-    if (!saving_ && !editor_.CanClose()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
+// Cancel, Escape and the title bar's close all come here (a dialog's close runs reject), so unsaved changes
+// are asked about once.
 void TPresetGroupsManagerForm::reject() {
     if (editor_.CanClose()) {
         QDialog::reject();

@@ -30,13 +30,11 @@ public:
     QPushButton* btnCancel = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
     TPresetGroupsEditor& editor_;
     bool filling_ = false;
-    bool saving_ = false;
 };
 
 // Runs the groups manager over the manager's groups (ManagePresetGroups with this window).

@@ -189,6 +189,20 @@ TEST_F(ProgramsUi, TheGroupsWindowListsTheGroupsAndTheImportWindowStartsOnItsPag
     ASSERT_EQ(groups.Grid->rowCount(), 1);
     EXPECT_EQ(groups.Grid->item(0, 0)->text(), "Shoes");
     EXPECT_EQ(groups.Grid->item(0, 1)->text(), "1");
+    {
+        TDialogsRecorder dialogs;
+        dialogs->Answer = IDNO;
+        groups.show();
+        groups.btnAdd->click();
+        groups.btnCancel->click();
+        EXPECT_TRUE(groups.isVisible()) << "No keeps the window open";
+        ASSERT_EQ(dialogs->Boxes.size(), 1u) << "one question per close";
+        EXPECT_EQ(dialogs->Boxes[0].Text, "Do you really want to close without saving?");
+        dialogs->Answer = IDYES;
+        groups.close();
+        EXPECT_FALSE(groups.isVisible());
+        EXPECT_EQ(dialogs->Boxes.size(), 2u);
+    }
 
     TPresetsImportExportForm window(nullptr, *manager, true);
     EXPECT_EQ(window.windowTitle(), "Presets Import");

@@ -33,6 +33,7 @@
 #include "mainwindow/close_handshake.h"
 #include "mainwindow/error_panel.h"
 #include "mainwindow/lights_panel.h"
+#include "mainwindow/lights_standby.h"
 #include "mainwindow/live_view_overlays.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/picture_browser_panel.h"
@@ -247,6 +248,7 @@ void TForm1::FormCreate() {
     tmrCheckNewVersion_ = std::make_unique<QTimer>();
     tmrCheckNewVersion_->setInterval(60000);
     connect(tmrCheckNewVersion_.get(), &QTimer::timeout, this, [this] { actCheckAppVersionExecute(false); });
+    BuildStandby();
     tools_->DeactivateSideTools(true);
     SetupBackgroundImage();
 }
@@ -461,6 +463,9 @@ void TForm1::BuildPanels() {
     turntablePanel_->OnPlatformActive = [this](bool connected) {
         if (TPlatform* platform = devices_.Platforms.ConnectedPlatform(); connected && platform) {
             presetsPanel_->SelectPlatformFamilyGroup(platform->GetPlatformFamily());
+        }
+        if (standby_) {
+            standby_->SetTurntableConnected(connected);
         }
         SetComponentTag(imgPlatformActive_, connected ? 1 : 0);
         imgPlatformActive_->ShowPicture(connected ? "DeviceActive" : "DeviceInactive");
@@ -842,6 +847,11 @@ void TForm1::actOpenSettingsExecute() {
     TUIModel& model = devices_.Model;
     auto form = CreateForm<TApplicationSettingsForm>(this);
     form->LoadFromUIModel(actions_.get(), model);
+    standby_->PauseTimers();
+    struct TResumeStandby {
+        TLightsStandby& Standby;
+        ~TResumeStandby() { Standby.ResumeTimers(); }
+    } resumeStandby{*standby_};
     devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
     struct TRestart {
         TCameraManager& Cameras;

@@ -39,6 +39,8 @@ class TMemTable;
 class TPanel;
 class TPictureBrowserPanel;
 class TPresetsPanel;
+class TLightsStandby;
+class TPleaseWaitForm;
 class TPicturePreviewForm;
 class TPictureTaking;
 class TQuillaneCreatorForm;
@@ -139,6 +141,10 @@ public:
     // ---- the picture browser and the publishing windows (form1_browser.cpp) ----
     TPictureBrowserPanel& PictureBrowser() const;
     TPresetsPanel& Presets() const { return *presetsPanel_; }
+    TLightsStandby& Standby() const { return *standby_; }
+    // Enables or disables the window's controls and actions; IncludingBrowser takes the browser, the
+    // presets and the picture panels instead of the whole centre.
+    void EnableMainWindow(bool enabled, bool includingBrowser);
     void ThumbnailPreview(const std::string& path);
     void OpenQuillaneCreator(const std::string& path);
     // The video creator, for a new recording or on a thumbnail's movie (kind 1) or pictures (kind 0).
@@ -171,6 +177,7 @@ private:
     void UIModelApplicationLanguageChange();
     void ShowLogWindow();
     void BuildPictureBrowser();
+    void BuildStandby();
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);
     void actOpenSettingsExecute();
@@ -237,6 +244,8 @@ private:
     std::unique_ptr<QWidget> logWindow_;
     std::unique_ptr<TPictureBrowserPanel> browserPanel_;
     std::unique_ptr<TPresetsPanel> presetsPanel_;
+    std::unique_ptr<TLightsStandby> standby_;
+    TPleaseWaitForm* standbyForm_ = nullptr;
     std::unique_ptr<TPicturePreviewForm> previewForm_;
     std::unique_ptr<TQuillaneStoredSettings> quillaneSettings_;
     std::unique_ptr<TQuillaneCreatorForm> quillaneForm_;

@@ -15,16 +15,24 @@
 #include "imageview/undo_redo.h"
 #include "imaging/image_processor.h"
 #include "imaging/picture_editor_launch.h"
+#include "look/bgra_controls.h"
 #include "look/components.h"
+#include "look/form_support.h"
 #include "look/please_wait_form.h"
 #include "look/standard_controls.h"
 #include "mainwindow/arrow_edit.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/lights_panel.h"
+#include "mainwindow/lights_standby.h"
+#include "mainwindow/main_actions.h"
 #include "mainwindow/picture_browser.h"
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/picture_taking.h"
 #include "mainwindow/program_panel.h"
+#include "mainwindow/theme_colors.h"
 #include "mainwindow/thumbnail_list.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/tool_switcher.h"
 #include "mainwindow/turntable_panel.h"
 #include "platform/platform.h"
 #include "platform/platform_manager.h"
@@ -38,10 +46,13 @@
 #include "publish/ui/video_creator_form.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -301,4 +312,62 @@ void TForm1::actVideoProgramStartExecute(bool fromThumbnail, int thumbnailKind,
         model.SetPictureExplorerPath(form.GetDestinationFolder());
         browserPanel_->Browser().RefreshIncremental();
     }
+}
+
+// ---- the lights standby ----
+
+void TForm1::BuildStandby() {
+    TStandbyEnvironment environment;
+    environment.Now = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    environment.CursorPos = [] { return QCursor::pos(); };
+    environment.CursorOverActiveMainWindow = [this] {
+        return isActiveWindow() && frameGeometry().contains(QCursor::pos());
+    };
+    environment.OtherWindowActive = [this] {
+        QWidget* active = QApplication::activeWindow();
+        return active && active != this;
+    };
+    standby_ = std::make_unique<TLightsStandby>(devices_.Model, devices_.Platforms, std::move(environment));
+    standby_->LightsOff = [this] { turntablePanel_->Lights().AllLightsOff(); };
+    standby_->RestoreLights = [this] { turntablePanel_->Lights().RestoreLights(); };
+    standby_->EnableMainWindow = [this](bool enabled) { EnableMainWindow(enabled, true); };
+    standby_->ShowStandbyWindow = [this] {
+        standbyForm_ = new TPleaseWaitForm(this);
+        standbyForm_->setWindowTitle(tr("Standby mode"));
+        standbyForm_->ShowMessage(tr("Platform standby mode on"), 0);
+        standbyForm_->HideProgress();
+        standbyForm_->ExitStandbyButton->show();
+        standbyForm_->ExitStandbyButton->setEnabled(true);
+        ApplyTheme(standbyForm_->ExitStandbyButton);
+        standbyForm_->OnClosed = [this](TPleaseWaitForm*) {
+            standbyForm_ = nullptr;
+            RunGuarded([this] { standby_->WakeFromStandby(); });
+        };
+        standbyForm_->show();
+    };
+}
+
+void TForm1::EnableMainWindow(bool enabled, bool includingBrowser) {
+    pnlLeftToolbar_->setEnabled(enabled);
+    for (const char* tool : {"imgPlatformTool", "imgCameraTool"}) {
+        if (TToolSwitcher::TTool* found = tools_->FindTool(tool)) {
+            found->Icon->setEnabled(enabled);
+        }
+    }
+    miApplication_->setEnabled(enabled);
+    actions_->SetAllEnabled(enabled);
+    if (includingBrowser) {
+        PanelBrowser_->setEnabled(enabled);
+        PanelPresets_->setEnabled(enabled);
+        PanelVyxImage_->setEnabled(enabled);
+    } else {
+        pnlCenterContent_->setEnabled(enabled);
+    }
+    pnlRightToolsContainer_->setEnabled(enabled);
+    pnlRightToolbar_->setEnabled(enabled);
+    pnlBottom_->setEnabled(enabled);
 }

@@ -142,10 +142,15 @@ TPictureBrowserPanel::TPictureBrowserPanel(TPanel* panelBrowser, TPanel* holder,
     pmBrowserDir_->addAction(QString::fromStdString(rsNoHistory.Text()))->setEnabled(false);
     bcbChangeFolder = MakeButton(panelBrowserTop_, "bcbChangeFolder", tr("Folder..."));
     bcbChangeFolder->OnClick = [this](TBCButton*) { RunGuarded([this] { _lblBrowserDirClick(); }); };
-    TBCButton* refresh = MakeButton(panelBrowserTop_, "bcbRefreshPictureBrowser", tr("Refresh"));
+    TBCButton* refresh =
+        MakeButton(panelBrowserTop_, "bcbRefreshPictureBrowser", tr("Refresh"), tr("Refresh"));
     refresh->OnClick = [this](TBCButton*) { RunGuarded([this] { bcbRefreshPictureBrowserClick(); }); };
-    TBCButton* showInFolder = MakeButton(panelBrowserTop_, "bcbShowInFolder", tr("Show in folder"));
+    TBCButton* showInFolder =
+        MakeButton(panelBrowserTop_, "bcbShowInFolder", tr("Show in folder"), tr("Show in folder"));
     showInFolder->OnClick = [this](TBCButton*) { RunGuarded([this] { bcbShowInFolderClick(); }); };
+    for (TBCButton* button : {bcbChangeFolder, refresh, showInFolder}) {
+        button->setMinimumWidth(90);
+    }
     tnThumbnailsSize = MakeTrackBar(panelBrowserTop_, "tnThumbnailsSize", 3, 15, 10);
     tnThumbnailsSize->setFixedWidth(120);
     tnThumbnailsSize->OnChange = [this](TCDControl*) { RunGuarded([this] { tnThumbnailsSizeChange(); }); };

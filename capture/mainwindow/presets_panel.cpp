@@ -135,6 +135,7 @@ TPresetsPanel::TPresetsPanel(TPanel* panelPresets, TPanel* panelPresetsTop, QLab
     };
     for (const auto& [name, command] : buttons) {
         TBCButton* button = MakeButton(commands, name, tr(command.first));
+        button->setMinimumWidth(90);
         const auto handler = command.second;
         button->OnClick = [this, handler](TBCButton*) {
             RunGuarded([this, handler] { (this->*handler)(); });

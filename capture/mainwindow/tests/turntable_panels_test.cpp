@@ -3,6 +3,7 @@
 #include "mainwindow/arm_panel.h"
 #include "mainwindow/arrow_edit.h"
 #include "mainwindow/lights_panel.h"
+#include "mainwindow/lights_standby.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/turntable_logic.h"
@@ -243,6 +244,111 @@ TEST_F(TurntablePanels, LightReportsMakeTheLightPicturesAndTheLightsText) {
     EXPECT_EQ(panel.FindLightImage(std::string(), first.GetSectionCode()), image);
     panel.PlatformDisconnected();
     EXPECT_TRUE(panel.LightImages().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The standby on a simulated turntable, its clock and mouse in the test's hands.
+class LightsStandbyTest : public TurntablePanels {
+protected:
+    std::unique_ptr<TLightsStandby> MakeStandby() {
+        TStandbyEnvironment environment;
+        environment.Now = [this] { return now; };
+        environment.CursorPos = [this] { return cursor; };
+        environment.CursorOverActiveMainWindow = [this] { return overWindow; };
+        environment.OtherWindowActive = [this] { return dialogOpen; };
+        auto standby = std::make_unique<TLightsStandby>(model, *manager, environment);
+        standby->LightsOff = [this] { ++lightsOff; };
+        standby->RestoreLights = [this] { ++lightsRestored; };
+        standby->EnableMainWindow = [this](bool enabled) { windowEnabled = enabled; };
+        standby->ShowStandbyWindow = [this] { ++windowsShown; };
+        return standby;
+    }
+    // Half a second passes: both timers tick once.
+    void Tick(TLightsStandby& standby) {
+        now += 500;
+        standby.tmrStandbyDeactivatorTimer();
+        standby.tmrStandbyTimer();
+    }
+
+    std::int64_t now = 1000;
+    QPoint cursor{10, 10};
+    bool overWindow = true;
+    bool dialogOpen = false;
+    int lightsOff = 0;
+    int lightsRestored = 0;
+    int windowsShown = 0;
+    bool windowEnabled = true;
+};
+
+TEST_F(LightsStandbyTest, TheLightsGoOffAfterTheIdleTimeAndComeBackOnWaking) {
+    ConnectTurntable("GRANDO3");
+    TPlatform& platform = *manager->Platform;
+    ASSERT_FALSE(platform.Lights.empty());
+    platform.Lights[0]->Level = 100;
+    model.UseStandby = true;
+    model.StandbyTime = 60;
+    auto standby = MakeStandby();
+    standby->SetTurntableConnected(true);
+    EXPECT_TRUE(standby->tmrStandby.isActive());
+
+    // Movement outside the window does not count; 60 s after the last movement over it the standby comes.
+    for (int i = 0; i < 10; ++i) {
+        cursor += QPoint(1, 0);
+        Tick(*standby);
+    }
+    const std::int64_t lastMove = now;
+    overWindow = false;
+    while (windowsShown == 0 && now - lastMove < 70000) {
+        cursor += QPoint(1, 0);
+        Tick(*standby);
+    }
+    EXPECT_EQ(windowsShown, 1);
+    EXPECT_GT(now - lastMove, 60000);
+    EXPECT_LE(now - lastMove, 61000);
+    EXPECT_EQ(lightsOff, 1);
+    EXPECT_FALSE(windowEnabled);
+    EXPECT_TRUE(standby->Active());
+    EXPECT_FALSE(standby->tmrStandby.isActive());
+
+    standby->WakeFromStandby();
+    EXPECT_EQ(lightsRestored, 1);
+    EXPECT_TRUE(windowEnabled);
+    EXPECT_TRUE(standby->tmrStandby.isActive());
+    standby->WakeFromStandby();
+    EXPECT_EQ(lightsRestored, 1) << "only an active standby wakes";
+
+    standby->SetTurntableConnected(false);
+    EXPECT_FALSE(standby->tmrStandby.isActive());
+    EXPECT_FALSE(standby->tmrStandbyDeactivator.isActive());
+}
+
+TEST_F(LightsStandbyTest, NoStandbyWithTheLightsOffOrADialogOpen) {
+    ConnectTurntable("GRANDO3");
+    for (const auto& light : manager->Platform->Lights) {
+        light->Level = 0;
+    }
+    model.UseStandby = true;
+    model.StandbyTime = 1;
+    auto standby = MakeStandby();
+    for (int i = 0; i < 20; ++i) {
+        Tick(*standby);
+    }
+    EXPECT_EQ(windowsShown, 0) << "every light is off";
+
+    manager->Platform->Lights[0]->Level = 100;
+    dialogOpen = true;
+    for (int i = 0; i < 20; ++i) {
+        Tick(*standby);
+    }
+    EXPECT_EQ(windowsShown, 0) << "a dialog of the program keeps the idle time at zero";
+    dialogOpen = false;
+    for (int i = 0; i < 4; ++i) {
+        Tick(*standby);
+    }
+    EXPECT_EQ(windowsShown, 1);
 }
 
 } // namespace

@@ -93,9 +93,13 @@ void FilterHostModel::restoreSelection() {
         storedSelections_.first().size() != selectionMask_->size()) {
         return;
     }
+    const cv::Mat previous = selectionMask_->clone();
     storedSelections_.first().copyTo(*selectionMask_);
-    undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(),
-                                            SelectionTools::Restore, SelectionTools::Replace, SelectionTools::Free));
+    auto* command = new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(),
+                                           SelectionTools::Restore, SelectionTools::Replace, SelectionTools::Free);
+    // Undo goes back to the selection in force before the stored one came back.
+    command->setMaskBefore(previous);
+    undoStack_->push(command);
 }
 
 void FilterHostModel::setColorPickerPoint(const QPoint& value) {

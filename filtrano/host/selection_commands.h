@@ -18,6 +18,8 @@ public:
                          std::function<void()> update);
     // Puts back the mask from before the command and rebuilds the outline from it.
     void undo() override;
+    // The mask that undo puts back, for a command whose change was made to the mask before it was made.
+    void setMaskBefore(const cv::Mat& mask) { before_ = encode(mask); }
 
 protected:
     static std::vector<uchar> encode(const cv::Mat& mask);

@@ -122,6 +122,7 @@ TEST_F(HostModel, SelectionsGoThroughTheUndoStack) {
     model.restoreSelection();
     EXPECT_EQ(cv::countNonZero(project.selectionMask()), 9);
     model.undoSlot();
+    EXPECT_EQ(cv::countNonZero(project.selectionMask()), 91) << "undo of the restore brings the inverse back";
     model.undoSlot();
     model.undoSlot();
     EXPECT_EQ(cv::countNonZero(project.selectionMask()), 100);

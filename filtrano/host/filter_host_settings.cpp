@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QSaveFile>
 
 namespace {
 const char HostSettingsKey[] = "hostSettings";
@@ -64,10 +65,17 @@ QJsonObject FilterHostSettings::readFile(const QString& path) {
 
 bool FilterHostSettings::writeFile(const QString& path, QJsonObject& settings) const {
     writeTo(settings);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written whole or not at all: a failed write (a full disk) keeps the old file and its presets.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
     const QByteArray content = QJsonDocument(settings).toJson(QJsonDocument::Indented);
-    return file.write(content) == content.size();
+    // The last piece reaches the disk only on flush, whose failure commit would not see.
+    if (file.write(content) != content.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

@@ -1,6 +1,7 @@
 // The settings file: the host's section with its defaults, the other sections carried through, bad files.
 #include "host/filter_host_settings.h"
 
+#include "file_size_limit.h"
 #include "message_capture.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,25 @@ TEST(HostSettings, BadOrMissingFilesGiveDefaultsAndAreReplacedAtTheEnd) {
     EXPECT_EQ(messages.count("critical: Error settings file is not reachable!"), 2);
     QJsonObject object;
     EXPECT_FALSE(settings.writeFile(folder.filePath("no/such/folder.json"), object));
+}
+
+// A settings file that cannot be written whole (here: a size limit, as on a full disk) keeps its old
+// content: the presets of every plug-in and of the capture program live in it.
+TEST(HostSettings, AFailedWriteKeepsTheOldFile) {
+    QTemporaryDir folder;
+    const QByteArray old = R"({"maskEditSettings": {"presets": []}})";
+    const QString path = writeFile(folder, old);
+    FilterHostSettings settings;
+    QJsonObject object = settings.readFile(path);
+    object.insert("large", QString(4096, 'x'));
+
+    bool written = true;
+    {
+        const FileSizeLimit limit(1024);
+        written = settings.writeFile(path, object);
+    }
+    EXPECT_FALSE(written);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
 }

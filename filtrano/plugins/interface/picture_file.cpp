@@ -87,6 +87,12 @@ bool Filtrano::writePicture(const cv::Mat& picture, const QString& path) {
             return false;
         }
     }
+    // The last piece reaches the disk only on flush, whose failure commit would not see.
+    if (!file.flush()) {
+        qWarning() << "cannot write" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         qWarning() << "cannot write" << path << file.errorString();
         return false;

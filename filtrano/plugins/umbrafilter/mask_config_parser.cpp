@@ -236,6 +236,12 @@ bool MaskConfigParser::writeParFile(const QString& path) const {
         stream << line << "\r\n";
     }
     stream.flush();
+    // The last piece reaches the disk only on the file's flush, whose failure commit would not see.
+    if (stream.status() != QTextStream::Ok || !file.flush()) {
+        qWarning() << "Could not write configuration file:" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         qWarning() << "Could not write configuration file:" << path << file.errorString();
         return false;

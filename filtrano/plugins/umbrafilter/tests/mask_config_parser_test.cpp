@@ -1,5 +1,6 @@
 // The shadow numbers and the parameter file: reading, the special values, writing back and the extra text.
 #include "interface/project_data.h"
+#include "file_size_limit.h"
 #include "message_capture.h"
 #include "umbrafilter/mask_config_parser.h"
 #include "umbrafilter/shadow_properties.h"
@@ -173,6 +174,18 @@ TEST_F(ParameterFile, WrittenFileReadsBackEveryValue) {
     EXPECT_FALSE(text.contains("-ex")) << "empty texts are not written";
     EXPECT_FALSE(text.contains("-bg")) << "a transparent background writes no colour";
     EXPECT_TRUE(text.contains("-re\r\n-1\r\n"));
+    file.close();
+
+    // A file that cannot be written whole (a full disk) stays as it was.
+    project.setExtraCliporaParams(QString(8192, 'x'));
+    bool written = true;
+    {
+        const FileSizeLimit limit(1024);
+        written = MaskConfigParser(&shadow, &project).writeParFile(copy);
+    }
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), text);
 }
 
 TEST_F(ParameterFile, ExtraParameterText) {

@@ -295,8 +295,10 @@ void TMaskAndPhotoToolbarForm::DrawTile(int index, bool selected) {
 }
 
 void TMaskAndPhotoToolbarForm::RebuildTiles() {
+    // A tile may be the one whose click led here: it goes once its handler has returned.
     for (TPresetTile* tile : tiles_) {
-        delete tile;
+        tile->hide();
+        tile->deleteLater();
     }
     tiles_.clear();
     const TPresetTileLayout layout{static_cast<int>(logic_->Names().size()), pnlPresetContainer->width(),

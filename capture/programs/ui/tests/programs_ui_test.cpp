@@ -58,6 +58,14 @@ protected:
         SetProgramFolder("");
         SetCaptureDevices(nullptr);
     }
+    // The presets manager over the two tables, as the main window sets it up.
+    static std::unique_ptr<TPresetsManager> StartPresets(TMemTable& current, TMemTable& saved) {
+        auto manager = std::make_unique<TPresetsManager>();
+        DefineCurrentPresetFields(current);
+        DefineSavedPresetsFields(saved);
+        manager->InitStorages(current, saved);
+        return manager;
+    }
     TTempHome home;
     std::shared_ptr<TDevices> devices = std::make_shared<TDevices>();
     TUIModel model;
@@ -174,12 +182,9 @@ TEST_F(ProgramsUi, TheSuperFocusToolbarFollowsItsPoints) {
 }
 
 TEST_F(ProgramsUi, TheGroupsWindowListsTheGroupsAndTheImportWindowStartsOnItsPage) {
-    auto manager = std::make_unique<TPresetsManager>();
     TMemTable current;
     TMemTable saved;
-    DefineCurrentPresetFields(current);
-    DefineSavedPresetsFields(saved);
-    manager->InitStorages(current, saved);
+    auto manager = StartPresets(current, saved);
     saved.Append();
     saved.SetFieldText(PresetField::Group, "Shoes");
     saved.Post();
@@ -213,12 +218,9 @@ TEST_F(ProgramsUi, TheGroupsWindowListsTheGroupsAndTheImportWindowStartsOnItsPag
 }
 
 TEST_F(ProgramsUi, ThePresetDialogEditsTheRecordAndMovesTheDefaultOrDropsANewPresetOnCancel) {
-    auto manager = std::make_unique<TPresetsManager>();
     TMemTable current;
     TMemTable saved;
-    DefineCurrentPresetFields(current);
-    DefineSavedPresetsFields(saved);
-    manager->InitStorages(current, saved);
+    auto manager = StartPresets(current, saved);
     current.SetFieldText("CameraISOSpeed", "200");
     for (const char* id : {"{A}", "{B}"}) {
         saved.Append();

@@ -45,6 +45,10 @@
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
+#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
+#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
+#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
+#include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 #include "mainwindow/turntable_panel.h"
 #include "platform/platform.h"
@@ -249,6 +253,7 @@ void TForm1::FormCreate() {
     tmrCheckNewVersion_->setInterval(60000);
     connect(tmrCheckNewVersion_.get(), &QTimer::timeout, this, [this] { actCheckAppVersionExecute(false); });
     BuildStandby();
+    BuildEditingToolbars();
     tools_->DeactivateSideTools(true);
     SetupBackgroundImage();
 }
@@ -434,7 +439,6 @@ void TForm1::BuildPanels() {
     };
     pnlDetectTool_->hide();
     static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout())->addStretch(1);
-    static_cast<QBoxLayout*>(pnlRightToolsContainer_->layout())->addStretch(1);
     imgPlatformActive_ = new TToolImage(platform.ToolPanel, "imgPlatformActive");
     imgPlatformActive_->setFixedSize(12, 12);
     imgPlatformActive_->move(2, 2);
@@ -944,8 +948,6 @@ void TForm1::ReopenActiveRightTool() {
         tools_->ShowSideToolbar(true, tools_->ActiveRightTool, true);
     }
 }
-
-void TForm1::ResetEditingTools() {}
 
 void TForm1::CloseRightTools() {
     tools_->ShowSideToolbar(false, nullptr, true);

@@ -7,6 +7,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window_settings.h"
 #include "mainwindow/start_up_questions.h"
+#include "mainwindow/tool_switcher.h"
 
 #include <QMainWindow>
 
@@ -40,6 +41,11 @@ class TPanel;
 class TPictureBrowserPanel;
 class TPresetsPanel;
 class TLightsStandby;
+class TBaseToolBarForm;
+class TRemoveBackgroundToolBarForm;
+class TRotateToolBarForm;
+class TAdjustColorsToolBarForm;
+class TImageResizeToolBarForm;
 class TPleaseWaitForm;
 class TPicturePreviewForm;
 class TPictureTaking;
@@ -142,6 +148,12 @@ public:
     TPictureBrowserPanel& PictureBrowser() const;
     TPresetsPanel& Presets() const { return *presetsPanel_; }
     TLightsStandby& Standby() const { return *standby_; }
+    TRotateToolBarForm& RotateToolbar() const { return *rotateToolbar_; }
+    TAdjustColorsToolBarForm& AdjustToolbar() const { return *adjustToolbar_; }
+    TImageResizeToolBarForm& ResizeToolbar() const { return *resizeToolbar_; }
+    TRemoveBackgroundToolBarForm& RemoveBackgroundToolbar() const { return *removeBackgroundToolbar_; }
+    // The reset icon: asks, then resets the editing program.
+    void imgUndoRedoToolClick();
     // Enables or disables the window's controls and actions; IncludingBrowser takes the browser, the
     // presets and the picture panels instead of the whole centre.
     void EnableMainWindow(bool enabled, bool includingBrowser);
@@ -178,6 +190,8 @@ private:
     void ShowLogWindow();
     void BuildPictureBrowser();
     void BuildStandby();
+    void BuildEditingToolbars();
+    bool ToolMayOpen(TToolSwitcher::TTool& tool);
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);
     void actOpenSettingsExecute();
@@ -245,6 +259,11 @@ private:
     std::unique_ptr<TPictureBrowserPanel> browserPanel_;
     std::unique_ptr<TPresetsPanel> presetsPanel_;
     std::unique_ptr<TLightsStandby> standby_;
+    std::unique_ptr<TRemoveBackgroundToolBarForm> removeBackgroundToolbar_;
+    std::unique_ptr<TRotateToolBarForm> rotateToolbar_;
+    std::unique_ptr<TAdjustColorsToolBarForm> adjustToolbar_;
+    std::unique_ptr<TImageResizeToolBarForm> resizeToolbar_;
+    std::vector<TBaseToolBarForm*> presetToolBars_;
     TPleaseWaitForm* standbyForm_ = nullptr;
     std::unique_ptr<TPicturePreviewForm> previewForm_;
     std::unique_ptr<TQuillaneStoredSettings> quillaneSettings_;

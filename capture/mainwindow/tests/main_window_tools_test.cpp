@@ -1,0 +1,87 @@
+#include "core/message_box.h"
+#include "core/ui_model.h"
+#include "imageview/image_view.h"
+#include "imageview/undo_redo.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/tests/program_fixture.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/tool_switcher.h"
+#include "publish/ui/quillane_creator_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using MainWindowTools = ProgramFixture;
+
+TEST_F(MainWindowTools, AnEditingToolWaitsForThePictureSizeAndClosesItsSideOnASecondClick) {
+    TForm1 form(nullptr, answers);
+    TToolSwitcher& tools = form.Tools();
+    TToolImage* rotate = tools.FindTool("imgRotateTool")->Icon;
+    tools.imgToolClick(rotate);
+    EXPECT_FALSE(tools.IsOpen(rotate));
+    ASSERT_FALSE(dialogs->Boxes.empty());
+    EXPECT_EQ(dialogs->Boxes.back().Text, "This function is not available. Please connect Camera first.");
+    EXPECT_EQ(tools.ActiveRightTool, rotate) << "opened once the sample picture is in";
+
+    form.SetCameraImageDimension(600, 400);
+    tools.imgToolClick(rotate);
+    EXPECT_TRUE(tools.IsOpen(rotate));
+    TToolImage* resize = tools.FindTool("imgResizeTool")->Icon;
+    tools.imgToolClick(resize);
+    EXPECT_TRUE(tools.IsOpen(resize));
+    EXPECT_FALSE(tools.IsOpen(rotate)) << "one tool a side";
+    tools.imgToolClick(resize);
+    EXPECT_FALSE(tools.IsOpen(resize));
+    EXPECT_EQ(tools.ActiveRightTool, nullptr);
+
+    // Beside the open Mask & Photo tool the resize tool does not open.
+    UIModel()->OpenToolPanel = 3;
+    tools.imgToolClick(resize);
+    EXPECT_FALSE(tools.IsOpen(resize));
+}
+
+TEST_F(MainWindowTools, TheResetIconAsksAndClearsTheGhost) {
+    TForm1 form(nullptr, answers);
+    TUndoRedo& operations = form.ImageView().LiveViewOperations();
+    operations.AddGhost(TBGRABitmap(4, 4), false);
+    ASSERT_TRUE(operations.HasGhost());
+    dialogs->Answers = {IDNO};
+    form.imgUndoRedoToolClick();
+    EXPECT_TRUE(operations.HasGhost());
+    EXPECT_EQ(dialogs->Boxes.back().Text, "Are you sure to reset all applied Image Operations?");
+    dialogs->Answers = {IDYES};
+    form.imgUndoRedoToolClick();
+    EXPECT_FALSE(operations.HasGhost());
+}
+
+TEST_F(MainWindowTools, AfterASeriesThePresentationCreatorOpensOnItsFirstPicture) {
+    TForm1 form(nullptr, answers);
+    const fs::path serie = home.Path() / "Pictures" / "Serie_001_1V2H";
+    fs::create_directories(serie);
+    int asked = 0;
+    form.PresentationChoice = [&asked] {
+        ++asked;
+        return IDNO;
+    };
+    form.AskPresentationAction(serie.string());
+    EXPECT_EQ(asked, 0) << "an empty folder asks nothing";
+
+    for (const char* name : {"b.png", "a.png"}) {
+        QImage(20, 10, QImage::Format_ARGB32).save(QString::fromStdString((serie / name).string()), "PNG");
+    }
+    UIModel()->SetPictureExplorerPath(serie.string());
+    form.AskPresentationAction(serie.string());
+    EXPECT_EQ(asked, 1);
+    ASSERT_NE(form.QuillaneCreator(), nullptr);
+    EXPECT_TRUE(form.QuillaneCreator()->isVisible());
+    form.QuillaneCreator()->close();
+}
+
+} // namespace

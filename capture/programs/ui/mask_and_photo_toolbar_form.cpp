@@ -81,7 +81,21 @@ void TPresetTile::mouseReleaseEvent(QMouseEvent* event) {
 TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
                                                    TVyxBGRAImageManipulation* imageManipulation,
                                                    TUIModel* uiModel, const TImageOperations* imageOperations)
-    : TBaseToolBarForm(owner, imageManipulation) {
+    : TMaskAndPhotoToolbarForm(
+          owner, imageManipulation,
+          uiModel ? std::make_unique<TMaskAndPhotoToolbar>(*uiModel, imageOperations) : nullptr, nullptr) {}
+
+TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
+                                                   TVyxBGRAImageManipulation* imageManipulation,
+                                                   TMaskAndPhotoToolbar& logic)
+    : TMaskAndPhotoToolbarForm(owner, imageManipulation, nullptr, &logic) {}
+
+TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
+                                                   TVyxBGRAImageManipulation* imageManipulation,
+                                                   std::unique_ptr<TMaskAndPhotoToolbar> owned,
+                                                   TMaskAndPhotoToolbar* logic)
+    : TBaseToolBarForm(owner, imageManipulation), ownedLogic_(std::move(owned)),
+      logic_(logic ? logic : ownedLogic_.get()) {
     // The left panel: mode, New and the tiles.
     pnlMaskAndPhotoPresetsToolbar = MakePanel(pnlContainer, "pnlMaskAndPhotoPresetsToolbar");
     MakeTitle(pnlMaskAndPhotoPresetsToolbar, "lblMaskAndPhotoTitle", "MASK & PHOTO");
@@ -167,10 +181,9 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
         fill.setColorAt(1, ToQColor(ThemeColor("TOOLBAR_GRADIENT_END_COLOR", 0x202020)));
         painter.fillRect(gradient_.rect(), fill);
     }
-    if (!uiModel) {
+    if (!logic_) {
         return;
     }
-    logic_ = std::make_unique<TMaskAndPhotoToolbar>(*uiModel, imageOperations);
     logic_->OnListChanged = [this] { RebuildTiles(); };
     logic_->OnSelectionChanged = [this](int oldIndex, int newIndex) {
         DrawTile(oldIndex, false);
@@ -235,7 +248,20 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
     };
 }
 
-TMaskAndPhotoToolbarForm::~TMaskAndPhotoToolbarForm() = default;
+TMaskAndPhotoToolbarForm::~TMaskAndPhotoToolbarForm() {
+    if (logic_ && !ownedLogic_) {
+        // The logic stays with its owner: it no longer reaches this form.
+        logic_->OnListChanged = nullptr;
+        logic_->OnSelectionChanged = nullptr;
+        logic_->OnFieldsChanged = nullptr;
+        logic_->OnTabsChanged = nullptr;
+        logic_->OnScrollToStart = nullptr;
+        logic_->OnModeChanged = nullptr;
+        logic_->SaveFileDialog = nullptr;
+        logic_->OpenFileDialog = nullptr;
+        logic_->OpenPictureDialog = nullptr;
+    }
+}
 
 bool TMaskAndPhotoToolbarForm::eventFilter(QObject* watched, QEvent* event) {
     if (logic_ && watched == imgMaskAndPicturePresetImage) {

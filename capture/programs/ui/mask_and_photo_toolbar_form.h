@@ -45,8 +45,12 @@ class TMaskAndPhotoToolbarForm : public TBaseToolBarForm {
     Q_OBJECT
 
 public:
+    // Makes its own logic (and with it the background-removal capture driver).
     TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation, TUIModel* uiModel,
                              const TImageOperations* imageOperations);
+    // Shows logic that the caller owns; the logic may outlive the form, which unhooks itself when it goes.
+    TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
+                             TMaskAndPhotoToolbar& logic);
     ~TMaskAndPhotoToolbarForm() override;
 
     void ResetTool() override {}
@@ -97,7 +101,11 @@ private:
     void DrawTile(int index, bool selected);
     QImage TilePicture(const std::string& base64) const;
 
-    std::unique_ptr<TMaskAndPhotoToolbar> logic_;
+    TMaskAndPhotoToolbarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
+                             std::unique_ptr<TMaskAndPhotoToolbar> owned, TMaskAndPhotoToolbar* logic);
+
+    std::unique_ptr<TMaskAndPhotoToolbar> ownedLogic_;
+    TMaskAndPhotoToolbar* logic_ = nullptr;
     std::vector<TPresetTile*> tiles_;
     QImage gradient_;
     bool showing_ = false;

@@ -29,7 +29,22 @@ TSuperFocusToolBarForm::TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageMani
                                                TUIModel* uiModel, TImageProcessor* imageProcessor,
                                                TImageOperations* imageOperations,
                                                std::shared_ptr<TBackgroundRemovalRunner> backgroundRemoval)
-    : TBaseToolBarForm(owner, imageManipulation) {
+    : TSuperFocusToolBarForm(
+          owner, imageManipulation,
+          uiModel ? std::make_unique<TSuperFocusToolbar>(*uiModel, std::move(backgroundRemoval)) : nullptr,
+          nullptr, imageProcessor, imageOperations) {}
+
+TSuperFocusToolBarForm::TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
+                                               TSuperFocusToolbar& logic, TImageProcessor* imageProcessor,
+                                               TImageOperations* imageOperations)
+    : TSuperFocusToolBarForm(owner, imageManipulation, nullptr, &logic, imageProcessor, imageOperations) {}
+
+TSuperFocusToolBarForm::TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
+                                               std::unique_ptr<TSuperFocusToolbar> owned,
+                                               TSuperFocusToolbar* logic, TImageProcessor* imageProcessor,
+                                               TImageOperations* imageOperations)
+    : TBaseToolBarForm(owner, imageManipulation), ownedLogic_(std::move(owned)),
+      logic_(logic ? logic : ownedLogic_.get()) {
     pnlSuperFocusToolbar = MakePanel(pnlContainer, "pnlSuperFocusToolbar");
     SetComponentTag(pnlSuperFocusToolbar, 550);
     MakeTitle(pnlSuperFocusToolbar, "lblSuperFocusTitle", "SUPER FOCUS");
@@ -75,10 +90,9 @@ TSuperFocusToolBarForm::TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageMani
     imgSuperFocusStop->setFixedSize(48, 48);
     imgSuperFocusStop->setToolTip("Click to stop Super Focus program");
     AddToParentLayout(imgSuperFocusStop);
-    if (!uiModel) {
+    if (!logic_) {
         return;
     }
-    logic_ = std::make_unique<TSuperFocusToolbar>(*uiModel, std::move(backgroundRemoval));
     TSuperFocusStacking& stacking = logic_->Stacking();
     stacking.ImageProcessor = imageProcessor;
     stacking.ImageOperations = imageOperations;
@@ -126,7 +140,11 @@ TSuperFocusToolBarForm::TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageMani
     ShowState();
 }
 
-TSuperFocusToolBarForm::~TSuperFocusToolBarForm() = default;
+TSuperFocusToolBarForm::~TSuperFocusToolBarForm() {
+    if (logic_ && !ownedLogic_) {
+        logic_->OnChanged = nullptr; // the logic stays with its owner
+    }
+}
 
 bool TSuperFocusToolBarForm::eventFilter(QObject* watched, QEvent* event) {
     if (logic_ && watched == bcbSuperFocusAuto) {

@@ -24,6 +24,10 @@ public:
     TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation, TUIModel* uiModel,
                            TImageProcessor* imageProcessor, TImageOperations* imageOperations,
                            std::shared_ptr<TBackgroundRemovalRunner> backgroundRemoval);
+    // Shows logic that the caller owns; the logic may outlive the form, which unhooks itself when it goes.
+    TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
+                           TSuperFocusToolbar& logic, TImageProcessor* imageProcessor,
+                           TImageOperations* imageOperations);
     ~TSuperFocusToolBarForm() override;
 
     void ResetTool() override;
@@ -52,6 +56,11 @@ private:
     void SetButtonLook(TBCButton* button, TSuperFocusToolbar::TLook look);
     void SetImageButtonEnabled(TImage* image, bool enabled);
 
-    std::unique_ptr<TSuperFocusToolbar> logic_;
+    TSuperFocusToolBarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
+                           std::unique_ptr<TSuperFocusToolbar> owned, TSuperFocusToolbar* logic,
+                           TImageProcessor* imageProcessor, TImageOperations* imageOperations);
+
+    std::unique_ptr<TSuperFocusToolbar> ownedLogic_;
+    TSuperFocusToolbar* logic_ = nullptr;
     bool showing_ = false;
 };

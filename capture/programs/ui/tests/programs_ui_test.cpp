@@ -10,9 +10,11 @@
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
 #include "programs/capture_devices.h"
+#include "programs/mask_and_photo_toolbar.h"
 #include "programs/presets_manager.h"
 #include "programs/super_focus_runner.h"
 #include "programs/super_focus_stacking.h"
+#include "programs/super_focus_toolbar.h"
 #include "programs/ui/clipora_toolbar_forms.h"
 #include "programs/ui/mask_and_photo_toolbar_form.h"
 #include "programs/ui/picture_preview_form.h"
@@ -159,6 +161,26 @@ TEST_F(ProgramsUi, TheMaskAndPhotoToolbarShowsOneTilePerPresetTheLastOnTop) {
     EXPECT_TRUE(toolbar->imgMaskAndPicturePresetImageClose->isHidden());
 }
 
+TEST_F(ProgramsUi, ToolbarsShowLogicTheMainWindowOwnsAndLeaveItUnhooked) {
+    TMaskAndPhotoToolbar maskAndPhoto(model, nullptr);
+    TSuperFocusToolbar superFocus(model, maskAndPhoto.Runner());
+    {
+        auto maskForm = TBaseToolBarForm::CreateToolBar<TMaskAndPhotoToolbarForm>(
+            nullptr, nullptr, ToolBarKindLive, maskAndPhoto);
+        auto focusForm = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(
+            nullptr, nullptr, ToolBarKindLive, superFocus, nullptr, nullptr);
+        EXPECT_EQ(&maskForm->Logic(), &maskAndPhoto);
+        EXPECT_EQ(&focusForm->Logic(), &superFocus);
+        EXPECT_FALSE(focusForm->_bcbSuperFocusB->isEnabled());
+        superFocus.SetPointA();
+        EXPECT_TRUE(focusForm->_bcbSuperFocusB->isEnabled()) << "the form follows the logic it shows";
+    }
+    EXPECT_FALSE(maskAndPhoto.OnListChanged);
+    EXPECT_FALSE(superFocus.OnChanged);
+    maskAndPhoto.RebuildPresetList(std::string());
+    superFocus.ResetToolbar();
+}
+
 TEST_F(ProgramsUi, TheSuperFocusToolbarFollowsItsPoints) {
     TVyxBGRAImageManipulation view;
     view.SetBounds(0, 0, 200, 150);
@@ -166,8 +188,8 @@ TEST_F(ProgramsUi, TheSuperFocusToolbarFollowsItsPoints) {
     view.SetBitmap(&picture);
     TImageOperations operations;
     operations.JPGCompressionQuality = 77;
-    auto toolbar = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(nullptr, &view, ToolBarKindLive, &model,
-                                                                           nullptr, &operations, nullptr);
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(
+        nullptr, &view, ToolBarKindLive, &model, nullptr, &operations, nullptr);
     ASSERT_TRUE(toolbar->Logic().Stacking().TakeProgram) << "the job takes the view's editing program";
     EXPECT_EQ(toolbar->Logic().Stacking().TakeProgram().JPGCompressionQuality, 77);
     EXPECT_FALSE(toolbar->_bcbSuperFocusB->isEnabled());

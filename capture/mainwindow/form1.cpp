@@ -62,6 +62,9 @@
 #include "programs/presets_manager.h"
 #include "programs/super_focus_runner.h"
 #include "programs/super_focus_toolbar.h"
+#include "programs/ui/clipora_toolbar_forms.h"
+#include "programs/ui/mask_and_photo_toolbar_form.h"
+#include "programs/ui/super_focus_toolbar_form.h"
 #include "programs/ui/picture_preview_form.h"
 #include "publish/quillane_presentation.h"
 #include "publish/ui/quillane_creator_form.h"
@@ -229,9 +232,7 @@ void TForm1::FormCreate() {
     presetsPanel_->RestoreGroups(settingsState_.TopPresetGroupList, settingsState_.TopPresetGroup);
 
     // The capture programs, their driver and the three listeners, in the order they hear the cameras.
-    maskAndPhoto_ = std::make_unique<TMaskAndPhotoToolbar>(model, imageOperations_.get());
-    backgroundRemoval_ = maskAndPhoto_->Runner();
-    superFocus_ = std::make_unique<TSuperFocusToolbar>(model, backgroundRemoval_);
+    BuildCaptureModeToolbars();
     pictureTaking_->BackgroundRemoval = backgroundRemoval_;
     pictureTaking_->SuperFocus = &superFocus_->Runner();
     devices_.Cameras.UIEventManager().AddListener(backgroundRemoval_);

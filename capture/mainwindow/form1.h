@@ -36,6 +36,10 @@ class TImageViewWidget;
 class TLiveViewOverlays;
 class TMainActions;
 class TMaskAndPhotoToolbar;
+class TMaskAndPhotoToolbarForm;
+class TSuperFocusToolBarForm;
+class TCliporaToolbarForm;
+class TCliporaNewToolbarForm;
 class TMemTable;
 class TPanel;
 class TPictureBrowserPanel;
@@ -191,6 +195,7 @@ private:
     void BuildPictureBrowser();
     void BuildStandby();
     void BuildEditingToolbars();
+    void BuildCaptureModeToolbars();
     bool ToolMayOpen(TToolSwitcher::TTool& tool);
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);
@@ -242,9 +247,14 @@ private:
     std::unique_ptr<TImageProcessor> imageProcessor_;
     std::unique_ptr<TMemTable> memdsCurrentPreset_;
     std::unique_ptr<TCurrentPresetRecord> currentPreset_;
-    std::unique_ptr<TMaskAndPhotoToolbar> maskAndPhoto_;
+    std::unique_ptr<TMaskAndPhotoToolbarForm> maskAndPhotoForm_;
+    TMaskAndPhotoToolbar* maskAndPhoto_ = nullptr; // the form's logic
     std::shared_ptr<TBackgroundRemovalRunner> backgroundRemoval_;
-    std::unique_ptr<TSuperFocusToolbar> superFocus_;
+    std::unique_ptr<TSuperFocusToolBarForm> superFocusForm_;
+    TSuperFocusToolbar* superFocus_ = nullptr; // the form's logic
+    std::unique_ptr<TCliporaToolbarForm> cliporaForm_;
+    std::unique_ptr<TCliporaNewToolbarForm> cliporaNewForm_;
+    QWidget* maskAndPhotoPanels_ = nullptr;
     std::unique_ptr<TPictureTaking> pictureTaking_;
     std::unique_ptr<TToolSwitcher> tools_;
     std::unique_ptr<TCameraPanel> cameraPanel_;

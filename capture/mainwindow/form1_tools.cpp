@@ -1,6 +1,7 @@
 // TForm1: the editing toolbars of the right tool bar (rotate, colour adjustment, background removal and
 // resize), their binding to the current preset, the refusals before a tool opens and the reset of the
 // editing program.
+#include "core/common_exceptions.h"
 #include "core/message_box.h"
 #include "core/resource_strings.h"
 #include "core/ui_model.h"
@@ -17,7 +18,12 @@
 #include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 #include "programs/mask_and_photo_toolbar.h"
+#include "programs/super_focus_toolbar.h"
+#include "programs/ui/clipora_toolbar_forms.h"
+#include "programs/ui/mask_and_photo_toolbar_form.h"
+#include "programs/ui/super_focus_toolbar_form.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 
 namespace {
@@ -26,6 +32,10 @@ constexpr TResourceString rsResetImageOperations{"mainunit.rsresetimageoperation
                                                  "Are you sure to reset all applied Image Operations?"};
 constexpr TResourceString rsResetImageOperationsCaption{"mainunit.rsresetimageoperationscaption",
                                                         "Image Operations Reset"};
+
+constexpr TResourceString rsBackgroundRemovalAndMask{
+    "mainunit.rsbackgroundremovalandmask",
+    "Background Removal (CLIPORA) and Mask&&Photo functions cannot be used together!"};
 
 } // namespace
 
@@ -77,6 +87,11 @@ void TForm1::BuildEditingToolbars() {
 
 bool TForm1::ToolMayOpen(TToolSwitcher::TTool& tool) {
     if (tool.Left) {
+        if (tool.LeftMode == 3 && devices_.Model.BackgroundRemoval()) {
+            HandleApplicationException(
+                std::make_exception_ptr(TIntendedException(rsBackgroundRemovalAndMask.Text())));
+            return false;
+        }
         return true;
     }
     if (maskAndPhoto_ && devices_.Model.OpenToolPanel == 3) {
@@ -105,4 +120,64 @@ void TForm1::ResetEditingTools() {
     for (TBaseToolBarForm* toolbar : presetToolBars_) {
         toolbar->ResetTool();
     }
+}
+
+// ---- the capture-mode toolbars of the left tool bar ----
+
+void TForm1::BuildCaptureModeToolbars() {
+    TUIModel& model = devices_.Model;
+    TVyxBGRAImageManipulation* view = &ImageView();
+    maskAndPhotoForm_ = TBaseToolBarForm::CreateToolBar<TMaskAndPhotoToolbarForm>(
+        this, view, ToolBarKindLive, &model, imageOperations_.get());
+    maskAndPhoto_ = &maskAndPhotoForm_->Logic();
+    maskAndPhoto_->DataSource = memdsCurrentPreset_.get();
+    backgroundRemoval_ = maskAndPhoto_->Runner();
+    superFocusForm_ = TBaseToolBarForm::CreateToolBar<TSuperFocusToolBarForm>(
+        this, view, ToolBarKindLive, &model, imageProcessor_.get(), imageOperations_.get(),
+        backgroundRemoval_);
+    superFocus_ = &superFocusForm_->Logic();
+    cliporaForm_ = TBaseToolBarForm::CreateToolBar<TCliporaToolbarForm>(this, view, ToolBarKindLive, &model);
+    cliporaNewForm_ =
+        TBaseToolBarForm::CreateToolBar<TCliporaNewToolbarForm>(this, view, ToolBarKindLive, &model);
+
+    // Mask & Photo shows its presets and its settings side by side.
+    maskAndPhotoPanels_ = new QWidget(this);
+    maskAndPhotoPanels_->setObjectName("pnlMaskAndPhotoPanels");
+    auto* row = new QHBoxLayout(maskAndPhotoPanels_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(maskAndPhotoForm_->pnlMaskAndPhotoPresetsToolbar);
+    row->addWidget(maskAndPhotoForm_->pnlMaskAndPhotoSettingsToolbar);
+
+    TToolSwitcher& tools = *tools_;
+    auto* icons = static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout());
+    const auto addLeft = [&](const char* name, const char* panel, QWidget* content,
+                             const QString& hint) -> auto& {
+        TToolSwitcher::TTool& tool = tools.AddTool(name, panel, true, content, hint);
+        icons->removeWidget(tool.ToolPanel);
+        icons->insertWidget(icons->indexOf(pnlDetectTool_), tool.ToolPanel);
+        return tool;
+    };
+    TToolSwitcher::TTool& mask =
+        addLeft("imgMaskTool", "pnlMaskTool", maskAndPhotoPanels_, tr("Mask && Photo"));
+    mask.LeftMode = 3;
+    mask.OnOpen = [this] {
+        pnlLeftToolbar_->setFixedWidth(maskAndPhotoPanels_->sizeHint().width() + 8);
+        maskAndPhoto_->ReloadPresets();
+    };
+    mask.OnClose = [this] { pnlLeftToolbar_->setFixedWidth(270); };
+    TToolSwitcher::TTool& focus = addLeft("imgSuperFocusTool", "pnlSuperFocusTool",
+                                          superFocusForm_->pnlSuperFocusToolbar, tr("Super focus"));
+    focus.LeftMode = 4;
+    TToolSwitcher::TTool& clipora = addLeft("imgCliporaTool", "pnlCliporaTool",
+                                            cliporaForm_->pnlCliporaToolbar, tr("Background removal"));
+    clipora.ToolPanel->hide();
+    TToolSwitcher::TTool& cliporaNew = addLeft("imgCliporaNewTool", "pnlCliporaNewTool",
+                                               cliporaNewForm_->pnlCliporaToolbar, tr("Background removal"));
+    cliporaNew.OnOpen = [this] {
+        cliporaNewForm_->LoadSettings();
+        if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+            tools_->FindTool("imgCliporaTool")->ToolPanel->show();
+        }
+    };
 }

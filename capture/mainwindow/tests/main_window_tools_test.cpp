@@ -47,6 +47,22 @@ TEST_F(MainWindowTools, AnEditingToolWaitsForThePictureSizeAndClosesItsSideOnASe
     EXPECT_FALSE(tools.IsOpen(resize));
 }
 
+TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
+    TForm1 form(nullptr, answers);
+    TToolSwitcher& tools = form.Tools();
+    TToolImage* mask = tools.FindTool("imgMaskTool")->Icon;
+    UIModel()->SetBackgroundRemoval(true);
+    tools.imgToolClick(mask);
+    EXPECT_FALSE(tools.IsOpen(mask));
+    ASSERT_FALSE(dialogs->Boxes.empty());
+    EXPECT_EQ(dialogs->Boxes.back().Text,
+              "Background Removal (CLIPORA) and Mask&&Photo functions cannot be used together!");
+    UIModel()->SetBackgroundRemoval(false);
+    tools.imgToolClick(mask);
+    EXPECT_TRUE(tools.IsOpen(mask));
+    EXPECT_EQ(UIModel()->OpenToolPanel, 3);
+}
+
 TEST_F(MainWindowTools, TheResetIconAsksAndClearsTheGhost) {
     TForm1 form(nullptr, answers);
     TUndoRedo& operations = form.ImageView().LiveViewOperations();

@@ -406,7 +406,8 @@ void TPicturePreviewForm::MagnifierClick() {
         auto* window = new TMagnifierWindow(*this, [this] { chbMagnifier->setChecked(false); });
         window->setWindowTitle(QString::fromStdString(
             QFileInfo(QString::fromStdString(logic_.FileName())).fileName().toStdString() + " - Magnifier"));
-        window->move(pos().x() + width() - MagnifierSize, pos().y());
+        // Left at the preview's width less the magnifier's (not at the preview's right edge), top at its top.
+        window->move(width() - MagnifierSize, pos().y());
         magnifier_ = window;
         window->show();
     }

@@ -316,10 +316,12 @@ TEST_F(ProgramsUi, ThePreviewShowsThePictureAndItsNameAndTheMagnifierComesAndGoe
     EXPECT_EQ(area.pixelColor(0, 0), QColor(Qt::white)) << "the checkerboard's first cell above the picture";
     EXPECT_EQ(area.pixelColor(10, 0), QColor(220, 220, 220));
     EXPECT_EQ(area.pixelColor(50, 50), QColor(30, 20, 10)) << "the picture, fitted and centred";
+    preview.move(300, 100);
     preview.chbMagnifier->setChecked(true);
     preview.MagnifierClick();
     ASSERT_NE(preview.Magnifier(), nullptr);
     EXPECT_EQ(preview.Magnifier()->windowTitle(), "Shoe_001.png - Magnifier");
+    EXPECT_EQ(preview.Magnifier()->x(), preview.width() - 200) << "at the preview's width, not its right edge";
     preview.chbMagnifier->setChecked(false);
     preview.MagnifierClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

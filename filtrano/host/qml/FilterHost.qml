@@ -123,7 +123,8 @@ ApplicationWindow {
         title: "Filtrano"
         text: qsTr("Keep changes before exit?", "qt.FilterHost.exitMessageDialog.Text")
         standardButtons: StandardButton.Yes | StandardButton.No | StandardButton.Abort
-        onYes: { filterHostModel.saveFile(); window.confirmClose() }
+        // A picture that could not be saved keeps the window open with its changes.
+        onYes: { filterHostModel.saveFile(); if (!filterHostModel.edited) window.confirmClose() }
         onNo: window.confirmClose()
     }
     MessageDialog {

@@ -251,6 +251,10 @@ ColumnLayout {
         directoryRunAsked = false
         filterHostModel.updateOriginal()
         filterHostModel.saveFile()
+        // The current picture could not be saved (the host told the user): its changes stay, no run.
+        if (filterHostModel.edited) {
+            return
+        }
         filterHostModel.edited = false
         MaskShadowBatchProcessor.processDir()
     }

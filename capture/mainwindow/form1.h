@@ -156,6 +156,7 @@ public:
     TAdjustColorsToolBarForm& AdjustToolbar() const { return *adjustToolbar_; }
     TImageResizeToolBarForm& ResizeToolbar() const { return *resizeToolbar_; }
     TRemoveBackgroundToolBarForm& RemoveBackgroundToolbar() const { return *removeBackgroundToolbar_; }
+    TMaskAndPhotoToolbar& MaskAndPhotoToolbar() const { return *maskAndPhoto_; }
     // The reset icon: asks, then resets the editing program.
     void imgUndoRedoToolClick();
     // Enables or disables the window's controls and actions; IncludingBrowser takes the browser, the

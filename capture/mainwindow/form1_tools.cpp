@@ -164,8 +164,32 @@ void TForm1::BuildCaptureModeToolbars() {
     mask.OnOpen = [this] {
         pnlLeftToolbar_->setFixedWidth(maskAndPhotoPanels_->sizeHint().width() + 8);
         maskAndPhoto_->ReloadPresets();
+        if (TToolImage* adjust = tools_->FindTool("imgAdjustTool")->Icon; !tools_->IsOpen(adjust)) {
+            tools_->imgToolClick(adjust);
+        }
+        if (!devices_.Model.SelectedMPPresetID.empty()) {
+            maskAndPhoto_->SelectPreset(devices_.Model.SelectedMPPresetID);
+        }
     };
-    mask.OnClose = [this] { pnlLeftToolbar_->setFixedWidth(270); };
+    mask.OnClose = [this] {
+        pnlLeftToolbar_->setFixedWidth(270);
+        CloseRightTools();
+        // Leaving in the mask step puts the picture shot's settings back.
+        if (maskAndPhoto_->ShownTab() == TMaskAndPhotoToolbar::MaskTab) {
+            maskAndPhoto_->SetPictureOrMaskMode(TMaskAndPhotoToolbar::PictureTab);
+        }
+    };
+    // Each step puts its shot's camera values and lights on the devices; the colour adjustment is open
+    // in the picture step only.
+    maskAndPhoto_->OnPictureOrMaskModeChange = [this](TMaskAndPhotoToolbar& toolbar) {
+        const bool maskStep = toolbar.ShownTab() == TMaskAndPhotoToolbar::MaskTab;
+        ApplyShotSettings(!maskStep);
+        TToolImage* adjust = tools_->FindTool("imgAdjustTool")->Icon;
+        const bool adjustOpen = tools_->IsOpen(adjust);
+        if ((devices_.Model.OpenToolPanel == 3 && !adjustOpen && !maskStep) || (adjustOpen && maskStep)) {
+            tools_->imgToolClick(adjust);
+        }
+    };
     TToolSwitcher::TTool& focus = addLeft("imgSuperFocusTool", "pnlSuperFocusTool",
                                           superFocusForm_->pnlSuperFocusToolbar, tr("Super focus"));
     focus.LeftMode = 4;

@@ -6,6 +6,7 @@
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
+#include "programs/mask_and_photo_toolbar.h"
 #include "publish/ui/quillane_creator_form.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,14 @@ TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
     tools.imgToolClick(mask);
     EXPECT_TRUE(tools.IsOpen(mask));
     EXPECT_EQ(UIModel()->OpenToolPanel, 3);
+    TToolImage* adjust = tools.FindTool("imgAdjustTool")->Icon;
+    EXPECT_TRUE(tools.IsOpen(adjust)) << "the colour adjustment opens beside it";
+    form.MaskAndPhotoToolbar().SetPictureOrMaskMode(TMaskAndPhotoToolbar::MaskTab);
+    EXPECT_FALSE(tools.IsOpen(adjust)) << "but not in the mask step";
+    form.MaskAndPhotoToolbar().SetPictureOrMaskMode(TMaskAndPhotoToolbar::PictureTab);
+    EXPECT_TRUE(tools.IsOpen(adjust));
+    tools.imgToolClick(mask);
+    EXPECT_FALSE(tools.IsOpen(adjust)) << "closing Mask & Photo closes the right side";
 }
 
 TEST_F(MainWindowTools, TheResetIconAsksAndClearsTheGhost) {

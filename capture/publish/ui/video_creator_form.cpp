@@ -572,6 +572,8 @@ TVideoOutputChoice TVideoCreatorForm::Choice() const {
 }
 
 void TVideoCreatorForm::RunOutputs() {
+    // Read before the boxes are disabled below: a disabled service box counts as unchecked.
+    const TVideoOutputChoice choice = Choice();
     btnBack->show();
     for (QWidget* box : {static_cast<QWidget*>(cbSaveToFile), static_cast<QWidget*>(cbSendToYouTube),
                          static_cast<QWidget*>(cbSendToTessivar), static_cast<QWidget*>(btnNext)}) {
@@ -583,7 +585,7 @@ void TVideoCreatorForm::RunOutputs() {
     bcbShowInFolderMoviePreview->hide();
     QCoreApplication::processEvents();
     tmrProgressUpdate.start();
-    outputs_->Run(Choice(), [this] {
+    outputs_->Run(choice, [this] {
         Repaint();
         QCoreApplication::processEvents();
     });

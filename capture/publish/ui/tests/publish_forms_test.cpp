@@ -118,6 +118,39 @@ TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
     EXPECT_TRUE(fs::exists(folder / "My_Video_original_tmp"));
 }
 
+// Ticks the output page's timer until the outputs have ended.
+void RunOutputsToTheirEnd(TVideoCreatorForm& form) {
+    form.actNextExecute();
+    for (int i = 0; i < 3000 && form.tmrProgressUpdate.isActive(); ++i) {
+        form.tmrProgressUpdateTimer();
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(form.tmrProgressUpdate.isActive());
+}
+
+TEST(VideoCreatorForm, ACheckedServiceBoxSendsTheFramesToTheService) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    dialogs->Answer = IDYES;
+    const fs::path folder = home.Path() / "Pics";
+    fs::create_directories(folder);
+    MakeMovie(folder / "Video_original.mp4");
+    TVideoCreatorParams params = MovieParams(folder, folder / "Video_original.mp4");
+    params.AccountKey = "account";
+    params.ServiceAddress = "http://127.0.0.1:1/license/index.php"; // nothing listens there
+    TVideoCreatorForm form(nullptr, params, std::make_shared<TNoDevices>());
+    form.show();
+    form.actNextExecute(); // the output page
+    ASSERT_EQ(form.Step(), 4);
+    ASSERT_TRUE(form.cbSendToTessivar->isEnabled());
+    form.cbSendToTessivar->setChecked(true);
+    RunOutputsToTheirEnd(form);
+    // The sending ran and ended at the account request.
+    EXPECT_EQ(form.Outputs().ServiceRow.State, RowStateFailed);
+    EXPECT_EQ(form.lblTessivarSending->text().toStdString().rfind("Sending error - Code: 9", 0), 0u);
+}
+
 TEST(VideoCreatorForm, UncheckingTheSaveOfACameraRecordingForTheUploadAsksFirst) {
     TTempHome home;
     TDialogsRecorder dialogs;

@@ -71,7 +71,8 @@ void FilterHostModel::saveFile() {
     QStringList failed;
     const auto saveMask = [&](const cv::Mat& mask, const QString& name) {
         const QString path = project_->maskDirectory() + QDir::separator() + name;
-        if (Filtrano::isNotEmpty(mask) && !Filtrano::writePicture(mask, path)) {
+        // A mask without a file name in the parameter file has no place in the mask folder.
+        if (Filtrano::isNotEmpty(mask) && !name.isEmpty() && !Filtrano::writePicture(mask, path)) {
             failed.append(path);
         }
     };

@@ -255,9 +255,13 @@ TEST_F(HostModel, SaveOverwritesThePictureAndItsMasks) {
     project.setMaskOutFile("mask.png");
     project.setBackgroundStyle(Background::Style::Solid);
     project.filteredImage().setTo(cv::Scalar(1, 2, 3, 255));
+    project.filteredShadowMask() = cv::Mat(10, 10, CV_8UC1, cv::Scalar(255));
+    QStringList warnings;
+    model.showWarning = [&](const QString&, const QString& text) { warnings.append(text); };
     model.setEdited(true);
     model.saveFile();
     EXPECT_FALSE(model.edited());
+    EXPECT_TRUE(warnings.isEmpty()) << "a shadow mask without a file name is not written";
     const cv::Mat written = cv::imread(folder.filePath("p.png").toStdString(), cv::IMREAD_UNCHANGED);
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.at<cv::Vec4b>(0, 0), cv::Vec4b(1, 2, 3, 255));

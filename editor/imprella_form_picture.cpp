@@ -179,10 +179,6 @@ void TForm1::SavePicture(const std::string& fileName) {
     if (!PictureLoaded() || fileName.empty())
         return;
     std::unique_ptr<IWaitWindow> window = WaitWindowFactory ? WaitWindowFactory() : CreateSilentWaitWindow();
-    struct TFinally {
-        TForm1& form;
-        ~TFinally() { form.FUndoRedoToolBarForm->OperationsSaved = true; }
-    } finally{*this};
     window->SetMessage(PleaseWaitMessage);
     window->HideProgress();
     window->Show();
@@ -200,6 +196,8 @@ void TForm1::SavePicture(const std::string& fileName) {
     SaveImageToFile(out, fs::absolute(target), ImageOperations->JPGCompressionQuality,
                     ImageOperations->PNGCompressionLevel, view.ImageInfo().CurrentX,
                     view.ImageInfo().CurrentY);
+    // Only a written file counts: a failed save leaves the edits to be saved.
+    FUndoRedoToolBarForm->OperationsSaved = true;
 }
 
 void TForm1::RefreshImageInfo() {

@@ -282,6 +282,19 @@ TEST_F(EditorForm, SavingWritesOverlaysAndAppendsTheExtension) {
     EXPECT_EQ(form.PicturePath, (home_.Path() / "copy.gif.jpg").string());
 }
 
+TEST_F(EditorForm, AFailedSaveKeepsTheEditsUnsaved) {
+    TForm1& form = OpenPicture();
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    std::ofstream(home_.Path() / "file") << "x";
+    EXPECT_ANY_THROW(form.SavePicture((home_.Path() / "file" / "saved.png").string()));
+    EXPECT_FALSE(form.FUndoRedoToolBarForm->OperationsSaved);
+    Boxes().Answer = IDCANCEL;
+    EXPECT_FALSE(form.FormCloseQuery());
+    EXPECT_NE(Boxes().Boxes.back().Text.find("was modified."), std::string::npos)
+        << "closing still offers to save";
+}
+
 TEST_F(EditorForm, SaveAsPreselectsTheFilterOfThePicture) {
     const std::string jfif = (home_.Path() / "photo.jfif").string();
     fs::copy_file(fs::path(picture_).replace_extension(".png"), jfif);

@@ -58,6 +58,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -747,7 +748,14 @@ void TForm1::ApplyOperationsToFolder(const std::string& operationsFile) {
 }
 
 void TForm1::SaveOperationsFile() {
-    History().SaveOperationsToFile(OperationsFileToSave);
+    if (History().GetUndoCount() > 0) {
+        History().SaveOperationsToFile(OperationsFileToSave);
+        return;
+    }
+    // No edit is applied: a list left from an earlier session must not be replayed on the frames.
+    std::error_code error;
+    if (fs::is_regular_file(OperationsFileToSave, error) && !fs::remove(OperationsFileToSave, error))
+        throw std::system_error(error, "Unable to delete file \"" + OperationsFileToSave + "\"");
 }
 
 void TForm1::FormDropFiles(const std::vector<std::string>& fileNames) {

@@ -118,6 +118,21 @@ TEST_F(EditorForm, VideoCreatorModeLocksTheFileActionsAndOffersTheCloseTool) {
     EXPECT_TRUE(fs::exists(home_.Path() / "operations.json"));
 }
 
+TEST_F(EditorForm, ReturningWithEveryRecordedEditUndoneLeavesNoOperationFileBehind) {
+    // The video creator resumes with the file it finds; the user clears what it held.
+    const fs::path operations = home_.Path() / "operations.json";
+    TUndoRedo recorded(false, -1);
+    recorded.AddOriginalBitmap(TestPicture());
+    recorded.AddCrop(TRect{0, 0, 30, 20}, false, true);
+    recorded.SaveOperationsToFile(operations.string());
+    TForm1& form = Open({"tge", picture_, operations.string()});
+    ASSERT_EQ(form.History().GetUndoCount(), 1);
+    form.FUndoRedoToolBarForm->bcbUndoRedoClearAllClick();
+    Boxes().Answer = IDYES;
+    EXPECT_TRUE(form.FormCloseQuery());
+    EXPECT_FALSE(fs::exists(operations)) << "the cleared edits must not be replayed on the frames";
+}
+
 TEST_F(EditorForm, NormalModeShowsTheAccountToolAndOpensThePicture) {
     TForm1& form = OpenPicture();
     EXPECT_TRUE(form.pnlTessivarTool->isVisible());

@@ -26,14 +26,17 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             panel_.PadMouseDown(mouse->x(), mouse->y(), mouse->button() == Qt::LeftButton);
             return true;
-        case QEvent::MouseMove:
+        }
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             panel_.PadMouseMove(mouse->x(), mouse->y());
             return true;
+        }
         case QEvent::MouseButtonRelease:
             panel_.PadMouseUp();
             return true;

@@ -82,6 +82,33 @@ bool TVideoCreatorOutputs::Running() const {
 }
 
 void TVideoCreatorOutputs::Run(const TVideoOutputChoice& choice, const std::function<void()>& repaint) {
+    TStarted started;
+    try {
+        RunChosen(choice, repaint, started);
+    } catch (const std::exception& error) {
+        // The outputs that did not start end with the error, so that the run ends and can be repeated.
+        const TSendProcessUIInfo failed{FORMAT("Error: %s", error.what()), 100, 100, RowColorFailure, RowStateFailed};
+        const auto end = [&failed](bool checked, bool running, TSendProcessUIInfo& row) {
+            if (!checked) {
+                row.State = RowStateFinished;
+            } else if (!running) {
+                row = failed;
+            }
+        };
+        end(choice.SaveFrames, started.Frames, work_.FramesRow);
+        end(choice.SaveToFile, started.Movie, MovieRow);
+        end(choice.SendToService, started.Service, ServiceRow);
+        end(choice.SendToYouTube, started.YouTube, YouTubeRow);
+        if (choice.SendToYouTube && !started.YouTube && youTube_) {
+            uploadWaitsForMovie_ = false;
+            youTube_->SetStatus({100, 10, error.what()});
+        }
+        throw;
+    }
+}
+
+void TVideoCreatorOutputs::RunChosen(const TVideoOutputChoice& choice, const std::function<void()>& repaint,
+                                     TStarted& started) {
     if ((work_.MovieDuration < 1 || work_.ExtractedFrameCount == 0) && work_.FindFirstFrame().empty()) {
         work_.ExtractFrames(std::string(), choice.ExtractionChoice);
     }
@@ -109,21 +136,26 @@ void TVideoCreatorOutputs::Run(const TVideoOutputChoice& choice, const std::func
         params.Reverse = choice.Reverse;
         saveThread_ = std::make_unique<TSaveToFileThread>(params);
         saveThread_->Start();
+        started.Movie = true;
         if (choice.SendToYouTube) {
             PrepareYouTube(choice, OutputMovie);
             youTube_->SetStatus({100, 1, std::string()});
             uploadWaitsForMovie_ = true;
+            started.YouTube = true;
         }
     }
     if (choice.SaveFrames) {
+        started.Frames = true; // the copy ends its row itself
         work_.SaveFramesToFolder(work_.DestinationFolder, choice.ExtractionChoice, repaint);
     }
     if (choice.SendToService) {
         SendToService(choice);
+        started.Service = true;
     }
     if (choice.SendToYouTube && !choice.SaveToFile) {
         PrepareYouTube(choice, work_.MovieFile);
         StartYouTube(work_.MovieFile);
+        started.YouTube = true;
     }
 }
 

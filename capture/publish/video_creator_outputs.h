@@ -51,7 +51,8 @@ public:
     ~TVideoCreatorOutputs();
 
     // Starts the chosen outputs; copying the frames runs here, the others on their workers. Repaint is
-    // called while the frames are copied.
+    // called while the frames are copied. When it throws, the chosen outputs it did not start have ended
+    // with the error.
     void Run(const TVideoOutputChoice& choice, const std::function<void()>& repaint);
     // The timer's hand-over.
     struct TProgress {
@@ -73,6 +74,11 @@ public:
     std::string LastServiceText;
 
 private:
+    // Which of the chosen outputs a run has started.
+    struct TStarted {
+        bool Frames = false, Movie = false, Service = false, YouTube = false;
+    };
+    void RunChosen(const TVideoOutputChoice& choice, const std::function<void()>& repaint, TStarted& started);
     void SendToService(const TVideoOutputChoice& choice);
     void PrepareYouTube(const TVideoOutputChoice& choice, const std::string& movie);
     void StartYouTube(const std::string& movie);

@@ -85,3 +85,30 @@ TEST(VideoOutputs, SavingFramesAndMoviesEndsEveryRowAndARunAgainTakesTheNextName
         EXPECT_GT(fs::file_size(outputs.OutputMovie), 0u);
     }
 }
+
+TEST(VideoOutputs, ARunThatFailsBeforeItsOutputsStartEndsTheirRowsWithTheError) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path destination = home.Path() / "Empty";
+    fs::create_directories(destination);
+    TVideoCreatorParams params;
+    params.Mode = 2; // pictures, but the folder holds none
+    params.DestinationFolder = destination.string() + "/";
+    params.PicturesPath = (destination / "Photo0001.jpg").string();
+    TVideoCreatorWork work(params, nullptr);
+    TVideoCreatorOutputs outputs(work);
+
+    TVideoOutputChoice choice;
+    choice.SaveFrames = true;
+    choice.SaveToFile = true;
+    choice.SendToService = true;
+    choice.Name = "Video";
+    EXPECT_THROW(outputs.Run(choice, nullptr), std::runtime_error);
+    // Nothing runs, so the run is over and "Run" can be pressed again.
+    EXPECT_EQ(RunToTheEnd(outputs, false), TOutputsState::osFinished);
+    for (const TSendProcessUIInfo* row : {&work.FramesRow, &outputs.MovieRow, &outputs.ServiceRow}) {
+        EXPECT_EQ(row->State, RowStateFailed);
+        EXPECT_EQ(row->Text, "Error: Extraction error");
+    }
+    EXPECT_EQ(outputs.YouTubeRow.State, RowStateFinished);
+}

@@ -585,10 +585,15 @@ void TVideoCreatorForm::RunOutputs() {
     bcbShowInFolderMoviePreview->hide();
     QCoreApplication::processEvents();
     tmrProgressUpdate.start();
-    outputs_->Run(choice, [this] {
-        Repaint();
-        QCoreApplication::processEvents();
-    });
+    try {
+        outputs_->Run(choice, [this] {
+            Repaint();
+            QCoreApplication::processEvents();
+        });
+    } catch (...) {
+        Repaint(); // the rows the run could not start show its error
+        throw;
+    }
     LayoutOutputRows();
 }
 

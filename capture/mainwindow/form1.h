@@ -50,6 +50,8 @@ class TRemoveBackgroundToolBarForm;
 class TRotateToolBarForm;
 class TAdjustColorsToolBarForm;
 class TImageResizeToolBarForm;
+class TCropToolBarForm;
+class TCropToolPanel;
 class TPleaseWaitForm;
 class TPicturePreviewForm;
 class TPictureTaking;
@@ -157,6 +159,8 @@ public:
     TImageResizeToolBarForm& ResizeToolbar() const { return *resizeToolbar_; }
     TRemoveBackgroundToolBarForm& RemoveBackgroundToolbar() const { return *removeBackgroundToolbar_; }
     TMaskAndPhotoToolbar& MaskAndPhotoToolbar() const { return *maskAndPhoto_; }
+    TCropToolPanel& CropPanel() const { return *cropPanel_; }
+    TCropToolBarForm& CropToolbar() const { return *cropToolbar_; }
     // The reset icon: asks, then resets the editing program.
     void imgUndoRedoToolClick();
     // Enables or disables the window's controls and actions; IncludingBrowser takes the browser, the
@@ -274,6 +278,8 @@ private:
     std::unique_ptr<TRotateToolBarForm> rotateToolbar_;
     std::unique_ptr<TAdjustColorsToolBarForm> adjustToolbar_;
     std::unique_ptr<TImageResizeToolBarForm> resizeToolbar_;
+    std::unique_ptr<TCropToolBarForm> cropToolbar_;
+    std::unique_ptr<TCropToolPanel> cropPanel_;
     std::vector<TBaseToolBarForm*> presetToolBars_;
     TPleaseWaitForm* standbyForm_ = nullptr;
     std::unique_ptr<TPicturePreviewForm> previewForm_;

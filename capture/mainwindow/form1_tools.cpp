@@ -7,12 +7,15 @@
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
+#include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
+#include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
+#include "mainwindow/toolbars/crop_tool_bar_form.h"
 #include "mainwindow/toolbars/image_resize_tool_bar_form.h"
 #include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "mainwindow/toolbars/rotate_tool_bar_form.h"
@@ -44,12 +47,15 @@ void TForm1::BuildEditingToolbars() {
     removeBackgroundToolbar_ =
         TBaseToolBarForm::CreateToolBar<TRemoveBackgroundToolBarForm>(this, view, ToolBarKindLive);
     rotateToolbar_ = TBaseToolBarForm::CreateToolBar<TRotateToolBarForm>(this, view, ToolBarKindLive);
+    cropToolbar_ = TBaseToolBarForm::CreateToolBar<TCropToolBarForm>(this, view, ToolBarKindLive);
     adjustToolbar_ = TBaseToolBarForm::CreateToolBar<TAdjustColorsToolBarForm>(this, view, ToolBarKindLive);
     resizeToolbar_ = TBaseToolBarForm::CreateToolBar<TImageResizeToolBarForm>(this, view, ToolBarKindLive);
     resizeToolbar_->ShowMessage = [this](const std::string& text) {
         ShowErrorPanel(QString::fromStdString(text), 48);
     };
-    presetToolBars_ = {rotateToolbar_.get(), adjustToolbar_.get(), resizeToolbar_.get()};
+    presetToolBars_ = {rotateToolbar_.get(), adjustToolbar_.get(), resizeToolbar_.get(), cropToolbar_.get()};
+    cropPanel_ = std::make_unique<TCropToolPanel>(this, *view, *imageOperations_, devices_.Model,
+                                                  devices_.Cameras, *cropToolbar_);
     for (TBaseToolBarForm* toolbar : presetToolBars_) {
         toolbar->SetPresetsSource(currentPreset_.get());
         currentPreset_->AddFieldHandler(
@@ -58,6 +64,10 @@ void TForm1::BuildEditingToolbars() {
 
     TToolSwitcher& tools = *tools_;
     tools.AddTool("imgRotateTool", "pnlRotateTool", false, rotateToolbar_->pnlRotateToolbar, tr("Rotate"));
+    TToolSwitcher::TTool& crop =
+        tools.AddTool("imgCropTool", "pnlCropTool", false, cropPanel_->pnlCropToolbar, tr("Crop"));
+    crop.OnOpen = [this] { cropPanel_->ToolOpened(); };
+    crop.OnClose = [this] { ImageView().SetCropSelection(false); };
     tools.AddTool("imgAdjustTool", "pnlAdjustTool", false, adjustToolbar_->pnlAdjustToolbar,
                   tr("Adjust colors"));
     tools.AddTool("imgBackgroundTool", "pnlBackgroundTool", false,
@@ -111,6 +121,7 @@ void TForm1::imgUndoRedoToolClick() {
         return;
     }
     rotateToolbar_->ResetTool();
+    cropPanel_->cbApplyCrop->SetChecked(false);
     adjustToolbar_->ResetTool();
     removeBackgroundToolbar_->ResetTool();
     ImageView().LiveViewOperations().DeleteCommand(udaGhost, std::string());

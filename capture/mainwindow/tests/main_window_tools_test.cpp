@@ -2,15 +2,20 @@
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
+#include "imaging/image_operations.h"
+#include "look/custom_drawn_controls.h"
+#include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
+#include "mainwindow/toolbars/crop_tool_bar_form.h"
 #include "programs/mask_and_photo_toolbar.h"
 #include "publish/ui/quillane_creator_form.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <filesystem>
@@ -70,6 +75,54 @@ TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
     EXPECT_TRUE(tools.IsOpen(adjust));
     tools.imgToolClick(mask);
     EXPECT_FALSE(tools.IsOpen(adjust)) << "closing Mask & Photo closes the right side";
+}
+
+TEST_F(MainWindowTools, ACropPresetValueRestoresTheCropOnTheLiveView) {
+    QWidget owner;
+    TVyxBGRAImageManipulation view;
+    view.SetBounds(0, 0, 300, 200);
+    view.GetCameraImageDimension().SetDimension(600, 400);
+    const TBGRABitmap frame(300, 200, TBGRAPixel{200, 200, 200, 255});
+    view.LiveViewMode = true;
+    view.SetBitmap(&frame);
+    TImageOperations operations;
+    operations.LiveViewImageShown = true;
+    auto toolbar = TBaseToolBarForm::CreateToolBar<TCropToolBarForm>(&owner, &view, ToolBarKindLive);
+    TCropToolPanel crop(&owner, view, operations, *UIModel(), *CameraManager(), *toolbar);
+
+    for (const char* wrong : {"10|20|110", "a|20|110|220|Cut|3:2", "10|20|110|220|Cut|3:2|x"}) {
+        toolbar->SetCropPresetValue(wrong);
+        EXPECT_EQ(toolbar->GetCropPresetValue(), "") << wrong;
+    }
+    toolbar->SetCropPresetValue("10|20|110|220|Clear|3:2");
+    EXPECT_TRUE(crop.cbApplyCrop->GetChecked());
+    EXPECT_TRUE(crop.rbtnClearBackground->GetChecked());
+    EXPECT_EQ(crop.SelectedRatio(), "3:2");
+    EXPECT_NE(view.LiveViewOperations().FindCommandByKind(udaCrop), nullptr);
+    EXPECT_EQ(toolbar->GetCropPresetValue(), "10|20|110|220|Clear|3:2") << "a 100 x 200 area";
+
+    // Unchecking removes the command and empties the preset value.
+    crop.cbApplyCrop->SetChecked(false);
+    EXPECT_EQ(view.LiveViewOperations().FindCommandByKind(udaCrop), nullptr);
+    EXPECT_EQ(toolbar->GetCropPresetValue(), "");
+
+    // A rotation refuses the crop.
+    view.LiveViewOperations().AddRotate(10, 0, 0, 0, 0, false);
+    crop.cbApplyCrop->SetChecked(true);
+    EXPECT_FALSE(crop.cbApplyCrop->GetChecked());
+    EXPECT_EQ(view.LiveViewOperations().FindCommandByKind(udaCrop), nullptr);
+}
+
+TEST_F(MainWindowTools, TheOrientationButtonTurnsTheRatio) {
+    TForm1 form(nullptr, answers);
+    TCropToolPanel& crop = form.CropPanel();
+    crop.SelectProportion("16:9", false);
+    crop.bcbCropOrientationClick();
+    EXPECT_EQ(crop.SelectedRatio(), "9:16");
+    EXPECT_EQ(form.ImageView().AspectRatio(), "9:16");
+    crop.SelectProportion("<free>", false);
+    EXPECT_FALSE(form.ImageView().KeepAspectRatio());
+    EXPECT_EQ(form.ImageView().AspectRatio(), "9:16") << "<free> leaves the ratio";
 }
 
 TEST_F(MainWindowTools, TheResetIconAsksAndClearsTheGhost) {

@@ -2,6 +2,7 @@
 
 #include "bgra/qt/bgra_qimage.h"
 #include "editor/imprella_form.h"
+#include "imageview/effect_commands.h"
 #include "imageview/image_view.h"
 #include "imaging/picture_compositing.h"
 #include "look/components.h"
@@ -234,8 +235,8 @@ void TTexturePanel::TextureApplyClick() {
     form_.RunWithWait(
         [this] {
             TVyxBGRAImageManipulation& view = form_.ImageView();
-            const TBGRABitmap composite = CreateTextureImage(view.FullPicture, view.TextureBitmap.get(),
-                                                             view.TextureParameters(), true, 10000, 10000);
+            const TBGRABitmap composite = TextureUnderPicture(view.FullPicture, view.TextureBitmap.get(),
+                                                              view.TextureParameters(), true, 10000, 10000);
             form_.ShowEditedPicture(composite);
             form_.History().AddTexture(view.TextureBitmap.get(), view.TextureParameters(), false, -1);
         },

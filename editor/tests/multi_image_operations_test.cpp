@@ -174,3 +174,30 @@ TEST_F(MultiImageOperations, AnUnreadablePictureEndsTheRunAndLeavesNoPartialFile
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MultiImageOperations, ATextureWhosePictureIsMissingKeepsEveryFrame) {
+    // The side file of the recorded texture is gone: the frames keep their content.
+    Write(Folder() / "f1.png", Picture(8, 8, BGRA(200, 20, 20)));
+    Write(Folder() / "f2.png", Picture(8, 8, BGRA(20, 200, 20)));
+    TEditorImageOperations recorder;
+    recorder.UndoRedo().AddOriginalBitmap(Read(Folder() / "f1.png"));
+    TBGRABitmap texture(4, 4, BGRA(0, 0, 255));
+    TTextureParameters parameters;
+    parameters.BackgroundColor = BGRAPixelTransparent;
+    recorder.UndoRedo().AddTexture(&texture, parameters, true);
+    const fs::path operationsFile = Folder() / "operations.json";
+    recorder.UndoRedo().SaveOperationsToFile(operationsFile.string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) {
+        if (entry.path().filename().string().find("_texture_bitmap") != std::string::npos)
+            fs::remove(entry.path());
+    }
+
+    ApplyOperationsToFolder(operations_, (Folder() / "f1.png").string(), operationsFile.string());
+
+    EXPECT_EQ(Read(Folder() / "f1.png").GetPixel(3, 3), BGRA(200, 20, 20));
+    EXPECT_EQ(Read(Folder() / "f2.png").GetPixel(3, 3), BGRA(20, 200, 20));
+}
+
+} // namespace

@@ -115,8 +115,20 @@ std::string TURTextureCommand::GetTextureFileName() const {
     return folder + "_texture_bitmap" + std::to_string(SideFilePosition) + ".png";
 }
 
+TBGRABitmap TextureUnderPicture(const TBGRABitmap& picture, const TBGRABitmap* texture,
+                                const TTextureParameters& parameters, bool drawPictureOnTop,
+                                std::int64_t horizontalScale, std::int64_t verticalScale) {
+    if (texture && !texture->Empty())
+        return CreateTextureImage(picture, texture, parameters, drawPictureOnTop, horizontalScale,
+                                  verticalScale);
+    TBGRABitmap result(picture.Width(), picture.Height(), parameters.BackgroundColor);
+    if (drawPictureOnTop)
+        result.PutImage(0, 0, picture, TDrawMode::dmDrawWithTransparency);
+    return result;
+}
+
 void TURTextureCommand::Execute(TBGRABitmap& bitmap, std::int64_t) {
-    bitmap = CreateTextureImage(bitmap, Texture ? &*Texture : nullptr, Parameters, true, 10000, 10000);
+    bitmap = TextureUnderPicture(bitmap, Texture ? &*Texture : nullptr, Parameters, true, 10000, 10000);
 }
 
 TJSONObject TURTextureCommand::SaveToJSON() {

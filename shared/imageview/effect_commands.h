@@ -34,6 +34,12 @@ public:
     void LoadFromJSON(const TJSONObject& object) override;
 };
 
+// CreateTextureImage, except that the picture always stays on top when asked: without a texture only
+// the background colour goes under it.
+TBGRABitmap TextureUnderPicture(const TBGRABitmap& picture, const TBGRABitmap* texture,
+                                const TTextureParameters& parameters, bool drawPictureOnTop,
+                                std::int64_t horizontalScale, std::int64_t verticalScale);
+
 // The picture over a texture and background colour (CreateTextureImage at scale 1).
 class TURTextureCommand : public TURBaseCommand {
 public:

@@ -2,6 +2,7 @@
 // its effect preview, crop overlay, rotation preview, brush outline and colour-picker box.
 #include "bgra/qt/bgra_canvas.h"
 #include "core/format.h"
+#include "imageview/effect_commands.h"
 #include "imageview/image_view.h"
 #include "imageview/image_view_math.h"
 #include "imaging/ghost_overlay.h"
@@ -301,7 +302,7 @@ void TVyxBGRAImageManipulation::DrawWithEffects(const TBGRABitmap& bitmap, int x
     const std::int64_t scaleY = Rnd(double(virtualScreen_.Height()) / Bitmap.Height() * 10000);
     if (textureSelection_) {
         const TBGRABitmap textured =
-            CreateTextureImage(bitmap, TextureBitmap.get(), textureParameters_, true, scaleX, scaleY);
+            TextureUnderPicture(bitmap, TextureBitmap.get(), textureParameters_, true, scaleX, scaleY);
         virtualScreen_.PutImage(x, y, textured, TDrawMode::dmLinearBlend);
     } else if (shadowSelection_) {
         if (ShadowCacheDirty) {

@@ -63,12 +63,14 @@ TEST(EffectCommands, KindsAndExecution) {
     };
     TBGRABitmap filled = picture;
     FillBackgroundColor(filled, BGRABlack);
+    // Without its picture the texture leaves the picture over the background colour.
+    TBGRABitmap overColor(picture.Width(), picture.Height(), SomeTexture().BackgroundColor);
+    overColor.PutImage(0, 0, picture, TDrawMode::dmDrawWithTransparency);
     const Case cases[] = {
         {reflection, udaReflection, "Reflection", 5, ApplyReflection(picture, r)},
         {shadow, udaShadow, "Shadow", 5,
          CreateShadowImage(picture, SomeShadow(), true, nullptr, 10000, 10000)},
-        {texture, udaTexture, "Texture", 5,
-         CreateTextureImage(picture, nullptr, SomeTexture(), true, 10000, 10000)},
+        {texture, udaTexture, "Texture", 5, overColor},
         {background, udaBackgroundType, "Background type", 3, filled},
     };
     for (const Case& c : cases) {

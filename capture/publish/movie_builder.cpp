@@ -34,6 +34,15 @@ void Sleep10() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// A path as ffmpeg's numbered input pattern reads it: "%" stands as "%%".
+std::string PatternLiteral(const std::string& text) {
+    std::string literal;
+    for (const char c : text) {
+        literal += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return literal;
+}
+
 // Where ffmpeg writes the movie: a hidden name beside it with the same extension (which chooses the format).
 std::string PartialMovieName(const std::string& movie) {
     const fs::path path(movie);
@@ -72,8 +81,8 @@ std::string FrameInputPattern(const std::string& firstFrame) {
     while (start > 0 && std::isdigit(static_cast<unsigned char>(stem[start - 1]))) {
         --start;
     }
-    return FORMAT("%s%%%.2dd%s", stem.substr(0, start), static_cast<std::int32_t>(stem.size() - start),
-                  frame.extension().string());
+    return FORMAT("%s%%%.2dd%s", PatternLiteral(stem.substr(0, start)),
+                  static_cast<std::int32_t>(stem.size() - start), PatternLiteral(frame.extension().string()));
 }
 
 std::vector<std::string> MovieBuildArguments(const TSaveToFileParams& params) {
@@ -82,7 +91,7 @@ std::vector<std::string> MovieBuildArguments(const TSaveToFileParams& params) {
     size.cy -= size.cy % 2;
     std::vector<std::string> arguments = FrameLimiterArguments(params.Frames, params.Duration);
     for (const std::string& argument :
-         {std::string("-i"), IncludeTrailingPathDelimiter(params.WorkFolder) + FrameInputPattern(params.FirstFrame),
+         {std::string("-i"), PatternLiteral(IncludeTrailingPathDelimiter(params.WorkFolder)) + FrameInputPattern(params.FirstFrame),
           std::string("-y"), std::string("-s"), std::to_string(size.cx) + "x" + std::to_string(size.cy)}) {
         arguments.push_back(argument);
     }

@@ -31,7 +31,8 @@ struct TSaveToFileParams {
 std::vector<std::string> FrameLimiterArguments(std::int32_t frames, std::int32_t duration);
 // The effect's arguments: the bounce or reverse filter graph, or nothing.
 std::vector<std::string> EffectArguments(bool bounce, bool reverse);
-// The input pattern of the frames from the first one: "Photo0001.jpg" gives "Photo%04d.jpg".
+// The input pattern of the frames from the first one: "Photo0001.jpg" gives "Photo%04d.jpg" (a "%" of the
+// name stands as "%%").
 std::string FrameInputPattern(const std::string& firstFrame);
 // ffmpeg's arguments for the movie (the picture size from the first frame, made even).
 std::vector<std::string> MovieBuildArguments(const TSaveToFileParams& params);

@@ -138,6 +138,23 @@ TEST(MovieBuilder, AMovieIsBuiltFromTheFramesAndTheRowEndsSaved) {
     EXPECT_LE(movie.Duration, 4);
 }
 
+TEST(MovieBuilder, APercentSignInTheFramesPathIsNoPartOfTheInputPattern) {
+    TTempHome home;
+    const fs::path work = home.Path() / "Sale 50%" / "Video_original_tmp";
+    WriteFrames(work, 3, 32, 32);
+    TSaveToFileParams params;
+    params.OutputFile = (home.Path() / "Video_001.mov").string();
+    params.WorkFolder = work.string() + "/";
+    params.FirstFrame = (work / "Photo0001.jpg").string();
+    EXPECT_EQ(MovieBuildArguments(params)[1],
+              (home.Path() / "Sale 50%%" / "Video_original_tmp" / "Photo%04d.jpg").string());
+    EXPECT_EQ(FrameInputPattern("/a/100%Photo0001.jpg"), "100%%Photo%04d.jpg");
+    TSaveToFileThread thread(params);
+    const auto seen = RunBuild(thread);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().Text, "File saved successfully!");
+}
+
 TEST(MovieBuilder, AnAbortOrAFailedRunEndsTheRowWithItsError) {
     TTempHome home;
     const fs::path work = home.Path() / "w";

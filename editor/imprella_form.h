@@ -94,6 +94,9 @@ public:
     // The view bitmap without previews, and the picture before the first background fill.
     TBGRABitmap ViewBackupBitmap;
     TBGRABitmap BackgroundWorkBitmap;
+    // The picture's resolution as loading, a resize or a history step left it (the resize panel changes
+    // the view's before it asks for the resize).
+    TPoint PictureResolution{72, 72};
     void LoadPicture(const std::string& fileName);
     void LoadPictureFromBitmap(const TBGRABitmap& bitmap, bool addOriginal);
     void SavePicture(const std::string& fileName);

@@ -113,6 +113,7 @@ void TForm1::LoadPicture(const std::string& fileName) {
         FUndoRedoToolBarForm->SetFolder(ExtractFileFolder(fileName));
         FUndoRedoToolBarForm->SetFileName(fs::path(fileName).filename().string());
         view.ImageInfo().SetResolution(density);
+        PictureResolution = TPoint{view.ImageInfo().CurrentX, view.ImageInfo().CurrentY};
         FImageResizeToolBarForm->SelectResolution(view.ImageInfo().CurrentX);
         LoadPictureFromBitmap(picture, true);
         view.SetCloneSourcePoint(TPoint{0, 0});
@@ -434,10 +435,10 @@ void TForm1::FImageResizeToolBarFormImageResize(int width, int height) {
         return;
     TVyxBGRAImageManipulation& view = ImageView();
     const TBGRABitmap resized = view.FullPicture.Resample(width, height, TResampleMode::rmFineResample);
-    const TPoint previous{view.ImageInfo().PreviousX, view.ImageInfo().PreviousY};
+    const TPoint previous = PictureResolution;
     LoadPictureFromBitmap(resized, false);
-    History().AddResize(TRect{0, 0, width, height}, previous,
-                        TPoint{view.ImageInfo().CurrentX, view.ImageInfo().CurrentY}, false, -1);
+    PictureResolution = TPoint{view.ImageInfo().CurrentX, view.ImageInfo().CurrentY};
+    History().AddResize(TRect{0, 0, width, height}, previous, PictureResolution, false, -1);
     view.ResetZoom();
 }
 
@@ -476,6 +477,7 @@ void TForm1::ImageOperationsImageUndoRedoExecute(TUndoRedoAction action, const T
         if (auto* resize = dynamic_cast<TURResizeCommand*>(self)) {
             const TPoint resolution = undone ? resize->PreviousResolution : resize->NewResolution;
             ImageView().ImageInfo().SetResolution(resolution);
+            PictureResolution = TPoint{ImageView().ImageInfo().CurrentX, ImageView().ImageInfo().CurrentY};
             FImageResizeToolBarForm->SelectResolution(ImageView().ImageInfo().CurrentX);
         }
     } else if (action == udaBackgroundType && !undone) {

@@ -432,6 +432,27 @@ TEST_F(EditorForm, ColourAdjustmentsShadowTextureAndResizeEachRecordOneCommand) 
     EXPECT_EQ(form.ImageView().ZoomRect(), (TRect{0, 0, 150, 100}));
 }
 
+TEST_F(EditorForm, UndoingAResizeRestoresThePicturesResolution) {
+    TForm1& form = OpenPicture(); // 300 dots per inch
+    TVyxImageInfo& info = form.ImageView().ImageInfo();
+    ASSERT_EQ(info.CurrentX, 300);
+    // The resize panel sets its resolution on the view, then asks for the new size.
+    const auto resize = [&](int width, int height, int dpi) {
+        info.SetResolution(TPoint{dpi, dpi});
+        form.FImageResizeToolBarFormImageResize(width, height);
+    };
+    resize(150, 100, 300);
+    resize(75, 50, 96);
+    EXPECT_EQ(info.CurrentX, 96);
+    form.FUndoRedoToolBarForm->bcbUndoClick();
+    EXPECT_EQ(info.CurrentX, 300);
+    form.FUndoRedoToolBarForm->bcbUndoClick();
+    EXPECT_EQ(info.CurrentX, 300) << "a resize that kept the resolution gives it back unchanged";
+    form.FUndoRedoToolBarForm->bcbRedoClick();
+    form.FUndoRedoToolBarForm->bcbRedoClick();
+    EXPECT_EQ(info.CurrentX, 96);
+}
+
 TEST_F(EditorForm, TheTotalGhostTogglesAndTheAccountKeyIsNeededToSend) {
     TForm1& form = OpenPicture();
     TTotalGhost& ghost = form.ImageView().Ghost();

@@ -52,6 +52,7 @@ class TAdjustColorsToolBarForm;
 class TImageResizeToolBarForm;
 class TCropToolBarForm;
 class TCropToolPanel;
+class TTextWatermarkToolPanel;
 class TPleaseWaitForm;
 class TPicturePreviewForm;
 class TPictureTaking;
@@ -161,6 +162,7 @@ public:
     TMaskAndPhotoToolbar& MaskAndPhotoToolbar() const { return *maskAndPhoto_; }
     TCropToolPanel& CropPanel() const { return *cropPanel_; }
     TCropToolBarForm& CropToolbar() const { return *cropToolbar_; }
+    TTextWatermarkToolPanel& TextWatermarkPanel() const { return *textPanel_; }
     // The reset icon: asks, then resets the editing program.
     void imgUndoRedoToolClick();
     // Enables or disables the window's controls and actions; IncludingBrowser takes the browser, the
@@ -280,6 +282,7 @@ private:
     std::unique_ptr<TImageResizeToolBarForm> resizeToolbar_;
     std::unique_ptr<TCropToolBarForm> cropToolbar_;
     std::unique_ptr<TCropToolPanel> cropPanel_;
+    std::unique_ptr<TTextWatermarkToolPanel> textPanel_;
     std::vector<TBaseToolBarForm*> presetToolBars_;
     TPleaseWaitForm* standbyForm_ = nullptr;
     std::unique_ptr<TPicturePreviewForm> previewForm_;

@@ -12,6 +12,7 @@
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/preset_record.h"
+#include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
@@ -72,6 +73,8 @@ void TForm1::BuildEditingToolbars() {
                   tr("Adjust colors"));
     tools.AddTool("imgBackgroundTool", "pnlBackgroundTool", false,
                   removeBackgroundToolbar_->pnlBackgroundToolbar, tr("Remove background"));
+    textPanel_ = std::make_unique<TTextWatermarkToolPanel>(this, *imageViewWidget_, *imageOperations_,
+                                                           devices_.Model, devices_.Cameras);
     TToolSwitcher::TTool& resize = tools.AddTool("imgResizeTool", "pnlResizeTool", false,
                                                  resizeToolbar_->pnlImageResizeToolbar, tr("Resize"));
     resize.OnOpen = [this] {
@@ -80,6 +83,8 @@ void TForm1::BuildEditingToolbars() {
             resizeToolbar_->LoadImageSize(false);
         }
     };
+    tools.AddTool("imgTextWatermarkTool", "pnlTextWatermarkTool", false, textPanel_->pnlTextWatermarkToolbar,
+                  tr("Text and watermark"));
     // The reset icon is no tool of its own: it asks and resets the editing program.
     auto* reset = new TToolImage(pnlRightToolsContainer_, "imgUndoRedoTool");
     reset->setFixedSize(40, 40);
@@ -124,6 +129,8 @@ void TForm1::imgUndoRedoToolClick() {
     cropPanel_->cbApplyCrop->SetChecked(false);
     adjustToolbar_->ResetTool();
     removeBackgroundToolbar_->ResetTool();
+    textPanel_->cbAddText->SetChecked(false);
+    textPanel_->cbAddWatermark->SetChecked(false);
     ImageView().LiveViewOperations().DeleteCommand(udaGhost, std::string());
 }
 

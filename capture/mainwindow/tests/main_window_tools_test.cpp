@@ -3,10 +3,12 @@
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
+#include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/tests/program_fixture.h"
+#include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/toolbars/crop_tool_bar_form.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPlainTextEdit>
 
 #include <filesystem>
 
@@ -123,6 +126,42 @@ TEST_F(MainWindowTools, TheOrientationButtonTurnsTheRatio) {
     crop.SelectProportion("<free>", false);
     EXPECT_FALSE(form.ImageView().KeepAspectRatio());
     EXPECT_EQ(form.ImageView().AspectRatio(), "9:16") << "<free> leaves the ratio";
+}
+
+TEST_F(MainWindowTools, TextAndWatermarkBoxesAreRecordedUnderTheirNames) {
+    TForm1 form(nullptr, answers);
+    TTextWatermarkToolPanel& panel = form.TextWatermarkPanel();
+    TUndoRedo& operations = form.ImageView().LiveViewOperations();
+    const auto commands = [&operations] { return operations.UndoList.size(); };
+
+    panel.actRemoveWatermarkExecute();
+    EXPECT_EQ(panel.btnWatermerk->Caption().toStdString(), "<select watermark>") << "nothing to remove";
+
+    panel.cbAddText->SetChecked(true);
+    const std::string text = UIModel()->TextObjectName();
+    ASSERT_NE(panel.FindObject(text), nullptr);
+    ASSERT_EQ(commands(), 1u);
+    panel.mmoText->setPlainText("Shoe");
+    EXPECT_EQ(commands(), 1u) << "a change replaces the box's command";
+
+    const fs::path picture = home.Path() / "logo.png";
+    QImage logo(40, 20, QImage::Format_ARGB32);
+    logo.fill(Qt::blue);
+    logo.save(QString::fromStdString(picture.string()), "PNG");
+    panel.OpenPictureFile = [&picture](std::string& file) {
+        file = picture.string();
+        return true;
+    };
+    panel.cbAddWatermark->SetChecked(true);
+    EXPECT_EQ(commands(), 2u);
+    EXPECT_EQ(panel.btnWatermerk->Caption().toStdString(), "logo.png");
+    EXPECT_TRUE(panel.btnRemoveWatermark->isEnabled());
+
+    dialogs->Answers = {IDYES};
+    form.imgUndoRedoToolClick();
+    EXPECT_EQ(commands(), 0u) << "the reset removes both boxes";
+    EXPECT_EQ(panel.FindObject(text), nullptr);
+    EXPECT_FALSE(panel.btnRemoveWatermark->isEnabled());
 }
 
 TEST_F(MainWindowTools, TheResetIconAsksAndClearsTheGhost) {

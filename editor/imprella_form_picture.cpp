@@ -109,9 +109,10 @@ void TForm1::LoadPicture(const std::string& fileName) {
         LoadPictureWithResolution(fileName, picture, density);
         view.GetCameraImageDimension().SetDimension(0, 0);
         SetCaption(fileName);
-        PicturePath = fileName;
-        FUndoRedoToolBarForm->SetFolder(ExtractFileFolder(fileName));
-        FUndoRedoToolBarForm->SetFileName(fs::path(fileName).filename().string());
+        // A name without its folder keeps the folder it was found in.
+        PicturePath = fs::absolute(fileName).string();
+        FUndoRedoToolBarForm->SetFolder(ExtractFileFolder(PicturePath));
+        FUndoRedoToolBarForm->SetFileName(fs::path(PicturePath).filename().string());
         view.ImageInfo().SetResolution(density);
         PictureResolution = TPoint{view.ImageInfo().CurrentX, view.ImageInfo().CurrentY};
         FImageResizeToolBarForm->SelectResolution(view.ImageInfo().CurrentX);

@@ -157,6 +157,17 @@ TEST_F(EditorForm, NormalModeShowsTheAccountToolAndOpensThePicture) {
     EXPECT_EQ(Boxes().Boxes.back().Text, "Are you sure you want to close the application?");
 }
 
+TEST_F(EditorForm, APictureNamedWithoutItsFolderKeepsItsFolderForTheBatchRun) {
+    const fs::path start = fs::current_path();
+    fs::current_path(home_.Path());
+    TForm1& form = Open({"e", "photo.png"});
+    fs::current_path(start);
+    ASSERT_TRUE(form.PictureLoaded());
+    EXPECT_EQ(form.FUndoRedoToolBarForm->Folder(), home_.Path().string() + "/")
+        << "a new target folder of apply-to-all would otherwise be made in the root folder";
+    EXPECT_EQ(form.PicturePath, picture_);
+}
+
 TEST_F(EditorForm, PicturesThatCannotBeOpenedAreReportedAndThePictureStays) {
     TForm1& form = OpenPicture();
     form.LoadPicture((home_.Path() / "x.gif").string());

@@ -572,6 +572,12 @@ void TForm1::BuildMenu() {
         }
     });
     connect(file, &QMenu::aboutToShow, this, [this] { miFileClick(); });
+    // The items carry the short cuts: once the menu closes, Ctrl+S and Ctrl+Shift+S reach the actions
+    // again, which check for themselves whether there is something to save.
+    connect(file, &QMenu::aboutToHide, this, [this] {
+        miSave->setEnabled(EditorMode == emNormal);
+        miSaveAs->setEnabled(EditorMode == emNormal);
+    });
     QMenu* edit = menuBar()->addMenu("Edit");
     miUndo = edit->addAction(
         "Undo", this, [this] { FUndoRedoToolBarForm->bcbUndoClick(); }, QKeySequence("Ctrl+Z"));

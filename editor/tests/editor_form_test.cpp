@@ -35,6 +35,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 
 #include <filesystem>
@@ -319,6 +321,19 @@ TEST_F(EditorForm, AFailedSaveKeepsTheEditsUnsaved) {
     EXPECT_FALSE(form.FormCloseQuery());
     EXPECT_NE(Boxes().Boxes.back().Text.find("was modified."), std::string::npos)
         << "closing still offers to save";
+}
+
+TEST_F(EditorForm, CtrlSStillSavesAfterTheFileMenuWasOpenedWithNothingToSave) {
+    TForm1& form = OpenPicture();
+    QMenu* file = form.menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    EXPECT_FALSE(form.miSave->isEnabled()) << "the menu offers no save without edits";
+    emit file->aboutToHide();
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    EXPECT_TRUE(form.miSave->isEnabled()) << "its short cut Ctrl+S must reach the save";
+    EXPECT_TRUE(form.miSaveAs->isEnabled());
 }
 
 TEST_F(EditorForm, SaveAsPreselectsTheFilterOfThePicture) {

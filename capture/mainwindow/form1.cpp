@@ -46,6 +46,7 @@
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/crop_tool_panel.h"
+#include "mainwindow/remove_background_tool.h"
 #include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
 #include "mainwindow/toolbars/crop_tool_bar_form.h"

@@ -53,6 +53,7 @@ class TImageResizeToolBarForm;
 class TCropToolBarForm;
 class TCropToolPanel;
 class TTextWatermarkToolPanel;
+class TRemoveBackgroundTool;
 class TPleaseWaitForm;
 class TPicturePreviewForm;
 class TPictureTaking;
@@ -163,6 +164,7 @@ public:
     TCropToolPanel& CropPanel() const { return *cropPanel_; }
     TCropToolBarForm& CropToolbar() const { return *cropToolbar_; }
     TTextWatermarkToolPanel& TextWatermarkPanel() const { return *textPanel_; }
+    TRemoveBackgroundTool& RemoveBackgroundTool() const { return *removeBackgroundTool_; }
     // The reset icon: asks, then resets the editing program.
     void imgUndoRedoToolClick();
     // Enables or disables the window's controls and actions; IncludingBrowser takes the browser, the
@@ -277,6 +279,7 @@ private:
     std::unique_ptr<TPresetsPanel> presetsPanel_;
     std::unique_ptr<TLightsStandby> standby_;
     std::unique_ptr<TRemoveBackgroundToolBarForm> removeBackgroundToolbar_;
+    std::unique_ptr<TRemoveBackgroundTool> removeBackgroundTool_;
     std::unique_ptr<TRotateToolBarForm> rotateToolbar_;
     std::unique_ptr<TAdjustColorsToolBarForm> adjustToolbar_;
     std::unique_ptr<TImageResizeToolBarForm> resizeToolbar_;

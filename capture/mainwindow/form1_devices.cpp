@@ -31,6 +31,7 @@
 #include "mainwindow/picture_taking.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/presets_panel.h"
+#include "mainwindow/remove_background_tool.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/arrow_edit.h"
 #include "mainwindow/theme_colors.h"
@@ -44,6 +45,7 @@
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -235,6 +237,9 @@ void TForm1::ViewMouseDown(int button, int x, int y) {
     if (button == mbLeft) {
         devices_.Model.SetMouseDownPoint(TPoint{x, y});
         overlays_->LeftButtonDown = true;
+        if (removeBackgroundTool_) {
+            removeBackgroundTool_->ViewMouseDown(x, y, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+        }
     }
     overlays_->MousePosition = TPoint{x, y};
 }

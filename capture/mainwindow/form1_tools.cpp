@@ -12,6 +12,7 @@
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/preset_record.h"
+#include "mainwindow/remove_background_tool.h"
 #include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
@@ -47,6 +48,8 @@ void TForm1::BuildEditingToolbars() {
     TVyxBGRAImageManipulation* view = &ImageView();
     removeBackgroundToolbar_ =
         TBaseToolBarForm::CreateToolBar<TRemoveBackgroundToolBarForm>(this, view, ToolBarKindLive);
+    removeBackgroundTool_ = std::make_unique<TRemoveBackgroundTool>(*removeBackgroundToolbar_, *view,
+                                                                    *imageOperations_, devices_.Cameras);
     rotateToolbar_ = TBaseToolBarForm::CreateToolBar<TRotateToolBarForm>(this, view, ToolBarKindLive);
     cropToolbar_ = TBaseToolBarForm::CreateToolBar<TCropToolBarForm>(this, view, ToolBarKindLive);
     adjustToolbar_ = TBaseToolBarForm::CreateToolBar<TAdjustColorsToolBarForm>(this, view, ToolBarKindLive);
@@ -128,7 +131,7 @@ void TForm1::imgUndoRedoToolClick() {
     rotateToolbar_->ResetTool();
     cropPanel_->cbApplyCrop->SetChecked(false);
     adjustToolbar_->ResetTool();
-    removeBackgroundToolbar_->ResetTool();
+    removeBackgroundTool_->Reset();
     textPanel_->cbAddText->SetChecked(false);
     textPanel_->cbAddWatermark->SetChecked(false);
     ImageView().LiveViewOperations().DeleteCommand(udaGhost, std::string());

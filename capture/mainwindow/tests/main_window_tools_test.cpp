@@ -7,11 +7,13 @@
 #include "look/custom_drawn_controls.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/remove_background_tool.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/toolbars/crop_tool_bar_form.h"
+#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "programs/mask_and_photo_toolbar.h"
 #include "publish/ui/quillane_creator_form.h"
 
@@ -162,6 +164,40 @@ TEST_F(MainWindowTools, TextAndWatermarkBoxesAreRecordedUnderTheirNames) {
     EXPECT_EQ(commands(), 0u) << "the reset removes both boxes";
     EXPECT_EQ(panel.FindObject(text), nullptr);
     EXPECT_FALSE(panel.btnRemoveWatermark->isEnabled());
+}
+
+TEST_F(MainWindowTools, TheBackgroundMethodsRecordTheirCommands) {
+    TForm1 form(nullptr, answers);
+    TRemoveBackgroundToolBarForm& toolbar = form.RemoveBackgroundToolbar();
+    TRemoveBackgroundTool& tool = form.RemoveBackgroundTool();
+    TUndoRedo& operations = form.ImageView().LiveViewOperations();
+    ASSERT_EQ(toolbar.tbTolerance->Max(), 200);
+    // The programs scale the tolerance: 10, 15, 30, 50, 80 and 100 per cent of the maximum.
+    for (const auto& [index, tolerance] : {std::pair{0, 20}, std::pair{2, 60}, std::pair{5, 200}}) {
+        tool.BtnBackgroundProgClick(index);
+        EXPECT_EQ(toolbar.tbTolerance->Position(), tolerance) << index;
+    }
+    EXPECT_NE(operations.FindCommandByKind(udaTransparent), nullptr);
+
+    tool.BtnBackgroundClick(toolbar.bcbBackgroundObjectDetection);
+    EXPECT_EQ(toolbar.GetObjectDetectionPointsCount(), 0) << "no point without a picture";
+    const TBGRABitmap picture(60, 40, TBGRAPixel{10, 200, 10, 255});
+    form.ImageView().SetBitmap(&picture);
+    tool.BtnBackgroundClick(toolbar.bcbBackgroundObjectDetection);
+    EXPECT_EQ(operations.FindCommandByKind(udaTransparent), nullptr);
+    EXPECT_NE(operations.FindCommandByKind(udaObjectDetection), nullptr);
+    EXPECT_EQ(toolbar.GetObjectDetectionPointsCount(), 1) << "a first point at the corner";
+    EXPECT_TRUE(form.ImageView().ColorPicker);
+
+    tool.BtnBackgroundClick(toolbar.bcbBackgroundAutomatic);
+    EXPECT_FALSE(form.ImageView().ColorPicker);
+    EXPECT_EQ(operations.FindCommandByKind(udaObjectDetection), nullptr);
+    EXPECT_NE(operations.FindCommandByKind(udaTransparent), nullptr);
+
+    tool.Reset();
+    EXPECT_EQ(operations.FindCommandByKind(udaTransparent), nullptr);
+    EXPECT_EQ(toolbar.GetObjectDetectionPointsCount(), 0);
+    EXPECT_EQ(toolbar.tbTolerance->Position(), 10);
 }
 
 TEST_F(MainWindowTools, TheResetIconAsksAndClearsTheGhost) {

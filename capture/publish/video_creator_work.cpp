@@ -347,6 +347,9 @@ const std::string& TVideoCreatorWork::WorkFolder() {
     if (FolderHasEntries(folder)) {
         if (AppMessageBox("Do you want to continue previous work with this video?", AppCaption,
                           MB_YESNO | MB_ICONQUESTION, false) == IDYES) {
+            // The earlier work's frames stand for an extraction, so that the movie is built at their rate.
+            ExtractedFrameCount = static_cast<std::int32_t>(ListWorkPictures().size());
+            MovieDuration = GetVideoFFMPEGInfo(MovieFile).Duration;
             return workFolder_;
         }
         EmptyFolder(folder);

@@ -104,7 +104,8 @@ public:
     // BaseFolder + the next free series name of Prefix + a delimiter ("Serie_001_1V0H/").
     std::string ComposedDestination(const std::string& prefix) const;
 
-    // The work folder, computed on first use: asks whether to continue a previous work found there, empties
+    // The work folder, computed on first use: asks whether to continue a previous work found there (its frames
+    // then count as extracted, with the movie's duration), empties
     // or creates it, and in mode 2 copies the pictures in.
     const std::string& WorkFolder();
     bool WorkFolderComputed() const { return !workFolder_.empty(); }

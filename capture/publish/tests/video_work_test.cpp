@@ -303,6 +303,26 @@ TEST(VideoCreatorWork, FramesAreExtractedRenamedInOrderAndRecorded) {
     EXPECT_EQ(fs::path(fewer.ListWorkPictures().back()).filename(), "Photo0012.jpg");
 }
 
+TEST(VideoCreatorWork, AResumedWorkKnowsItsFramesAndTheMoviesDuration) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path destination = home.Path() / "D";
+    fs::create_directories(destination);
+    const std::string movie = (destination / "Video_original.mp4").string();
+    MakeMovie(movie, 3.0, 8);
+    {
+        TVideoCreatorWork first(Params(1, destination, movie), nullptr);
+        first.ExtractFrames(std::string(), "Max");
+        ASSERT_EQ(first.ExtractedFrameCount, 24);
+    }
+    // Continuing that work: its frames are not extracted again, yet the movie is built at their rate.
+    dialogs->Answer = IDYES;
+    TVideoCreatorWork resumed(Params(1, destination, movie), nullptr);
+    resumed.WorkFolder();
+    EXPECT_EQ(resumed.ExtractedFrameCount, 24);
+    EXPECT_EQ(resumed.MovieDuration, 3);
+}
+
 TEST(VideoCreatorWork, PicturesWithoutAMovieAreCopiedAndNumberedAndHelperFilesAreSkipped) {
     TTempHome home;
     TDialogsRecorder dialogs;

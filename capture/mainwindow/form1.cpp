@@ -562,6 +562,9 @@ void TForm1::CreateActions() {
     auto* testLight = miDebug_->addAction(tr("Test Light"));
     testLight->setObjectName("miTestLight");
     connect(testLight, &QAction::triggered, this, [this] { turntablePanel_->Lights().miTestLightClick(); });
+    auto* viewPresets = miDebug_->addAction(tr("View Current Presets"));
+    viewPresets->setObjectName("miViewCurrentPresets");
+    connect(viewPresets, &QAction::triggered, this, [this] { miViewCurrentPresetsClick(); });
     for (QAction* action : a.All()) {
         addAction(action);
     }

@@ -205,6 +205,7 @@ private:
     void BuildStandby();
     void BuildEditingToolbars();
     void BuildCaptureModeToolbars();
+    void miViewCurrentPresetsClick();
     bool ToolMayOpen(TToolSwitcher::TTool& tool);
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);

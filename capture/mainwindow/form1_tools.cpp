@@ -7,6 +7,7 @@
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
+#include "imaging/image_operations.h"
 #include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
 #include "mainwindow/crop_tool_panel.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 #include "programs/mask_and_photo_toolbar.h"
+#include "programs/mem_table.h"
 #include "programs/super_focus_toolbar.h"
 #include "programs/ui/clipora_toolbar_forms.h"
 #include "programs/ui/mask_and_photo_toolbar_form.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QTableWidget>
 
 namespace {
 
@@ -67,7 +70,16 @@ void TForm1::BuildEditingToolbars() {
     }
 
     TToolSwitcher& tools = *tools_;
-    tools.AddTool("imgRotateTool", "pnlRotateTool", false, rotateToolbar_->pnlRotateToolbar, tr("Rotate"));
+    TToolSwitcher::TTool& rotate = tools.AddTool("imgRotateTool", "pnlRotateTool", false,
+                                                 rotateToolbar_->pnlRotateToolbar, tr("Rotate"));
+    rotate.OnOpen = [this] {
+        TVyxBGRAImageManipulation& shown = ImageView();
+        shown.ColorPicker = false;
+        if (imageOperations_->LiveViewImageShown && shown.LiveViewMode) {
+            shown.SetRotateSelection(true);
+        }
+    };
+    rotate.OnClose = [this] { ImageView().SetRotateSelection(false); };
     TToolSwitcher::TTool& crop =
         tools.AddTool("imgCropTool", "pnlCropTool", false, cropPanel_->pnlCropToolbar, tr("Crop"));
     crop.OnOpen = [this] { cropPanel_->ToolOpened(); };
@@ -225,4 +237,27 @@ void TForm1::BuildCaptureModeToolbars() {
             tools_->FindTool("imgCliporaTool")->ToolPanel->show();
         }
     };
+}
+
+void TForm1::miViewCurrentPresetsClick() {
+    // A plain window with the current preset table, all its columns.
+    auto* window = new QWidget(this, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(tr("Current Presets"));
+    window->resize(500, 333);
+    auto* layout = new QVBoxLayout(window);
+    auto* grid = new QTableWidget(window);
+    const TMemTable& table = *memdsCurrentPreset_;
+    grid->setColumnCount(table.FieldCount());
+    grid->setRowCount(table.RecordCount());
+    for (int column = 0; column < table.FieldCount(); ++column) {
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromStdString(
+                                                  table.Fields()[static_cast<std::size_t>(column)].Name)));
+        for (int row = 0; row < table.RecordCount(); ++row) {
+            grid->setItem(row, column,
+                          new QTableWidgetItem(QString::fromStdString(table.RecordFieldText(row, column))));
+        }
+    }
+    layout->addWidget(grid);
+    window->show();
 }

@@ -226,6 +226,12 @@ void TForm1::FormCreate() {
     memdsCurrentPreset_->Append();
     memdsCurrentPreset_->Post();
     memdsCurrentPreset_->Edit();
+    // The current preset is one record: a second one is refused without a word.
+    memdsCurrentPreset_->BeforeInsert = [](TMemTable& table) {
+        if (table.RecordCount() >= 1) {
+            throw TMemTableAbort();
+        }
+    };
     currentPreset_ = std::make_unique<TCurrentPresetRecord>(*memdsCurrentPreset_);
 
     presetsPanel_ = std::make_unique<TPresetsPanel>(PanelPresets_, PanelPresetsTop_, lblPresets_, model,

@@ -15,6 +15,7 @@
 #include "mainwindow/toolbars/crop_tool_bar_form.h"
 #include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "programs/mask_and_photo_toolbar.h"
+#include "programs/mem_table.h"
 #include "publish/ui/quillane_creator_form.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,14 @@ TEST_F(MainWindowTools, TheBackgroundMethodsRecordTheirCommands) {
     EXPECT_EQ(operations.FindCommandByKind(udaTransparent), nullptr);
     EXPECT_EQ(toolbar.GetObjectDetectionPointsCount(), 0);
     EXPECT_EQ(toolbar.tbTolerance->Position(), 10);
+}
+
+TEST_F(MainWindowTools, TheCurrentPresetStaysOneRecord) {
+    TForm1 form(nullptr, answers);
+    TMemTable& current = form.CurrentPresetTable();
+    ASSERT_EQ(current.RecordCount(), 1);
+    EXPECT_FALSE(current.Append());
+    EXPECT_EQ(current.RecordCount(), 1);
 }
 
 TEST_F(MainWindowTools, TheResetIconAsksAndClearsTheGhost) {

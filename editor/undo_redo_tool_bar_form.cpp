@@ -89,8 +89,12 @@ TUndoRedoToolBarForm::TUndoRedoToolBarForm(QWidget* owner, TVyxBGRAImageManipula
     btnShowFolderForMultiPictures->OnClick = [this](TBCButton*) { btnShowFolderForMultiPicturesClick(); };
     btnRenamingFiles->OnClick = [this](TBCButton*) { btnRenamingFilesClick(); };
     ChooseMultiPicturesFolder = [this](int& saveFormat) {
-        TSelectMultiPicturesFolderForm chooser(this, operations_.ImageWidth, operations_.ImageHeight, folder_,
-                                               OutputFolder, FileList);
+        // The history replays on every picture from its unedited state: the pictures that qualify have
+        // the size the open picture had when it was opened, whatever its edits made of it since.
+        const TBGRABitmap* original = operations_.UndoRedo().OriginalBitmap.get();
+        const std::int32_t width = original ? std::uint16_t(original->Width()) : operations_.ImageWidth;
+        const std::int32_t height = original ? std::uint16_t(original->Height()) : operations_.ImageHeight;
+        TSelectMultiPicturesFolderForm chooser(this, width, height, folder_, OutputFolder, FileList);
         if (chooser.exec() != QDialog::Accepted)
             return false;
         saveFormat = chooser.GetSaveFormat();

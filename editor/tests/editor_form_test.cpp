@@ -5,6 +5,7 @@
 #include "core/xml_prop_storage.h"
 #include "editor/background_removal.h"
 #include "editor/crop_panel.h"
+#include "editor/select_multi_pictures_folder_form.h"
 #include "editor/imprella_form.h"
 #include "editor/shadow_panel.h"
 #include "editor/text_watermark_panel.h"
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -511,6 +513,38 @@ TEST_F(EditorForm, ApplyToAllOpensTheProcessedCopy) {
     undoRedo.bcbApplyToAllImagesClick();
     EXPECT_EQ(form.PicturePath, (out / "photo.png").string());
     EXPECT_EQ(form.ImageView().FullPicture.Width(), 150);
+}
+
+TEST_F(EditorForm, AfterAResizeApplyToAllStillOffersThePicturesOfTheOpenedSize) {
+    TBGRABitmap other = TestPicture();
+    SaveImageToFile(other, home_.Path() / "other.png", 90, "default", 300, 300);
+    TForm1& form = OpenPicture(); // 300 x 200, as every picture of the folder
+    form.FImageResizeToolBarFormImageResize(150, 100);
+
+    // The real folder choice: once its listing is done, a new target folder.
+    int listed = -1;
+    QTimer poll;
+    poll.setInterval(10);
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<TSelectMultiPicturesFolderForm*>(QApplication::activeModalWidget());
+        if (chooser && !chooser->Listing()) {
+            listed = chooser->ListedCount();
+            chooser->btnCreateInNewFolderClick();
+        } else if (chooser && ++polls > 1000) {
+            chooser->reject();
+        }
+    });
+    poll.start();
+    form.FUndoRedoToolBarForm->bcbApplyToAllImagesClick();
+    poll.stop();
+    EXPECT_EQ(listed, 2) << "the history replays on pictures of the size the open one had when opened";
+    const std::string output = form.FUndoRedoToolBarForm->OutputFolder;
+    ASSERT_FALSE(output.empty());
+    TBGRABitmap result;
+    TPoint density;
+    LoadPictureWithResolution(fs::path(output) / "other.png", result, density);
+    EXPECT_EQ(result.Width(), 150);
 }
 
 TEST_F(EditorForm, TheViewMovesOnEveryFourthEventAndTheMiddleButtonPansOnlyWhileHeld) {

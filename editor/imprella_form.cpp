@@ -706,8 +706,10 @@ void TForm1::FormShow() {
         LoadPicture(PicturePath);
     if (!OperationsFileToLoad.empty() && PictureLoaded()) {
         // The recorded edits of the video creator's operation file are shown again to be continued.
+        std::error_code ignored;
         try {
             History().LoadOperationsFromFile(OperationsFileToLoad);
+            operationsFileResumed_ = fs::equivalent(OperationsFileToLoad, OperationsFileToSave, ignored);
             RefreshTotalGhost();
             ImageView().ReloadFromUndoRedo();
             FUndoRedoToolBarForm->OperationsSaved = true;
@@ -758,7 +760,10 @@ void TForm1::SaveOperationsFile() {
         History().SaveOperationsToFile(OperationsFileToSave);
         return;
     }
-    // No edit is applied: a list left from an earlier session must not be replayed on the frames.
+    // No edit is applied: the recorded list the user resumed and then undid must not be replayed on the
+    // frames. Any other file stays as it is.
+    if (!operationsFileResumed_)
+        return;
     std::error_code error;
     if (fs::is_regular_file(OperationsFileToSave, error) && !fs::remove(OperationsFileToSave, error))
         throw std::system_error(error, "Unable to delete file \"" + OperationsFileToSave + "\"");

@@ -257,4 +257,6 @@ private:
     void ApplyResetToPanels();
     bool shown_ = false;
     bool closing_ = false;
+    // The operation file named by "TGE" is in the history and is the one the edits are saved to.
+    bool operationsFileResumed_ = false;
 };

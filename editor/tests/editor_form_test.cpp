@@ -137,6 +137,29 @@ TEST_F(EditorForm, ReturningWithEveryRecordedEditUndoneLeavesNoOperationFileBehi
     EXPECT_FALSE(fs::exists(operations)) << "the cleared edits must not be replayed on the frames";
 }
 
+TEST_F(EditorForm, AnOperationFileTheEditorCouldNotShowStays) {
+    const fs::path operations = home_.Path() / "operations.json";
+    const struct {
+        const char* what;
+        std::string picture;
+        std::string content;
+    } cases[] = {
+        {"a damaged file", picture_, "{ not json"},
+        {"a frame that cannot be opened", (home_.Path() / "missing.jpg").string(),
+         R"({"Operations":[{"Name":"Rotate","RotateAngle":90.0,"BackgroundColorR":0,"BackgroundColorG":0,)"
+         R"("BackgroundColorB":0,"BackgroundColorAlfa":0}]})"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(operations) << c.content;
+        TForm1& form = Open({"tge", c.picture, operations.string()});
+        Boxes().Answer = IDYES;
+        EXPECT_TRUE(form.FormCloseQuery());
+        EXPECT_TRUE(fs::exists(operations)) << c.what;
+        form.ForceClose = true;
+        form_.reset();
+    }
+}
+
 TEST_F(EditorForm, NormalModeShowsTheAccountToolAndOpensThePicture) {
     TForm1& form = OpenPicture();
     EXPECT_TRUE(form.pnlTessivarTool->isVisible());

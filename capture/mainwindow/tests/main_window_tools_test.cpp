@@ -17,12 +17,14 @@
 #include "programs/mask_and_photo_toolbar.h"
 #include "programs/mem_table.h"
 #include "publish/ui/quillane_creator_form.h"
+#include "publish/ui/video_creator_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -199,6 +201,26 @@ TEST_F(MainWindowTools, TheBackgroundMethodsRecordTheirCommands) {
     EXPECT_EQ(operations.FindCommandByKind(udaTransparent), nullptr);
     EXPECT_EQ(toolbar.GetObjectDetectionPointsCount(), 0);
     EXPECT_EQ(toolbar.tbTolerance->Position(), 10);
+}
+
+TEST_F(MainWindowTools, AMovieTileOpensTheVideoCreatorOnThatMovie) {
+    TForm1 form(nullptr, answers);
+    const std::string movie = (home.Path() / "Spin.mp4").string();
+    int mode = -1;
+    std::string movieFile;
+    QTimer::singleShot(0, [&form, &mode, &movieFile] {
+        if (TVideoCreatorForm* creator = form.VideoCreator()) {
+            mode = creator->Work().Mode;
+            movieFile = creator->Work().MovieFile;
+            creator->reject();
+        }
+    });
+    const std::string before = UIModel()->PictureExplorerPath();
+    form.actVideoProgramStartExecute(true, 1, movie);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(movieFile, movie);
+    EXPECT_EQ(form.VideoCreator(), nullptr) << "the wizard lives only while it is open";
+    EXPECT_EQ(UIModel()->PictureExplorerPath(), before) << "a wizard closed early changes no folder";
 }
 
 TEST_F(MainWindowTools, TheCurrentPresetStaysOneRecord) {

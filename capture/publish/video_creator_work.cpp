@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -45,7 +46,51 @@ bool HasExtension(const fs::path& path, std::initializer_list<const char*> exten
     return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return extension == e; });
 }
 
-// The regular files of a folder in name order (the order the frames' zero-padded names give).
+// Name order with every run of digits taken by its value, so that Photo10000 follows Photo9999 and
+// shot10 follows shot9 (numbers of equal value: the shorter run first).
+bool FrameNameLess(const std::string& a, const std::string& b) {
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (!digit(a[i]) || !digit(b[j])) {
+            if (a[i] != b[j]) {
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t endA = i, endB = j;
+        while (endA < a.size() && digit(a[endA])) {
+            ++endA;
+        }
+        while (endB < b.size() && digit(b[endB])) {
+            ++endB;
+        }
+        std::size_t startA = i, startB = j;
+        while (startA + 1 < endA && a[startA] == '0') {
+            ++startA;
+        }
+        while (startB + 1 < endB && b[startB] == '0') {
+            ++startB;
+        }
+        const std::string_view valueA(a.data() + startA, endA - startA), valueB(b.data() + startB, endB - startB);
+        if (valueA.size() != valueB.size()) {
+            return valueA.size() < valueB.size();
+        }
+        if (valueA != valueB) {
+            return valueA < valueB;
+        }
+        if (endA - i != endB - j) {
+            return endA - i < endB - j;
+        }
+        i = endA;
+        j = endB;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+// The regular files of a folder in the order of their names' numbers (the frame order).
 std::vector<fs::path> FilesOf(const std::string& folder) {
     std::vector<fs::path> files;
     std::error_code error;
@@ -54,7 +99,8 @@ std::vector<fs::path> FilesOf(const std::string& folder) {
             files.push_back(entry.path());
         }
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& x, const fs::path& y) { return FrameNameLess(x.string(), y.string()); });
     return files;
 }
 
@@ -452,7 +498,7 @@ std::string TVideoCreatorWork::ExtractFrames(const std::string& folder, const st
     if (frames.empty()) {
         throw TIntendedException("Extraction error");
     }
-    std::sort(frames.begin(), frames.end());
+    std::sort(frames.begin(), frames.end(), FrameNameLess);
     RenameFramesInOrder(frames);
     WorkFile().SetFiles(frames);
     MovieDuration = info.Duration;

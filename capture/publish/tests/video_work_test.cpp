@@ -356,6 +356,28 @@ TEST(VideoCreatorWork, PicturesWithoutAMovieAreCopiedAndNumberedAndHelperFilesAr
     EXPECT_THROW(nothing.ExtractFrames(std::string(), "Max"), TIntendedException);
 }
 
+TEST(VideoCreatorWork, NumbersOfMoreDigitsKeepTheFrameOrder) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path destination = home.Path() / "D";
+    Touch(destination / "shot10.jpg", "10");
+    Touch(destination / "shot9.jpg", "9");
+    Touch(destination / "shot100.jpg", "100");
+    TVideoCreatorWork work(Params(2, destination), nullptr);
+    work.ExtractFrames(std::string(), "Max");
+    std::vector<std::string> contents;
+    for (const std::string& frame : work.ListWorkPictures()) {
+        contents.push_back(Text(frame));
+    }
+    EXPECT_EQ(contents, (std::vector<std::string>{"9", "10", "100"}));
+    // Past 9999 the frame names grow a digit and still follow in order.
+    Touch(fs::path(work.WorkFolder()) / "Photo10000.jpg");
+    Touch(fs::path(work.WorkFolder()) / "Photo9999.jpg");
+    EXPECT_EQ(Names(work.ListWorkPictures()), (std::vector<std::string>{"Photo0001.jpg", "Photo0002.jpg",
+                                                                        "Photo0003.jpg", "Photo9999.jpg",
+                                                                        "Photo10000.jpg"}));
+}
+
 TEST(VideoCreatorWork, TheEditorGetsTheFirstFrameAndLaterTheOperationFile) {
     TTempHome home;
     TDialogsRecorder dialogs;

@@ -223,6 +223,19 @@ void TForm1::BuildCaptureModeToolbars() {
             tools_->imgToolClick(adjust);
         }
     };
+    // Background removal and Mask & Photo exclude each other from this side too.
+    Assign(model.OnBeforeBackgroundRemovalChange, [this](TUIModel& m) {
+        if (m.BackgroundRemoval()) {
+            return;
+        }
+        TToolImage* maskIcon = tools_->FindTool("imgMaskTool")->Icon;
+        if (m.MaskAndPictureMode() == 0 && tools_->ActiveLeftTool == maskIcon) {
+            tools_->ActivateTool(tools_->FindTool("imgCameraTool")->Icon, false);
+        }
+        if (m.MaskAndPictureMode() != 0 || tools_->IsOpen(maskIcon)) {
+            throw TIntendedException(rsBackgroundRemovalAndMask.Text());
+        }
+    });
     TToolSwitcher::TTool& focus = addLeft("imgSuperFocusTool", "pnlSuperFocusTool",
                                           superFocusForm_->pnlSuperFocusToolbar, tr("Super focus"));
     focus.LeftMode = 4;

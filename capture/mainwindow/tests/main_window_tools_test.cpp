@@ -1,3 +1,4 @@
+#include "core/common_exceptions.h"
 #include "core/message_box.h"
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
@@ -83,6 +84,18 @@ TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
     EXPECT_TRUE(tools.IsOpen(adjust));
     tools.imgToolClick(mask);
     EXPECT_FALSE(tools.IsOpen(adjust)) << "closing Mask & Photo closes the right side";
+
+    // Switching background removal on with Mask & Photo as the active tool opens the camera tool instead.
+    tools.imgToolClick(mask);
+    ASSERT_TRUE(tools.IsOpen(mask));
+    UIModel()->SetBackgroundRemoval(true);
+    EXPECT_TRUE(UIModel()->BackgroundRemoval());
+    EXPECT_FALSE(tools.IsOpen(mask));
+    EXPECT_TRUE(tools.IsOpen(tools.FindTool("imgCameraTool")->Icon));
+    UIModel()->SetBackgroundRemoval(false);
+    UIModel()->SetMaskAndPictureMode(1);
+    EXPECT_THROW(UIModel()->SetBackgroundRemoval(true), TIntendedException);
+    EXPECT_FALSE(UIModel()->BackgroundRemoval());
 }
 
 TEST_F(MainWindowTools, ACropPresetValueRestoresTheCropOnTheLiveView) {

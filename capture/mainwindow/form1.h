@@ -136,6 +136,7 @@ public:
     TCurrentPresetRecord& CurrentPreset() const { return *currentPreset_; }
     QTimer& tmrCheckNewVersion() const { return *tmrCheckNewVersion_; }
     QTimer& tmrUIUpdater() const { return *tmrUIUpdater_; }
+    QTimer& tmrLeftToolbarsDisabledWait() const { return *tmrLeftToolbarsDisabledWait_; }
     QLabel* lblProcessingCommands() const { return lblProcessingCommands_; }
     QLabel* lblImageInfo() const { return lblImageInfo_; }
     QLabel* lblCameraMode() const { return lblCameraMode_; }
@@ -206,6 +207,7 @@ private:
     void BuildEditingToolbars();
     void BuildCaptureModeToolbars();
     void miViewCurrentPresetsClick();
+    void SetLeftToolButtonsEnabled(bool enabled);
     bool ToolMayOpen(TToolSwitcher::TTool& tool);
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);
@@ -275,6 +277,7 @@ private:
     std::shared_ptr<IUIEventListener> armListener_;
     std::unique_ptr<QTimer> tmrCheckNewVersion_;
     std::unique_ptr<QTimer> tmrUIUpdater_;
+    std::unique_ptr<QTimer> tmrLeftToolbarsDisabledWait_;
     std::unique_ptr<QWidget> logWindow_;
     std::unique_ptr<TPictureBrowserPanel> browserPanel_;
     std::unique_ptr<TPresetsPanel> presetsPanel_;

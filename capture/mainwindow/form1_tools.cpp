@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -182,6 +183,10 @@ void TForm1::BuildCaptureModeToolbars() {
     row->addWidget(maskAndPhotoForm_->pnlMaskAndPhotoPresetsToolbar);
     row->addWidget(maskAndPhotoForm_->pnlMaskAndPhotoSettingsToolbar);
 
+    tmrLeftToolbarsDisabledWait_ = std::make_unique<QTimer>();
+    tmrLeftToolbarsDisabledWait_->setSingleShot(true);
+    connect(tmrLeftToolbarsDisabledWait_.get(), &QTimer::timeout, this,
+            [this] { SetLeftToolButtonsEnabled(true); });
     TToolSwitcher& tools = *tools_;
     auto* icons = static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout());
     const auto addLeft = [&](const char* name, const char* panel, QWidget* content,
@@ -207,8 +212,11 @@ void TForm1::BuildCaptureModeToolbars() {
     mask.OnClose = [this] {
         pnlLeftToolbar_->setFixedWidth(270);
         CloseRightTools();
-        // Leaving in the mask step puts the picture shot's settings back.
+        // Leaving in the mask step puts the picture shot's settings back; the left tools wait for the
+        // devices meanwhile.
         if (maskAndPhoto_->ShownTab() == TMaskAndPhotoToolbar::MaskTab) {
+            SetLeftToolButtonsEnabled(false);
+            tmrLeftToolbarsDisabledWait_->start(3000);
             maskAndPhoto_->SetPictureOrMaskMode(TMaskAndPhotoToolbar::PictureTab);
         }
     };
@@ -250,6 +258,15 @@ void TForm1::BuildCaptureModeToolbars() {
             tools_->FindTool("imgCliporaTool")->ToolPanel->show();
         }
     };
+}
+
+void TForm1::SetLeftToolButtonsEnabled(bool enabled) {
+    for (const char* name : {"imgCameraTool", "imgPlatformTool", "imgMaskTool", "imgInfoTool"}) {
+        if (TToolSwitcher::TTool* tool = tools_->FindTool(name)) {
+            tool->Icon->setEnabled(enabled);
+            tool->ToolPanel->setEnabled(enabled);
+        }
+    }
 }
 
 void TForm1::miViewCurrentPresetsClick() {

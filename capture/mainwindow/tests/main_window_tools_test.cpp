@@ -85,6 +85,17 @@ TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
     tools.imgToolClick(mask);
     EXPECT_FALSE(tools.IsOpen(adjust)) << "closing Mask & Photo closes the right side";
 
+    // Leaving in the mask step holds the left tools for the devices' time.
+    tools.imgToolClick(mask);
+    form.MaskAndPhotoToolbar().SetPictureOrMaskMode(TMaskAndPhotoToolbar::MaskTab);
+    tools.imgToolClick(mask);
+    EXPECT_EQ(form.MaskAndPhotoToolbar().ShownTab(), TMaskAndPhotoToolbar::PictureTab);
+    EXPECT_FALSE(mask->isEnabled());
+    EXPECT_TRUE(form.tmrLeftToolbarsDisabledWait().isActive());
+    form.tmrLeftToolbarsDisabledWait().stop();
+    QMetaObject::invokeMethod(&form.tmrLeftToolbarsDisabledWait(), "timeout");
+    EXPECT_TRUE(mask->isEnabled());
+
     // Switching background removal on with Mask & Photo as the active tool opens the camera tool instead.
     tools.imgToolClick(mask);
     ASSERT_TRUE(tools.IsOpen(mask));

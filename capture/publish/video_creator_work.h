@@ -105,8 +105,8 @@ public:
     std::string ComposedDestination(const std::string& prefix) const;
 
     // The work folder, computed on first use: asks whether to continue a previous work found there (its frames
-    // then count as extracted, with the movie's duration), empties
-    // or creates it, and in mode 2 copies the pictures in.
+    // then count as extracted, with the movie's duration), empties or creates it, and in mode 2 copies the
+    // pictures in.
     const std::string& WorkFolder();
     bool WorkFolderComputed() const { return !workFolder_.empty(); }
     std::string OperationsFile();

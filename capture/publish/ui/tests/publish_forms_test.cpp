@@ -66,6 +66,17 @@ TVideoCreatorParams MovieParams(const fs::path& folder, const fs::path& movie) {
     return params;
 }
 
+// Ticks the output page's timer until the outputs have ended.
+void RunOutputsToTheirEnd(TVideoCreatorForm& form) {
+    form.actNextExecute();
+    for (int i = 0; i < 3000 && form.tmrProgressUpdate.isActive(); ++i) {
+        form.tmrProgressUpdateTimer();
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(form.tmrProgressUpdate.isActive());
+}
+
 } // namespace
 
 TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
@@ -103,30 +114,13 @@ TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
     EXPECT_FALSE(form.btnNext->isEnabled());
     form.cbSaveFrames->setChecked(true);
     EXPECT_TRUE(form.btnNext->isEnabled());
-    form.actNextExecute();
-    for (int i = 0; i < 2000 && form.tmrProgressUpdate.isActive(); ++i) {
-        form.tmrProgressUpdateTimer();
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_FALSE(form.tmrProgressUpdate.isActive());
+    RunOutputsToTheirEnd(form);
     EXPECT_EQ(form.btnCancel->text(), "Close");
     EXPECT_EQ(form.lblSavingFrames->text(), "Finished");
     EXPECT_TRUE(fs::exists(folder / "Photo001.jpg"));
     form.close(); // Yes: the work folder stays for later
     EXPECT_FALSE(form.Cancelled());
     EXPECT_TRUE(fs::exists(folder / "My_Video_original_tmp"));
-}
-
-// Ticks the output page's timer until the outputs have ended.
-void RunOutputsToTheirEnd(TVideoCreatorForm& form) {
-    form.actNextExecute();
-    for (int i = 0; i < 3000 && form.tmrProgressUpdate.isActive(); ++i) {
-        form.tmrProgressUpdateTimer();
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_FALSE(form.tmrProgressUpdate.isActive());
 }
 
 TEST(VideoCreatorForm, ACheckedServiceBoxSendsTheFramesToTheService) {

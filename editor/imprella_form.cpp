@@ -58,11 +58,27 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Stops the tool switches from rendering the view until it ends, however it ends.
+class TRenderingPause {
+public:
+    explicit TRenderingPause(bool& rendering) : rendering_(rendering), saved_(rendering) {
+        rendering_ = false;
+    }
+    ~TRenderingPause() { rendering_ = saved_; }
+    TRenderingPause(const TRenderingPause&) = delete;
+    TRenderingPause& operator=(const TRenderingPause&) = delete;
+
+private:
+    bool& rendering_;
+    bool saved_;
+};
 
 constexpr const char* PhotoEditorCaption = "Photo Editor";
 constexpr const char* EditorTitle = "Kavenda - Imprella v. 5.1  [64bit]";
@@ -843,15 +859,13 @@ void TForm1::ShowRightToolbar(bool show) {
 }
 
 void TForm1::ShowToolPanel(bool show, QObject* tool, bool changeToolArea) {
-    const bool rendering = RenderingEnabled;
-    RenderingEnabled = false;
+    const TRenderingPause pause(RenderingEnabled);
     if (changeToolArea)
         ShowRightToolbar(show);
     if (!show || !tool || !FindTool(tool))
         CloseAllTools(changeToolArea);
     else
         OpenTool(tool, changeToolArea);
-    RenderingEnabled = rendering;
 }
 
 void TForm1::Image3Click() {
@@ -862,8 +876,8 @@ void TForm1::OpenTool(QObject* sender, bool show) {
     TEditorTool* tool = FindTool(sender);
     if (!tool)
         return;
-    const bool rendering = RenderingEnabled;
-    RenderingEnabled = false;
+    TVyxBGRAImageManipulation& view = ImageView();
+    std::optional<TRenderingPause> pause(std::in_place, RenderingEnabled);
     RefreshTotalGhost();
     CloseAllTools(show);
     const std::string name = tool->Image->objectName().toStdString();
@@ -872,7 +886,6 @@ void TForm1::OpenTool(QObject* sender, bool show) {
         ShowRightToolbar(!web);
     SetComponentTag(tool->Column, 1);
     ApplyTheme(tool->Image);
-    TVyxBGRAImageManipulation& view = ImageView();
     if (show) {
         Log(this, tool->LogLine);
         QWidget* panel = tool->Panel;
@@ -929,7 +942,7 @@ void TForm1::OpenTool(QObject* sender, bool show) {
             ApplyTheme(tool->Image);
         }
     }
-    RenderingEnabled = rendering;
+    pause.reset();
     if (RenderingEnabled && PictureLoaded())
         view.RenderAndRepaint();
 }

@@ -242,6 +242,16 @@ TEST_F(EditorForm, ToolsOpenOneAtATime) {
     EXPECT_EQ(ControlColor(crop->Column), open) << "hovering the open tool changes nothing";
 }
 
+TEST_F(EditorForm, AnAccountRefreshThatFailsLeavesTheViewRendering) {
+    TForm1& form = OpenPicture();
+    form.AccountKey = "key";
+    form.Settings.TessivarURL = "http://127.0.0.1:1/license/index.php"; // nobody listens there
+    EXPECT_ANY_THROW(form.imgToolClick(form.Tool("imgTessivarTool")->Image));
+    EXPECT_TRUE(form.RenderingEnabled) << "later tool switches must still repaint the view";
+    form.imgToolClick(form.Tool("imgCropTool")->Image);
+    EXPECT_TRUE(form.ImageView().CropSelection());
+}
+
 TEST_F(EditorForm, TheWebPresentationToolOpensTheCreatorOnTheEditorsValues) {
     TForm1& form = OpenPicture();
     form.Settings.Quillane.DirectoryName.clear();

@@ -23,6 +23,7 @@
 #include "imaging/image_processor.h"
 #include "imaging/picture_colors.h"
 #include "look/components.h"
+#include "look/please_wait_form.h"
 #include "look/standard_controls.h"
 #include "mainwindow/application_settings_form.h"
 #include "mainwindow/arm_panel.h"
@@ -151,6 +152,10 @@ TForm1::TForm1(QWidget* parent, std::shared_ptr<IStartUpQuestions> questions)
 
 TForm1::~TForm1() {
     destroying_ = true;
+    if (standbyForm_) {
+        // The window goes with the form's children, after the standby it would wake.
+        standbyForm_->OnClosed = nullptr;
+    }
     SetApplicationExceptionHandler(nullptr);
     alive_.reset();
     for (const std::function<void()>& reset : modelResets_) {

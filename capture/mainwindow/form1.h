@@ -10,6 +10,7 @@
 #include "mainwindow/tool_switcher.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <exception>
@@ -291,7 +292,7 @@ private:
     std::unique_ptr<TCropToolPanel> cropPanel_;
     std::unique_ptr<TTextWatermarkToolPanel> textPanel_;
     std::vector<TBaseToolBarForm*> presetToolBars_;
-    TPleaseWaitForm* standbyForm_ = nullptr;
+    QPointer<TPleaseWaitForm> standbyForm_;
     std::unique_ptr<TPicturePreviewForm> previewForm_;
     std::unique_ptr<TQuillaneStoredSettings> quillaneSettings_;
     std::unique_ptr<TQuillaneCreatorForm> quillaneForm_;

@@ -232,13 +232,17 @@ TEST_F(MainWindowTools, AMovieTileOpensTheVideoCreatorOnThatMovie) {
     const std::string movie = (home.Path() / "Spin.mp4").string();
     int mode = -1;
     std::string movieFile;
-    QTimer::singleShot(0, [&form, &mode, &movieFile] {
-        if (TVideoCreatorForm* creator = form.VideoCreator()) {
+    // Closes the wizard once it is up, whatever runs the event loop before.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (TVideoCreatorForm* creator = form.VideoCreator(); creator && creator->isVisible()) {
             mode = creator->Work().Mode;
             movieFile = creator->Work().MovieFile;
+            closer.stop();
             creator->reject();
         }
     });
+    closer.start(1);
     const std::string before = UIModel()->PictureExplorerPath();
     form.actVideoProgramStartExecute(true, 1, movie);
     EXPECT_EQ(mode, 1);

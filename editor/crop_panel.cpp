@@ -179,21 +179,7 @@ void TCropPanel::_cbProportionPresetsSelect() {
 }
 
 void TCropPanel::CenterCropArea(bool horizontally, bool vertically) {
-    if (!horizontally && !vertically)
-        return;
-    TVyxBGRAImageManipulation& view = form_.ImageView();
-    TRect area = view.CropArea();
-    const int width = area.Width(), height = area.Height();
-    if (horizontally) {
-        area.Left = (view.Width() - width) / 2;
-        area.Right = area.Left + width;
-    }
-    if (vertically) {
-        area.Top = (view.Height() - height) / 2;
-        area.Bottom = area.Top + height;
-    }
-    view.AssignCropArea(area);
-    view.RenderAndRepaint();
+    form_.ImageView().CenterCropArea(horizontally, vertically);
 }
 
 void TCropPanel::bcbCropOrientationClick() {

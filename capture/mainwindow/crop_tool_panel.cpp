@@ -186,19 +186,7 @@ void TCropToolPanel::_cbProportionPresetsSelect() {
 }
 
 void TCropToolPanel::CenterCropArea(bool horizontally, bool vertically) {
-    TRect area = view_.CropArea();
-    const int width = area.Width();
-    const int height = area.Height();
-    if (horizontally) {
-        area.Left = (view_.Width() - width) / 2;
-        area.Right = area.Left + width;
-    }
-    if (vertically) {
-        area.Top = (view_.Height() - height) / 2;
-        area.Bottom = area.Top + height;
-    }
-    view_.AssignCropArea(area);
-    view_.RenderAndRepaint();
+    view_.CenterCropArea(horizontally, vertically);
 }
 
 void TCropToolPanel::bcbCropOrientationClick() {

@@ -192,6 +192,8 @@ public:
     void AssignCropArea(const TRect& rect) { cropArea_ = rect; }
     void SelectWholeImage(bool fireEvent);
     void ResetCropArea(bool fireEvent);
+    // Centres the crop area in the view horizontally and/or vertically, keeping its size; repaints.
+    void CenterCropArea(bool horizontally, bool vertically);
     // Changed 0: the width field changed, 1: the height field.
     void SetCropSize(const std::string& widthText, const std::string& heightText, int changed);
     const std::string& AspectRatio() const { return aspectRatio_; }

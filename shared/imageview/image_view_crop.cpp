@@ -57,6 +57,23 @@ void TVyxBGRAImageManipulation::SelectWholeImage(bool fireEvent) {
         CropAreaChanged(cactResize);
 }
 
+void TVyxBGRAImageManipulation::CenterCropArea(bool horizontally, bool vertically) {
+    if (!horizontally && !vertically)
+        return;
+    TRect area = cropArea_;
+    const int width = area.Width(), height = area.Height();
+    if (horizontally) {
+        area.Left = (Width() - width) / 2;
+        area.Right = area.Left + width;
+    }
+    if (vertically) {
+        area.Top = (Height() - height) / 2;
+        area.Bottom = area.Top + height;
+    }
+    cropArea_ = area;
+    RenderAndRepaint();
+}
+
 void TVyxBGRAImageManipulation::ResetCropArea(bool fireEvent) {
     cropArea_ = CalcDefaultCropArea();
     RenderAndRepaint();

@@ -22,6 +22,15 @@
 
 namespace {
 
+// A path as ffmpeg's numbered output pattern reads it: "%" stands as "%%".
+std::string NumberedPatternOf(const std::string& path) {
+    std::string pattern;
+    for (const char c : path) {
+        pattern += c == '%' ? std::string("%%") : std::string(1, c);
+    }
+    return pattern;
+}
+
 namespace fs = std::filesystem;
 
 std::mutex ffmpegLock;
@@ -128,7 +137,7 @@ TSize ExtractFramesFromVideo(const std::string& movieFile, const std::string& fr
                                                 "image2",
                                                 "-vf",
                                                 "fps=fps=" + NumberText(framesPerSecond),
-                                                framePrefix + "%04d.jpg"};
+                                                NumberedPatternOf(framePrefix) + "%04d.jpg"};
     Log(nullptr, "Executing: " + CommaText(arguments));
     RunFFmpeg(arguments);
     if (QCoreApplication* app = QCoreApplication::instance();

@@ -44,18 +44,20 @@ void TUploadHTTPClient::SetStatus(std::int32_t progress, std::int32_t state, con
 void TUploadHTTPClient::SetBody(const std::string& body) {
     body_ = body;
     bodyLength_ = body.size();
+    bodySent_ = 0;
     lastLoggedPercent_ = 0;
 }
 
 int TUploadHTTPClient::SendBodyPiece(char* buffer, int size) {
-    if (body_.empty() || size <= 0) {
+    if (bodySent_ >= body_.size() || size <= 0) {
         return 0;
     }
-    const std::size_t piece = std::min(body_.size(), static_cast<std::size_t>(size));
-    std::memcpy(buffer, body_.data(), piece);
-    body_.erase(0, piece);
+    // Sent from a running offset: cutting each piece off the front made large uploads quadratic.
+    const std::size_t piece = std::min(body_.size() - bodySent_, static_cast<std::size_t>(size));
+    std::memcpy(buffer, body_.data() + bodySent_, piece);
+    bodySent_ += piece;
     const auto percent = static_cast<std::int32_t>(
-        std::nearbyint(static_cast<double>(bodyLength_ - body_.size()) * 100.0 / static_cast<double>(bodyLength_)));
+        std::nearbyint(static_cast<double>(bodySent_) * 100.0 / static_cast<double>(bodyLength_)));
     if (percent >= lastLoggedPercent_ + 10) {
         lastLoggedPercent_ = percent;
         Log(this, FORMAT("YouTubeClient: Uploading... %d%%", percent));

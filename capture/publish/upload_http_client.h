@@ -58,6 +58,7 @@ private:
     std::atomic<bool> aborted_{false};
     std::string body_;
     std::size_t bodyLength_ = 0;
+    std::size_t bodySent_ = 0;
     std::int32_t lastLoggedPercent_ = 0;
 };
 

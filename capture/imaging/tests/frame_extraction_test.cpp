@@ -60,6 +60,11 @@ TEST_F(FrameExtraction, AllFramesInNameOrder) {
     EXPECT_EQ(frames.front(), Prefix("all") + "0001.jpg");
     EXPECT_EQ(frames.back(), Prefix("all") + "0030.jpg");
     EXPECT_EQ(log.Count("Number of frames extracted from video: 30"), 1);
+
+    // A "%" in the folder is part of the name, not of ffmpeg's numbering.
+    ExtractFramesFromVideo(Movie("p.mp4", 10, 1), Prefix("100% cotton"), 0, -1, 10, false, &frames);
+    ASSERT_EQ(frames.size(), 10u);
+    EXPECT_EQ(frames.front(), Prefix("100% cotton") + "0001.jpg");
 }
 
 TEST_F(FrameExtraction, KeepCountAndFractionThinTheFrames) {

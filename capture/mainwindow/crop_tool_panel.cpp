@@ -11,6 +11,7 @@
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
 #include "look/form_support.h"
+#include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/toolbars/crop_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 
@@ -257,11 +258,7 @@ void TCropToolPanel::cbApplyCropChange() {
         SetApplyChecked(false);
         throw TIntendedException(rsCropWithRotation.Text());
     }
-    cameras_.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{cameras_};
+    const TLiveViewTimerPause pause(cameras_);
     if (checked) {
         savedCropArea_ = view_.CropArea();
         TRect rect = view_.GetCropAreaInOriginalImage();

@@ -36,6 +36,7 @@
 #include "mainwindow/lights_panel.h"
 #include "mainwindow/lights_standby.h"
 #include "mainwindow/live_view_overlays.h"
+#include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/picture_taking.h"
@@ -875,11 +876,7 @@ void TForm1::actOpenSettingsExecute() {
         TLightsStandby& Standby;
         ~TResumeStandby() { Standby.ResumeTimers(); }
     } resumeStandby{*standby_};
-    devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{devices_.Cameras};
+    const TLiveViewTimerPause pause(devices_.Cameras);
     if (form->exec() == QDialog::Accepted) {
         const TCameraVendor vendor = model.CameraVendor;
         form->SaveToUIModel(model);
@@ -896,11 +893,7 @@ void TForm1::actOpenSettingsExecute() {
 }
 
 void TForm1::ShowAppInfo(int page) {
-    devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{devices_.Cameras};
+    const TLiveViewTimerPause pause(devices_.Cameras);
     TAppInfoForm form(this, TAppInfoContentType{page, devices_.Model.ApplicationLanguage()});
     form.SetAgreementMode(false);
     form.exec();

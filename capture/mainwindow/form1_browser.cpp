@@ -24,6 +24,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/lights_panel.h"
 #include "mainwindow/lights_standby.h"
+#include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/picture_browser.h"
 #include "mainwindow/picture_browser_panel.h"
@@ -257,11 +258,7 @@ void TForm1::actVideoProgramStartExecute(bool fromThumbnail, int thumbnailKind,
     if (program.VideoProgramControlPanel->isVisible()) {
         program.VideoProgramControlPanel->setFocus();
     }
-    devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{devices_.Cameras};
+    const TLiveViewTimerPause pause(devices_.Cameras);
 
     TVideoCreatorParams params;
     params.Mode = 0;

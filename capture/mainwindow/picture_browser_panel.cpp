@@ -21,6 +21,7 @@
 #include "look/multirename_form.h"
 #include "look/vyx_input_query_form.h"
 #include "look/vyx_select_directory_dialog.h"
+#include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/picture_browser.h"
 #include "mainwindow/thumbnail_list.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
@@ -226,11 +227,7 @@ void TPictureBrowserPanel::actOpenClosePictureBrowserExecute() {
 }
 
 void TPictureBrowserPanel::_lblBrowserDirClick() {
-    cameras_.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{cameras_};
+    const TLiveViewTimerPause pause(cameras_);
     TVyxSelectDirectoryDialog dialog(panelBrowser_->window());
     dialog.SetTitle(rsSelectDirectory.Text());
     dialog.SetInitialDir(model_.PictureExplorerPath());
@@ -349,11 +346,7 @@ void TPictureBrowserPanel::ThumbnailDelete(TThumbnail& tile) {
 }
 
 void TPictureBrowserPanel::ThumbnailRename(TThumbnail& tile) {
-    cameras_.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{cameras_};
+    const TLiveViewTimerPause pause(cameras_);
     const fs::path file(tile.FilePath);
     const bool presentation = IsPresentationPage(tile.FilePath);
     std::string folder = WithTrailingSeparator(file.parent_path().string());

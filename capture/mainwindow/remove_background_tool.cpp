@@ -8,6 +8,7 @@
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
+#include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 
@@ -161,11 +162,7 @@ void TRemoveBackgroundTool::rbtnColorChange() {
 }
 
 void TRemoveBackgroundTool::pnlBackgroundColorClick() {
-    cameras_.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{cameras_};
+    const TLiveViewTimerPause pause(cameras_);
     TBGRAPixel color = toolbar_.BackgroundColor();
     if (!ChooseColor(color)) {
         return;

@@ -11,6 +11,7 @@
 #include "imaging/image_operations.h"
 #include "look/form_support.h"
 #include "look/standard_controls.h"
+#include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
@@ -140,11 +141,7 @@ TTextWatermarkToolPanel::~TTextWatermarkToolPanel() {
 }
 
 template <class Dialog> bool TTextWatermarkToolPanel::WithLiveViewStopped(Dialog&& dialog) {
-    cameras_.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    struct TRestart {
-        TCameraManager& Cameras;
-        ~TRestart() { Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER)); }
-    } restart{cameras_};
+    const TLiveViewTimerPause pause(cameras_);
     return dialog();
 }
 

@@ -31,7 +31,14 @@ ProjectData::ProjectData(QObject* parent) : QObject(parent) {
     connect(this, &ProjectData::isShadowAvailableChanged, this, &ProjectData::isShadowEnabledChanged);
 }
 
-ProjectData::~ProjectData() = default;
+ProjectData::~ProjectData() {
+    // Picture loads still running on the thread pool finish before the project goes, so none outlives
+    // the program's libraries at exit.
+    for (QFutureWatcher<cv::Mat>* watcher : findChildren<QFutureWatcher<cv::Mat>*>()) {
+        watcher->disconnect(this);
+        watcher->waitForFinished();
+    }
+}
 
 void ProjectData::setMaskDirectory(const QString& value) {
     setValue(maskDirectory_, value, &ProjectData::maskDirectoryChanged);

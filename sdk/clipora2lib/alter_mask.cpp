@@ -2,6 +2,7 @@
 #include "clipora2lib/alter_mask.h"
 #include "clipora2lib/alter_mask_matrices.h"
 
+#include "clipora2/console.hpp"
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/parameter_map.hpp"
 #include "clipora2/picture_input.hpp"
@@ -132,6 +133,8 @@ int32_t alterMask(int32_t product, int32_t density, int32_t opacity, int32_t smo
                   const char* pictureOutPath)
 {
     using namespace clipora2;
+    // The tool's lines stay off the host program's output, whose watcher reads error lines as its failure.
+    const ConsoleSilence silence;
     try {
         const RunResults results =
             runStages(product, density, opacity, smooth, text(extra),
@@ -156,6 +159,7 @@ std::int32_t alterMaskMatrices(cv::Mat* firstShot, cv::Mat* secondShot, cv::Mat*
                                std::int32_t* smooth, const wchar_t* extra, AlterMaskFlags* flags)
 {
     (void)shadowImage;
+    const clipora2::ConsoleSilence silence;
     if (picture == nullptr || picture->empty() || picture->type() != CV_8UC4 || workMask == nullptr ||
         editorMask == nullptr || product == nullptr || density == nullptr || opacity == nullptr ||
         smooth == nullptr || flags == nullptr)

@@ -1,6 +1,7 @@
 // Alpha matte: the object's 8-bit matte from the lightness of the backlit shot (or the blend of two),
 // with automatic or given density and opacity and the per-product threshold.
 #include "clipora2/alpha_matte.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/edge_map.hpp"
 #include "clipora2/gamma_analysis.hpp"
@@ -79,7 +80,7 @@ Alpha::Alpha(const std::string& device, int productId_, int freeEdge_, int densi
         modelThreshold = 90;
     else
         modelThreshold = 85;
-    std::cout << "  fe sm: " << kernelSize << std::endl;
+    clipora2::console() << "  fe sm: " << kernelSize << std::endl;
 }
 
 cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
@@ -99,7 +100,7 @@ cv::Mat Alpha::blendPictures(const cv::Mat& first, const cv::Mat& second) const
         b.wait();
         Gamma::Corrected c1 = a.get();
         Gamma::Corrected c2 = b.get();
-        std::cout << c1.lines << c2.lines << std::flush;
+        clipora2::console() << c1.lines << c2.lines << std::flush;
         p1 = c1.picture;
         p2 = c2.picture;
         turn(p1, p2, freeEdge, true);
@@ -137,11 +138,11 @@ cv::Mat Alpha::correctCoat(const cv::Mat& matte, const cv::Mat& objectMask, int 
         const double t = m <= hi ? m * lo / hi + m : (m + lo) - (m - hi) * lo / (a - hi);
         f = 1 - (std::cos(t * 3.1416 / a) * k * 0.5 + k * 0.5) * 0.01;
     }
-    std::cout << "Umaszczenie zwierzyny: " << formatFixed(m) << " " << formatFixed(f) << std::endl;
+    clipora2::console() << "Umaszczenie zwierzyny: " << formatFixed(m) << " " << formatFixed(f) << std::endl;
     const int a2 = std::max(roundAwayInt(a * f), 1);
-    std::cout << "  Korekta umaszczenia 1: " << a2 << std::endl;
+    clipora2::console() << "  Korekta umaszczenia 1: " << a2 << std::endl;
     cv::Mat result = lightnessMatte(a2);
-    std::cout << "Badanie umaszczenia zakonczone." << std::endl;
+    clipora2::console() << "Badanie umaszczenia zakonczone." << std::endl;
     return result;
 }
 
@@ -152,12 +153,12 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
     gamma.objectMask = objectMask * 255;
     int reportedOpacity = opacity;
 
-    std::cout << "Malowanie zwierzat: " << 0 << std::endl;
-    std::cout << "Liczba zwierzat: ";
+    clipora2::console() << "Malowanie zwierzat: " << 0 << std::endl;
+    clipora2::console() << "Liczba zwierzat: ";
     const cv::Mat& picture1 = pictures.at(1);
     const cv::Mat& picture2 = pictures.at(2);
     if (picture2.empty() || picture2.total() == 0) {
-        std::cout << "1" << std::endl;
+        clipora2::console() << "1" << std::endl;
         if (productId == 2) {
             cv::Mat edges;
             Graphics::edgeMap(picture1, 30, edges);
@@ -165,7 +166,7 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
         }
         workPicture = picture1;
     } else {
-        std::cout << "2" << std::endl;
+        clipora2::console() << "2" << std::endl;
         if (productId == 2)
             edgeMatte = edgeMatteOf(Graphics::combinedEdgeMap(picture1, 30, picture2, 30));
         workPicture = blendPictures(picture1, picture2);
@@ -180,47 +181,47 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
 
     int a = 0;
     if (density == -1) {
-        std::cout << "  Den: " << density << " - AUTO" << std::endl;
+        clipora2::console() << "  Den: " << density << " - AUTO" << std::endl;
         a = gamma.autoDensityOfLightness(workLightness_, 1.0, freeEdge);
         if (productId != 3) {
             a -= 3;
-            std::cout << "    aw: " << a << std::endl;
+            clipora2::console() << "    aw: " << a << std::endl;
         }
         a = std::max(a, 1);
     } else {
-        std::cout << "  Den: " << density << " - MANUAL" << std::endl;
+        clipora2::console() << "  Den: " << density << " - MANUAL" << std::endl;
         a = density + 1;
-        std::cout << "    a: " << a << std::endl;
+        clipora2::console() << "    a: " << a << std::endl;
     }
     cv::Mat r = lightnessMatte(a);
 
     if (productId == 1 || productId == 4) {
         if (opacity == -1) {
-            std::cout << "  Opa: " << opacity << "% - AUTO" << std::endl;
-            std::cout << "    h: " << 129 << std::endl;
-            std::cout << "    g: " << formatFixed(5.5) << std::endl;
+            clipora2::console() << "  Opa: " << opacity << "% - AUTO" << std::endl;
+            clipora2::console() << "    h: " << 129 << std::endl;
+            clipora2::console() << "    g: " << formatFixed(5.5) << std::endl;
             Graphics::levels(r, 0, 129, 5.5);
             reportedOpacity = 50;
         } else if (opacity == 100) {
-            std::cout << "  Opa: " << opacity << "% - MANUAL" << std::endl;
+            clipora2::console() << "  Opa: " << opacity << "% - MANUAL" << std::endl;
             cv::threshold(r, r, 1, 255, cv::THRESH_BINARY);
         } else {
             const int h = roundAwayInt(256 - opacity * 2.55);
             const double g = opacity * 0.09 + 1.0;
-            std::cout << "  Opa: " << opacity << "% - MANUAL" << std::endl;
-            std::cout << "    h: " << h << std::endl;
-            std::cout << "    g: " << formatFixed(g) << std::endl;
+            clipora2::console() << "  Opa: " << opacity << "% - MANUAL" << std::endl;
+            clipora2::console() << "    h: " << h << std::endl;
+            clipora2::console() << "    g: " << formatFixed(g) << std::endl;
             Graphics::levels(r, 0, h, g);
         }
     } else {
-        std::cout << "  Opa: OFF" << std::endl;
+        clipora2::console() << "  Opa: OFF" << std::endl;
         r = correctCoat(r, objectMask, a);
         Graphics::levels(r, 0, 255, 4.0);
     }
     softMatte = r.clone();
 
     if (productId != 1 && productId != 4) {
-        std::cout << "  Korekta umaszczenia 2: " << modelThreshold << std::endl;
+        clipora2::console() << "  Korekta umaszczenia 2: " << modelThreshold << std::endl;
         cv::threshold(r, r, modelThreshold, 255, cv::THRESH_BINARY);
         if (productId == 2)
             cv::add(r, edgeMatte, r);
@@ -233,7 +234,7 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
     opacity = reportedOpacity;
     finishEdges(r, objectMask, r, settings);
     r.convertTo(r, CV_8U);
-    std::cout << "Czas aportowania: " << clock.text() << std::endl;
+    clipora2::console() << "Czas aportowania: " << clock.text() << std::endl;
     return r;
 }
 

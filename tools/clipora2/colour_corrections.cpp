@@ -1,6 +1,7 @@
 // Colour corrections of the main shot: sharpening, saturation in a linearised 16-bit hue, saturation and
 // lightness space, per-channel offsets and contrast, all as table look-ups in one pass.
 #include "clipora2/colour_corrections.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/rounding.hpp"
 #include "clipora2/timing.hpp"
@@ -25,7 +26,7 @@ uchar clampByte(int value)
 
 void printStep(const char* name, bool on)
 {
-    std::cout << "    " << name << (on ? ": ON" : ": OFF") << std::endl;
+    clipora2::console() << "    " << name << (on ? ": ON" : ": OFF") << std::endl;
 }
 
 } // namespace
@@ -129,7 +130,7 @@ void ImageOperations::correctPixels(cv::Mat& picture, const ColourSettings& sett
     const bool sharpeningOn = s != 0;
     std::array<int, 256> positive{}, negative{};
     if (sharpeningOn) {
-        std::cout << "    Szarpanie wieprzowiny: ON " << std::endl;
+        clipora2::console() << "    Szarpanie wieprzowiny: ON " << std::endl;
         const int f = s >= 100 ? 1 : 100 - s;
         for (int i = 0; i < 256; ++i) {
             positive[static_cast<std::size_t>(i)] = (800 * i) / f;
@@ -212,10 +213,10 @@ void ImageOperations::applyCorrections(cv::Mat& picture, const ColourSettings& s
     const auto& o = settings.offsets;
     const bool neutral = settings.contrast == 0 && settings.sharpening == 0 && settings.saturation[0] == 0 &&
                          o[0] == 0 && o[1] == 0 && o[2] == 0 && settings.brightness[0] == 32767;
-    std::cout << "  Inspiracje kulinarne: " << (neutral ? "OFF" : "ON") << std::endl;
+    clipora2::console() << "  Inspiracje kulinarne: " << (neutral ? "OFF" : "ON") << std::endl;
     if (!neutral)
         correctPixels(picture, settings);
-    std::cout << "  T: " << clock.text() << std::endl;
+    clipora2::console() << "  T: " << clock.text() << std::endl;
 }
 
 } // namespace clipora2

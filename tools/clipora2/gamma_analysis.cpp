@@ -1,6 +1,7 @@
 // Gamma analysis: the backdrop brightness along a free picture edge, the automatic matte density,
 // and the power curve that brings a picture's backdrop to a target brightness.
 #include "clipora2/gamma_analysis.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/object_region.hpp"
 #include "clipora2/timing.hpp"
@@ -89,10 +90,10 @@ int Gamma::autoDensity(const cv::Mat& colour, double factor, int freeEdge) const
 
 int Gamma::autoDensityOfLightness(const cv::Mat& lightness, double factor, int freeEdge) const
 {
-    std::cout << "  Badanie zacmy w: " << freeEdge << std::endl;
+    clipora2::console() << "  Badanie zacmy w: " << freeEdge << std::endl;
     const double level = backgroundLevel(lightness, freeEdge);
     const int a = static_cast<int>(level * 255 - (1 - factor) * level * 255);
-    std::cout << "    a: " << a << std::endl;
+    clipora2::console() << "    a: " << a << std::endl;
     return a;
 }
 

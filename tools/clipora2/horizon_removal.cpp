@@ -3,6 +3,7 @@
 #include "clipora2/horizon_removal.hpp"
 
 #include "clipora2/banded_morphology.hpp"
+#include "clipora2/console.hpp"
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/row_bands.hpp"
 
@@ -229,7 +230,7 @@ cv::Mat removeHorizonPass(const cv::Mat& mask, int depth, int k)
         return mask;
     int split = 0;
     const int thickness = horizonThickness(rows, split);
-    std::cout << "    H_thickness: " << thickness << std::endl;
+    clipora2::console() << "    H_thickness: " << thickness << std::endl;
     if (thickness < 5)
         return mask;
 
@@ -262,7 +263,7 @@ void removeHorizon(cv::Mat& mask, int k)
     try {
         mask = removeHorizonPass(work, 0, k);
     } catch (const std::exception& e) {
-        std::cout << "  ERROR: ERR_HD | " << e.what() << std::endl;
+        clipora2::console() << "  ERROR: ERR_HD | " << e.what() << std::endl;
     }
 }
 

@@ -1,5 +1,6 @@
 // Size check, union of the object alpha with the shadow mask, and filling transparent parts with a colour.
 #include "clipora2/mask_merge.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
@@ -35,13 +36,13 @@ cv::Mat combineMasks(const cv::Mat& a, const cv::Mat& b)
 
 cv::Mat mergeMasks(const cv::Mat& objectAlpha, const cv::Mat& shadowMask)
 {
-    std::cout << "Adding masks..." << std::endl;
+    clipora2::console() << "Adding masks..." << std::endl;
     if (isEmptyPicture(shadowMask))
         return objectAlpha.clone();
     const Stopwatch clock;
     checkSameSize(objectAlpha, shadowMask);
     cv::Mat merged = combineMasks(objectAlpha, shadowMask);
-    std::cout << "  T: " << clock.text() << std::endl;
+    clipora2::console() << "  T: " << clock.text() << std::endl;
     return merged;
 }
 

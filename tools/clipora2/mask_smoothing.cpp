@@ -2,6 +2,7 @@
 #include "clipora2/mask_smoothing.hpp"
 
 #include "clipora2/banded_morphology.hpp"
+#include "clipora2/console.hpp"
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
 #include "clipora2/mask_box.hpp"
@@ -82,7 +83,7 @@ cv::Mat smoothMask(cv::Mat& mask, double minArea, int productId)
         maskPart.copyTo(mask(part));
         resultPart.copyTo(result(part));
     }
-    std::cout << "  sm t: " << clock.text() << std::endl;
+    clipora2::console() << "  sm t: " << clock.text() << std::endl;
     return result;
 }
 

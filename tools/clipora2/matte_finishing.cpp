@@ -1,5 +1,6 @@
 // Matte finishing: enclosed holes cut out and fogged (product 3), and the final edge of every matte.
 #include "clipora2/matte_finishing.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
@@ -49,7 +50,7 @@ void fillAll(cv::Mat& target, const Contours& contours, uchar value)
 
 void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpacity)
 {
-    std::cout << "p_id = 3" << std::endl;
+    clipora2::console() << "p_id = 3" << std::endl;
     cv::Mat& m = matte;
     const double limit = static_cast<double>(m.rows * m.cols) * 0.15 * 0.0004;
     cv::Mat silhouette = cv::Mat::zeros(m.size(), CV_8UC1);
@@ -102,8 +103,8 @@ void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpaci
         reportedOpacity = 50;
     else
         fog = std::clamp(settings.opacity * 0.01, 0.0, 1.0);
-    std::cout << "  Opa: " << settings.opacity << "%" << std::endl;
-    std::cout << "  fog_lvl: " << formatFixed(fog) << std::endl;
+    clipora2::console() << "  Opa: " << settings.opacity << "%" << std::endl;
+    clipora2::console() << "  fog_lvl: " << formatFixed(fog) << std::endl;
 
     holes.convertTo(holes, CV_8U, fog);
     cv::add(holes, islands, holes);
@@ -123,7 +124,7 @@ void featherInside(const cv::Mat& mask, cv::Mat& result, int kernelSize)
 
 void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& result, const MatteSettings& settings)
 {
-    std::cout << "Zachecanie pupila..." << std::endl;
+    clipora2::console() << "Zachecanie pupila..." << std::endl;
     const int product = settings.productId;
     const int kernel = settings.kernelSize;
     cv::Mat work = matte.clone();
@@ -135,7 +136,7 @@ void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& resul
         cv::threshold(work, work, settings.modelThreshold, 255, cv::THRESH_TOZERO);
     else if (product == 0 || product == 2)
         cv::threshold(work, work, settings.modelThreshold, 255, cv::THRESH_BINARY);
-    std::cout << "Glaskanie pupila..." << std::endl;
+    clipora2::console() << "Glaskanie pupila..." << std::endl;
     if (product == 1 || product == 3 || product == 4) {
         cv::Mat ramp;
         cv::threshold(work, ramp, 1, 255, cv::THRESH_BINARY);
@@ -157,7 +158,7 @@ void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& resul
         Graphics::levels(work, kernel + 108, kernel + 173, 1.0);
     }
     result = work;
-    std::cout << "Koniec zachecania." << std::endl;
+    clipora2::console() << "Koniec zachecania." << std::endl;
 }
 
 } // namespace clipora2

@@ -1,6 +1,7 @@
 // Object region: the object's full-size 0/1 mask, its widened bounding box and the free picture edges,
 // from an edge map and a loose colour mask of half-size copies.
 #include "clipora2/object_region.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/edge_map.hpp"
@@ -93,7 +94,7 @@ cv::Mat Roi::looseMask(const cv::Mat& picture) const
     }
     const int lo = std::max(static_cast<int>(roundAway(static_cast<int>(brightest) * 0.438)), 0);
     const int hi = std::min(static_cast<int>(leastSaturated) + 57, 255);
-    std::cout << "  Rozluznienie obrozy: " << lo << " " << hi << std::endl;
+    clipora2::console() << "  Rozluznienie obrozy: " << lo << " " << hi << std::endl;
 
     cv::Mat result(picture.size(), CV_8UC1);
     Graphics::forRowBands(rows, [&](const cv::Range& band) {
@@ -149,8 +150,8 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
     if (scale_ < 1.0)
         edgeThreshold_ =
             static_cast<int>(roundAway(edgeThreshold_ * (1 - std::log10(std::pow(scale_, 0.65)))));
-    std::cout << "  SZ: " << formatFixed(scale_) << std::endl;
-    std::cout << "  ETH: " << edgeThreshold_ << std::endl;
+    clipora2::console() << "  SZ: " << formatFixed(scale_) << std::endl;
+    clipora2::console() << "  ETH: " << edgeThreshold_ << std::endl;
 
     const int h = fullHeight / 2;
     const int w = fullWidth / 2;
@@ -167,12 +168,12 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
     const int k = std::max(static_cast<int>(mask.cols * 0.001), 2);
     objectMask = mask.clone();
     if (hd) {
-        std::cout << "  HD: ON" << std::endl;
+        clipora2::console() << "  HD: ON" << std::endl;
         const Stopwatch hdClock;
         Graphics::removeHorizon(mask, k);
-        std::cout << "  HD t: " << hdClock.text() << std::endl;
+        clipora2::console() << "  HD t: " << hdClock.text() << std::endl;
     } else {
-        std::cout << "  HD: OFF" << std::endl;
+        clipora2::console() << "  HD: OFF" << std::endl;
     }
     objectMaskHd = mask.clone();
 
@@ -181,10 +182,10 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
     mask = Graphics::smoothMask(mask, smoothAreaFactor_ * w * h, productId_);
     mask.convertTo(mask, CV_8U);
     if (hd) {
-        std::cout << "  Usuwanie el. u.: ON" << std::endl;
+        clipora2::console() << "  Usuwanie el. u.: ON" << std::endl;
         mask = removeUnwantedElements(mask, smoothAreaFactor_ * w * h);
     } else {
-        std::cout << "  Usuwanie el. u.: OFF" << std::endl;
+        clipora2::console() << "  Usuwanie el. u.: OFF" << std::endl;
     }
 
     const cv::Rect box = Graphics::nonZeroBox(mask);
@@ -219,12 +220,12 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
     if (productId_ == 4 && freeEdge != kFreeRight)
         freeEdge = kFreeLeft;
 
-    std::cout << "  O:" << std::endl;
-    std::cout << "    a: " << objectRectangle.x << std::endl;
-    std::cout << "    b: " << objectRectangle.y << std::endl;
-    std::cout << "    c: " << objectRectangle.width << std::endl;
-    std::cout << "    d: " << objectRectangle.height << std::endl;
-    std::cout << "Czas zakladania obrozy: " << clock.text() << std::endl;
+    clipora2::console() << "  O:" << std::endl;
+    clipora2::console() << "    a: " << objectRectangle.x << std::endl;
+    clipora2::console() << "    b: " << objectRectangle.y << std::endl;
+    clipora2::console() << "    c: " << objectRectangle.width << std::endl;
+    clipora2::console() << "    d: " << objectRectangle.height << std::endl;
+    clipora2::console() << "Czas zakladania obrozy: " << clock.text() << std::endl;
     return mask;
 }
 

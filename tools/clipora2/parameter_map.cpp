@@ -1,5 +1,6 @@
 // The tool's key and value table: defaults, "-ex" words, start-up checks and the parameter dump.
 #include "clipora2/parameter_map.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/tool_error.hpp"
 
@@ -29,7 +30,7 @@ const std::vector<std::pair<const char*, const char*>>& defaultTable()
 
 void printShortPathNote(const std::string& key)
 {
-    std::cout << "NOTE: Path to: " << key << " is empty or too short" << std::endl;
+    clipora2::console() << "NOTE: Path to: " << key << " is empty or too short" << std::endl;
 }
 
 } // namespace
@@ -60,10 +61,10 @@ void applyExtraParameters(ParameterMap& map)
         if (map.count(words[k]) == 0)
             continue;
         if (k + 1 >= words.size()) {
-            std::cout << std::endl;
+            clipora2::console() << std::endl;
             throw toolError("ERR_NOT_ENOUGH_INPUT_PARAMS", words[k]);
         }
-        std::cout << "EX " << words[k] << ": " << words[k + 1] << std::endl;
+        clipora2::console() << "EX " << words[k] << ": " << words[k + 1] << std::endl;
         map[words[k]] = words[k + 1];
     }
 }
@@ -85,7 +86,7 @@ void checkInputFileExists(const std::string& key, const std::string& path)
 
 void checkParameters(const ParameterMap& map, const std::vector<std::string>& inputPaths)
 {
-    std::cout << "Checking Params..." << std::endl;
+    clipora2::console() << "Checking Params..." << std::endl;
     checkInputFileExists("-i0", inputPaths.at(0));
     checkInputFileExists("-i1", inputPaths.at(1));
     const std::pair<const char*, std::size_t> optional[] = {{"-i2", 2}, {"-is", 3}};
@@ -157,9 +158,9 @@ void validateParameters(const ParameterMap& map)
 
 void dumpParameters(const ParameterMap& map)
 {
-    std::cout << "------------" << std::endl;
+    clipora2::console() << "------------" << std::endl;
     for (const auto& [key, value] : map)
-        std::cout << "P " << key << ": " << value << std::endl;
+        clipora2::console() << "P " << key << ": " << value << std::endl;
 }
 
 bool isOn(const ParameterMap& map, const std::string& key)

@@ -1,5 +1,6 @@
 // Reading the one to four shots of a run: path split, folder check, parallel decode and size checks.
 #include "clipora2/picture_input.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
@@ -135,8 +136,8 @@ std::vector<cv::Mat> loadImages(const std::vector<std::string>& paths)
     }
 
     for (std::size_t i = 0; i < 4; ++i) {
-        std::cout << "  " << i << ": " << paths[i] << std::endl;
-        std::cout << "    " << pictures[i].cols << " x " << pictures[i].rows << std::endl;
+        clipora2::console() << "  " << i << ": " << paths[i] << std::endl;
+        clipora2::console() << "    " << pictures[i].cols << " x " << pictures[i].rows << std::endl;
     }
     const cv::Size size = pictures[0].size();
     if (pictures[0].rows == 0 || pictures[0].cols == 0)
@@ -149,7 +150,7 @@ std::vector<cv::Mat> loadImages(const std::vector<std::string>& paths)
         throw toolError("ERR_IMG0_IMG2_HAVE_DIFFERENT_SIZE");
     if (!pictures[3].empty() && pictures[3].size() != size)
         throw toolError("ERR_IMG1_IMGS_HAVE_DIFFERENT_SIZE");
-    std::cout << "T: " << clock.text() << std::endl;
+    clipora2::console() << "T: " << clock.text() << std::endl;
     return pictures;
 }
 

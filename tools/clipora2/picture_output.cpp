@@ -1,5 +1,6 @@
 // Writing the result picture, the masks and the debug pictures, and reading the background colour text.
 #include "clipora2/picture_output.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/picture_input.hpp"
@@ -126,20 +127,20 @@ void saveImage(const std::string& path, const cv::Mat& picture, const std::vecto
     requireFolder(parts.folder);
     if (!writePictureFile(parts.folder + parts.fileName, picture, writerParameters))
         throw toolError("ERR_NOT_IMAGE_SAVED");
-    std::cout << "S: " << path << std::endl;
+    clipora2::console() << "S: " << path << std::endl;
 }
 
 void saveMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters)
 {
     if (path == "0" || path.size() <= 4)
         return;
-    std::cout << "Powrot maski: " << path << std::endl;
+    clipora2::console() << "Powrot maski: " << path << std::endl;
     saveImage(path, mask, writerParameters);
 }
 
 void saveResultPicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
 {
-    std::cout << "Powrot do domu -o: " << path << std::endl;
+    clipora2::console() << "Powrot do domu -o: " << path << std::endl;
     // substr throws the standard position error for a name shorter than three characters.
     const std::string ending = path.substr(path.size() - 3);
     cv::Mat written = picture;
@@ -155,7 +156,7 @@ void saveResultPicture(const std::string& path, const cv::Mat& picture, const st
 void saveDebugPictures(const std::string& outputPath, const DebugPictures& pictures,
                        const std::vector<int>& writerParameters)
 {
-    std::cout << "Powrot w trybie pluskwy" << std::endl;
+    clipora2::console() << "Powrot w trybie pluskwy" << std::endl;
     const std::string base = outputPath.size() >= 4 ? outputPath.substr(0, outputPath.size() - 4) : outputPath;
     const std::pair<const char*, const cv::Mat*> files[] = {
         {"-object-mask.png", &pictures.objectMask}, {"-object-mask-hd.png", &pictures.objectMaskHd},

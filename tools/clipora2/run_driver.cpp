@@ -4,6 +4,7 @@
 
 #include "clipora2/alpha_matte.hpp"
 #include "clipora2/colour_corrections.hpp"
+#include "clipora2/console.hpp"
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/object_region.hpp"
 #include "clipora2/picture_input.hpp"
@@ -148,22 +149,22 @@ std::string Clipora::resultLine(const ParameterMap& map, int opacity, int densit
 void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Mat>& pictures, RunResults& results,
                   const OutputPaths& outputs, ParameterMap& map)
 {
-    std::cout << kSeparator << std::endl;
+    clipora2::console() << kSeparator << std::endl;
     RunValues values = readRunValues(map);
     const std::vector<int> parameters = writerParameters();
     StageRecord record;
 
     if (isOn(map, "-use_paths")) {
-        std::cout << "Wprowadzanie zwierzat..." << std::endl;
+        clipora2::console() << "Wprowadzanie zwierzat..." << std::endl;
         pictures = Graphics::loadImages(inputPaths);
-        std::cout << "Wprowadzanie zwierzat zakonczone." << std::endl;
+        clipora2::console() << "Wprowadzanie zwierzat zakonczone." << std::endl;
     }
     pictures.resize(4);
     if (isEmptyPicture(pictures[0]) || isEmptyPicture(pictures[1]))
         throw toolError("ERR_EMPTY_IMAGE");
 
     if (values.rotation != "cr0") {
-        std::cout << "Rolowanie..." << std::endl << values.rotation << std::endl;
+        clipora2::console() << "Rolowanie..." << std::endl << values.rotation << std::endl;
         rotateAll(pictures, values.rotation);
     }
     const double scale = std::sqrt(static_cast<double>(pictures[0].rows) * pictures[0].cols / 24000000.0);
@@ -173,7 +174,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     // which the colour corrections change.
     cv::Mat fullSize;
     if (values.crop != "0") {
-        std::cout << "Strzyzenie pierwsze..." << std::endl;
+        clipora2::console() << "Strzyzenie pierwsze..." << std::endl;
         cropRectangle = parseCrop(values.crop, pictures[0], keepFullSize);
         if (keepFullSize)
             fullSize = pictures[0].clone();
@@ -182,15 +183,15 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
                 picture = picture(cropRectangle);
         }
     }
-    std::cout << kSeparator << std::endl;
+    clipora2::console() << kSeparator << std::endl;
 
     int density = values.density;
     int opacity = values.opacity;
     if (isOn(map, "-clipora")) {
-        std::cout << "CLIPORA: ON" << std::endl << "Mycie kopyt..." << std::endl;
+        clipora2::console() << "CLIPORA: ON" << std::endl << "Mycie kopyt..." << std::endl;
         const Stopwatch clock;
         results.objectAlpha = Graphics::zeroPicture(pictures[1].size(), CV_8UC1);
-        std::cout << "Zakladanie obrozy..." << std::endl;
+        clipora2::console() << "Zakladanie obrozy..." << std::endl;
         cv::Rect objectRectangle;
         int freeEdge = 0;
         {
@@ -198,31 +199,31 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
             record.regionMask = roi.findObject(pictures, objectRectangle, values.hd, freeEdge);
             record.objectMask = roi.objectMask;
         }
-        std::cout << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
-        std::cout << "  Strzyzenie drugie..." << std::endl;
+        clipora2::console() << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
+        clipora2::console() << "  Strzyzenie drugie..." << std::endl;
         pictures[1] = pictures[1](objectRectangle);
         if (!pictures[2].empty())
             pictures[2] = pictures[2](objectRectangle);
         const cv::Mat workMask = record.regionMask(objectRectangle);
-        std::cout << "Aportowanie.." << std::endl;
+        clipora2::console() << "Aportowanie.." << std::endl;
         Alpha alpha(values.device, static_cast<int>(values.productId), freeEdge, density, opacity,
                     values.smoothing);
         const cv::Mat matte = alpha.computeMatte(pictures, workMask);
         density = alpha.density;
         opacity = alpha.opacity;
-        std::cout << "Koniec aportowania..." << std::endl;
+        clipora2::console() << "Koniec aportowania..." << std::endl;
         matte.copyTo(results.objectAlpha(objectRectangle));
         if (isOn(map, "-use_paths"))
             Graphics::saveMask(outputs.objectMask, results.objectAlpha, parameters);
         record.workPicture = alpha.workPicture;
         record.softMatte = alpha.softMatte;
-        std::cout << "CLIPORA: " << clock.text() << std::endl;
+        clipora2::console() << "CLIPORA: " << clock.text() << std::endl;
     } else {
-        std::cout << "CLIPORA: OFF" << std::endl;
+        clipora2::console() << "CLIPORA: OFF" << std::endl;
         checkSameSize(pictures[0], results.objectAlpha);
     }
 
-    std::cout << kSeparator << std::endl << "Malowanie krajobrazu..." << std::endl;
+    clipora2::console() << kSeparator << std::endl << "Malowanie krajobrazu..." << std::endl;
     ColourSettings colour;
     std::vector<int> list;
     if (map.at("-sat") != "0") {
@@ -243,24 +244,24 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     colour.sharpening = values.sharpening > 0 ? static_cast<int>(values.sharpening / 1.09) : 0;
     ImageOperations().applyCorrections(pictures[0], colour);
 
-    std::cout << kSeparator << std::endl;
+    clipora2::console() << kSeparator << std::endl;
     if (isOn(map, "-s")) {
-        std::cout << "SH: ON" << std::endl;
+        clipora2::console() << "SH: ON" << std::endl;
         const Stopwatch clock;
         Shadow shadow;
         const cv::Mat strength = shadow.detect(pictures[3], results.objectAlpha, map);
         record.softMatte = shadow.picture;
         cv::threshold(strength, record.shadowArea, 0, 255, cv::THRESH_BINARY);
         results.shadowMask = shadow.postProcess(pictures[0], strength, results.objectAlpha, map);
-        std::cout << "Powrot do domu -s_ref: " << results.shadowMask.channels() << std::endl;
+        clipora2::console() << "Powrot do domu -s_ref: " << results.shadowMask.channels() << std::endl;
         if (isOn(map, "-use_paths"))
             Graphics::saveMask(outputs.shadowMask, results.shadowMask, parameters);
-        std::cout << "SH: " << clock.text() << std::endl;
+        clipora2::console() << "SH: " << clock.text() << std::endl;
     } else {
-        std::cout << "SH: OFF" << std::endl;
+        clipora2::console() << "SH: OFF" << std::endl;
     }
 
-    std::cout << kSeparator << std::endl;
+    clipora2::console() << kSeparator << std::endl;
     results.mergedAlpha = mergeMasks(results.objectAlpha, results.shadowMask);
     const Stopwatch compositionClock;
     cv::Mat& picture0 = pictures[0];
@@ -276,12 +277,12 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     if (map.at("-bg") != "0")
         background = Graphics::hexToColor(map.at("-bg"));
     if (background[0] == -1) {
-        std::cout << "Podkladanie gleby: OFF" << std::endl;
+        clipora2::console() << "Podkladanie gleby: OFF" << std::endl;
     } else {
-        std::cout << "Podkladanie gleby: ON" << std::endl;
+        clipora2::console() << "Podkladanie gleby: ON" << std::endl;
         fillBackground(picture0, background, picture0);
     }
-    std::cout << "T: " << compositionClock.text() << std::endl;
+    clipora2::console() << "T: " << compositionClock.text() << std::endl;
     fullSize.release();
 
     if (values.angle != 0)
@@ -290,12 +291,12 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     const Stopwatch saveClock;
     if (isOn(map, "-use_paths"))
         Graphics::saveResultPicture(outputs.picture, picture0, parameters);
-    std::cout << "Powrot do domu -ref: " << results.finished.channels() << std::endl;
+    clipora2::console() << "Powrot do domu -ref: " << results.finished.channels() << std::endl;
     if (picture0.channels() == 3)
         cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);
     // The run is done with picture 0: the finished picture takes its pixels.
     results.finished = picture0;
-    std::cout << resultLine(map, opacity, density) << std::flush;
+    clipora2::console() << resultLine(map, opacity, density) << std::flush;
 
     if (isOn(map, "-use_paths") && isOn(map, "debug")) {
         Graphics::DebugPictures debug;
@@ -311,7 +312,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         debug.contrast = record.softMatte;
         Graphics::saveDebugPictures(outputs.picture, debug, parameters);
     }
-    std::cout << "Powrot do domu T: " << saveClock.text() << std::endl;
+    clipora2::console() << "Powrot do domu T: " << saveClock.text() << std::endl;
 }
 
 } // namespace clipora2

@@ -1,6 +1,7 @@
 // Shadow: the object's natural shadow from the shadow shot as darkness outside the object, shaped by the
 // shadow settings, with the colour under it adjusted in the main shot.
 #include "clipora2/shadow.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
@@ -38,33 +39,33 @@ cv::Mat Shadow::detect(const cv::Mat& shadowPicture, const cv::Mat& objectAlpha,
     map["-sh_den"] = std::to_string(density);
     if (hd)
         cleanUp(strength, objectBin);
-    std::cout << "  T: " << clock.text() << std::endl;
+    clipora2::console() << "  T: " << clock.text() << std::endl;
     return strength;
 }
 
 cv::Mat Shadow::detectCore(const cv::Mat& shadowPicture, const cv::Mat& objectBin, int& density)
 {
-    std::cout << "Shadow detection" << std::endl;
+    clipora2::console() << "Shadow detection" << std::endl;
     cv::Mat grey, dark;
     cv::cvtColor(shadowPicture, grey, cv::COLOR_BGR2GRAY);
     cv::subtract(cv::Scalar(255), grey, dark);
     const int half = static_cast<int>(dark.rows * 0.5);
     int level = 0;
     if (density == -1) {
-        std::cout << "  sh_den: " << density << " - AUTO" << std::endl;
+        clipora2::console() << "  sh_den: " << density << " - AUTO" << std::endl;
         cv::Mat background;
         cv::compare(objectBin.rowRange(half, dark.rows), 0, background, cv::CMP_EQ);
         const double mean = cv::mean(dark.rowRange(half, dark.rows), background)[0];
         level = roundAwayInt(mean + 15.0);
         density = 255 - level;
-        std::cout << "  background_measure_error: " << 15.0 << std::endl;
-        std::cout << "  mean_value_bottom: " << mean << std::endl;
-        std::cout << "  mean_value (mean + error): " << level << std::endl;
-        std::cout << "  sh_den: " << density << std::endl;
+        clipora2::console() << "  background_measure_error: " << 15.0 << std::endl;
+        clipora2::console() << "  mean_value_bottom: " << mean << std::endl;
+        clipora2::console() << "  mean_value (mean + error): " << level << std::endl;
+        clipora2::console() << "  sh_den: " << density << std::endl;
     } else {
         level = 255 - density;
-        std::cout << "  sh_den: " << density << " - MANUAL" << std::endl;
-        std::cout << "  mean_value: " << level << std::endl;
+        clipora2::console() << "  sh_den: " << density << " - MANUAL" << std::endl;
+        clipora2::console() << "  mean_value: " << level << std::endl;
     }
     cv::Mat strength;
     cv::subtract(dark, objectBin, strength);
@@ -100,9 +101,9 @@ void Shadow::smooth(cv::Mat& strength, int smoothing)
 {
     const int medianSize = 1 - 2 * static_cast<int>(smoothing * -0.5);
     const int size = 2 * smoothing + 3;
-    std::cout << "  med_ksize: " << medianSize << std::endl;
-    std::cout << "  dil_ksize: " << size << std::endl;
-    std::cout << "  gau_ksize: " << size << std::endl;
+    clipora2::console() << "  med_ksize: " << medianSize << std::endl;
+    clipora2::console() << "  dil_ksize: " << size << std::endl;
+    clipora2::console() << "  gau_ksize: " << size << std::endl;
     cv::dilate(strength, strength, Graphics::ellipse(3));
     cv::medianBlur(strength, strength, medianSize);
     cv::dilate(strength, strength, Graphics::ellipse(size));
@@ -149,17 +150,17 @@ cv::Mat Shadow::postProcess(cv::Mat& picture0, cv::Mat strength, const cv::Mat& 
                             const ParameterMap& map)
 {
     const Stopwatch clock;
-    std::cout << "Shadow post-processing" << std::endl;
+    clipora2::console() << "Shadow post-processing" << std::endl;
     const int opacity = intParameter(map, "-sh_opa");
     const int smoothing = intParameter(map, "-sh_sm");
     const int intensity = intParameter(map, "-sh_int");
     const int desaturation = intParameter(map, "-sh_desat");
     const int feather = std::clamp(intParameter(map, "-sh_fet"), 0, 100);
-    std::cout << "  sh_opa: " << opacity << std::endl;
-    std::cout << "  sh_sm: " << smoothing << std::endl;
-    std::cout << "  sh_int: " << intensity << std::endl;
-    std::cout << "  sh_desat: " << desaturation << std::endl;
-    std::cout << "  sh_fet: " << feather << std::endl;
+    clipora2::console() << "  sh_opa: " << opacity << std::endl;
+    clipora2::console() << "  sh_sm: " << smoothing << std::endl;
+    clipora2::console() << "  sh_int: " << intensity << std::endl;
+    clipora2::console() << "  sh_desat: " << desaturation << std::endl;
+    clipora2::console() << "  sh_fet: " << feather << std::endl;
 
     if (feather < 50)
         Graphics::levels(strength, 0, feather * 5.1, 1.0);
@@ -179,7 +180,7 @@ cv::Mat Shadow::postProcess(cv::Mat& picture0, cv::Mat strength, const cv::Mat& 
     if (opacity != 100)
         strength.convertTo(strength, CV_8U, opacity * 0.01);
     picture0 = compose(picture0, layer, area);
-    std::cout << "  T: " << clock.text() << std::endl;
+    clipora2::console() << "  T: " << clock.text() << std::endl;
     return strength;
 }
 

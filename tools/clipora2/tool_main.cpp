@@ -2,6 +2,7 @@
 #include "clipora2/tool_main.hpp"
 
 #include "clipora2/build_stamp.hpp"
+#include "clipora2/console.hpp"
 #include "clipora2/parameter_map.hpp"
 #include "clipora2/run_driver.hpp"
 #include "clipora2/timing.hpp"
@@ -22,7 +23,7 @@ const char* const kPairingError = "ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS | ";
 
 void printError(const std::string& line)
 {
-    std::cerr << line << std::endl;
+    clipora2::errorConsole() << line << std::endl;
 }
 
 // One line per message: the library's own texts may end in or hold line breaks.
@@ -81,9 +82,9 @@ int toolMain(const std::vector<std::string>& arguments)
     const Stopwatch total;
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
 
-    std::cout << "Kavenda: " << kProductVersion << std::endl;
-    std::cout << "Version number: " << kVersionNumber << std::endl;
-    std::cout << "CTime : " << buildStamp() << std::endl;
+    clipora2::console() << "Kavenda: " << kProductVersion << std::endl;
+    clipora2::console() << "Version number: " << kVersionNumber << std::endl;
+    clipora2::console() << "CTime : " << buildStamp() << std::endl;
 
     ParameterMap map;
     fillDefaultParameters(map);
@@ -94,7 +95,7 @@ int toolMain(const std::vector<std::string>& arguments)
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const std::size_t argc = argv.size();
     for (std::size_t i = 1; i < argc; ++i)
-        std::cout << i << ": " << argv[i] << std::endl;
+        clipora2::console() << i << ": " << argv[i] << std::endl;
 
     std::map<std::string, std::string> pathSlots;
     for (std::size_t i = 1; i < argc; ++i) {
@@ -102,7 +103,7 @@ int toolMain(const std::vector<std::string>& arguments)
         if (map.count(key) == 0)
             continue;
         if (i + 1 >= argc) {
-            std::cout << std::endl;
+            clipora2::console() << std::endl;
             printError(kPairingError);
             return kExitFailure;
         }
@@ -142,7 +143,7 @@ int toolMain(const std::vector<std::string>& arguments)
         return reportFailure();
     }
 
-    std::cout << "T: " << total.text() << std::endl;
+    clipora2::console() << "T: " << total.text() << std::endl;
     return kExitSuccess;
 }
 

@@ -1,5 +1,6 @@
 // The two value grammars of the run: integer lists ("-sat", "-bri", "-gm") and the crop value ("-c").
 #include "clipora2/value_grammar.hpp"
+#include "clipora2/console.hpp"
 
 #include "clipora2/tool_error.hpp"
 
@@ -94,7 +95,7 @@ cv::Rect parseCrop(const std::string& text, const cv::Mat& picture, bool& keepFu
                              std::min(height, std::max(numbers[1], numbers[3])) - top);
     if (rectangle.width < 2 || rectangle.height < 2)
         throw toolError("ERR_INVALID_INPUT_CROP_VALUE", compact);
-    std::cout << rectangle.x << " " << rectangle.y << " " << rectangle.width << " " << rectangle.height
+    clipora2::console() << rectangle.x << " " << rectangle.y << " " << rectangle.width << " " << rectangle.height
               << std::endl;
     return rectangle;
 }

@@ -7,6 +7,9 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <iostream>
+#include <sstream>
+
 namespace clipora2::test {
 namespace {
 
@@ -48,10 +51,17 @@ TEST(AlterMask, ReportsBadValuesThroughItsExitCode)
     cv::Mat mask(40, 60, CV_8UC1);
     IplImage maskImage = cvIplImage(mask);
     CoutCapture quiet;
+    std::ostringstream errors;
+    std::streambuf* const savedErrors = std::cerr.rdbuf(errors.rdbuf());
     EXPECT_EQ(alterMask(9, -1, -1, 2, "", "", "", "", &first, nullptr, nullptr, 60, 40, &maskImage, nullptr, "", ""),
               1);
     EXPECT_EQ(alterMask(0, -1, -1, 2, "", "", "", "", nullptr, nullptr, nullptr, 60, 40, &maskImage, nullptr, "", ""),
               1);
+    std::cerr.rdbuf(savedErrors);
+    // The tool's lines, its error lines too, stay off the host program's output: a watcher reads those as
+    // the host's failure.
+    EXPECT_EQ(quiet.text(), "");
+    EXPECT_EQ(errors.str(), "");
 }
 
 } // namespace

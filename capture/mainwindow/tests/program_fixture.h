@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +94,9 @@ protected:
         answers->Vendor = cvCanon;
     }
     void TearDown() override {
+        // A start that ended asks the application to quit through a queued call: dropped here, it
+        // would otherwise end every later event loop of the process at once.
+        QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         SetDialogService(nullptr);
         FinalizeMockCameraDetectors();
         FinalizeThemeManager();

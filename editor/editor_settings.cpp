@@ -4,6 +4,7 @@
 #include "core/translations.h"
 #include "core/xml_prop_storage.h"
 #include "imaging/picture_colors.h"
+#include "publish/tessivar_account_key.h"
 
 #include <cctype>
 #include <charconv>
@@ -11,8 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-
-const char* const DefaultTessivarURL = "https://tessivar.kavenda.invalid/license/index.php";
 
 namespace {
 

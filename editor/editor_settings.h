@@ -38,10 +38,6 @@ struct TEditorSettings {
     std::string TessivarURL;
 };
 
-// The built-in address of the presentation service's account request, which the editor always uses
-// and writes back (a deployment value).
-extern const char* const DefaultTessivarURL;
-
 // How a key's value is written as text.
 enum class TSettingForm {
     Carried,     // a capture-program key: neither read nor written, the file keeps it

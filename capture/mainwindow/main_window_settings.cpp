@@ -12,6 +12,7 @@
 #include "core/tool_run.h"
 #include "core/ui_model.h"
 #include "core/xml_prop_storage.h"
+#include "publish/tessivar_account_key.h"
 
 #include <charconv>
 #include <cstdio>

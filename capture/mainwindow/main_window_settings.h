@@ -14,8 +14,6 @@ class TXMLPropStorage;
 inline constexpr const char* MainWindowSettingsRoot = "Settings";
 // Written as "AppVersion" by every save.
 inline constexpr const char* SettingsAppVersion = "5.1  [64bit]";
-// The presentation service's account request, used when the settings hold none.
-inline constexpr const char* DefaultTessivarURL = "https://tessivar.kavenda.invalid/license/index.php";
 
 // The main window's size limits, which are also the defaults of its stored size.
 inline constexpr int MainWindowMinWidth = 1024;

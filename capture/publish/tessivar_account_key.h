@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The presentation service's account request, used when the settings hold none.
+inline constexpr const char* DefaultTessivarURL = "https://tessivar.kavenda.invalid/license/index.php";
+
 // "<configuration folder>tessivar_account"
 std::string TessivarAccountKeyFileName();
 // Empty when none is kept.

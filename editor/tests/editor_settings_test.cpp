@@ -2,6 +2,7 @@
 #include "core/testing/temp_home.h"
 #include "core/xml_prop_storage.h"
 #include "editor/editor_settings.h"
+#include "publish/tessivar_account_key.h"
 
 #include <gtest/gtest.h>
 

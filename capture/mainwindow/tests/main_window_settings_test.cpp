@@ -6,6 +6,7 @@
 #include "core/ui_model.h"
 #include "core/xml_prop_storage.h"
 #include "mainwindow/main_window_settings.h"
+#include "publish/tessivar_account_key.h"
 
 #include <gtest/gtest.h>
 

@@ -161,6 +161,8 @@ public:
     bool UILocked = false;
     // The next downloaded picture is shown, not stored.
     bool SamplePicture = false;
+    // Set while a picture is being downloaded, cleared when its download ends however it ends.
+    bool DownloadInProgress = false;
     TPictureInfo PictureInfo; // the last downloaded item
     TBytes PictureStream;     // its bytes
     std::string ModeName;     // cache of GetCameraMode; empty: not read yet
@@ -198,4 +200,16 @@ private:
     TSize pictureSize_;
     TRect zoomPosition_;
     std::int32_t portNumber_ = -1;
+};
+
+// Keeps a camera's DownloadInProgress set for the life of one download.
+class TCameraDownloadScope {
+public:
+    explicit TCameraDownloadScope(TCamera& camera) : camera_(camera) { camera_.DownloadInProgress = true; }
+    ~TCameraDownloadScope() { camera_.DownloadInProgress = false; }
+    TCameraDownloadScope(const TCameraDownloadScope&) = delete;
+    TCameraDownloadScope& operator=(const TCameraDownloadScope&) = delete;
+
+private:
+    TCamera& camera_;
 };

@@ -169,6 +169,8 @@ public:
     TRemoveBackgroundTool& RemoveBackgroundTool() const { return *removeBackgroundTool_; }
     // The reset icon: asks, then resets the editing program.
     void imgUndoRedoToolClick();
+    // "Show/Hide Toolbar": shows the right tool panel empty, or hides it with every right tool closed.
+    void Image3Click();
     // Enables or disables the window's controls and actions; IncludingBrowser takes the browser, the
     // presets and the picture panels instead of the whole centre.
     void EnableMainWindow(bool enabled, bool includingBrowser);
@@ -209,7 +211,7 @@ private:
     void BuildCaptureModeToolbars();
     void miViewCurrentPresetsClick();
     void SetLeftToolButtonsEnabled(bool enabled);
-    bool ToolMayOpen(TToolSwitcher::TTool& tool);
+    bool ToolMayOpen(TToolSwitcher::TTool* tool, bool right);
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);
     void actOpenSettingsExecute();

@@ -1,6 +1,8 @@
 // TForm1: the editing toolbars of the right tool bar (rotate, colour adjustment, background removal and
 // resize), their binding to the current preset, the refusals before a tool opens and the reset of the
 // editing program.
+#include "camera/camera.h"
+#include "camera/camera_manager.h"
 #include "core/common_exceptions.h"
 #include "core/message_box.h"
 #include "core/resource_strings.h"
@@ -109,16 +111,26 @@ void TForm1::BuildEditingToolbars() {
     static_cast<QBoxLayout*>(pnlRightToolsContainer_->layout())->addWidget(reset);
     static_cast<QBoxLayout*>(pnlRightToolsContainer_->layout())->addStretch(1);
     reset->OnClick = [this](TImage*) { RunGuarded([this] { imgUndoRedoToolClick(); }); };
+    auto* showHide = new TToolImage(pnlRightToolsContainer_, "Image3");
+    showHide->setFixedSize(40, 40);
+    showHide->setToolTip(tr("Show/Hide Toolbar"));
+    showHide->ShowPicture("imgShowHideToolbar");
+    static_cast<QBoxLayout*>(pnlRightToolsContainer_->layout())->addWidget(showHide);
+    showHide->OnClick = [this](TImage*) { RunGuarded([this] { Image3Click(); }); };
 
-    tools.BeforeActivate = [this](TToolSwitcher::TTool& tool) { return ToolMayOpen(tool); };
+    tools.Blocked = [this] {
+        const TCamera* camera = devices_.Cameras.GetCurrentCamera();
+        return camera && camera->DownloadInProgress && !CameraImageDimensionSet();
+    };
+    tools.BeforeActivate = [this](TToolSwitcher::TTool* tool, bool right) { return ToolMayOpen(tool, right); };
     for (TBaseToolBarForm* toolbar : presetToolBars_) {
         toolbar->SavePresetFields();
     }
 }
 
-bool TForm1::ToolMayOpen(TToolSwitcher::TTool& tool) {
-    if (tool.Left) {
-        if (tool.LeftMode == 3 && devices_.Model.BackgroundRemoval()) {
+bool TForm1::ToolMayOpen(TToolSwitcher::TTool* tool, bool right) {
+    if (!right) {
+        if (tool && tool->LeftMode == 3 && devices_.Model.BackgroundRemoval()) {
             HandleApplicationException(
                 std::make_exception_ptr(TIntendedException(rsBackgroundRemovalAndMask.Text())));
             return false;
@@ -127,13 +139,21 @@ bool TForm1::ToolMayOpen(TToolSwitcher::TTool& tool) {
     }
     if (maskAndPhoto_ && devices_.Model.OpenToolPanel == 3) {
         // Beside Mask & Photo only the colour adjustment opens, in the picture step.
-        return tool.Icon->objectName() == "imgAdjustTool" && MaskAndPhotoTab() == mptPicture;
+        return tool && tool->Icon->objectName() == "imgAdjustTool" && MaskAndPhotoTab() == mptPicture;
     }
     if (!CameraImageDimensionSet()) {
         TakeSamplePicture();
         return false;
     }
     return true;
+}
+
+void TForm1::Image3Click() {
+    if (pnlRightToolbar_->isVisible()) {
+        tools_->ShowSideToolbar(false, nullptr, true);
+    } else {
+        tools_->ActivateTool(nullptr, true);
+    }
 }
 
 void TForm1::imgUndoRedoToolClick() {

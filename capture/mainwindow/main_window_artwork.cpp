@@ -154,6 +154,10 @@ void Pause(QPainter& p) {
 void Stop(QPainter& p) {
     p.fillRect(QRectF(0.3, 0.3, 0.4, 0.4), p.pen().color());
 }
+void SidePanel(QPainter& p) {
+    p.drawRect(QRectF(0.2, 0.25, 0.6, 0.5));
+    p.drawLine(QPointF(0.6, 0.25), QPointF(0.6, 0.75));
+}
 void Arrow(QPainter& p, bool left) {
     const double s = left ? -1 : 1;
     p.drawArc(QRectF(0.2, 0.3, 0.6, 0.4), 200 * 16, 140 * 16);
@@ -228,7 +232,7 @@ void RegisterMainWindowArtwork() {
         {"imgCliporaNewTool", Scissors},   {"imgRotateTool", Rotate},       {"imgCropTool", Crop},
         {"imgAdjustTool", Adjust},         {"imgBackgroundTool", Background}, {"imgResizeTool", Resize},
         {"imgTextWatermarkTool", Text},    {"imgUndoRedoTool", Undo},       {"imgDetect", Detect},
-        {"imgTakePictureTool", Shutter},
+        {"imgTakePictureTool", Shutter},   {"imgShowHideToolbar", SidePanel},
     };
     for (const TIconSet& tool : tools) {
         add(tool.Name, 40, 40, Glyph(tool.Draw, Stroke));

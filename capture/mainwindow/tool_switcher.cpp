@@ -102,13 +102,16 @@ void TToolSwitcher::imgToolClick(TToolImage* icon) {
 }
 
 void TToolSwitcher::ActivateTool(TToolImage* icon, bool right) {
+    if (Blocked && Blocked()) {
+        return;
+    }
     TTool* tool = FindTool(icon);
     if (right) {
         ActiveRightTool = icon;
     } else if (tool && !tool->Information) {
         ActiveLeftTool = icon;
     }
-    if (tool && BeforeActivate && !BeforeActivate(*tool)) {
+    if (BeforeActivate && !BeforeActivate(tool, right)) {
         return;
     }
     if (tool && tool->Information) {

@@ -37,9 +37,12 @@ public:
     TTool* FindTool(const std::string& iconName);
     const std::deque<TTool>& Tools() const { return tools_; }
 
-    // Refusals before a tool opens (a download under way, excluding modes, an unknown picture size): false
-    // stops the opening. The icon is already the side's active tool then.
-    std::function<bool(TTool& tool)> BeforeActivate;
+    // True while no tool may open (a picture download under way): opening then does nothing.
+    std::function<bool()> Blocked;
+    // Refusals before a tool opens (excluding modes, an unknown picture size): false
+    // stops the opening. The icon is already the side's active tool then. Tool is null when the side's
+    // panel is shown empty.
+    std::function<bool(TTool* tool, bool right)> BeforeActivate;
     // Shows the information page.
     std::function<void()> OnShowInformation;
 

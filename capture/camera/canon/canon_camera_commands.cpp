@@ -192,6 +192,7 @@ void TCanonDownloadPictureCommand::Execute(TCameraCommandResult& result)
 {
     TCanonBaseCommand::Execute(result);
     Camera->ClearDownloadedPicture();
+    const TCameraDownloadScope downloading(*Camera);
     EdsDirectoryItemInfo info{};
     const EdsError e = EdsGetDirectoryItemInfo(Item, &info);
     if (e != err::Ok) {

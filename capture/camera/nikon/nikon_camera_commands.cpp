@@ -364,11 +364,14 @@ void TNikonDownloadPictureCommand::Execute(TCameraCommandResult& result)
     const std::uint32_t total = DataInfo->totalLength;
     const std::uint32_t start = DataInfo->start;
     const std::uint32_t length = DataInfo->length;
-    if (start == 0)
+    if (start == 0) {
         source.ClearDownloadedPicture();
+        source.DownloadInProgress = true;
+    }
     // A picture is kept whole or not at all: a block that does not follow the last one ends it.
     if (start != source.PictureStream.size() || uint64_t(start) + length > total) {
         source.ClearDownloadedPicture();
+        source.DownloadInProgress = false;
         result.ResultCode = result::UnexpectedError;
         return;
     }
@@ -376,6 +379,7 @@ void TNikonDownloadPictureCommand::Execute(TCameraCommandResult& result)
     source.PictureStream.insert(source.PictureStream.end(), bytes, bytes + length);
     if (start + length != total)
         return;
+    source.DownloadInProgress = false;
 
     const std::uint32_t encoded = DataObject->Parent() ? DataObject->Parent()->Object.id >> 27 : 0;
     const std::int32_t pictureType = encoded == 1 || encoded == 5 ? static_cast<std::int32_t>(encoded) : 0;

@@ -282,6 +282,7 @@ void TMockCameraTakePicture::Execute(TCameraCommandResult& result) {
 }
 
 void TMockCameraDownloadPictureCommand::Execute(TCameraCommandResult&) {
+    const TCameraDownloadScope downloading(*Mock);
     Mock->DispatchUIEvent(std::make_unique<TCameraItemAvailableUIEvent>(Mock, PictureTypeJpeg));
     Mock->SetPictureInfo(PictureTypeJpeg, std::string(), std::string(), 0, 0);
     if (!Mock->SamplePicture) {

@@ -1,3 +1,4 @@
+#include "camera/tests/fake_camera.h"
 #include "core/common_exceptions.h"
 #include "core/message_box.h"
 #include "core/ui_model.h"
@@ -60,6 +61,56 @@ TEST_F(MainWindowTools, AnEditingToolWaitsForThePictureSizeAndClosesItsSideOnASe
     UIModel()->OpenToolPanel = 3;
     tools.imgToolClick(resize);
     EXPECT_FALSE(tools.IsOpen(resize));
+}
+
+TEST_F(MainWindowTools, NoToolOpensWhileTheFirstPictureIsStillDownloading) {
+    TForm1 form(nullptr, answers);
+    auto fake = std::make_unique<TFakeCamera>(CameraManager(), "Cam");
+    TFakeCamera* camera = fake.get();
+    camera->SetState(TCamera::StateConnected);
+    CameraManager()->AddCamera(std::move(fake));
+    TToolSwitcher& tools = form.Tools();
+    TToolImage* rotate = tools.FindTool("imgRotateTool")->Icon;
+    TToolImage* platform = tools.FindTool("imgPlatformTool")->Icon;
+
+    camera->DownloadInProgress = true;
+    dialogs->Boxes.clear();
+    tools.imgToolClick(rotate);
+    tools.imgToolClick(platform);
+    EXPECT_EQ(tools.ActiveRightTool, nullptr) << "not even noted for later";
+    EXPECT_FALSE(tools.IsOpen(platform));
+    EXPECT_TRUE(dialogs->Boxes.empty()) << "no sample picture asked for";
+
+    // Once the picture size is known a download no longer holds the tools.
+    form.SetCameraImageDimension(600, 400);
+    tools.imgToolClick(rotate);
+    EXPECT_TRUE(tools.IsOpen(rotate));
+}
+
+TEST_F(MainWindowTools, TheShowHideIconShowsTheRightPanelEmptyAndHidesItWithItsTool) {
+    TForm1 form(nullptr, answers);
+    form.show();
+    TToolSwitcher& tools = form.Tools();
+    TToolImage* rotate = tools.FindTool("imgRotateTool")->Icon;
+    QWidget* panel = form.findChild<QWidget*>("pnlRightToolbar");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(form.findChild<TToolImage*>("Image3"), nullptr);
+
+    form.Image3Click();
+    EXPECT_FALSE(panel->isVisible()) << "an unknown picture size asks for the sample picture first";
+    EXPECT_EQ(dialogs->Boxes.back().Text, "This function is not available. Please connect Camera first.");
+
+    form.SetCameraImageDimension(600, 400);
+    tools.imgToolClick(rotate);
+    ASSERT_TRUE(tools.IsOpen(rotate));
+    form.Image3Click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(tools.IsOpen(rotate));
+    form.Image3Click();
+    EXPECT_TRUE(panel->isVisible());
+    for (const auto& tool : tools.Tools()) {
+        EXPECT_FALSE(tools.IsOpen(tool)) << tool.Icon->objectName().toStdString();
+    }
 }
 
 TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {

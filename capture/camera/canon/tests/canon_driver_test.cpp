@@ -192,10 +192,18 @@ TEST_F(CanonDriverTest, APictureIsTakenDownloadedAndStoredUnderItsSeriesName)
     sim::Body body = sim::Attach();
     TCanonCamera* camera = Connect();
     SetPictureDestination("Shoe_[c2]");
+    std::vector<bool> downloading;
+    recorder->OnEvent = [&](const TUIEvent& event) {
+        if (event.EventType == UEV_CAMERA_ITEM_AVAILABLE || event.EventType == UEV_DOWNLOAD_PICTURE_SUCCESS) {
+            downloading.push_back(camera->DownloadInProgress);
+        }
+    };
 
     Send(std::make_unique<TCameraTakePictureEvent>());
     EXPECT_EQ(recorder->Count(UEV_BEFORE_TAKE_PICTURE), 1);
     Settle();
+    EXPECT_EQ(downloading, (std::vector<bool>{true, true})) << "set for the whole download";
+    EXPECT_FALSE(camera->DownloadInProgress);
     EXPECT_EQ(body.Calls(sim::Call::SendCommand).at(0).param, cmd::ShutterFully);
     EXPECT_EQ(recorder->Count(UEV_TAKE_PICTURE_SUCCESS), 1);
     EXPECT_EQ(recorder->Count(UEV_CAMERA_ITEM_AVAILABLE), 1);

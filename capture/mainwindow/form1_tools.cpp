@@ -14,6 +14,7 @@
 #include "look/form_support.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/live_view_overlays.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/remove_background_tool.h"
 #include "mainwindow/text_watermark_tool_panel.h"
@@ -75,14 +76,23 @@ void TForm1::BuildEditingToolbars() {
     TToolSwitcher& tools = *tools_;
     TToolSwitcher::TTool& rotate = tools.AddTool("imgRotateTool", "pnlRotateTool", false,
                                                  rotateToolbar_->pnlRotateToolbar, tr("Rotate"));
+    // While rotating, the live view shows the grid; closing the tool brings back the view's mode.
     rotate.OnOpen = [this] {
         TVyxBGRAImageManipulation& shown = ImageView();
         shown.ColorPicker = false;
+        TUIModel& model = devices_.Model;
+        rotateToolbar_->ViewMode = model.GridOverlayMode;
         if (imageOperations_->LiveViewImageShown && shown.LiveViewMode) {
             shown.SetRotateSelection(true);
+            if (model.GridOverlayMode == 0 || model.GridOverlayMode == 1) {
+                overlays_->SetGridMode(3 - model.GridOverlayMode);
+            }
         }
     };
-    rotate.OnClose = [this] { ImageView().SetRotateSelection(false); };
+    rotate.OnClose = [this] {
+        overlays_->SetGridMode(rotateToolbar_->ViewMode);
+        ImageView().SetRotateSelection(false);
+    };
     TToolSwitcher::TTool& crop =
         tools.AddTool("imgCropTool", "pnlCropTool", false, cropPanel_->pnlCropToolbar, tr("Crop"));
     crop.OnOpen = [this] { cropPanel_->ToolOpened(); };

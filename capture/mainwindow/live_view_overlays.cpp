@@ -449,6 +449,12 @@ void TLiveViewOverlays::GridClick() {
     viewWidget_->update();
 }
 
+void TLiveViewOverlays::SetGridMode(int mode) {
+    devices_.Model.GridOverlayMode = mode;
+    imgGridOverlay->ShowPicture(GridModePicture(mode));
+    viewWidget_->update();
+}
+
 void TLiveViewOverlays::SetTakePictureEnabled(bool enabled) {
     imgTakePictureOverlay->setEnabled(enabled);
     imgTakePictureOverlay->ShowPicture(enabled ? "TakePictureOverlay" : "TakePictureOverlayClicked");

@@ -86,6 +86,8 @@ public:
     void FocusClick(TToolImage* overlay);
     void FocusMouseUp(TToolImage* overlay);
     void GridClick();
+    // Puts the grid mode into the model and shows it on the icon and the view.
+    void SetGridMode(int mode);
     void ManualFocusTimer(bool plus);
     void SetTakePictureEnabled(bool enabled);
 

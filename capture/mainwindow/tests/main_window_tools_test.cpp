@@ -113,6 +113,31 @@ TEST_F(MainWindowTools, TheShowHideIconShowsTheRightPanelEmptyAndHidesItWithItsT
     }
 }
 
+TEST_F(MainWindowTools, RotatingTheLiveViewAddsTheGridUntilTheToolCloses) {
+    TForm1 form(nullptr, answers);
+    form.SetCameraImageDimension(600, 400);
+    TToolSwitcher& tools = form.Tools();
+    TToolImage* rotate = tools.FindTool("imgRotateTool")->Icon;
+    TUIModel& model = *UIModel();
+    // Without a live-view picture the mode stays.
+    model.GridOverlayMode = 1;
+    tools.imgToolClick(rotate);
+    EXPECT_EQ(model.GridOverlayMode, 1);
+    tools.imgToolClick(rotate);
+
+    const TBGRABitmap frame(60, 40, TBGRAPixel{200, 200, 200, 255});
+    form.ImageView().LiveViewMode = true;
+    form.ImageView().SetBitmap(&frame);
+    form.ImageOperations().LiveViewImageShown = true;
+    for (const auto& [before, rotating] : {std::pair{0, 3}, std::pair{1, 2}, std::pair{2, 2}, std::pair{3, 3}}) {
+        model.GridOverlayMode = before;
+        tools.imgToolClick(rotate);
+        EXPECT_EQ(model.GridOverlayMode, rotating) << before;
+        tools.imgToolClick(tools.FindTool("imgResizeTool")->Icon);
+        EXPECT_EQ(model.GridOverlayMode, before) << "another tool closes the rotation";
+    }
+}
+
 TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
     TForm1 form(nullptr, answers);
     TToolSwitcher& tools = form.Tools();

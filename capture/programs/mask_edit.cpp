@@ -111,6 +111,27 @@ void RemoveFile(const std::string& path) {
     }
 }
 
+// Writes Image over Target: encoded into a scratch file of Folder first, so a failed write leaves Target
+// as it was.
+void SaveIplImageReplacing(const std::string& target, const IplImage& image, const std::string& folder) {
+    const std::string scratch =
+        IncludeTrailingPathDelimiter(folder) + "apply-tmp" + fs::path(target).extension().string();
+    try {
+        SaveIplImage(scratch, image);
+    } catch (...) {
+        RemoveFile(scratch);
+        throw;
+    }
+    const std::string bytes = ReadFileText(scratch);
+    RemoveFile(scratch);
+    if (bytes.empty()) {
+        throw std::runtime_error(FORMAT("Unable to create file \"%s\"", target));
+    }
+    if (const std::error_code error = ReplaceFileContent(target, bytes)) {
+        throw std::runtime_error(ErrorText(FORMAT("Unable to create file \"%s\"", target), error));
+    }
+}
+
 } // namespace
 
 TMaskEdit::TMaskEdit(TUIModel& model) : model_(model) {
@@ -451,19 +472,24 @@ void TMaskEdit::ApplyToDirectory(const std::string& folder) {
             throw std::runtime_error(
                 FORMAT("The background-removal shots of %s cannot be read.", pictures[i]));
         }
-        TIplImagePtr maskOut = CreateIplImage(first->width, first->height, IPL_DEPTH_8U, 1);
-        TIplImagePtr pictureOut = CreateIplImage(first->width, first->height, first->depth, first->nChannels);
-        TAlterMaskPictures images{first.get(),   second.get(),  third.get(),     first->width,
-                                  first->height, maskOut.get(), pictureOut.get()};
+        // The results take the picture's own size and layout: a cropped cut-out keeps its size and a
+        // transparent one its alpha.
+        const TIplImagePtr original = LoadIplImage(pictures[i], -1);
+        const IplImage& layout = original ? *original : *first;
+        TIplImagePtr maskOut = CreateIplImage(layout.width, layout.height, IPL_DEPTH_8U, 1);
+        TIplImagePtr pictureOut = CreateIplImage(layout.width, layout.height, layout.depth, layout.nChannels);
+        TAlterMaskPictures images{first.get(),    second.get(),  third.get(),     layout.width,
+                                  layout.height, maskOut.get(), pictureOut.get()};
         if (!CallAlterMask(static_cast<TBackgroundRemovalProduct>(ProductId), Density, Opacity, Smooth, extra,
                            images)) {
             throw std::runtime_error(
                 FORMAT("The mask of %s could not be computed with these values.", pictures[i]));
         }
+        const std::string workFolder = WorkFolderOf(pictures[i]);
         if (files.count("-m_o")) {
-            SaveIplImage(files["-m_o"], *maskOut);
+            SaveIplImageReplacing(files["-m_o"], *maskOut, workFolder);
         }
-        SaveIplImage(pictures[i], *pictureOut);
+        SaveIplImageReplacing(pictures[i], *pictureOut, workFolder);
         SetControlParams(list);
         WriteParamFile(files[".par"], list);
         RefreshPictureBrowser();

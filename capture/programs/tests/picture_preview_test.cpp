@@ -270,4 +270,31 @@ TEST_F(PreviewTest, SavingWritesPictureMaskAndParametersAndAFolderRunSkipsPictur
     EXPECT_EQ(refreshes->Count(UEV_REFRESH_PICTURE_BROWSER), 3);
 }
 
+TEST_F(PreviewTest, AFolderRunKeepsEachPicturesSizeAndItsTransparency) {
+    // A cut-out saved with its alpha and cropped to the object, beside the full-size shots.
+    const std::string picture = PictureWithWorkFolder("Cut.png");
+    cv::imwrite(picture, cv::Mat(30, 50, CV_8UC4, cv::Scalar(40, 90, 180, 255)));
+    TPicturePreview preview(model);
+    preview.SetPictureFileName(picture);
+    preview.MaskEdit.TransparentBackground = true;
+    preview.MaskEdit.ApplyToDirectory("");
+
+    const cv::Mat result = cv::imread(picture, cv::IMREAD_UNCHANGED);
+    ASSERT_FALSE(result.empty());
+    EXPECT_EQ(result.channels(), 4) << "the transparency stays";
+    EXPECT_EQ(result.cols, 50);
+    EXPECT_EQ(result.rows, 30);
+    const cv::Mat mask = cv::imread((folder / "Cut.png.mask" / "mask.png").string(), cv::IMREAD_UNCHANGED);
+    EXPECT_EQ(mask.size(), result.size()) << "the mask matches the picture";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        left.push_back(fs::relative(entry.path(), folder).string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Cut.png", "Cut.png.mask", "Cut.png.mask/mask.png",
+                                              "Cut.png.mask/run.par", "Cut.png.mask/shot0.png",
+                                              "Cut.png.mask/shot1.png"}))
+        << "no scratch file stays";
+}
+
 } // namespace

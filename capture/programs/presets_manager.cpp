@@ -107,6 +107,9 @@ TPresetsManager::TPresetsManager() : TimeStamp(DefaultTimeStamp) {
 }
 
 TPresetsManager::~TPresetsManager() {
+    if (!storagesReady_) {
+        return; // the store was never loaded: saving would write an empty table over the user's file
+    }
     try {
         SavePresetsFile();
     } catch (const std::exception& e) {
@@ -245,6 +248,7 @@ void TPresetsManager::InitStorages(TMemTable& current, TMemTable& presets) {
         presets.LoadFromFile(PresetsFilePath());
     }
     presets.Open();
+    storagesReady_ = true;
     FindDefaultPreset();
     if (!presets.IsEmpty()) {
         presets.First();

@@ -135,4 +135,5 @@ private:
     std::string defaultPresetID_;
     std::vector<std::string> groupList_;
     std::string currentGroup_;
+    bool storagesReady_ = false; // InitStorages has loaded the store
 };

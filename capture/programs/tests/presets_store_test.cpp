@@ -148,6 +148,12 @@ TEST_F(PresetsFixture, WithoutAShippedFileTheUsersPresetsStay) {
     EXPECT_EQ(manager->GroupList(), (std::vector<std::string>{"my presets"}));
 }
 
+TEST_F(PresetsFixture, WithoutAShippedFileAnUnreadableStoreStaysAsItWas) {
+    std::ofstream(user, std::ios::binary) << "damaged";
+    EXPECT_THROW(Start(), std::runtime_error);
+    EXPECT_EQ(ReadFileText(user.string()), "damaged") << "no empty table is saved over it";
+}
+
 TEST_F(PresetsFixture, TheLastDefaultWinsAndDeletingItLeavesNone) {
     WritePresetsFile(shipped, {{"One", "", "", "", "True", "{1}", "default"},
                                {"Two", "", "", "", "True", "{2}", "default"},

@@ -369,7 +369,12 @@ void TSuperFocusStacking::StackingFinished(TOstrivane& thread) {
             }
             const std::string output = base + OutputName + ".jpg";
             if (IsFile(output)) {
-                const std::string numbered = base + OutputName + FORMAT("_%d.jpg", count);
+                // A number already taken (an earlier result was deleted) moves on to the next free one, so
+                // the result is not left under the name the next run writes to.
+                std::string numbered = base + OutputName + FORMAT("_%d.jpg", count);
+                while (PathExists(numbered)) {
+                    numbered = base + OutputName + FORMAT("_%d.jpg", ++count);
+                }
                 Log(this, FORMAT("Renaming Ostrivane out file from %s to %s", output, numbered));
                 if (const std::error_code error = RenameNoReplace(output, numbered)) {
                     Log(this, ErrorText("Cannot rename " + output, error));

@@ -19,6 +19,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <mutex>
 
@@ -146,6 +147,23 @@ TEST_F(OstrivaneTest, ProgressLinesErrorLinesAndExitCodes) {
     TRun missing = Run(properties);
     ASSERT_EQ(missing.Errors.size(), 1u);
     EXPECT_EQ(missing.Progress.back(), 100);
+}
+
+TEST_F(OstrivaneTest, AResultWhoseNumberIsTakenGetsTheNextFreeOne) {
+    // OstrivaneOut_1.jpg was deleted by the user: the count gives 2, which is taken.
+    const fs::path folder = home.Path() / "series";
+    fs::create_directories(folder);
+    std::ofstream(folder / "OstrivaneOut_2.jpg") << "kept";
+    std::ofstream(folder / "OstrivaneOut.jpg") << "new";
+    TSuperFocusProgramRunner runner(model, nullptr);
+    TSuperFocusStacking stacking(model, runner);
+    TOstrivaneProperties properties;
+    properties.InputFolder = folder.string();
+    stacking.StackingFinished(*TOstrivane::Create(properties));
+
+    EXPECT_EQ(ReadFileText((folder / "OstrivaneOut_2.jpg").string()), "kept");
+    EXPECT_EQ(ReadFileText((folder / "OstrivaneOut_3.jpg").string()), "new");
+    EXPECT_FALSE(fs::exists(folder / "OstrivaneOut.jpg")) << "the next run would write over it";
 }
 
 class TRecordingWaitWindow : public IPleaseWaitWindow {

@@ -211,6 +211,9 @@ private:
     void BuildCaptureModeToolbars();
     void miViewCurrentPresetsClick();
     void SetLeftToolButtonsEnabled(bool enabled);
+    // Moves the camera's exposure and the turntable's light controls into the Mask & Photo settings, or
+    // back into their own panels.
+    void PlaceShotControls(bool inMaskAndPhoto);
     bool ToolMayOpen(TToolSwitcher::TTool* tool, bool right);
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
     void ShowAppInfo(int page);
@@ -270,6 +273,13 @@ private:
     std::unique_ptr<TCliporaToolbarForm> cliporaForm_;
     std::unique_ptr<TCliporaNewToolbarForm> cliporaNewForm_;
     QWidget* maskAndPhotoPanels_ = nullptr;
+    // Where the exposure and light controls belong while Mask & Photo has borrowed them.
+    struct TControlHome {
+        QWidget* Control;
+        QWidget* Parent;
+        int Index;
+    };
+    std::vector<TControlHome> shotControlHomes_;
     std::unique_ptr<TPictureTaking> pictureTaking_;
     std::unique_ptr<TToolSwitcher> tools_;
     std::unique_ptr<TCameraPanel> cameraPanel_;

@@ -12,14 +12,17 @@
 #include "imaging/image_operations.h"
 #include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
+#include "mainwindow/camera_panel.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
+#include "mainwindow/lights_panel.h"
 #include "mainwindow/live_view_overlays.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/remove_background_tool.h"
 #include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
+#include "mainwindow/turntable_panel.h"
 #include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
 #include "mainwindow/toolbars/crop_tool_bar_form.h"
 #include "mainwindow/toolbars/image_resize_tool_bar_form.h"
@@ -230,6 +233,7 @@ void TForm1::BuildCaptureModeToolbars() {
         addLeft("imgMaskTool", "pnlMaskTool", maskAndPhotoPanels_, tr("Mask && Photo"));
     mask.LeftMode = 3;
     mask.OnOpen = [this] {
+        PlaceShotControls(true);
         pnlLeftToolbar_->setFixedWidth(maskAndPhotoPanels_->sizeHint().width() + 8);
         maskAndPhoto_->ReloadPresets();
         if (TToolImage* adjust = tools_->FindTool("imgAdjustTool")->Icon; !tools_->IsOpen(adjust)) {
@@ -240,6 +244,7 @@ void TForm1::BuildCaptureModeToolbars() {
         }
     };
     mask.OnClose = [this] {
+        PlaceShotControls(false);
         pnlLeftToolbar_->setFixedWidth(270);
         CloseRightTools();
         // Leaving in the mask step puts the picture shot's settings back; the left tools wait for the
@@ -288,6 +293,31 @@ void TForm1::BuildCaptureModeToolbars() {
             tools_->FindTool("imgCliporaTool")->ToolPanel->show();
         }
     };
+}
+
+void TForm1::PlaceShotControls(bool inMaskAndPhoto) {
+    if (inMaskAndPhoto == !shotControlHomes_.empty()) {
+        return;
+    }
+    if (inMaskAndPhoto) {
+        auto* target = static_cast<QBoxLayout*>(maskAndPhotoForm_->pnlMaskAndPhotoSettingsToolbar->layout());
+        for (QWidget* control : {static_cast<QWidget*>(cameraPanel_->pnlExposureTriangle),
+                                 static_cast<QWidget*>(turntablePanel_->Lights().PlatformLightsControlPanel)}) {
+            QWidget* parent = control->parentWidget();
+            shotControlHomes_.push_back({control, parent, parent->layout()->indexOf(control)});
+            parent->layout()->removeWidget(control);
+            target->addWidget(control);
+            control->show();
+        }
+        return;
+    }
+    for (const TControlHome& home : shotControlHomes_) {
+        home.Control->parentWidget()->layout()->removeWidget(home.Control);
+        home.Control->setParent(home.Parent);
+        static_cast<QBoxLayout*>(home.Parent->layout())->insertWidget(home.Index, home.Control);
+        home.Control->show();
+    }
+    shotControlHomes_.clear();
 }
 
 void TForm1::SetLeftToolButtonsEnabled(bool enabled) {

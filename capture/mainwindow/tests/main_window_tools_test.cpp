@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -148,12 +149,21 @@ TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
     ASSERT_FALSE(dialogs->Boxes.empty());
     EXPECT_EQ(dialogs->Boxes.back().Text,
               "Background Removal (CLIPORA) and Mask&&Photo functions cannot be used together!");
+    QWidget* exposure = form.findChild<QWidget*>("pnlExposureTriangle");
+    QWidget* lights = form.findChild<QWidget*>("PlatformLightsControlPanel");
+    ASSERT_TRUE(exposure && lights);
+    QWidget* exposureHome = exposure->parentWidget();
+    const int exposureIndex = exposureHome->layout()->indexOf(exposure);
+    QWidget* lightsHome = lights->parentWidget();
     UIModel()->SetBackgroundRemoval(false);
     tools.imgToolClick(mask);
     EXPECT_TRUE(tools.IsOpen(mask));
     EXPECT_EQ(UIModel()->OpenToolPanel, 3);
     TToolImage* adjust = tools.FindTool("imgAdjustTool")->Icon;
     EXPECT_TRUE(tools.IsOpen(adjust)) << "the colour adjustment opens beside it";
+    QWidget* settings = form.findChild<QWidget*>("pnlMaskAndPhotoSettingsToolbar");
+    EXPECT_EQ(exposure->parentWidget(), settings) << "the shots' controls move into Mask & Photo";
+    EXPECT_EQ(lights->parentWidget(), settings);
     form.MaskAndPhotoToolbar().SetPictureOrMaskMode(TMaskAndPhotoToolbar::MaskTab);
     EXPECT_FALSE(tools.IsOpen(adjust)) << "but not in the mask step";
     form.MaskAndPhotoToolbar().SetPictureOrMaskMode(TMaskAndPhotoToolbar::PictureTab);
@@ -179,6 +189,9 @@ TEST_F(MainWindowTools, MaskAndPhotoIsRefusedWhileBackgroundRemovalIsOn) {
     EXPECT_TRUE(UIModel()->BackgroundRemoval());
     EXPECT_FALSE(tools.IsOpen(mask));
     EXPECT_TRUE(tools.IsOpen(tools.FindTool("imgCameraTool")->Icon));
+    EXPECT_EQ(exposure->parentWidget(), exposureHome) << "another left tool puts them back";
+    EXPECT_EQ(exposureHome->layout()->indexOf(exposure), exposureIndex);
+    EXPECT_EQ(lights->parentWidget(), lightsHome);
     UIModel()->SetBackgroundRemoval(false);
     UIModel()->SetMaskAndPictureMode(1);
     EXPECT_THROW(UIModel()->SetBackgroundRemoval(true), TIntendedException);

@@ -129,6 +129,7 @@ void TPresetsImportExport::OpenPresetsImportFile(const std::string& fileName) {
         }
         manager_.ImportPresetsJson(text, import_);
     } catch (const std::exception& e) {
+        import_.EmptyTable(); // rows read before the failure, a half-filled one among them, are not imported
         Log(nullptr, std::string("OpenPresetsImportFile exception: ") + e.what());
         AppMessageBox(e.what(), Caption(), MB_ICONERROR, true);
     }

@@ -164,6 +164,16 @@ TEST_F(PresetDialogsTest, ImportFilesWithoutPresetsAreRefusedWithTheirReason) {
     EXPECT_EQ(dialogs->Captions[1], "Presets Import");
     EXPECT_FALSE(window.ImportEnabled());
     EXPECT_FALSE(fs::exists(home.Path() / "presets.json")) << "nothing is extracted";
+
+    // A value the table refuses: no row read so far is left to be imported.
+    const std::string badValue = (home.Path() / "bad.pex").string();
+    WritePresetsPEXFile(badValue, R"({"presets": [{"memdsPresetsStorageName": "Good"},
+        {"memdsPresetsStorageName": "Half", "memdsPresetsStorageHotKey": "x"}]})");
+    window.OpenPresetsImportFile(badValue);
+    ASSERT_EQ(dialogs->Texts.size(), 4u);
+    EXPECT_FALSE(window.ImportEnabled());
+    window.ImportPresets();
+    EXPECT_EQ(saved->RecordCount(), 0);
 }
 
 class TSavingDialog : public IPresetDetailsDialog {

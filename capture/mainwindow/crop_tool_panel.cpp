@@ -20,6 +20,7 @@
 #include <QGridLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -114,6 +115,10 @@ TCropToolPanel::TCropToolPanel(QWidget* toolArea, TVyxBGRAImageManipulation& vie
             edtCropWidth->SetValue(area.Right - area.Left);
             edtCropHeight->SetValue(area.Bottom - area.Top);
         }
+    };
+    // While the crop area is shown the live view's zoom area and focus points stay hidden.
+    view_.OnCropStatusChanges = [this](TVyxBGRAImageManipulation&, bool cropping, TRect) {
+        model_.OverlaySuppressed = cropping;
     };
     view_.OnResizeCrop = [this](TVyxBGRAImageManipulation&, TRect, TPoint size) {
         edtCropWidth->SetValue(size.x);
@@ -266,6 +271,14 @@ void TCropToolPanel::cbApplyCropChange() {
         rect.Bottom = rect.Top + static_cast<int>(edtCropHeight->Value());
         operations.AddCrop(rect, !rbtnCut->GetChecked(), false, -1);
         toolbar_.SetCrop(rect, rbtnCut->GetChecked(), _cbProportionPresets->currentText().toStdString());
+        const TSize shown = view_.GetResampledSize();
+        TCameraImageDimension& camera = view_.GetCameraImageDimension();
+        if (shown.cx > 0 && shown.cy > 0 && camera.IsSet()) {
+            const TRect area = view_.CropArea();
+            view_.CameraCropSize = TPoint{
+                static_cast<int>(std::nearbyint(double(camera.Width) * (area.Right - area.Left) / shown.cx)),
+                static_cast<int>(std::nearbyint(double(camera.Height) * (area.Bottom - area.Top) / shown.cy))};
+        }
     } else {
         if (!savedCropArea_.IsEmpty()) {
             view_.SetCropArea(savedCropArea_);
@@ -274,6 +287,7 @@ void TCropToolPanel::cbApplyCropChange() {
         if (pnlCropToolbar->isVisible()) {
             view_.SetCropSelection(true);
         }
+        view_.CameraCropSize = TPoint{0, 0};
         toolbar_.SetCrop(TRect{-1, 0, 0, 0}, rbtnCut->GetChecked(), std::string());
     }
     for (QWidget* control :

@@ -190,6 +190,8 @@ public:
     void SetCropArea(const TRect& rect);
     // Unchecked; no render, no event.
     void AssignCropArea(const TRect& rect) { cropArea_ = rect; }
+    // The size of the crop applied on the live view, in camera pixels; (0, 0) while none is applied.
+    TPoint CameraCropSize{0, 0};
     void SelectWholeImage(bool fireEvent);
     void ResetCropArea(bool fireEvent);
     // Centres the crop area in the view horizontally and/or vertically, keeping its size; repaints.

@@ -221,11 +221,21 @@ TEST_F(MainWindowTools, ACropPresetValueRestoresTheCropOnTheLiveView) {
     EXPECT_EQ(crop.SelectedRatio(), "3:2");
     EXPECT_NE(view.LiveViewOperations().FindCommandByKind(udaCrop), nullptr);
     EXPECT_EQ(toolbar->GetCropPresetValue(), "10|20|110|220|Clear|3:2") << "a 100 x 200 area";
+    EXPECT_EQ(view.CameraCropSize.x, 100) << "in camera pixels, not the view's";
+    EXPECT_EQ(view.CameraCropSize.y, 200);
 
     // Unchecking removes the command and empties the preset value.
     crop.cbApplyCrop->SetChecked(false);
     EXPECT_EQ(view.LiveViewOperations().FindCommandByKind(udaCrop), nullptr);
     EXPECT_EQ(toolbar->GetCropPresetValue(), "");
+    EXPECT_EQ(view.CameraCropSize.x, 0);
+    EXPECT_EQ(view.CameraCropSize.y, 0);
+
+    // Showing the crop area hides the live view's zoom area and focus points.
+    view.SetCropSelection(true);
+    EXPECT_TRUE(UIModel()->OverlaySuppressed);
+    view.SetCropSelection(false);
+    EXPECT_FALSE(UIModel()->OverlaySuppressed);
 
     // A rotation refuses the crop.
     view.LiveViewOperations().AddRotate(10, 0, 0, 0, 0, false);

@@ -64,7 +64,8 @@ void TLightsStandby::tmrStandbyTimer() {
         LastActivityTick = now;
         return;
     }
-    if (now - LastActivityTick <= static_cast<std::int64_t>(model_.StandbyTime) * 1000) {
+    if (platforms_.IsOperationInProgress() ||
+        now - LastActivityTick <= static_cast<std::int64_t>(model_.StandbyTime) * 1000) {
         return;
     }
     if (platforms_.AreAllLightsOff()) {

@@ -189,6 +189,7 @@ int TPlatform::StartFreeMode() {
     const int status = SendCommandByte(PlatformCode::FreeMode);
     if (status == 0) {
         Settings->ProgramKind = 1;
+        Settings->FreeRotationRunning = true;
         Fire(OnFreeRotateStart, *this);
     }
     return status;
@@ -655,6 +656,7 @@ int TPlatform::StopProgram() {
             Fire(OnProgramEnd, *this);
         }
     } else if (s.ProgramKind == 1) {
+        s.FreeRotationRunning = false;
         Fire(OnFreeRotateEnd, *this);
     }
     s.ForceStop = false;

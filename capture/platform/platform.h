@@ -51,6 +51,10 @@ public:
     // 0 a program series, 1 free movement.
     int ProgramKind = 0;
     std::chrono::system_clock::time_point FreeRotationStartTime{};
+    // From the start of free movement to its stop.
+    bool FreeRotationRunning = false;
+    // From the calibration's start command to its end, its cancel or the turntable's report.
+    bool CalibrationRunning = false;
     bool FinalizeRequested = false;
     int SeriesCount = 0;
     int MinSeries = 1;

@@ -391,6 +391,7 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
     case PlatformCode::Nothing:
         return;
     case PlatformCode::CalibrationDone:
+        p.Settings->CalibrationRunning = false;
         Report(std::make_unique<TPlatformCalibrationDoneUIEvent>(&p));
         return;
     case PlatformCode::LaserStatus:
@@ -593,6 +594,14 @@ bool TPlatformManager::IsVideoProgramRunning() const {
     return p && p->Settings->VideoProgramRunning;
 }
 
+bool TPlatformManager::IsOperationInProgress() const {
+    const TPlatform* p = ConnectedPlatform();
+    if (!p)
+        return false;
+    const TPlatformSettings& s = *p->Settings;
+    return s.ProgramRunning || s.VideoProgramRunning || s.FreeRotationRunning || s.CalibrationRunning;
+}
+
 bool TPlatformManager::AreAllLightsOff() const {
     const TPlatform* p = ConnectedPlatform();
     return !p || p->AreAllLightsOff();
@@ -611,17 +620,25 @@ void TPlatformManager::StartCalibration() {
 
 bool TPlatformManager::DoCalibrate() {
     TPlatform* p = ConnectedPlatform();
-    return p && p->SendCalibrationStart();
+    if (!p || !p->SendCalibrationStart())
+        return false;
+    p->Settings->CalibrationRunning = true;
+    return true;
 }
 
 bool TPlatformManager::CancelCalibration() {
     TPlatform* p = ConnectedPlatform();
-    return p && p->SendCalibrationCancel();
+    if (!p)
+        return false;
+    p->Settings->CalibrationRunning = false;
+    return p->SendCalibrationCancel();
 }
 
 void TPlatformManager::EndCalibration() {
-    if (TPlatform* p = ConnectedPlatform())
+    if (TPlatform* p = ConnectedPlatform()) {
+        p->Settings->CalibrationRunning = false;
         p->SetCalibrationLight(false);
+    }
 }
 
 bool TPlatformManager::LaserCenteringOn() {

@@ -81,6 +81,8 @@ public:
     bool IsProgramRunning() const;
     bool IsVideoProgramRunning() const;
     bool IsVideoRecording() const { return MovieProgramState == 3; }
+    // A program series, the video program, free movement or a calibration is under way.
+    bool IsOperationInProgress() const;
     bool AreAllLightsOff() const;
     bool AreAllLightsAt100Percent() const;
     // The calibration of the connected turntable: all lights off and, for the magnet method, its red

@@ -351,4 +351,31 @@ TEST_F(LightsStandbyTest, NoStandbyWithTheLightsOffOrADialogOpen) {
     EXPECT_EQ(windowsShown, 1);
 }
 
+TEST_F(LightsStandbyTest, NoStandbyWhileTheTurntableTurnsOrCalibrates) {
+    ConnectTurntable("GRANDO3");
+    manager->Platform->Lights[0]->Level = 100;
+    model.UseStandby = true;
+    model.StandbyTime = 1;
+    auto standby = MakeStandby();
+    const auto idle = [&] {
+        for (int i = 0; i < 6; ++i) {
+            Tick(*standby);
+        }
+    };
+    ASSERT_TRUE(manager->SendEvent(std::make_unique<TPlatformEvent>(PEV_PLATFORM_FREE_ROTATION_LEFT)));
+    ASSERT_TRUE(manager->IsOperationInProgress());
+    idle();
+    EXPECT_EQ(windowsShown, 0) << "a free rotation";
+    manager->SendEvent(std::make_unique<TPlatformEvent>(PEV_PLATFORM_FREE_ROTATION_STOP));
+    EXPECT_FALSE(manager->IsOperationInProgress());
+
+    ASSERT_TRUE(manager->DoCalibrate());
+    idle();
+    EXPECT_EQ(windowsShown, 0) << "a calibration";
+    manager->CancelCalibration();
+    EXPECT_FALSE(manager->IsOperationInProgress());
+    idle();
+    EXPECT_EQ(windowsShown, 1) << "the idle time ran on meanwhile";
+}
+
 } // namespace

@@ -141,10 +141,11 @@ void* TOstrivane::Entry(void* self) {
 }
 
 void TOstrivane::Call(const TNotify& handler) {
-    if (!handler) {
-        return;
-    }
+    // Handlers are looked at on the GUI thread only: their owner clears them there while the run goes on.
     Synchronize([this, &handler] {
+        if (!handler) {
+            return;
+        }
         try {
             handler(*this);
         } catch (const std::exception& e) {
@@ -197,15 +198,16 @@ void TOstrivane::Execute() {
         }
     } catch (const std::exception& e) {
         ErrorText = e.what();
-        if (OnError) {
-            Synchronize([this] {
-                try {
-                    OnError(*this, ErrorText);
-                } catch (const std::exception& failure) {
-                    LogNoThrow(this, std::string("Ostrivane error handler: ") + failure.what());
-                }
-            });
-        }
+        Synchronize([this] {
+            if (!OnError) {
+                return;
+            }
+            try {
+                OnError(*this, ErrorText);
+            } catch (const std::exception& failure) {
+                LogNoThrow(this, std::string("Ostrivane error handler: ") + failure.what());
+            }
+        });
     }
     Progress = 100;
     Call(OnProgress);

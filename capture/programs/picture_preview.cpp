@@ -10,6 +10,7 @@
 #include "imaging/filtrano_launch.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/opencv_bridge.h"
+#include "imaging/picture_editor_launch.h"
 #include "imaging/outside_libraries.h"
 #include "imaging/png_codec.h"
 #include "programs/capture_devices.h"
@@ -86,9 +87,8 @@ TRect MagnifierRegion(int mouseX, int mouseY, const TPreviewDrawArea& area, int 
 }
 
 TPicturePreview::TPicturePreview(TUIModel& model)
-    : MaskEdit(model), StartImageTools([](std::unique_ptr<TFiltranoParams> params) {
-          OpenFiltranoHost(std::move(params));
-      }),
+    : MaskEdit(model), OpenInEditor([](const std::string& fileName) { OpenPictureInEditor(fileName); }),
+      StartImageTools([](std::unique_ptr<TFiltranoParams> params) { OpenFiltranoHost(std::move(params)); }),
       model_(model) {}
 
 bool TPicturePreview::IsNameKey(char key) {

@@ -63,6 +63,7 @@ public:
     std::function<void()> OnPictureRenamed;
     std::function<void()> OnPictureChanged; // fit the window and paint again
     std::function<void()> OnClose;
+    // Opens the picture in the picture editor; by default the program's.
     std::function<void(const std::string& fileName)> OpenInEditor;
     // Starts the image-tools host; by default on its own thread.
     std::function<void(std::unique_ptr<TFiltranoParams>)> StartImageTools;

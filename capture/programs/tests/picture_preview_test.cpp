@@ -1,6 +1,7 @@
 #include "core/file_utils.h"
 #include "core/testing/temp_home.h"
 #include "imaging/filtrano_launch.h"
+#include "imaging/picture_editor_launch.h"
 #include "programs/picture_preview.h"
 #include "programs/tests/capture_test_support.h"
 #include "programs/tests/scripted_dialogs.h"
@@ -131,6 +132,19 @@ TEST_F(PreviewTest, DeletingAsksAndTheLiveViewTimerRunsAgainEitherWay) {
     ASSERT_NE(started, nullptr);
     EXPECT_EQ(started->PluginId, "maskEditor");
     EXPECT_EQ(started->ImagePath, picture);
+}
+
+TEST_F(PreviewTest, EditOpensThePictureInTheEditorAndCloses) {
+    SetPictureEditorPath((home.Path() / "no-editor").string());
+    TPicturePreview preview(model);
+    int closed = 0;
+    preview.OnClose = [&] { ++closed; };
+    preview.SetPictureFileName(PictureWithWorkFolder("Mug.png", false));
+    preview.EditPicture();
+    SetPictureEditorPath("");
+    ASSERT_FALSE(dialogs->Texts.empty()) << "the editor was asked for";
+    EXPECT_EQ(dialogs->Texts.back(), "Imprella Error - There is no editor!!!");
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(PreviewTest, TheStoredParametersFillThePanelAndTheExtraParametersKeepTheToolsOthers) {

@@ -258,7 +258,12 @@ void TForm1::actVideoProgramStartExecute(bool fromThumbnail, int thumbnailKind,
     if (program.VideoProgramControlPanel->isVisible()) {
         program.VideoProgramControlPanel->setFocus();
     }
+    view.ShowObjects(false);
     const TLiveViewTimerPause pause(devices_.Cameras);
+    struct TShowObjects {
+        TVyxBGRAImageManipulation& View;
+        ~TShowObjects() { View.ShowObjects(true); }
+    } showObjects{view};
 
     TVideoCreatorParams params;
     params.Mode = 0;

@@ -238,6 +238,9 @@ public:
     void RenderBackground();
     bool BackgroundCheckers() const { return backgroundCheckers_; }
     void SetBackgroundCheckers(bool on);
+    // Hides or shows the controls placed over the picture; nothing happens when unchanged.
+    void ShowObjects(bool show);
+    bool ObjectsShown() const { return objectsShown_; }
     void ShowBrushPreview(bool on);
     bool RotateSelection() const { return rotateSelection_; }
     void SetRotateSelection(bool value);
@@ -370,6 +373,7 @@ private:
     TTextureParameters textureParameters_;
     TReflectionParameters reflectionParameters_{1.0, 1.0, 0.0};
     bool backgroundCheckers_ = false;
+    bool objectsShown_ = true;
     TBGRAPixel checkerColor1_ = BGRA(255, 255, 255);
     TBGRAPixel checkerColor2_ = BGRA(220, 220, 220);
 

@@ -233,6 +233,16 @@ void TVyxBGRAImageManipulation::RenderAndRepaint() {
     Repaint();
 }
 
+void TVyxBGRAImageManipulation::ShowObjects(bool show) {
+    if (objectsShown_ == show) {
+        return;
+    }
+    objectsShown_ = show;
+    if (host_ != nullptr) {
+        host_->ObjectsShownChanged(show);
+    }
+}
+
 void TVyxBGRAImageManipulation::SetBackgroundCheckers(bool on) {
     if (on == backgroundCheckers_)
         return;

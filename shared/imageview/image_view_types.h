@@ -104,4 +104,6 @@ public:
     // Paint later / paint now.
     virtual void Invalidate() = 0;
     virtual void Repaint() = 0;
+    // The controls placed over the picture are to be hidden or shown again.
+    virtual void ObjectsShownChanged(bool shown) { (void)shown; }
 };

@@ -109,6 +109,24 @@ void TImageViewWidget::VisibleChanged(bool visible) {
     setVisible(visible);
 }
 
+void TImageViewWidget::ObjectsShownChanged(bool shown) {
+    if (!shown) {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden()) {
+                hiddenObjects_.emplace_back(child);
+                child->hide();
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& child : hiddenObjects_) {
+        if (child) {
+            child->show();
+        }
+    }
+    hiddenObjects_.clear();
+}
+
 void TImageViewWidget::Invalidate() {
     update();
 }

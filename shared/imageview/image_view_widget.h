@@ -4,11 +4,13 @@
 #include "imageview/image_view.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -35,6 +37,7 @@ public:
     void VisibleChanged(bool visible) override;
     void Invalidate() override;
     void Repaint() override;
+    void ObjectsShownChanged(bool shown) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,4 +58,6 @@ private:
     bool placing_ = false;
     bool painting_ = false;
     std::map<TCursor, QCursor> customCursors_;
+    // The child controls the view hid, shown again when the view shows its objects.
+    std::vector<QPointer<QWidget>> hiddenObjects_;
 };

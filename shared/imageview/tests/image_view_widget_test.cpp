@@ -31,6 +31,30 @@ TEST(ImageViewWidget, FollowsTheViewsLayoutAndPaintsItsScreen) {
     EXPECT_EQ(widget.View().ResampledBitmap.Width(), 800);
 }
 
+TEST(ImageViewWidget, HidingItsObjectsHidesTheControlsOverThePictureUntilShownAgain) {
+    QWidget parent;
+    parent.resize(400, 300);
+    TImageViewWidget widget(&parent);
+    QWidget text(&widget);
+    QWidget watermark(&widget);
+    QWidget closed(&widget);
+    closed.hide();
+    parent.show();
+
+    widget.View().ShowObjects(false);
+    EXPECT_FALSE(widget.View().ObjectsShown());
+    EXPECT_TRUE(text.isHidden());
+    EXPECT_TRUE(watermark.isHidden());
+    widget.View().ShowObjects(false); // unchanged: nothing more happens
+    {
+        QWidget added(&widget); // gone before the objects come back
+        widget.View().ShowObjects(true);
+    }
+    EXPECT_FALSE(text.isHidden());
+    EXPECT_FALSE(watermark.isHidden());
+    EXPECT_TRUE(closed.isHidden()) << "a control hidden before stays hidden";
+}
+
 namespace {
 
 void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {

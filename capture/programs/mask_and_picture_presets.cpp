@@ -152,8 +152,10 @@ void TMaskAndPicturePresets::LoadFromFile() {
         root = ParsePresetsText(ReadFileText(fileName_));
     } catch (const nlohmann::json::exception& e) {
         Log(nullptr, FORMAT("The presets file \"%s\" is no JSON: %s", fileName_, e.what()));
+        unreadable_ = true;
         return;
     }
+    unreadable_ = false;
     if (const TMPPresetJson* presets = PresetsArray(root)) {
         presets_ = *presets;
     }
@@ -211,6 +213,11 @@ void TMaskAndPicturePresets::SaveToFile(const std::string& fileName) {
     TMPPresetJson root;
     root["informations"] = {{"version", CurrentVersion}};
     root["presets"] = *presets_;
+    if (unreadable_ && fileName == fileName_ && IsFile(fileName_)) {
+        // The presets of a file that could not be read are not here: its text is kept aside first.
+        CreateBackupFile(fileName_);
+        unreadable_ = false;
+    }
     WriteReplacing(fileName, root.dump());
 }
 

@@ -106,6 +106,7 @@ private:
 
     std::string fileName_;
     bool loaded_ = false;
+    bool unreadable_ = false; // the file was there but is no JSON
     std::optional<TMPPresetJson> presets_;
     std::string version_;
     bool informationsValid_ = false;

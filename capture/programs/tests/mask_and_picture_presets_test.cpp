@@ -121,6 +121,26 @@ TEST_F(PresetsFileTest, AMissingOrDamagedShippedFileLeavesTheUsersCopy) {
     EXPECT_TRUE(dialogs->Texts.empty());
 }
 
+TEST_F(PresetsFileTest, SavingOverAFileThatCouldNotBeReadKeepsItAsABackup) {
+    // No shipped file renews it: the user's text stays until the toolbar saves.
+    WriteWorking("{ \"presets\": [ {\"id\": \"mine\"} ");
+    TMaskAndPicturePresets presets(working.string());
+    presets.LoadFromFile();
+    TMaskAndPicturePresetValues values;
+    values.ID = "new";
+    presets.SetPresetValues(values, "Canon", "Lumio", MaskShot, mpdBoth);
+    presets.SaveToFile(working.string());
+    EXPECT_EQ(Working()["presets"][0]["id"], "new");
+    ASSERT_EQ(Backups(), 1);
+    for (const auto& entry : fs::directory_iterator(working.parent_path())) {
+        if (entry.path().filename().string().rfind("MPPresets2", 0) == 0) {
+            EXPECT_EQ(ReadFileText(entry.path().string()), "{ \"presets\": [ {\"id\": \"mine\"} ");
+        }
+    }
+    presets.SaveToFile(working.string());
+    EXPECT_EQ(Backups(), 1) << "once";
+}
+
 } // namespace
 
 namespace {

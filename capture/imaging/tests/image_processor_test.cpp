@@ -116,9 +116,12 @@ TEST_F(ImageProcessorQueue, AtMostThreeRunAndTheOthersFollow) {
     EXPECT_EQ(processor.RunningCount, 3);
 
     gates[1].set_value();
-    ASSERT_TRUE(WaitFor([&] { return done == 1; }));
-    processor.OnTimer();
-    EXPECT_EQ(processor.GetQueueCount(), 4u);
+    // The command's work ends a moment before its thread does: the reaper takes it on a later tick.
+    ASSERT_TRUE(WaitFor([&] {
+        processor.OnTimer();
+        return processor.GetQueueCount() == 4u;
+    }));
+    EXPECT_EQ(done, 1u);
     EXPECT_EQ(processor.RunningCount, 3);
 
     for (std::size_t i = 0; i < gates.size(); ++i) {

@@ -18,6 +18,10 @@ std::string TMemTablePresetRecord::FieldValue(const std::string& field) const {
 
 void TMemTablePresetRecord::SetFieldValue(const std::string& field, const std::string& value) {
     if (Table.HasField(field)) {
+        // Renaming groups from the dialog posts the record; like a data-aware control, editing goes on.
+        if (Table.State() == mtsBrowse && !Table.IsEmpty()) {
+            Table.Edit();
+        }
         Table.SetFieldText(field, value);
     }
 }

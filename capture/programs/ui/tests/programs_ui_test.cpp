@@ -11,6 +11,7 @@
 #include "look/theme_manager.h"
 #include "programs/capture_devices.h"
 #include "programs/mask_and_photo_toolbar.h"
+#include "programs/preset_groups.h"
 #include "programs/presets_manager.h"
 #include "programs/super_focus_runner.h"
 #include "programs/super_focus_stacking.h"
@@ -283,6 +284,34 @@ TEST_F(ProgramsUi, ThePresetDialogEditsTheRecordAndMovesTheDefaultOrDropsANewPre
     };
     ShowPresetDetailsForm(*manager, PresetDetailsCreate, "my presets", dialog);
     EXPECT_EQ(saved.RecordCount(), 2);
+    FinalizeThemeManager();
+    manager.reset();
+}
+
+TEST_F(ProgramsUi, ThePresetDialogKeepsEditingAfterItsGroupsWereRenamed) {
+    TMemTable current;
+    TMemTable saved;
+    auto manager = StartPresets(current, saved);
+    saved.Append();
+    saved.SetFieldText(PresetField::ID, "{A}");
+    saved.SetFieldText(PresetField::Group, "Shoes");
+    saved.Post();
+    manager->UpdateGroupList();
+    InitThemeManager();
+
+    TPresetDetailsDialog dialog;
+    dialog.Run = [&](TPresetDetailsForm& form) {
+        // The groups window, opened from the dialog, renames the preset's group.
+        ManagePresetGroups(*manager, [](TPresetGroupsEditor& editor) {
+            editor.SetRowName(1, "Boots");
+            editor.Save();
+        });
+        EXPECT_NO_THROW(form.Record->SetFieldValue(PresetField::Name, "Winter"));
+        return mrOk;
+    };
+    ShowPresetDetailsForm(*manager, PresetDetailsEdit, std::string(), dialog);
+    EXPECT_EQ(saved.FieldText(PresetField::Name), "Winter");
+    EXPECT_EQ(saved.FieldText(PresetField::Group), "Boots");
     FinalizeThemeManager();
     manager.reset();
 }

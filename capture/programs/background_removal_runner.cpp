@@ -594,9 +594,18 @@ void TBackgroundRemovalRunner::HandlePicture(TObject* sender, std::int32_t port)
             info.ShotNumber = 1;
         }
         const std::string temp = IncludeTrailingPathDelimiter(std::filesystem::temp_directory_path().string());
-        const std::string file =
-            FORMAT("%s%d-clipora-%d.jpg", temp, static_cast<std::int64_t>(devices.TickCount()), info.ShotNumber);
-        if (const std::error_code error = WriteNewFile(file, camera.PictureStream)) {
+        // Two cameras' pictures of a cycle can arrive within one millisecond: a name taken goes to the next.
+        auto tick = static_cast<std::int64_t>(devices.TickCount());
+        std::string file;
+        std::error_code error;
+        for (int attempt = 0; attempt < 1000; ++attempt, ++tick) {
+            file = FORMAT("%s%d-clipora-%d.jpg", temp, tick, info.ShotNumber);
+            error = WriteNewFile(file, camera.PictureStream);
+            if (error != std::errc::file_exists) {
+                break;
+            }
+        }
+        if (error) {
             throw std::runtime_error(ErrorText(FORMAT("Unable to create file \"%s\"", file), error));
         }
         // The shadow shot is the last picture of a set.

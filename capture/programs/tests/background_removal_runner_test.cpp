@@ -141,14 +141,18 @@ TEST_F(RunnerTest, WithTwoCamerasTheNextShotWaitsForBothPicturesOfTheCycle) {
     TFakeCamera* second = devices->AddCamera("two");
     devices->Manager.SetCurrentCameraIndex(TCameraManager::AllCamerasIndex);
     Start(brtNew);
+    devices->Ticks = 1000;
     Shot(first);
     EXPECT_EQ(devices->Count(CEV_TAKE_PICTURE_NOAF), 0);
     EXPECT_TRUE(devices->Table->Applied.empty());
     EXPECT_EQ(model.GetBackgroundRemovalStatusFlags(), 2) << "one camera is taking";
-    Shot(second);
+    devices->Ticks = 1000; // both pictures of the cycle arrive within the same millisecond
+    Shot(second, "second");
     EXPECT_EQ(devices->Count(CEV_TAKE_PICTURE_NOAF), 2) << "the request goes to both cameras";
     EXPECT_EQ(devices->Table->Applied.size(), 1u);
     EXPECT_EQ(runner->GetBackgroundRemovalInfo(2).ShotNumber, 2);
+    EXPECT_EQ(ReadFileText(runner->GetBackgroundRemovalInfo(1).Shot1), "jpeg");
+    EXPECT_EQ(ReadFileText(runner->GetBackgroundRemovalInfo(2).Shot1), "second") << "each keeps its own file";
 }
 
 TEST_F(RunnerTest, AMixOfIdleAndReadyCamerasIsNoStatus) {

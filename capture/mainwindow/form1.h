@@ -216,6 +216,9 @@ private:
     void PlaceShotControls(bool inMaskAndPhoto);
     bool ToolMayOpen(TToolSwitcher::TTool* tool, bool right);
     void OpenPicturePreview(const std::string& path, const TBytes* stream, std::vector<std::string>* settings);
+    // Lets the shown preview go before a new one opens: closed now (it may ask about unsaved changes), or,
+    // while a question box is open and the preview may be waiting in it, left open until the user closes it.
+    void RetirePicturePreview();
     void ShowAppInfo(int page);
     void actOpenSettingsExecute();
     void CameraPictureDownloaded(TCamera& camera, const TBytes& stream, const TPictureInfo& info);

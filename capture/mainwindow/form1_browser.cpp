@@ -156,7 +156,23 @@ void TForm1::ThumbnailPreview(const std::string& path) {
     OpenPicturePreview(path, nullptr, nullptr);
 }
 
+void TForm1::RetirePicturePreview() {
+    if (!previewForm_) {
+        return;
+    }
+    TPicturePreviewForm* old = previewForm_.release();
+    if (!old->isVisible()) {
+        old->deleteLater();
+        return;
+    }
+    old->setAttribute(Qt::WA_DeleteOnClose);
+    if (QApplication::activeModalWidget() == nullptr) {
+        old->close();
+    }
+}
+
 void TForm1::OpenPicturePreview(const std::string& path, const TBytes* stream, TSettingsList* settings) {
+    RetirePicturePreview();
     previewForm_ = std::make_unique<TPicturePreviewForm>(this, devices_.Model, settings);
     TPicturePreview& logic = previewForm_->Logic();
     logic.OnPictureDeleted = [this] { browserPanel_->Browser().RefreshIncremental(); };

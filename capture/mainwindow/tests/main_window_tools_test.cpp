@@ -18,12 +18,15 @@
 #include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "programs/mask_and_photo_toolbar.h"
 #include "programs/mem_table.h"
+#include "programs/ui/picture_preview_form.h"
 #include "publish/ui/quillane_creator_form.h"
 #include "publish/ui/video_creator_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QImage>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -393,6 +396,40 @@ TEST_F(MainWindowTools, AfterASeriesThePresentationCreatorOpensOnItsFirstPicture
     ASSERT_NE(form.QuillaneCreator(), nullptr);
     EXPECT_TRUE(form.QuillaneCreator()->isVisible());
     form.QuillaneCreator()->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, ANewPreviewLetsTheOldOneGoUnlessAQuestionIsOpen) {
+    const fs::path picture = home.Path() / "shot.png";
+    QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(picture.string()));
+    TForm1 form(nullptr, answers);
+    form.ThumbnailPreview(picture.string());
+    QPointer<QWidget> first = form.PicturePreview();
+    ASSERT_TRUE(first);
+
+    // A question box is open (the preview may be waiting in it): the old preview stays until closed.
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    form.ThumbnailPreview(picture.string());
+    QPointer<QWidget> second = form.PicturePreview();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_NE(second.data(), first.data());
+    question.hide();
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first) << "freed once the user closed it";
+
+    // Without a question the old preview is closed and freed.
+    form.ThumbnailPreview(picture.string());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(second);
+    EXPECT_TRUE(form.PicturePreview());
 }
 
 } // namespace

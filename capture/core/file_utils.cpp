@@ -195,6 +195,13 @@ std::error_code MoveAcrossFileSystems(const std::string& from, const std::string
 
 } // namespace
 
+std::string WithDefaultExtension(const std::string& fileName, const std::string& extension) {
+    if (fileName.empty() || fs::path(fileName).has_extension()) {
+        return fileName;
+    }
+    return fileName + extension;
+}
+
 std::error_code RenameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {

@@ -17,6 +17,10 @@ bool IsFolder(const std::string& path);
 // The names of the regular files in Folder (no folders), sorted; empty when it cannot be read.
 std::vector<std::string> FileNamesIn(const std::string& folder);
 
+// A file name chosen in a save dialog, with Extension (".pex") added when the name has none; an empty
+// name (the dialog was cancelled) stays empty.
+std::string WithDefaultExtension(const std::string& fileName, const std::string& extension);
+
 // Renames a file or folder; fails with EEXIST when To already exists (Linux rename would replace it). A
 // file or folder is moved to another file system by a copy that is complete before the source goes.
 std::error_code RenameNoReplace(const std::string& from, const std::string& to);

@@ -1,4 +1,5 @@
 #include "core/embedded_resources.h"
+#include "core/file_utils.h"
 #include "core/image_header.h"
 #include "core/resource_bundle.h"
 #include "core/testing/temp_home.h"
@@ -142,3 +143,19 @@ TEST(TextHelpers, SmallRoutines) {
 }
 
 } // namespace
+
+TEST(SaveDialogName, TakesTheDefaultExtensionOnlyWhenItHasNone) {
+    const struct {
+        const char* chosen;
+        const char* result;
+    } cases[] = {
+        {"/home/u/Desktop/PresetExport_202612271845", "/home/u/Desktop/PresetExport_202612271845.pex"},
+        {"/home/u/Desktop/mine.pex", "/home/u/Desktop/mine.pex"},
+        {"/home/u/Desktop/mine.zip", "/home/u/Desktop/mine.zip"},
+        {"/home/u/my.folder/mine", "/home/u/my.folder/mine.pex"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithDefaultExtension(c.chosen, ".pex"), c.result) << c.chosen;
+    }
+}

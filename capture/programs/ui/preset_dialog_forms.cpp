@@ -1,5 +1,6 @@
 #include "programs/ui/preset_dialog_forms.h"
 
+#include "core/file_utils.h"
 #include "programs/presets_manager.h"
 
 #include <QCheckBox>
@@ -161,11 +162,12 @@ TPresetsImportExportForm::TPresetsImportExportForm(QWidget* owner, TPresetsManag
     Tabs->setCurrentIndex(importMode ? 1 : 0);
 
     logic_.SaveDialog = [this](const TPresetsFileDialog& dialog) {
-        return QFileDialog::getSaveFileName(this, QString::fromStdString(dialog.Title),
-                                            QString::fromStdString(dialog.InitialFolder + dialog.FileName +
-                                                                   dialog.DefaultExtension),
-                                            "Preset export file (*.pex)")
-            .toStdString();
+        const std::string chosen = QFileDialog::getSaveFileName(this, QString::fromStdString(dialog.Title),
+                                                          QString::fromStdString(dialog.InitialFolder + dialog.FileName +
+                                                                                 dialog.DefaultExtension),
+                                                          "Preset export file (*.pex)")
+                                 .toStdString();
+        return WithDefaultExtension(chosen, dialog.DefaultExtension);
     };
     logic_.OpenDialog = [this](const TPresetsFileDialog& dialog) {
         return QFileDialog::getOpenFileName(this, QString::fromStdString(dialog.Title), QString(),

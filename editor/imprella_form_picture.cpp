@@ -19,7 +19,7 @@
 #include "imageview/effect_commands.h"
 #include "imageview/image_view.h"
 #include "imageview/image_view_widget.h"
-#include "imaging/aspect_ratio.h"
+#include "imaging/ratio_text.h"
 #include "imaging/edit_commands.h"
 #include "imaging/ghost_overlay.h"
 #include "imaging/picture_compositing.h"

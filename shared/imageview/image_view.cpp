@@ -4,7 +4,7 @@
 #include "core/format.h"
 #include "imageview/image_view_math.h"
 #include "imageview/undo_redo.h"
-#include "imaging/aspect_ratio.h"
+#include "imaging/ratio_text.h"
 #include "imaging/edit_commands.h"
 #include "imaging/ghost_overlay.h"
 #include "imaging/picture_files.h"

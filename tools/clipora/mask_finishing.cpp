@@ -4,7 +4,7 @@
 #include "clipora/edge_feather.hpp"
 #include "clipora/flat_regions.hpp"
 #include "clipora/outline_smoothing.hpp"
-#include "clipora/speck_removal.hpp"
+#include "clipora/small_blob_removal.hpp"
 
 namespace clipora {
 

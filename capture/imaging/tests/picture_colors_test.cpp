@@ -1,4 +1,4 @@
-#include "imaging/aspect_ratio.h"
+#include "imaging/ratio_text.h"
 #include "imaging/picture_colors.h"
 #include "imaging/picture_tables.h"
 

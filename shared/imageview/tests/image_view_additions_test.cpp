@@ -1,6 +1,6 @@
 #include "imageview/preview_grid.h"
 #include "imageview/tests/image_view_fixture.h"
-#include "imaging/aspect_ratio.h"
+#include "imaging/ratio_text.h"
 
 #include <gtest/gtest.h>
 

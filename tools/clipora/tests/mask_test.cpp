@@ -9,7 +9,7 @@
 #include "clipora/outline_smoothing.hpp"
 #include "clipora/region_filter.hpp"
 #include "clipora/seed_point.hpp"
-#include "clipora/speck_removal.hpp"
+#include "clipora/small_blob_removal.hpp"
 
 #include <gtest/gtest.h>
 

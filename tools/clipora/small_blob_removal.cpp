@@ -1,5 +1,5 @@
 // Removing specks and filling pinholes up to an area that grows with the picture.
-#include "clipora/speck_removal.hpp"
+#include "clipora/small_blob_removal.hpp"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,4 +1,4 @@
-#include "imaging/aspect_ratio.h"
+#include "imaging/ratio_text.h"
 
 #include <clocale>
 #include <cmath>

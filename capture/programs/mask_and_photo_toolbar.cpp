@@ -23,18 +23,6 @@
 
 namespace {
 
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
 std::string WithoutCarriageReturns(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     return text;
@@ -150,9 +138,9 @@ TMaskAndPicturePresetValues TMaskAndPhotoToolbar::GetPresetValues(const std::str
     if (!preset) {
         return values;
     }
-    values.Camera.ISO = Trim(TMaskAndPicturePresets::GetPresetValue(*preset, shot, "camera", "iso", ""));
-    values.Camera.Aperture = Trim(TMaskAndPicturePresets::GetPresetValue(*preset, shot, "camera", "aperture", ""));
-    values.Camera.Speed = Trim(TMaskAndPicturePresets::GetPresetValue(*preset, shot, "camera", "speed", ""));
+    values.Camera.ISO = TrimText(TMaskAndPicturePresets::GetPresetValue(*preset, shot, "camera", "iso", ""));
+    values.Camera.Aperture = TrimText(TMaskAndPicturePresets::GetPresetValue(*preset, shot, "camera", "aperture", ""));
+    values.Camera.Speed = TrimText(TMaskAndPicturePresets::GetPresetValue(*preset, shot, "camera", "speed", ""));
     values.Platform.Lights = TMaskAndPicturePresets::GetPresetValue(*preset, shot, "platform", "lights", defaultLights);
     values.Name = TMaskAndPicturePresets::GetPresetValue(*preset, shot, "", "name", "");
     values.Type = TMaskAndPicturePresets::GetPresetValue(*preset, shot, "", "type", "");
@@ -168,7 +156,7 @@ TMaskAndPicturePresetValues TMaskAndPhotoToolbar::GetPresetValues(const std::str
 
 TMaskAndPicturePresetValues TMaskAndPhotoToolbar::CollectPresetValues(std::int32_t shot) {
     TMaskAndPicturePresetValues values = current_;
-    if (Trim(values.ID).empty()) {
+    if (TrimText(values.ID).empty()) {
         values.ID = NewGUIDString();
     }
     values.Name = PresetName;
@@ -375,7 +363,7 @@ void TMaskAndPhotoToolbar::SaveClick() {
     if (!DeviceCheck()) {
         return;
     }
-    const bool hadNoID = Trim(current_.ID).empty();
+    const bool hadNoID = TrimText(current_.ID).empty();
     StorePresetValues(true);
     AppMessageBox("Saved successfully !", "", MB_ICONINFORMATION, true);
     ApplyPreset();
@@ -546,7 +534,7 @@ void TMaskAndPhotoToolbar::TileClick(int index) {
     if (!DeviceCheck()) {
         return;
     }
-    if (!Trim(current_.ID).empty() && IsPresetModified()) {
+    if (!TrimText(current_.ID).empty() && IsPresetModified()) {
         const std::string camera = ShownCameraName();
         const std::string turntable = ShownTurntableName();
         bool anyEntry = false;

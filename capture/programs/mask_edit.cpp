@@ -19,7 +19,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -32,13 +31,6 @@ namespace {
 
 const char* const SkippedKeys[] = {"-i0", "-i1", "-i2",  "-p_id", "-opa", "-den",
                                    "-sm", "-o",  "-m_o", "-tr",   "-ee"};
-
-std::string Lower(std::string text) {
-    for (char& ch : text) {
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return text;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -71,7 +63,7 @@ std::int32_t IntegerOr(const std::string& text, std::int32_t fallback) {
 // The folder's first parameter file; empty when it has none.
 std::string FirstParFile(const std::string& folder) {
     for (const std::string& name : FileNamesIn(folder)) {
-        if (Lower(fs::path(name).extension().string()) == ".par") {
+        if (LowerCase(fs::path(name).extension().string()) == ".par") {
             return IncludeTrailingPathDelimiter(folder) + name;
         }
     }
@@ -273,7 +265,7 @@ std::string TMaskEdit::BuildExtraParams(bool usePreview, std::vector<std::string
 
 void TMaskEdit::UpdateProductControls() {
     OpacityEnabled = ProductId != brpDefault && ProductId != brpExtraEdges;
-    if (Lower(fs::path(fileName_).extension().string()) == ".jpg") {
+    if (LowerCase(fs::path(fileName_).extension().string()) == ".jpg") {
         TransparentEnabled = false;
     }
 }
@@ -435,7 +427,7 @@ void TMaskEdit::ApplyToDirectory(const std::string& folder) {
     std::vector<std::string> pictures;
     std::string names;
     for (const std::string& name : FileNamesIn(directory)) {
-        const std::string extension = Lower(fs::path(name).extension().string());
+        const std::string extension = LowerCase(fs::path(name).extension().string());
         const std::string path = IncludeTrailingPathDelimiter(directory) + name;
         if ((extension == ".jpg" || extension == ".png") && IsFolder(WorkFolderOf(path))) {
             pictures.push_back(path);

@@ -22,18 +22,6 @@ namespace {
 constexpr const char* GroupWords[] = {"-p", "-p1", "-p2", "-p3"};
 constexpr const char* OutputWords[] = {"-o", "-o1", "-o2", "-o3"};
 
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
 void OnGuiThread(std::function<void()> call, Qt::ConnectionType type) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
@@ -176,7 +164,7 @@ void TOstrivane::Execute() {
                 break;
             }
             output.Append(buffer, static_cast<std::size_t>(read));
-            const std::string line = Trim(output.LastLine());
+            const std::string line = TrimText(output.LastLine());
             Progress = ProgressOfLine(line, Progress);
             ErrorText = GetToolErrorMessage(line);
             if (!ErrorText.empty()) {
@@ -193,7 +181,7 @@ void TOstrivane::Execute() {
         const int exitCode = stopped ? 128 : process_.ExitCode();
         LogNoThrow(this, FORMAT("Process exit code %d, output:", exitCode) + "\r\n" + output.Text());
         if (exitCode != 0 && exitCode != 128) {
-            const std::string detail = ErrorText.empty() ? Trim(output.LastLine()) : ErrorText;
+            const std::string detail = ErrorText.empty() ? TrimText(output.LastLine()) : ErrorText;
             throw std::runtime_error(FORMAT(ToolExitCodeErrorText, "\r\n\r\n" + detail));
         }
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/logger.h"
 #include "core/picture_files.h"
+#include "core/text_helpers.h"
 #include "core/ui_model.h"
 #include "imaging/filtrano_launch.h"
 #include "imaging/jpeg_codec.h"
@@ -16,7 +17,6 @@
 #include "programs/capture_devices.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -26,13 +26,6 @@ namespace {
 
 int RoundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
-}
-
-std::string Lower(std::string text) {
-    for (char& ch : text) {
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return text;
 }
 
 } // namespace
@@ -148,7 +141,7 @@ bool TPicturePreview::ChangeName() {
     }
     const std::string target =
         IncludeTrailingPathDelimiter(fs::path(fileName_).parent_path().string()) + EditedName + Extension;
-    if (Lower(target) == Lower(fileName_)) {
+    if (LowerCase(target) == LowerCase(fileName_)) {
         return false;
     }
     if (PathExists(target)) {

@@ -1,6 +1,7 @@
 #include "programs/preset_buttons.h"
 
 #include "core/resource_strings.h"
+#include "core/text_helpers.h"
 #include "programs/presets_manager.h"
 
 #include <algorithm>
@@ -10,18 +11,6 @@
 namespace {
 
 constexpr TResourceString rsGroup{"presetbuttons.rsgroup", "Group"};
-
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
 
 std::size_t Utf8Length(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(
@@ -93,7 +82,7 @@ void TPresetButtonList::Remove(const std::string& id) {
 
 std::string TPresetButtonList::ButtonHint(const std::string& name, const std::string& description,
                                           const std::string& shownGroup) {
-    if (Trim(description).empty()) {
+    if (TrimText(description).empty()) {
         return name;
     }
     return name + " (" + rsGroup.Text() + ": " + shownGroup + ")\n" + std::string(Utf8Length(name), '-') +

@@ -6,32 +6,8 @@
 #include "programs/capture_devices.h"
 #include "programs/presets_manager.h"
 
-#include <cctype>
 #include <charconv>
 #include <stdexcept>
-
-namespace {
-
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
-std::string Lower(std::string text) {
-    for (char& ch : text) {
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return text;
-}
-
-} // namespace
 
 void ShowPresetDetailsForm(TPresetsManager& manager, int mode, const std::string& group,
                            IPresetDetailsDialog& dialog) {
@@ -46,7 +22,7 @@ void ShowPresetDetailsForm(TPresetsManager& manager, int mode, const std::string
     } else {
         presets->Edit();
     }
-    if (Trim(presets->FieldText(PresetField::ID)).empty()) {
+    if (TrimText(presets->FieldText(PresetField::ID)).empty()) {
         presets->SetFieldText(PresetField::ID, NewGUIDString());
     }
     TCaptureDevices& devices = CaptureDevices();
@@ -82,7 +58,7 @@ void ShowPresetDetailsForm(TPresetsManager& manager, int mode, const std::string
 }
 
 bool SettingToBool(const std::string& text) {
-    const std::string lower = Lower(Trim(text));
+    const std::string lower = LowerCase(TrimText(text));
     if (lower == "true") {
         return true;
     }

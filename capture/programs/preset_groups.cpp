@@ -1,24 +1,13 @@
 #include "programs/preset_groups.h"
 
 #include "core/message_box.h"
+#include "core/text_helpers.h"
 #include "programs/presets_manager.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
 
 bool Contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
@@ -82,7 +71,7 @@ bool TPresetGroupsEditor::SetRowName(int recNo, const std::string& name) {
     table_.SetRecNo(recNo);
     table_.Edit();
     table_.SetFieldText(NameField, name);
-    if (Trim(table_.FieldText(NameField)).empty()) {
+    if (TrimText(table_.FieldText(NameField)).empty()) {
         const int answer = AppMessageBox(
             "You have left empty field with new Preset Group Name. Do you want to delete that Group?", "",
             MB_YESNO | MB_ICONQUESTION, true);
@@ -167,7 +156,7 @@ void ManagePresetGroups(TPresetsManager& manager, const std::function<void(TPres
         }
     }
     for (const std::string& group : editor.NewGroupNames()) {
-        if (!Trim(group).empty()) {
+        if (!TrimText(group).empty()) {
             list.push_back(group);
         }
     }

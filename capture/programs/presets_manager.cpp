@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 
 namespace {
@@ -27,27 +26,8 @@ std::string Bracketed(const TResourceString& text) {
     return "[" + text.Text() + "]";
 }
 
-std::string Trim(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
-        ++first;
-    }
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
-std::string Lower(std::string text) {
-    for (char& ch : text) {
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return text;
-}
-
 bool SameText(const std::string& a, const std::string& b) {
-    return Lower(a) == Lower(b);
+    return LowerCase(a) == LowerCase(b);
 }
 
 bool ContainsText(const std::vector<std::string>& list, const std::string& text) {
@@ -402,7 +382,7 @@ void TPresetsManager::RenameGroup(const std::string& oldName, const std::string&
 }
 
 std::string TPresetsManager::GroupNameToDisplayName(const std::string& group) {
-    const std::string trimmed = Trim(group);
+    const std::string trimmed = TrimText(group);
     if (trimmed == PresetGroup::Default) {
         return Bracketed(rsDefault);
     }

@@ -9,6 +9,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/text_helpers.h"
 #include "core/tool_run.h"
 #include "core/ui_model.h"
 #include "core/uievents.h"
@@ -21,7 +22,6 @@
 #include "programs/super_focus_runner.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 
@@ -37,13 +37,6 @@ constexpr const char* StackingErrorText = "Error while prcessing images with Sup
 // Abandons the step after a tool error, which the user has seen already.
 struct TStackingAborted {};
 
-std::string Lower(std::string text) {
-    for (char& ch : text) {
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
-    return text;
-}
-
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -52,7 +45,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 std::vector<std::string> PictureNames(const std::string& folder) {
     std::vector<std::string> names;
     for (const std::string& name : FileNamesIn(folder)) {
-        const std::string lower = Lower(name);
+        const std::string lower = LowerCase(name);
         if (EndsWith(lower, ".jpg") || EndsWith(lower, ".png")) {
             names.push_back(name);
         }
@@ -130,7 +123,7 @@ void TSuperFocusStacking::StackWithoutBackgroundRemoval(const std::string& folde
             }
         }
     }
-    const bool png = !names.empty() && EndsWith(Lower(names.back()), ".png");
+    const bool png = !names.empty() && EndsWith(LowerCase(names.back()), ".png");
     TOstrivaneProperties properties = model_.OstrivaneProperties;
     properties.InputFolder = folder;
     properties.Inputs = {names};
@@ -364,8 +357,8 @@ void TSuperFocusStacking::StackingFinished(TOstrivane& thread) {
             const std::string base = IncludeTrailingPathDelimiter(folder);
             int count = 0;
             for (const std::string& name : FileNamesIn(folder)) {
-                const std::string lower = Lower(name);
-                count += lower.rfind(Lower(OutputName), 0) == 0 && EndsWith(lower, ".jpg");
+                const std::string lower = LowerCase(name);
+                count += lower.rfind(LowerCase(OutputName), 0) == 0 && EndsWith(lower, ".jpg");
             }
             const std::string output = base + OutputName + ".jpg";
             if (IsFile(output)) {

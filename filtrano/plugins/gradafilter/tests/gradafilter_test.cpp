@@ -1,6 +1,7 @@
 // The colour levels: the table and its application in the selection, the histograms, the automatic
 // levels, and the built plug-in.
 #include "gradafilter/color_levels_model.h"
+#include "host_model_stub.h"
 #include "interface/project_data.h"
 #include "plugin_loading.h"
 
@@ -12,19 +13,6 @@
 #include <QtQml>
 
 namespace {
-
-// The host model's part the panel uses.
-class HostModelStub : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(double pixelRatio MEMBER pixelRatio CONSTANT)
-    Q_PROPERTY(bool dirty MEMBER dirty NOTIFY dirtyChanged)
-public:
-    double pixelRatio = 1.0;
-    bool dirty = false;
-signals:
-    void dirtyChanged();
-    void changesReverted();
-};
 
 struct Levels {
     cv::Mat source, target, selection;
@@ -149,5 +137,3 @@ TEST(GradafilterPlugin, AppliesOnlyOnceActivated) {
     EXPECT_EQ(applied.at(1), (QList<QVariant>{false, false}));
     EXPECT_EQ(cv::norm(filtered, original, cv::NORM_INF), 0);
 }
-
-#include "gradafilter_test.moc"

@@ -1,4 +1,5 @@
 // The built beautify plug-in: metadata, identity, the panel's level and the filter runs on a picture.
+#include "host_model_stub.h"
 #include "interface/filter_host_libraries.h"
 #include "interface/project_data.h"
 #include "plugin_loading.h"
@@ -8,23 +9,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
-
-namespace {
-
-// The host model's part the panel uses.
-class HostModelStub : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(double pixelRatio MEMBER pixelRatio CONSTANT)
-    Q_PROPERTY(bool dirty MEMBER dirty NOTIFY dirtyChanged)
-public:
-    double pixelRatio = 1.0;
-    bool dirty = false;
-signals:
-    void dirtyChanged();
-    void changesReverted();
-};
-
-} // namespace
 
 TEST(LustrafilterPlugin, BeautifiesTheSelectionFromTheOriginal) {
     LoadedPlugin loaded("lustrafilter");
@@ -79,5 +63,3 @@ TEST(LustrafilterPlugin, BeautifiesTheSelectionFromTheOriginal) {
     QMetaObject::invokeMethod(loaded.root, "onLevelChanged", Q_ARG(int, -1));
     EXPECT_EQ(cv::norm(filtered, original, cv::NORM_INF), 0) << "-1 restores the whole picture";
 }
-
-#include "lustrafilter_test.moc"

@@ -1,4 +1,5 @@
 // Both built hue and saturation plug-ins: metadata, identity, their panels, and Apply and Reset on a picture.
+#include "host_model_stub.h"
 #include "interface/filter_host_libraries.h"
 #include "interface/project_data.h"
 #include "plugin_loading.h"
@@ -11,22 +12,6 @@
 #include <QtQml>
 
 namespace {
-
-// The host model's part the panels use.
-class HostModelStub : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(double pixelRatio MEMBER pixelRatio CONSTANT)
-    Q_PROPERTY(bool dirty MEMBER dirty NOTIFY dirtyChanged)
-    Q_PROPERTY(QList<int> colorPickerRange MEMBER colorPickerRange NOTIFY colorPickerRangeChanged)
-public:
-    double pixelRatio = 1.0;
-    bool dirty = false;
-    QList<int> colorPickerRange;
-signals:
-    void dirtyChanged();
-    void colorPickerRangeChanged();
-    void changesReverted();
-};
 
 struct Case {
     const char* library;
@@ -106,5 +91,3 @@ TEST(HueSatPlugins, ApplyTurnsTheSelectionAndResetRestoresIt) {
         plugin.panelItem = nullptr;
     }
 }
-
-#include "hue_sat_plugins_test.moc"

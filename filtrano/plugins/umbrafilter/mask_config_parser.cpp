@@ -21,6 +21,15 @@ QString flagText(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// A decimal number goes to apply; any other text leaves the value as it is.
+template <typename Apply> void readNumber(const QString& text, Apply apply) {
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (ok) {
+        apply(number);
+    }
+}
+
 // A text value is written only when it is not empty.
 QString textLine(const QString& value) {
     return value.isEmpty() ? QString() : value;
@@ -44,25 +53,13 @@ MaskConfigParser::MaskConfigParser(ShadowProperties* shadow, ProjectData* projec
     };
     const auto intOption = [this, p](const QString& name, const QString& description, IntGetter get, IntSetter set) {
         addOption({name}, description, description,
-                  [p, set](const QString& v) {
-                      bool ok = false;
-                      const int number = v.toInt(&ok, 10);
-                      if (ok) {
-                          (p->*set)(number);
-                      }
-                  },
+                  [p, set](const QString& v) { readNumber(v, [p, set](int number) { (p->*set)(number); }); },
                   [p, get] { return QString::number((p->*get)()); });
     };
     const auto shadowOption = [this, s](const QString& name, const QString& description, const QString& valueName,
                                         ShadowGetter get, ShadowSetter set) {
         addOption({name}, description, valueName,
-                  [s, set](const QString& v) {
-                      bool ok = false;
-                      const int number = v.toInt(&ok, 10);
-                      if (ok) {
-                          (s->*set)(number);
-                      }
-                  },
+                  [s, set](const QString& v) { readNumber(v, [s, set](int number) { (s->*set)(number); }); },
                   [s, get] { return QString::number((s->*get)()); });
     };
 
@@ -101,11 +98,7 @@ MaskConfigParser::MaskConfigParser(ShadowProperties* shadow, ProjectData* projec
               [p] { return textLine(p->shadowMaskFile()); });
     addOption({"p_id"}, "product", "product",
               [p](const QString& v) {
-                  bool ok = false;
-                  const int number = v.toInt(&ok, 10);
-                  if (ok) {
-                      p->setProductType(static_cast<Product::Type>(number));
-                  }
+                  readNumber(v, [p](int number) { p->setProductType(static_cast<Product::Type>(number)); });
               },
               [p] { return QString::number(static_cast<int>(p->productType())); });
     intOption("den", "density", &ProjectData::density, &ProjectData::setDensity);

@@ -119,9 +119,8 @@ void FilterHostModel::onFilterCalled() {
 void FilterHostModel::onFilterApplied(bool changed, bool maskChanged) {
     Q_UNUSED(maskChanged)
     QGuiApplication::restoreOverrideCursor();
-    if (!edited_ && changed) {
-        edited_ = true;
-        emit editedChanged();
+    if (changed) {
+        setEdited(true);
     }
     callWindow("updateImage");
 }
@@ -170,10 +169,7 @@ void FilterHostModel::restoreFileOriginalImage() {
     }
     callWindow("updateImage");
     callWindow("updateOriginalImage");
-    if (edited_) {
-        edited_ = false;
-        emit editedChanged();
-    }
+    setEdited(false);
     emit editedChanged();
     emit changesReverted();
 }

@@ -189,14 +189,12 @@ void TRemoveBackgroundToolBarForm::UpdateObjectDetectionPoint(const TObjectDetec
         return;
     }
     TObjectDetectionPoint& selected = points_[std::size_t(index)];
-    if (!toleranceAndTypeOnly) {
-        selected.X = point.X;
-        selected.Y = point.Y;
-        selected.ImageSize = point.ImageSize;
-        selected.ImagePoint = point.ImagePoint;
+    if (toleranceAndTypeOnly) {
+        selected.Tolerance = point.Tolerance;
+        selected.RGBChannel = point.RGBChannel;
+    } else {
+        selected = point;
     }
-    selected.Tolerance = point.Tolerance;
-    selected.RGBChannel = point.RGBChannel;
     lbObjectDetectionPointsList->item(index)->setText(PointText(selected));
     Log(this, FORMAT("Update object detection point - index:%d, x:%d, y:%d, t:%d", index, selected.X,
                      selected.Y, selected.Tolerance));

@@ -75,6 +75,19 @@ std::string WithTrailingSeparator(std::string path) {
     return path;
 }
 
+// Calls Copy(stored, creator) for each presentation value the settings file keeps for the creator.
+template <typename Copy>
+void PairPresentationSettings(TPresentationSettings& stored, TQuillaneStoredSettings& creator, Copy copy) {
+    copy(stored.CheckBox1360, creator.MediumChecked);
+    copy(stored.CheckBoxOrig, creator.LargeChecked);
+    copy(stored.DirectoryName, creator.DirectoryName);
+    copy(stored.Width, creator.DefaultWidth);
+    copy(stored.SingleTurnTime, creator.TurnTime);
+    copy(stored.AutoLoad, creator.AutoLoad);
+    copy(stored.AutoSpin, creator.AutoSpin);
+    copy(stored.BounceX, creator.Bounce);
+}
+
 // The user's choice after a series: IDYES the picture editor, IDNO the presentation creator.
 int AskPresentationChoice(QWidget* owner) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(KavendaApplicationTitle),
@@ -204,17 +217,9 @@ void TForm1::OpenQuillaneCreator(const std::string& path) {
     if (devices_.Model.PictureExplorerPath().empty()) {
         return;
     }
-    const TPresentationSettings& stored = settingsState_.Presentation;
     quillaneSettings_ = std::make_unique<TQuillaneStoredSettings>();
-    TQuillaneStoredSettings& q = *quillaneSettings_;
-    q.MediumChecked = stored.CheckBox1360;
-    q.LargeChecked = stored.CheckBoxOrig;
-    q.DirectoryName = stored.DirectoryName;
-    q.DefaultWidth = stored.Width;
-    q.TurnTime = stored.SingleTurnTime;
-    q.AutoLoad = stored.AutoLoad;
-    q.AutoSpin = stored.AutoSpin;
-    q.Bounce = stored.BounceX;
+    PairPresentationSettings(settingsState_.Presentation, *quillaneSettings_,
+                             [](const auto& stored, auto& creator) { creator = stored; });
     quillaneForm_ = std::make_unique<TQuillaneCreatorForm>(this, path, MakePleaseWaitFactory(this));
     quillaneForm_->StoredSettings = quillaneSettings_.get();
     quillaneForm_->RefreshPictureBrowser = [this] { browserPanel_->Browser().RefreshIncremental(); };
@@ -222,16 +227,8 @@ void TForm1::OpenQuillaneCreator(const std::string& path) {
         if (!quillaneSettings_) {
             return;
         }
-        TPresentationSettings& kept = settingsState_.Presentation;
-        const TQuillaneStoredSettings& s = *quillaneSettings_;
-        kept.CheckBox1360 = s.MediumChecked;
-        kept.CheckBoxOrig = s.LargeChecked;
-        kept.DirectoryName = s.DirectoryName;
-        kept.Width = s.DefaultWidth;
-        kept.SingleTurnTime = s.TurnTime;
-        kept.AutoLoad = s.AutoLoad;
-        kept.AutoSpin = s.AutoSpin;
-        kept.BounceX = s.Bounce;
+        PairPresentationSettings(settingsState_.Presentation, *quillaneSettings_,
+                                 [](auto& stored, const auto& creator) { stored = creator; });
     });
     quillaneForm_->show();
 }

@@ -398,6 +398,41 @@ TEST_F(MainWindowTools, AfterASeriesThePresentationCreatorOpensOnItsFirstPicture
     form.QuillaneCreator()->close();
 }
 
+TEST_F(MainWindowTools, ThePresentationCreatorEditsTheStoredPresentationValues) {
+    TForm1 form(nullptr, answers);
+    const fs::path serie = home.Path() / "Pictures" / "Serie_001_1V2H";
+    fs::create_directories(serie);
+    QImage(20, 10, QImage::Format_ARGB32).save(QString::fromStdString((serie / "a.png").string()), "PNG");
+    UIModel()->SetPictureExplorerPath(serie.string());
+    TPresentationSettings& stored = form.SettingsState().Presentation;
+    stored = TPresentationSettings{true, false, "Shop", 640, "9", "load", "spin", "bounce"};
+    form.OpenQuillaneCreator((serie / "a.png").string());
+    ASSERT_NE(form.QuillaneCreator(), nullptr);
+    TQuillaneStoredSettings& creator = *form.QuillaneCreator()->StoredSettings;
+    EXPECT_TRUE(creator.MediumChecked);
+    EXPECT_FALSE(creator.LargeChecked);
+    EXPECT_EQ(creator.DirectoryName, "Shop");
+    EXPECT_EQ(creator.DefaultWidth, 640);
+    EXPECT_EQ(creator.TurnTime, "9");
+    EXPECT_EQ(creator.AutoLoad, "load");
+    EXPECT_EQ(creator.AutoSpin, "spin");
+    EXPECT_EQ(creator.Bounce, "bounce");
+
+    form.QuillaneCreator()->close();
+    EXPECT_EQ(stored.DirectoryName, creator.DirectoryName) << "closing keeps what the creator wrote back";
+    // What a creator writes back on finishing is kept, each value in its own place.
+    creator = TQuillaneStoredSettings{false, true, "Store", 800, "spin2", "load2", "bounce2", "12", ""};
+    emit form.QuillaneCreator()->finished(QDialog::Accepted);
+    EXPECT_FALSE(stored.CheckBox1360);
+    EXPECT_TRUE(stored.CheckBoxOrig);
+    EXPECT_EQ(stored.DirectoryName, "Store");
+    EXPECT_EQ(stored.Width, 800);
+    EXPECT_EQ(stored.SingleTurnTime, "12");
+    EXPECT_EQ(stored.AutoLoad, "load2");
+    EXPECT_EQ(stored.AutoSpin, "spin2");
+    EXPECT_EQ(stored.BounceX, "bounce2");
+}
+
 } // namespace
 
 namespace {

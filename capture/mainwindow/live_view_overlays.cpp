@@ -39,6 +39,16 @@ int RoundInt(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+// The camera's zoom rectangle in the live view's pixels.
+TRect ZoomRectOnView(const TUIModel& model) {
+    double scaleX = 1;
+    double scaleY = 1;
+    model.GetLiveViewScale(scaleX, scaleY);
+    const TRect& zoom = model.ZoomRect();
+    return TRect{RoundInt(zoom.Left / scaleX), RoundInt(zoom.Top / scaleY), RoundInt(zoom.Right / scaleX),
+                 RoundInt(zoom.Bottom / scaleY)};
+}
+
 // Solid black first, then dotted in Color.
 void StrokeTwice(QPainter& painter, const QColor& color, const std::function<void()>& draw,
                  Qt::PenStyle style = Qt::DotLine) {
@@ -255,9 +265,7 @@ void TLiveViewOverlays::UIModelZoomDragEnd() {
     double scaleX = 1;
     double scaleY = 1;
     model.GetLiveViewScale(scaleX, scaleY);
-    const TRect& zoom = model.ZoomRect();
-    const TRect viewRect{RoundInt(zoom.Left / scaleX), RoundInt(zoom.Top / scaleY), RoundInt(zoom.Right / scaleX),
-                         RoundInt(zoom.Bottom / scaleY)};
+    const TRect viewRect = ZoomRectOnView(model);
     const TPoint travel{MousePosition.x - model.MouseDownPoint().x, MousePosition.y - model.MouseDownPoint().y};
     const TPoint centre{viewWidget_->width() / 2, viewWidget_->height() / 2};
     devices_.Cameras.SendEvent(std::make_unique<TCameraZoomMoveToEvent>(
@@ -295,12 +303,7 @@ void TLiveViewOverlays::DrawCentreFrame(QPainter& painter, const QRect& picture)
 
 void TLiveViewOverlays::DrawZoomArea(QPainter& painter, const QRect& picture) {
     TUIModel& model = devices_.Model;
-    double scaleX = 1;
-    double scaleY = 1;
-    model.GetLiveViewScale(scaleX, scaleY);
-    const TRect& zoom = model.ZoomRect();
-    const TRect r{RoundInt(zoom.Left / scaleX), RoundInt(zoom.Top / scaleY), RoundInt(zoom.Right / scaleX),
-                  RoundInt(zoom.Bottom / scaleY)};
+    const TRect r = ZoomRectOnView(model);
     const TPoint centre{picture.width() / 2, picture.height() / 2};
     const double angle = view_.RotationAngle();
     auto polygon = [&](TPoint offset) {

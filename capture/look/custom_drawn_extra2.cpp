@@ -168,24 +168,6 @@ void TCDDrawerExtra2::DrawEditFrame(QPainter& canvas, TPoint position, TSize siz
     canvas.drawImage(position.x, position.y, picture);
 }
 
-void TCDDrawerExtra2::DrawCaret(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
-                                const TCDEditStateEx& stateEx) {
-    if (!stateEx.CaretIsVisible) {
-        return;
-    }
-    const QFontMetrics metrics(stateEx.Font);
-    const QString line = VisibleLineText(stateEx, stateEx.CaretPos.y);
-    const int first = std::max(0, stateEx.VisibleTextStart.x - 1);
-    const QString before = line.mid(first, std::max(0, stateEx.CaretPos.x - first));
-    const int x = position.x + metrics.horizontalAdvance(before) + GetMeasures(TCDEDIT_LEFT_TEXT_SPACING) +
-                  stateEx.LeftTextMargin;
-    const int lineHeight = EditLineHeight(stateEx, size.cy);
-    const int y = position.y + GetMeasures(TCDEDIT_TOP_TEXT_SPACING) +
-                  lineHeight * (stateEx.CaretPos.y - stateEx.VisibleTextStart.y);
-    canvas.setPen(QPen(Q(stateEx.FontColor), 1, Qt::SolidLine));
-    canvas.drawLine(x, y, x, y + GetMeasuresEx(canvas, TCDEDIT_CARET_HEIGHT, state, stateEx));
-}
-
 void TCDDrawerExtra2::DrawCheckBox(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
                                    const TCDControlStateEx& stateEx) {
     canvas.fillRect(position.x, position.y, size.cx, size.cy, Q(stateEx.ParentRGBColor));

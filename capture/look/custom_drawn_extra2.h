@@ -13,8 +13,6 @@ public:
                             const TCDEditStateEx& stateEx) override;
     void DrawEditFrame(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
                        const TCDEditStateEx& stateEx) override;
-    void DrawCaret(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
-                   const TCDEditStateEx& stateEx) override;
     void DrawCheckBox(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
                       const TCDControlStateEx& stateEx) override;
     void DrawRadioButtonCircle(QPainter& canvas, TPoint position, TSize size, TCDControlState state,

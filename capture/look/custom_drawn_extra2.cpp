@@ -45,6 +45,22 @@ QLinearGradient EditGradient(int height, TColor top, TColor bottom) {
     return gradient;
 }
 
+// The edit box's rounded rectangle, its corners read from Params, drawn antialiased in Pen and Brush.
+void DrawEditShape(QPainter& canvas, TPoint position, TSize size, const TNameValueList& params,
+                   const QPen& pen, const QBrush& brush) {
+    const int roundX = std::max(1, params.IntValue("editbox.frame.roundx", 7));
+    const int roundY = std::max(1, params.IntValue("editbox.frame.roundy", 7));
+    QImage picture = TransparentPicture(size.cx, size.cy);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(pen);
+        p.setBrush(brush);
+        p.drawRoundedRect(QRectF(0.5, 0.5, size.cx - 1, size.cy - 1), roundX, roundY);
+    }
+    canvas.drawImage(position.x, position.y, picture);
+}
+
 // The ring pixels of the radio-button circle, and the inner ring shown when it is on.
 struct TPixelRun {
     int x0, x1, y0, y1;
@@ -73,6 +89,17 @@ void SetPixels(QPainter& canvas, TPoint position, const TPixelRun* runs, std::si
 int CaptionTop(const QFont& font, int square) {
     const int textHeight = QFontMetrics(font).height();
     return textHeight < square ? std::max(0, (square - textHeight) / 2 - 1) : 0;
+}
+
+// The caption right of a check-box square or radio-button circle Indicator pixels high.
+void DrawCaption(QPainter& canvas, TPoint position, int indicator, const TCDControlStateEx& stateEx) {
+    canvas.setFont(stateEx.Font);
+    canvas.setPen(Q(stateEx.FontColor));
+    canvas.setBrush(Qt::NoBrush);
+    const QFontMetrics metrics(stateEx.Font);
+    canvas.drawText(QPoint(position.x + indicator + 5,
+                           position.y + CaptionTop(stateEx.Font, indicator) + metrics.ascent()),
+                    QString::fromStdString(stateEx.ExtraParams.Value("text")));
 }
 
 } // namespace
@@ -138,34 +165,16 @@ void TCDDrawerExtra2::DrawEditBackground(QPainter& canvas, TPoint position, TSiz
                                          TCDControlState /*state*/, const TCDEditStateEx& stateEx) {
     canvas.fillRect(position.x, position.y, size.cx, size.cy, Q(stateEx.ParentRGBColor));
     const TNameValueList& params = stateEx.ExtraParams;
-    const int roundX = std::max(1, params.IntValue("editbox.frame.roundx", 7));
-    const int roundY = std::max(1, params.IntValue("editbox.frame.roundy", 7));
-    QImage picture = TransparentPicture(size.cx, size.cy);
-    {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(EditGradient(size.cy, ParamColor(params, "editbox.gradient1", 0xF1F1F1),
-                                ParamColor(params, "editbox.gradient2", 0xC4C0C0)));
-        p.drawRoundedRect(QRectF(0.5, 0.5, size.cx - 1, size.cy - 1), roundX, roundY);
-    }
-    canvas.drawImage(position.x, position.y, picture);
+    DrawEditShape(canvas, position, size, params, Qt::NoPen,
+                  EditGradient(size.cy, ParamColor(params, "editbox.gradient1", 0xF1F1F1),
+                               ParamColor(params, "editbox.gradient2", 0xC4C0C0)));
 }
 
 void TCDDrawerExtra2::DrawEditFrame(QPainter& canvas, TPoint position, TSize size, TCDControlState /*state*/,
                                     const TCDEditStateEx& stateEx) {
     const TNameValueList& params = stateEx.ExtraParams;
-    const int roundX = std::max(1, params.IntValue("editbox.frame.roundx", 7));
-    const int roundY = std::max(1, params.IntValue("editbox.frame.roundy", 7));
-    QImage picture = TransparentPicture(size.cx, size.cy);
-    {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Q(ParamColor(params, "editbox.frame.color", stateEx.FontColor)), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(0.5, 0.5, size.cx - 1, size.cy - 1), roundX, roundY);
-    }
-    canvas.drawImage(position.x, position.y, picture);
+    DrawEditShape(canvas, position, size, params,
+                  QPen(Q(ParamColor(params, "editbox.frame.color", stateEx.FontColor)), 1), Qt::NoBrush);
 }
 
 void TCDDrawerExtra2::DrawCheckBox(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
@@ -183,13 +192,7 @@ void TCDDrawerExtra2::DrawCheckBox(QPainter& canvas, TPoint position, TSize size
     if (state & csfHasFocus) {
         DrawFocusMark(canvas, QRect(position.x + square + 4, position.y, size.cx - square - 4, size.cy));
     }
-    canvas.setFont(stateEx.Font);
-    canvas.setPen(Q(stateEx.FontColor));
-    canvas.setBrush(Qt::NoBrush);
-    const QFontMetrics metrics(stateEx.Font);
-    canvas.drawText(
-        QPoint(position.x + square + 5, position.y + CaptionTop(stateEx.Font, square) + metrics.ascent()),
-        QString::fromStdString(stateEx.ExtraParams.Value("text")));
+    DrawCaption(canvas, position, square, stateEx);
 }
 
 void TCDDrawerExtra2::DrawRadioButtonCircle(QPainter& canvas, TPoint position, TSize /*size*/,
@@ -223,13 +226,7 @@ void TCDDrawerExtra2::DrawRadioButton(QPainter& canvas, TPoint position, TSize s
     if (state & csfHasFocus) {
         DrawFocusMark(canvas, QRect(position.x + circle + 3, position.y, size.cx - circle - 3, size.cy));
     }
-    canvas.setFont(stateEx.Font);
-    canvas.setPen(Q(stateEx.FontColor));
-    canvas.setBrush(Qt::NoBrush);
-    const QFontMetrics metrics(stateEx.Font);
-    canvas.drawText(
-        QPoint(position.x + circle + 5, position.y + CaptionTop(stateEx.Font, circle) + metrics.ascent()),
-        QString::fromStdString(stateEx.ExtraParams.Value("text")));
+    DrawCaption(canvas, position, circle, stateEx);
 }
 
 void TCDDrawerExtra2::DrawTrackBar(QPainter& canvas, TPoint position, TSize size, TCDControlState state,

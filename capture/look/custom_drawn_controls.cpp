@@ -660,6 +660,13 @@ void TCDEdit::DoChange() {
     }
 }
 
+void TCDEdit::DoChangeByUser() {
+    DoChange();
+    if (OnChangeByUser) {
+        OnChangeByUser(this);
+    }
+}
+
 void TCDEdit::FilterNumericKey(int& key) {
     const bool passes = (key >= 0 && key <= 31) || (key >= 33 && key <= 57) || (key >= 96 && key <= 105) ||
                         key == 109 || key == 110 || key == 189 || key == 190;
@@ -893,10 +900,7 @@ bool TCDEdit::HandleEditingKey(int key, bool shift) {
     UpdateVisibleText();
     update();
     if (changedByUser) {
-        DoChange();
-        if (OnChangeByUser) {
-            OnChangeByUser(this);
-        }
+        DoChangeByUser();
     }
     return true;
 }
@@ -944,10 +948,7 @@ void TCDEdit::HandleTypedChar(QChar c) {
     UpdateVisibleText();
     update();
     if (lines_ != before) {
-        DoChange();
-        if (OnChangeByUser) {
-            OnChangeByUser(this);
-        }
+        DoChangeByUser();
     }
 }
 
@@ -1017,10 +1018,7 @@ void TCDEdit::keyReleaseEvent(QKeyEvent* event) {
         if (lines_ != before) {
             UpdateVisibleText();
             update();
-            DoChange();
-            if (OnChangeByUser) {
-                OnChangeByUser(this);
-            }
+            DoChangeByUser();
         }
     }
     TCDControl::keyReleaseEvent(event);

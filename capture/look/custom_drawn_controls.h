@@ -244,6 +244,8 @@ protected:
     virtual void SetText(const QString& text);
     virtual void NormalizeText(QString& /*text*/) {}
     virtual void DoChange();
+    // DoChange, then OnChangeByUser: the text was changed by typing, deleting or pasting.
+    void DoChangeByUser();
     // Zeroes every key an edit of numbers refuses.
     virtual void FilterNumericKey(int& key);
 

@@ -141,8 +141,8 @@ TCropPanel::TCropPanel(TForm1& form, QWidget* toolArea) : QObject(&form), form_(
 
 void TCropPanel::FillProportionPresets() {
     _cbProportionPresets->clear();
-    _cbProportionPresets->addItem("<free>", QString());
-    for (const char* ratio : {"1:1", "3:2", "2:3", "4:3", "3:4", "16:9", "9:16"})
+    _cbProportionPresets->addItem(TVyxBGRAImageManipulation::FreeProportionCaption, QString());
+    for (const char* ratio : TVyxBGRAImageManipulation::ProportionPresetRatios)
         _cbProportionPresets->addItem(ratio, QString(ratio));
 }
 
@@ -187,8 +187,7 @@ void TCropPanel::bcbCropOrientationClick() {
     const TPoint ratio = view.ParseAspectRatio(SelectedRatio());
     if (ratio.x == 1) {
         _cbProportionPresets->setCurrentIndex(0);
-        const TRect area = view.CropArea();
-        view.SetCropArea(TRect{area.Left, area.Top, area.Left + area.Height(), area.Top + area.Width()});
+        view.TransposeCropArea();
     } else {
         SetProportionPreset(FORMAT("%d:%d", ratio.y, ratio.x), false);
     }

@@ -50,7 +50,7 @@ public:
     TBCButton* bcbTotalGhost = nullptr;
     TBCButton* bcbAutoCrop = nullptr;
 
-    // The list of presets: "<free>", "1:1", "3:2", "2:3", "4:3", "3:4", "16:9", "9:16".
+    // The list of presets: the free one, then the view's preset ratios.
     void FillProportionPresets();
     // Preset: an item index as a whole number, or a ratio text; with UseDefault an empty ratio becomes
     // the view's default one.

@@ -20,6 +20,7 @@
 #include "imaging/image_operations.h"
 #include "imaging/picture_compositing.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -188,6 +189,8 @@ public:
     TRect CropArea() const { return cropArea_; }
     // Clamped into the fitted picture; no render, no event.
     void SetCropArea(const TRect& rect);
+    // Swaps the crop area's width and height, keeping its top-left corner; clamped like SetCropArea.
+    void TransposeCropArea();
     // Unchecked; no render, no event.
     void AssignCropArea(const TRect& rect) { cropArea_ = rect; }
     // The size of the crop applied on the live view, in camera pixels; (0, 0) while none is applied.
@@ -211,6 +214,10 @@ public:
     // "?" is the current ratio; two parts at ':' (a part that is no integer gives 1), else (1, 1).
     TPoint ParseAspectRatio(const std::string& text) const;
     static std::string GetDefaultAspectRatio() { return "3:2"; }
+    // The crop tool's proportion presets in list order: the free one (no ratio), then the fixed ratios.
+    static constexpr const char* FreeProportionCaption = "<free>";
+    static constexpr std::array<const char*, 7> ProportionPresetRatios{"1:1", "3:2", "2:3", "4:3",
+                                                                      "3:4", "16:9", "9:16"};
     // Around the object FastAutoCrop finds on the display picture; nothing without image engine.
     void GetAutoCropArea(TRect& rect, const TAutoCropParameters& parameters);
     // In pixels of Bitmap (in live view of the camera picture).

@@ -50,6 +50,11 @@ void TVyxBGRAImageManipulation::SetCropArea(const TRect& rect) {
                       std::min(rect.Bottom, fitted.Bottom)};
 }
 
+void TVyxBGRAImageManipulation::TransposeCropArea() {
+    const TRect area = cropArea_;
+    SetCropArea(TRect{area.Left, area.Top, area.Left + area.Height(), area.Top + area.Width()});
+}
+
 void TVyxBGRAImageManipulation::SelectWholeImage(bool fireEvent) {
     cropArea_ = FittedRect(ShownPicture());
     RenderAndRepaint();

@@ -280,3 +280,13 @@ TEST(ImageViewCrop, MouseMoveHooksCanAskForARepaint) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b7"}));
     EXPECT_EQ(host.Invalidates, before + 1);
 }
+
+TEST(ImageViewCrop, TransposingSwapsTheSidesAtTheTopLeftCornerAndStaysInThePicture) {
+    TCropFixture f(200, 100);
+    f.View.SetCropArea(TRect{150, 20, 190, 40});
+    f.View.TransposeCropArea();
+    EXPECT_EQ(f.View.CropArea(), (TRect{150, 20, 170, 60}));
+    f.View.SetCropArea(TRect{10, 60, 90, 80});
+    f.View.TransposeCropArea();
+    EXPECT_EQ(f.View.CropArea(), (TRect{10, 60, 30, 100})) << "clamped at the picture's bottom";
+}

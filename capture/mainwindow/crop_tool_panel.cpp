@@ -47,8 +47,8 @@ TCropToolPanel::TCropToolPanel(QWidget* toolArea, TVyxBGRAImageManipulation& vie
     MakeLabel(pnlCropToolbar, "lblProportionPresets", tr("Proportion Presets"));
     _cbProportionPresets = new QComboBox(pnlCropToolbar);
     _cbProportionPresets->setObjectName("_cbProportionPresets");
-    _cbProportionPresets->addItem("<free>", QString());
-    for (const char* ratio : {"1:1", "3:2", "2:3", "4:3", "3:4", "16:9", "9:16"}) {
+    _cbProportionPresets->addItem(TVyxBGRAImageManipulation::FreeProportionCaption, QString());
+    for (const char* ratio : TVyxBGRAImageManipulation::ProportionPresetRatios) {
         _cbProportionPresets->addItem(ratio, QString(ratio));
     }
     AddToParentLayout(_cbProportionPresets);
@@ -200,8 +200,7 @@ void TCropToolPanel::bcbCropOrientationClick() {
         view_.ParseAspectRatio(SelectedRatio().empty() ? std::string("1:1") : SelectedRatio());
     if (ratio.x < 2) {
         _cbProportionPresets->setCurrentIndex(0);
-        const TRect area = view_.CropArea();
-        view_.SetCropArea(TRect{area.Left, area.Top, area.Left + area.Height(), area.Top + area.Width()});
+        view_.TransposeCropArea();
     } else {
         SelectProportion(FORMAT("%d:%d", ratio.y, ratio.x), true);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -135,13 +136,20 @@ bool TLHTTPClient::DecomposeURL(const std::string& url, std::string& host, std::
     std::string authority = rest.substr(0, slash);
     uri = EscapePath(slash == std::string::npos ? std::string("/") : rest.substr(slash));
     port = secure ? 443 : 80;
+    // An empty port is the default one; a port that is no number from 1 to 65535 stays part of the host,
+    // so that the request fails on the address instead of going to another port.
     const auto colon = authority.rfind(':');
     if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
-        try {
-            port = static_cast<std::uint16_t>(std::stoi(authority.substr(colon + 1)));
-        } catch (const std::exception&) {
+        const char* first = authority.data() + colon + 1;
+        const char* last = authority.data() + authority.size();
+        unsigned value = 0;
+        const auto parsed = std::from_chars(first, last, value);
+        if (first == last) {
+            authority.erase(colon);
+        } else if (parsed.ec == std::errc() && parsed.ptr == last && value >= 1 && value <= 65535) {
+            port = static_cast<std::uint16_t>(value);
+            authority.erase(colon);
         }
-        authority = authority.substr(0, colon);
     }
     host = authority;
     return secure;

@@ -20,8 +20,8 @@ public:
     TLHTTPClient& operator=(const TLHTTPClient&) = delete;
 
     // Splits an address into host, port (80, or 443 for "https") and the request path with its query,
-    // escaping the characters a path cannot hold (blanks, brackets, ...). Answers whether the address is
-    // a secure one.
+    // escaping the characters a path cannot hold (blanks, brackets, ...). A port that is no number from 1
+    // to 65535 stays in Host, so that a request to it fails. Answers whether the address is a secure one.
     static bool DecomposeURL(const std::string& url, std::string& host, std::string& uri,
                              std::uint16_t& port);
 

@@ -48,6 +48,11 @@ TEST(HTTPClient, DecomposesAddressesAndEscapesThePath) {
         {"https://example.org", "example.org", "/", 443, true},
         {"HTTP://127.0.0.1:8080/repository/5.1  [64bit]_20200101_lang.zip", "127.0.0.1",
          "/repository/5.1%20%20%5B64bit%5D_20200101_lang.zip", 8080, false},
+        {"https://[::1]:8443/x", "[::1]", "/x", 8443, true},
+        {"http://example.org:/x", "example.org", "/x", 80, false},
+        // A port that cannot be one stays in the host.
+        {"http://example.org:99999/x", "example.org:99999", "/x", 80, false},
+        {"http://example.org:8O80/x", "example.org:8O80", "/x", 80, false},
     };
     for (const TCase& c : cases) {
         std::string host, uri;
@@ -91,6 +96,13 @@ TEST(HTTPClient, ARefusedConnectionOrASilentServerEndsWithAnError) {
     const TResult silent = Get(client, server.BaseAddress() + "slow");
     EXPECT_FALSE(silent.Done);
     EXPECT_FALSE(silent.Error.empty());
+
+    // A port past 65535 does not wrap round onto the server's port.
+    server.SetReply("/x", {200, "reached", false});
+    const int serverPort = std::stoi(server.BaseAddress().substr(17));
+    const TResult outOfRange = Get(client, "http://127.0.0.1:" + std::to_string(65536 + serverPort) + "/x");
+    EXPECT_FALSE(outOfRange.Done);
+    EXPECT_FALSE(outOfRange.Error.empty());
 }
 
 TEST(HTTPClient, AnAbortFlagEndsTheRequest) {

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace {
@@ -338,6 +339,9 @@ void TTessivarClient::PrepareAndUploadPackage(const TTessivarAccountInfo& accoun
         WriteStoredZip(zipPath, entries, [this](std::int32_t index, double percent) { ZipperProgress(index, percent); });
         SetState(15);
         const std::string digest = MD5HexOfFile(zipPath);
+        if (digest.empty()) {
+            throw std::runtime_error("Cannot read the package file " + zipPath);
+        }
         SetState(16);
         Message(RuleLine);
         Message("Preparing package csv file:");

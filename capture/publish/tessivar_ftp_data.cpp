@@ -81,6 +81,10 @@ std::string MD5HexOfFile(const std::string& fileName) {
     while (in.read(block, sizeof block) || in.gcount() > 0) {
         EVP_DigestUpdate(context.get(), block, static_cast<std::size_t>(in.gcount()));
     }
+    // A read that failed part-way (or a folder) has no digest.
+    if (in.bad()) {
+        return std::string();
+    }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_DigestFinal_ex(context.get(), digest, &size);

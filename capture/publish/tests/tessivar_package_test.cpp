@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -187,4 +188,18 @@ TEST(TessivarFTPData, DecryptsTheServicesFieldAndRefusesAWrongDigest) {
     EXPECT_FALSE(DecodeFTPData("short", passphrase, kept));
     EXPECT_EQ(kept.URL, "u");
     EXPECT_EQ(kept.Password, "w");
+}
+
+TEST(TessivarFTPData, AFileDigestIsEmptyWhenTheFileCannotBeRead) {
+    TTempHome home;
+    const std::string file = (home.Path() / "package.zip").string();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "abc";
+    }
+    EXPECT_EQ(MD5HexOfFile(file), MD5Hex("abc"));
+    // A folder opens as a stream on Linux but gives no content: it has no digest either.
+    for (const std::string& unreadable : {(home.Path() / "missing.zip").string(), home.Path().string()}) {
+        EXPECT_EQ(MD5HexOfFile(unreadable), "") << unreadable;
+    }
 }

@@ -3,11 +3,13 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/resource_strings.h"
+#include "core/text_helpers.h"
 #include "net/http_client.h"
 
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -18,11 +20,6 @@ constexpr TResourceString rsPreparing{"uploadclienthelperunit.rspreparing", "Pre
 constexpr TResourceString rsUploading{"uploadclienthelperunit.rsuploading", "Uploading file..."};
 constexpr TResourceString rsUploadDone{"uploadclienthelperunit.rsuploaddone", "Upload done!"};
 constexpr TResourceString rsError{"uploadclienthelperunit.rserror", "Error: %s"};
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 } // namespace
 
@@ -41,9 +38,8 @@ void TUploadHTTPClient::SetStatus(std::int32_t progress, std::int32_t state, con
     OnStatus(this, TUploadClientStatus{progress, state, text});
 }
 
-void TUploadHTTPClient::SetBody(const std::string& body) {
-    body_ = body;
-    bodyLength_ = body.size();
+void TUploadHTTPClient::SetBody(std::string body) {
+    body_ = std::move(body);
     bodySent_ = 0;
     lastLoggedPercent_ = 0;
 }
@@ -57,7 +53,7 @@ int TUploadHTTPClient::SendBodyPiece(char* buffer, int size) {
     std::memcpy(buffer, body_.data() + bodySent_, piece);
     bodySent_ += piece;
     const auto percent = static_cast<std::int32_t>(
-        std::nearbyint(static_cast<double>(bodySent_) * 100.0 / static_cast<double>(bodyLength_)));
+        std::nearbyint(static_cast<double>(bodySent_) * 100.0 / static_cast<double>(body_.size())));
     if (percent >= lastLoggedPercent_ + 10) {
         lastLoggedPercent_ = percent;
         Log(this, FORMAT("YouTubeClient: Uploading... %d%%", percent));
@@ -71,18 +67,18 @@ TJSONObject TUploadHTTPClient::Post(const std::string& url, const std::string& b
     return Request(url, body, headers, MethodPost);
 }
 
-TJSONObject TUploadHTTPClient::Request(const std::string& url, const std::string& body,
+TJSONObject TUploadHTTPClient::Request(const std::string& url, std::string body,
                                        const std::vector<std::string>& headers, int method) {
     if (aborted_) {
         SetStatus(100, 10, "Upload Aborted!");
         throw std::runtime_error("ActionAborted");
     }
-    SetBody(body);
+    SetBody(std::move(body));
     TLHTTPClient client;
     client.SetMethod(method == MethodPut    ? TLHTTPClient::hmPut
                      : method == MethodPost ? TLHTTPClient::hmPost
                                             : TLHTTPClient::hmGet);
-    client.SetContentLength(static_cast<std::int64_t>(body.size()));
+    client.SetContentLength(static_cast<std::int64_t>(body_.size()));
     for (const std::string& line : headers) {
         client.AddExtraHeader(line);
     }
@@ -119,7 +115,7 @@ TJSONObject TUploadHTTPClient::Request(const std::string& url, const std::string
     if (!location.empty()) {
         return TJSONObject{{"location", location}};
     }
-    if (Trimmed(response).rfind('{', 0) != 0) {
+    if (TrimText(response).rfind('{', 0) != 0) {
         response = "{" + response;
     }
     TJSONObject reply = TJSONObject::parse(response);

@@ -34,8 +34,9 @@ public:
 
     // Sends one request (Headers are whole "Name: value" lines) and answers the reply as a JSON object.
     // Throws "ActionAborted" after an abort, "HTTP client request error: <text>" on a network or TLS
-    // error, and the JSON reader's error for a reply that is no JSON object.
-    TJSONObject Request(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
+    // error, and the JSON reader's error for a reply that is no JSON object. The body is taken over, so
+    // that a whole movie is not held twice.
+    TJSONObject Request(const std::string& url, std::string body, const std::vector<std::string>& headers,
                         int method);
     TJSONObject Post(const std::string& url, const std::string& body, const std::vector<std::string>& headers);
     // Any thread: the running request ends at its next turn.
@@ -45,7 +46,7 @@ public:
     // Reports a status to OnStatus; states 6 and 7 get their text with the percentage, 8 its text.
     void SetStatus(std::int32_t progress, std::int32_t state, const std::string& message);
     // The body that SendBodyPiece gives out (Request sets it).
-    void SetBody(const std::string& body);
+    void SetBody(std::string body);
     // The socket can take up to Size bytes of the body: copies them, reports the progress and answers
     // how many were given (0: the body is complete).
     int SendBodyPiece(char* buffer, int size);
@@ -57,7 +58,6 @@ public:
 private:
     std::atomic<bool> aborted_{false};
     std::string body_;
-    std::size_t bodyLength_ = 0;
     std::size_t bodySent_ = 0;
     std::int32_t lastLoggedPercent_ = 0;
 };

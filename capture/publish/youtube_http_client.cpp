@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -137,7 +138,7 @@ void TYouTubeHTTPClient::UploadVideo(const std::string& accessToken, const std::
         Log(this, "YouTubeClient: Sending video...");
         SendState = 7;
         const TJSONObject uploaded =
-            Request(uploadURL, content, {bearer, "Content-Type: application/octet-stream"}, MethodPut);
+            Request(uploadURL, std::move(content), {bearer, "Content-Type: application/octet-stream"}, MethodPut);
         if (uploaded.contains("error")) {
             throw std::runtime_error(ErrorMessage(uploaded));
         }

@@ -25,12 +25,11 @@ std::string text(const char* value)
 }
 
 // The run works on 8-bit three-channel pictures.
-cv::Mat shot(IplImage* image, const char* path)
+cv::Mat threeChannels(const cv::Mat& view)
 {
-    if (image == nullptr)
-        return text(path).empty() ? cv::Mat() : clipora2::Graphics::loadImageTask(path);
-    const cv::Mat view = cv::cvarrToMat(image);
     cv::Mat result;
+    if (view.empty())
+        return result;
     if (view.channels() == 4)
         cv::cvtColor(view, result, cv::COLOR_BGRA2BGR);
     else if (view.channels() == 1)
@@ -38,6 +37,13 @@ cv::Mat shot(IplImage* image, const char* path)
     else
         result = view.clone();
     return result;
+}
+
+cv::Mat shot(IplImage* image, const char* path)
+{
+    if (image == nullptr)
+        return text(path).empty() ? cv::Mat() : clipora2::Graphics::loadImageTask(path);
+    return threeChannels(cv::cvarrToMat(image));
 }
 
 void fill(IplImage* target, cv::Mat source, int width, int height)
@@ -59,10 +65,6 @@ void fill(IplImage* target, cv::Mat source, int width, int height)
     CV_Assert(source.size() == out.size() && source.type() == out.type());
     source.copyTo(out);
 }
-
-} // namespace
-
-namespace {
 
 // One run of the tool's mask stages on the shots (main, second, optional third).
 clipora2::RunResults runStages(int32_t product, int32_t density, int32_t opacity, int32_t smooth,
@@ -86,20 +88,6 @@ clipora2::RunResults runStages(int32_t product, int32_t density, int32_t opacity
     RunResults results;
     Clipora().run({}, pictures, results, OutputPaths{}, map);
     return results;
-}
-
-cv::Mat threeChannels(const cv::Mat& view)
-{
-    cv::Mat result;
-    if (view.empty())
-        return result;
-    if (view.channels() == 4)
-        cv::cvtColor(view, result, cv::COLOR_BGRA2BGR);
-    else if (view.channels() == 1)
-        cv::cvtColor(view, result, cv::COLOR_GRAY2BGR);
-    else
-        result = view.clone();
-    return result;
 }
 
 cv::Mat oneChannel(const cv::Mat& mask, cv::Size size)

@@ -32,18 +32,6 @@ constexpr int MaxCounter = 1000;
 // How often a save searches again when its chosen name was taken before it could write.
 constexpr int MaxSaveAttempts = 10;
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 std::string Counter(std::int32_t value, int digits) {
     std::string text = std::to_string(value);
     if (static_cast<int>(text.size()) < digits) {
@@ -79,7 +67,7 @@ bool NameTaken(const std::string& candidate, const std::string& ext) {
         return true;
     }
     const std::string stem = candidate.substr(0, candidate.size() - ext.size());
-    return PathExists(stem + Upper(ext)) || PathExists(stem + Lower(ext));
+    return PathExists(stem + UpperCase(ext)) || PathExists(stem + LowerCase(ext));
 }
 
 void PostSaveEvent(TObject* sender, const TBytes& stream, const std::string& path, std::int32_t pictureType,
@@ -214,7 +202,7 @@ bool IsRawFileExtension(const std::string& nameOrExt, bool isExtension) {
     if (!ext.empty() && ext[0] == '.') {
         ext.erase(0, 1);
     }
-    ext = Lower(ext);
+    ext = LowerCase(ext);
     return std::any_of(RawExtensions.begin(), RawExtensions.end(),
                        [&](const char* raw) { return ext == raw; });
 }
@@ -223,7 +211,7 @@ std::int32_t MoviePictureTypeOfFile(const std::string& fileName) {
     const std::size_t dot = fileName.find_last_of('.');
     std::string ext = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
     ext.erase(std::remove_if(ext.begin(), ext.end(), [](unsigned char ch) { return ch <= ' '; }), ext.end());
-    ext = Lower(ext);
+    ext = LowerCase(ext);
     for (std::int32_t type = 9; type <= 13; ++type) {
         if (ext == PictureTypeExtensions[static_cast<std::size_t>(type)]) {
             return type;
@@ -256,7 +244,7 @@ std::string ExpandFileNamePattern(const std::string& pattern, std::int32_t count
             continue;
         }
         std::string replacement;
-        if (Lower(token) == "dp") {
+        if (LowerCase(token) == "dp") {
             replacement.clear();
         } else if (token[0] == 'c' || token[0] == 'C') {
             counterMet = true;

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/picture_files.h"
+#include "core/text_helpers.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -33,12 +34,6 @@ constexpr const char* ShippedHTMLInfoPackageKey = "Pq7LwT2mVn9KcR4s";
 std::mutex settingsLock;
 std::string htmlInfoPackageKey = ShippedHTMLInfoPackageKey;
 std::mutex htmlInfoLock;
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // ---- name=value lines ----
 
@@ -93,7 +88,7 @@ std::string ValueOf(const std::string& line) {
 // The position of the first line with that name (any case), -1 when none.
 int IndexOfName(const std::vector<std::string>& lines, const std::string& name) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (HasName(lines[i]) && Lower(NameOf(lines[i])) == Lower(name)) {
+        if (HasName(lines[i]) && LowerCase(NameOf(lines[i])) == LowerCase(name)) {
             return static_cast<int>(i);
         }
     }
@@ -109,7 +104,7 @@ void MergeNikonModulesList(const std::string& shipped, const std::string& workin
             continue;
         }
         const std::string name = NameOf(line);
-        shippedNames.push_back(Lower(name));
+        shippedNames.push_back(LowerCase(name));
         int at = IndexOfName(b, name);
         if (at < 0) {
             at = IndexOfName(b, "#" + name);
@@ -121,7 +116,7 @@ void MergeNikonModulesList(const std::string& shipped, const std::string& workin
         }
     }
     const auto shippedName = [&](const std::string& name) {
-        return std::find(shippedNames.begin(), shippedNames.end(), Lower(name)) != shippedNames.end();
+        return std::find(shippedNames.begin(), shippedNames.end(), LowerCase(name)) != shippedNames.end();
     };
     std::vector<std::string> c;
     for (const std::string& line : b) {
@@ -292,7 +287,7 @@ std::string DateOfDataText(const std::string& text) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        if (HasName(line) && Lower(NameOf(line)) == "date") {
+        if (HasName(line) && LowerCase(NameOf(line)) == "date") {
             return ValueOf(line);
         }
     }

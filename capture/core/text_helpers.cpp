@@ -25,12 +25,6 @@ bool IsVersionChar(char c) {
     return (c >= '0' && c <= '9') || c == '.';
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string PaddedVersion(const std::string& version) {
     std::string out;
     for (std::string part : SplitDelimited('.', NormalizeVersionText(version))) {
@@ -43,7 +37,7 @@ std::string PaddedVersion(const std::string& version) {
 }
 
 bool IsPageExtension(const std::string& fileName) {
-    const std::string ext = Lower(fs::path(fileName).extension().string());
+    const std::string ext = LowerCase(fs::path(fileName).extension().string());
     return ext == ".html" || ext == ".htm";
 }
 
@@ -80,10 +74,7 @@ bool IsPresentationHtmlFile(const std::string& fileName) {
     if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !IsPageExtension(fileName)) {
         return false;
     }
-    std::string text = ReadFileText(fileName);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text.find("QUILLANE") != std::string::npos;
+    return UpperCase(ReadFileText(fileName)).find("QUILLANE") != std::string::npos;
 }
 
 bool FindPresentationHtmlFile(const std::string& folder, std::string& fileName) {

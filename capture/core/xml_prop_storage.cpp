@@ -1,6 +1,7 @@
 #include "core/xml_prop_storage.h"
 
 #include "core/file_utils.h"
+#include "core/text_helpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,20 +65,11 @@ bool LoadDocument(const std::string& fileName, pugi::xml_document& document, boo
     return true;
 }
 
-bool SameName(const char* a, const std::string& b) {
-    std::size_t i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return a[i] == '\0' && i == b.size();
-}
-
 // The first child element of that name in any letter case.
 pugi::xml_node ChildIgnoringCase(pugi::xml_node node, const std::string& name) {
+    const std::string wanted = LowerCase(name);
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && SameName(child.name(), name)) {
+        if (child.type() == pugi::node_element && LowerCase(child.name()) == wanted) {
             return child;
         }
     }

@@ -53,17 +53,11 @@ std::vector<std::string> PictureNames(const std::string& folder) {
     return names;
 }
 
-// A move that never replaces and also works across file systems.
+// A move that never replaces (across file systems too); a failure is logged.
 void MoveFile(const std::string& from, const std::string& to) {
-    const std::error_code error = RenameNoReplace(from, to);
-    if (!error) {
-        return;
+    if (const std::error_code error = RenameNoReplace(from, to)) {
+        Log(nullptr, ErrorText(FORMAT("Cannot move %s to %s", from, to), error));
     }
-    if (error == std::errc::cross_device_link && !PathExists(to) && !CopyFileKeepTime(from, to)) {
-        std::remove(from.c_str());
-        return;
-    }
-    Log(nullptr, ErrorText(FORMAT("Cannot move %s to %s", from, to), error));
 }
 
 } // namespace

@@ -93,6 +93,8 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -647,6 +649,10 @@ void TForm1::FormShow() {
             detector->Start();
         }
         StartCameraVendorDetector(model.CameraVendor);
+        // The simulated camera comes after the first-run questions, so its own questions follow them.
+        if (const char* simulate = std::getenv(SimulateDevicesVariable); simulate && std::strcmp(simulate, "1") == 0) {
+            StartMockCameraDetector();
+        }
         pnlDetectTool_->hide();
         lblPresets_->setText(PanelPresetsTop_->windowTitle());
         cameraTabs_->UpdateCameraTabs(nullptr);

@@ -1,0 +1,115 @@
+// The roads a user walks through the real main window, with the simulated devices.
+#include "camera/camera.h"
+#include "camera/camera_manager.h"
+#include "core/ui_model.h"
+#include "mainwindow/program_panel.h"
+#include "mainwindow/turntable_panel.h"
+#include "mainwindow/tool_image.h"
+#include "look/start_program_form.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/kavenda_application.h"
+#include "mainwindow/tests/road_window.h"
+#include "platform/platform.h"
+#include "platform/platform_manager.h"
+#include "platform/platform_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainWindowRoad : public RoadWindow {
+protected:
+    // Starts an 8-step series with START in the start-of-series dialog; waits for its end.
+    bool RunSeries() {
+        const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
+        AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
+        form->Actions().Execute("actPlatformProgramStart");
+        return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; }, 60000) &&
+               WaitFor([this] { return ImageProcessorIdle(); });
+    }
+};
+
+// The series folders made so far, by name.
+std::vector<std::string> SeriesFolders(const fs::path& pictures) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pictures)) {
+        if (entry.is_directory()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(MainWindowRoad, AFirstRunAsksFolderThenCameraModelThenOptimalSettingsOneAtATime) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    Pause(500);
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "pictures folder");
+    EXPECT_EQ(asked[1], "camera model");
+    for (std::size_t i = 2; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i], "Do you want to apply optimal settings?") << i;
+    }
+    EXPECT_TRUE(OtherModals.empty());
+}
+
+// The road of a new user: a single shot on the Canon body's tab, then a series on that tab.
+TEST_F(MainWindowRoad, ASeriesAfterASingleShotOnTheSecondTabGoesIntoTheSeriesFolder) {
+    AttachTurntable();
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    SelectCamera(CameraPort("Canon"));
+    ASSERT_TRUE(TakePicture());
+    EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
+
+    ASSERT_TRUE(RunSeries());
+    ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
+    EXPECT_EQ(Files(Pictures() / "Serie_001_1V8H").size(), 8u);
+    EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
+    EXPECT_EQ(BoxesWith("error"), 0);
+}
+
+// Two full turns in a row with both cameras shooting at every position.
+TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngle) {
+    AttachTurntable();
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    ASSERT_TRUE(TakePicture());
+    SelectCamera(0);
+    for (int serie = 1; serie <= 2; ++serie) {
+        ASSERT_TRUE(RunSeries()) << serie;
+        EXPECT_FALSE(PlatformManager()->IsProgramRunning());
+        EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360) << serie;
+        EXPECT_EQ(UIModel()->PlatformWorkAngle(), 360) << serie;
+        TProgramPanel& panel = form->TurntablePanel().Program();
+        EXPECT_TRUE(!panel.imgPlatformProgramStart->isHidden() && panel.imgPlatformProgramStart->isEnabled()) << serie;
+        EXPECT_FALSE(panel.imgPlatformStop->isEnabled()) << serie;
+        EXPECT_FALSE(UIModel()->Busy()) << serie;
+    }
+    const std::vector<std::string> folders = SeriesFolders(Pictures());
+    ASSERT_EQ(folders, (std::vector<std::string>{"Serie_001_2V8H", "Serie_002_2V8H"}));
+    for (const std::string& folder : folders) {
+        const std::vector<std::string> files = Files(Pictures() / folder);
+        EXPECT_EQ(files.size(), 16u) << folder;
+    }
+    EXPECT_EQ(platformEvents->Count(UEV_PLATFORM_COMMAND_ERROR), 0);
+    EXPECT_EQ(BoxesWith("error"), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("KAVENDA_SIMULATE", "1", 1);
+    TKavendaApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

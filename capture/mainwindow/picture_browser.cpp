@@ -304,8 +304,10 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
     }
     if (!incremental) {
         thumbnailList_->ScrollToTop();
-        thumbnailList_->SortByName();
     }
+    // The folder lists in no fixed order, and tiles of a later scan are appended: the strip is sorted
+    // after every scan.
+    thumbnailList_->SortByName();
     thumbnailList_->UpdateScrollBar();
 }
 

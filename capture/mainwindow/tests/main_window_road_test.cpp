@@ -1,7 +1,10 @@
 // The roads a user walks through the real main window, with the simulated devices.
 #include "camera/camera.h"
 #include "camera/camera_manager.h"
+#include "core/format.h"
 #include "core/ui_model.h"
+#include "mainwindow/picture_browser_panel.h"
+#include "mainwindow/thumbnail_list.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/turntable_panel.h"
 #include "mainwindow/tool_image.h"
@@ -57,6 +60,37 @@ TEST_F(MainWindowRoad, AFirstRunAsksFolderThenCameraModelThenOptimalSettingsOneA
         EXPECT_EQ(asked[i], "Do you want to apply optimal settings?") << i;
     }
     EXPECT_TRUE(OtherModals.empty());
+}
+
+std::vector<std::string> StripNames(TForm1& form) {
+    std::vector<std::string> names;
+    TThumbnailList& strip = form.PictureBrowser().List();
+    for (int i = 0; i < strip.Count(); ++i) {
+        names.push_back(strip.Thumbnail(i)->FileName());
+    }
+    return names;
+}
+
+TEST_F(MainWindowRoad, ASingleShotOnEachCameraIsSavedAndTheStripStaysSortedByName) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    for (int port : {1, 2}) {
+        SelectCamera(port);
+        ASSERT_TRUE(TakePicture()) << port;
+    }
+    EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg", "Photo002.jpg"}));
+    ASSERT_TRUE(WaitFor([this] { return StripNames(*form).size() == 2; }));
+
+    // Pictures arriving between two scans: the next scan adds them in the folder's own order.
+    for (int i = 30; i >= 3; --i) {
+        fs::copy_file(Pictures() / "Photo001.jpg", Pictures() / FORMAT("Photo%.3d.jpg", 100 + i));
+    }
+    ASSERT_TRUE(TakePicture());
+    ASSERT_TRUE(WaitFor([this] { return StripNames(*form).size() == 31; }));
+    const std::vector<std::string> strip = StripNames(*form);
+    EXPECT_TRUE(std::is_sorted(strip.begin(), strip.end()));
+    EXPECT_EQ(strip.front(), "Photo001.jpg");
+    EXPECT_EQ(strip.back(), "Photo130.jpg");
 }
 
 // The road of a new user: a single shot on the Canon body's tab, then a series on that tab.

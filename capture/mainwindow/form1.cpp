@@ -14,6 +14,7 @@
 #include "core/shipped_files.h"
 #include "core/translations.h"
 #include "core/ui/app_info_form.h"
+#include "core/text_helpers.h"
 #include "core/ui_model.h"
 #include "core/ui_utils.h"
 #include "core/uievents.h"
@@ -253,6 +254,7 @@ void TForm1::FormCreate() {
     BuildCaptureModeToolbars();
     pictureTaking_->BackgroundRemoval = backgroundRemoval_;
     pictureTaking_->SuperFocus = &superFocus_->Runner();
+    pictureTaking_->SetMaskAndPictureMode = [this](int mode) { maskAndPhoto_->SetMaskAndPictureMode(mode); };
     devices_.Cameras.UIEventManager().AddListener(backgroundRemoval_);
     cameraListener_ = std::make_shared<TCameraUIEventListener>(*this, devices_);
     platformListener_ = std::make_shared<TPlatformUIEventListener>(*this, devices_);
@@ -273,6 +275,8 @@ void TForm1::FormCreate() {
     connect(tmrCheckNewVersion_.get(), &QTimer::timeout, this, [this] { actCheckAppVersionExecute(false); });
     BuildStandby();
     BuildEditingToolbars();
+    ResetEditingTools();
+    UpdateCaptureModeIndicators();
     tools_->DeactivateSideTools(true);
     SetupBackgroundImage();
 }
@@ -458,11 +462,7 @@ void TForm1::BuildPanels() {
     };
     pnlDetectTool_->hide();
     static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout())->addStretch(1);
-    imgPlatformActive_ = new TToolImage(platform.ToolPanel, "imgPlatformActive");
-    imgPlatformActive_->setFixedSize(12, 12);
-    imgPlatformActive_->move(2, 2);
-    SetComponentTag(imgPlatformActive_, 0);
-    imgPlatformActive_->ShowPicture("DeviceInactive");
+    imgPlatformActive_ = MakeActiveIndicator(platform.ToolPanel, "imgPlatformActive");
     cameraPanel_->imgCameraActive->ShowPicture("DeviceInactive");
 
     overlays_ = std::make_unique<TLiveViewOverlays>(PanelVyxImage_, imageViewWidget_, ImageView(),
@@ -477,7 +477,7 @@ void TForm1::BuildPanels() {
         devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_TAKE_PICTURE));
     };
     cameraPanel_->OnAllLightsOff = [this] { turntablePanel_->Lights().AllLightsOff(); };
-    cameraPanel_->OnResetColorAdjustment = [] {};
+    cameraPanel_->OnResetColorAdjustment = [this] { adjustToolbar_->ResetTool(); };
     turntablePanel_->OpenPlatformTool = [this] {
         if (!turntablePanel_->PlatformControlPanel->isVisible()) {
             tools_->ActivateTool(tools_->FindTool("imgPlatformTool")->Icon, false);
@@ -490,8 +490,7 @@ void TForm1::BuildPanels() {
         if (standby_) {
             standby_->SetTurntableConnected(connected);
         }
-        SetComponentTag(imgPlatformActive_, connected ? 1 : 0);
-        imgPlatformActive_->ShowPicture(connected ? "DeviceActive" : "DeviceInactive");
+        SetIndicatorActive(imgPlatformActive_, connected);
     };
     turntablePanel_->OnHideDetectTool = [this] { pnlDetectTool_->hide(); };
     turntablePanel_->OnAbortBackgroundRemoval = [this] {
@@ -653,6 +652,11 @@ void TForm1::FormShow() {
         if (const char* simulate = std::getenv(SimulateDevicesVariable); simulate && std::strcmp(simulate, "1") == 0) {
             StartMockCameraDetector();
         }
+        // Super focus needs the focus-stacking tool.
+        const bool stacking = OstrivaneToolExists();
+        TToolSwitcher::TTool* focus = tools_->FindTool("imgSuperFocusTool");
+        focus->ToolPanel->setVisible(stacking);
+        focus->ToolPanel->setEnabled(stacking);
         pnlDetectTool_->hide();
         lblPresets_->setText(PanelPresetsTop_->windowTitle());
         cameraTabs_->UpdateCameraTabs(nullptr);

@@ -42,6 +42,7 @@
 #include "platform/platform_detector.h"
 #include "platform/platform_events.h"
 #include "programs/preset_details.h"
+#include "programs/ui/clipora_toolbar_forms.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 
@@ -178,8 +179,21 @@ void TForm1::WireDeviceHandlers() {
     model.OnBusyChange.Add(WhileAlive<TUIModel&>([this](TUIModel&) { pictureTaking_->UIModelBusyChange(); }));
     Assign(model.OnBeforeMaskAndPictureModeChange,
            [this](TUIModel&) { pictureTaking_->UIModelBeforeMaskAndPictureModeChange(); });
-    Assign(model.OnMaskAndPictureModeChange, [this](TUIModel&) { pictureTaking_->UIModelMaskAndPictureModeChange(); });
-    Assign(model.OnBackgroundRemovalChange, [this](TUIModel&) { pictureTaking_->UIModelBackgroundRemovalChange(); });
+    Assign(model.OnMaskAndPictureModeChange, [this](TUIModel&) {
+        pictureTaking_->UIModelMaskAndPictureModeChange();
+        UpdateCaptureModeIndicators();
+    });
+    Assign(model.OnBackgroundRemovalChange, [this](TUIModel&) {
+        pictureTaking_->UIModelBackgroundRemovalChange();
+        UpdateCaptureModeIndicators();
+    });
+    // The restored settings fire these before the toolbars exist.
+    Assign(model.OnBackgroundRemovalParamsChange, [this](TUIModel&) {
+        if (cliporaNewForm_) {
+            cliporaNewForm_->LoadSettings();
+        }
+    });
+    Assign(model.OnSuperFocusActiveChange, [this](TUIModel&) { UpdateCaptureModeIndicators(); });
 
     // Turntable.
     Assign(model.OnPlatformConnected, [this, &turntable, &camera](TUIModel&) {

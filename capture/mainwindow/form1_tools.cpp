@@ -184,9 +184,17 @@ void TForm1::imgUndoRedoToolClick() {
 }
 
 void TForm1::ResetEditingTools() {
+    // The colour adjustment belongs to the Mask & Photo preset while one is selected.
+    const bool maskPresetSelected = maskAndPhoto_ && maskAndPhoto_->SelectedIndex() >= 0;
     for (TBaseToolBarForm* toolbar : presetToolBars_) {
-        toolbar->ResetTool();
+        if (toolbar != adjustToolbar_.get() || !maskPresetSelected) {
+            toolbar->ResetTool();
+        }
     }
+    removeBackgroundTool_->Reset();
+    cropPanel_->cbApplyCrop->SetChecked(false);
+    textPanel_->cbAddText->SetChecked(false);
+    textPanel_->cbAddWatermark->SetChecked(false);
 }
 
 // ---- the capture-mode toolbars of the left tool bar ----
@@ -287,6 +295,10 @@ void TForm1::BuildCaptureModeToolbars() {
     clipora.ToolPanel->hide();
     TToolSwitcher::TTool& cliporaNew = addLeft("imgCliporaNewTool", "pnlCliporaNewTool",
                                                cliporaNewForm_->pnlCliporaToolbar, tr("Background removal"));
+    imgMaskActive_ = MakeActiveIndicator(mask.ToolPanel, "imgMaskActive");
+    imgSuperFocusActive_ = MakeActiveIndicator(focus.ToolPanel, "imgSuperFocusActive");
+    imgCliporaActive_ = MakeActiveIndicator(clipora.ToolPanel, "imgCliporaActive");
+    imgCliporaNewActive_ = MakeActiveIndicator(cliporaNew.ToolPanel, "imgCliporaNewActive");
     cliporaNew.OnOpen = [this] {
         cliporaNewForm_->LoadSettings();
         if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
@@ -318,6 +330,30 @@ void TForm1::PlaceShotControls(bool inMaskAndPhoto) {
         home.Control->show();
     }
     shotControlHomes_.clear();
+}
+
+TToolImage* TForm1::MakeActiveIndicator(QWidget* toolPanel, const char* name) {
+    auto* indicator = new TToolImage(toolPanel, name);
+    indicator->setFixedSize(12, 12);
+    indicator->move(2, 2);
+    SetIndicatorActive(indicator, false);
+    return indicator;
+}
+
+void TForm1::SetIndicatorActive(TToolImage* indicator, bool active) {
+    SetComponentTag(indicator, active ? 1 : 0);
+    indicator->ShowPicture(active ? "DeviceActive" : "DeviceInactive");
+}
+
+void TForm1::UpdateCaptureModeIndicators() {
+    if (!imgMaskActive_) {
+        return;
+    }
+    const TUIModel& model = devices_.Model;
+    SetIndicatorActive(imgMaskActive_, model.MaskAndPictureMode() != 0);
+    SetIndicatorActive(imgCliporaActive_, model.BackgroundRemoval() && model.BackgroundRemovalType() == 0);
+    SetIndicatorActive(imgCliporaNewActive_, model.BackgroundRemoval() && model.BackgroundRemovalType() == 1);
+    SetIndicatorActive(imgSuperFocusActive_, model.SuperFocusActive());
 }
 
 void TForm1::SetLeftToolButtonsEnabled(bool enabled) {

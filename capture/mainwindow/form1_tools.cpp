@@ -29,6 +29,7 @@
 #include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
+#include "platform/platform_manager.h"
 #include "programs/mask_and_photo_toolbar.h"
 #include "programs/mem_table.h"
 #include "programs/super_focus_toolbar.h"
@@ -51,6 +52,10 @@ constexpr TResourceString rsResetImageOperationsCaption{"mainunit.rsresetimageop
 constexpr TResourceString rsBackgroundRemovalAndMask{
     "mainunit.rsbackgroundremovalandmask",
     "Background Removal (CLIPORA) and Mask&&Photo functions cannot be used together!"};
+
+constexpr TResourceString rsBackgroundRemovalNeedsTurntable{
+    "mainunit.rsbackgroundremovalneedsturntable",
+    "Background Removal (CLIPORA) needs a connected turntable.\r\nPlease connect the turntable and try again."};
 
 } // namespace
 
@@ -278,6 +283,11 @@ void TForm1::BuildCaptureModeToolbars() {
     Assign(model.OnBeforeBackgroundRemovalChange, [this](TUIModel& m) {
         if (m.BackgroundRemoval()) {
             return;
+        }
+        // The second tool's shots per position come from the turntable's lights: without one a position
+        // would never be complete.
+        if (m.BackgroundRemovalType() == brtNew && !devices_.Platforms.IsConnected()) {
+            throw TIntendedException(rsBackgroundRemovalNeedsTurntable.Text());
         }
         TToolImage* maskIcon = tools_->FindTool("imgMaskTool")->Icon;
         if (m.MaskAndPictureMode() == 0 && tools_->ActiveLeftTool == maskIcon) {

@@ -8,6 +8,8 @@
 #include "mainwindow/program_panel.h"
 #include "mainwindow/turntable_panel.h"
 #include "mainwindow/tool_image.h"
+#include "mainwindow/tool_switcher.h"
+#include "look/custom_drawn_controls.h"
 #include "look/start_program_form.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/kavenda_application.h"
@@ -17,6 +19,8 @@
 #include "platform/platform_runtime.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <cstdlib>
 #include <algorithm>
@@ -136,6 +140,68 @@ TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngl
     }
     EXPECT_EQ(platformEvents->Count(UEV_PLATFORM_COMMAND_ERROR), 0);
     EXPECT_EQ(BoxesWith("error"), 0);
+}
+
+TEST_F(MainWindowRoad, AnsweringYesToMaskAndPhotoSwitchesItOnAndTheShotIsTakenInThatMode) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(TakePicture()) << "the sample picture gives the picture size";
+    TToolSwitcher& tools = form->Tools();
+    tools.ActivateTool(tools.FindTool("imgMaskTool")->Icon, false);
+    ASSERT_EQ(UIModel()->OpenToolPanel, 3);
+    ASSERT_EQ(UIModel()->MaskAndPictureMode(), 0);
+    const int shotsBefore = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+
+    ASSERT_TRUE(TakePicture());
+    EXPECT_EQ(BoxesWith("Do you want to switch on Mask and Picture 2015 mode"), 1);
+    EXPECT_EQ(UIModel()->MaskAndPictureMode(), 1);
+    EXPECT_GE(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS) - shotsBefore, 2) << "the picture shot and the mask shot";
+}
+
+// The second background-removal tool's switch, as the user clicks it.
+void SwitchSecondBackgroundRemoval(TForm1& form, bool on) {
+    TToolSwitcher& tools = form.Tools();
+    TToolSwitcher::TTool* tool = tools.FindTool("imgCliporaNewTool");
+    tools.ActivateTool(tool->Icon, false);
+    auto* box = tool->Content->findChild<TCDCheckBox*>("_chbCliporaNew");
+    ASSERT_NE(box, nullptr);
+    // Through the event loop, as a click comes, so a refusal reaches the window's exception handler.
+    QMetaObject::invokeMethod(box, [box, on] { box->SetChecked(on); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainWindowRoad, TheSecondBackgroundRemovalToolIsRefusedWithoutATurntable) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(TakePicture());
+    SwitchSecondBackgroundRemoval(*form, true);
+    EXPECT_FALSE(UIModel()->BackgroundRemoval());
+    EXPECT_EQ(BoxesWith("needs a connected turntable"), 1);
+
+    // A shot stays a single shot.
+    const int shots = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+    ASSERT_TRUE(TakePicture());
+    Pause(1500);
+    EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots + 1);
+}
+
+TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
+    AttachTurntable();
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    SelectCamera(CameraPort("Mock"));
+    ASSERT_TRUE(TakePicture());
+    SwitchSecondBackgroundRemoval(*form, true);
+    ASSERT_TRUE(UIModel()->BackgroundRemoval());
+    ASSERT_TRUE(RunSeries());
+    EXPECT_FALSE(PlatformManager()->IsProgramRunning());
+    EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360);
+    const int shots = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+    EXPECT_GT(shots, 8) << "several shots at each position";
+    Pause(1500);
+    EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots) << "no shot after the end";
+    ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "mainwindow/turntable_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
+#include "core/ui/app_info_form.h"
 #include "look/custom_drawn_controls.h"
 #include "look/start_program_form.h"
 #include "mainwindow/main_actions.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include <cstdlib>
 #include <algorithm>
@@ -202,6 +204,22 @@ TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
     Pause(1500);
     EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots) << "no shot after the end";
     ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
+}
+
+TEST_F(MainWindowRoad, TheAboutBoxFromTheMenuHasOnlyClose) {
+    StartWindow();
+    bool answered = false;
+    AnswerModal<TAppInfoForm>([&answered](TAppInfoForm& box) {
+        answered = true;
+        EXPECT_FALSE(box.AgreementMode());
+        EXPECT_FALSE(box.btnClose->isHidden());
+        EXPECT_TRUE(box.btnOK->isHidden());
+        EXPECT_TRUE(box.btnCancel->isHidden());
+        box.btnClose->click();
+    });
+    form->Actions().Execute("actShowLicense");
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(OtherModals.empty());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/shipped_files.h"
 #include "core/translations.h"
 #include "core/ui/app_info_form.h"
+#include "core/common_exceptions.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
 #include "core/ui_utils.h"
@@ -672,7 +673,13 @@ void TForm1::LayoutPicturePanel() {
     imgBackground_->setGeometry(area);
     htmlViewer_->setGeometry(area.adjusted(HtmlViewerMargin, HtmlViewerMargin, -HtmlViewerMargin, -HtmlViewerMargin));
     errorPanel_->FollowWidthSource();
-    ImageView().AdjustBoundsToImage();
+    try {
+        ImageView().AdjustBoundsToImage();
+    } catch (const TCameraImageDimensionException&) {
+        // Before the camera's picture size is known a layout pass has nothing to fit; the live view fits
+        // itself once it is. Asking for a sample picture here would open a question on a mere resize or
+        // restore of the window.
+    }
     if (overlays_) {
         overlays_->UIModelShowLVOverlayControlsChange();
     }

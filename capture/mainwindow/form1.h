@@ -234,6 +234,8 @@ private:
     void StopProgramsAfterProcessorError();
     void SetTakePictureControlsEnabled(bool enabled);
     void SetProgramControlsForCamera(bool cameraConnected);
+    // "All Cameras" disables what works on one camera only.
+    void SetSingleCameraControlsEnabled(bool enabled);
     // The picture view's mouse, as the overlays and tools need it.
     void ViewMouseDown(int button, int x, int y);
     void ViewMouseMove(int x, int y);

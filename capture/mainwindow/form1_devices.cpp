@@ -20,6 +20,7 @@
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/please_wait_form.h"
+#include "look/take_sample_picture_form.h"
 #include "mainwindow/arm_panel.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/camera_tabs.h"
@@ -43,6 +44,7 @@
 #include "platform/platform_events.h"
 #include "programs/preset_details.h"
 #include "programs/ui/clipora_toolbar_forms.h"
+#include "programs/ui/super_focus_toolbar_form.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 
@@ -74,9 +76,6 @@ constexpr TResourceString rsCameraModeNotManual{"mainunit.rscameramodenotmanual"
 constexpr TResourceString rsNoCameraForFunction{"mainunit.rsnocameraforfunction",
                                                 "This function is not available. Please connect Camera first."};
 constexpr TResourceString rsCameraError{"mainunit.rscameraerror", "Camera Error"};
-constexpr TResourceString rsTakeSamplePicture{
-    "mainunit.rstakesamplepicture",
-    "The size of the camera's pictures is not known yet.\r\nTake a sample picture now?"};
 constexpr TResourceString rsBatteryLevel{"mainunit.rsbatterylevel", "Battery level"};
 constexpr TResourceString rsDetecting{"mainunit.rsdetecting", "Detecting Camera and Platform..."};
 constexpr TResourceString rsDetectingHint{"mainunit.rsdetectinghint",
@@ -413,16 +412,30 @@ void TForm1::CameraTabsTabChanged(int port) {
                            &devices_.Model.Switches, "PreeditMulticameraWarning", false, true, 0, 0, false);
         }
         tools_->ShowSideToolbar(false, nullptr, true);
-        cameraPanel_->pnlExposureTriangle->setEnabled(false);
-        pnlRightToolsContainer_->setEnabled(false);
+        SetSingleCameraControlsEnabled(false);
         return;
     }
     cameras.SelectCameraByPortNumber(port);
     if (TCamera* camera = cameras.GetCameraByPortNumber(port)) {
         cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_GET_CAMERA_PROPERTIES), camera);
     }
-    cameraPanel_->pnlExposureTriangle->setEnabled(true);
-    pnlRightToolsContainer_->setEnabled(true);
+    SetSingleCameraControlsEnabled(true);
+}
+
+void TForm1::SetSingleCameraControlsEnabled(bool enabled) {
+    // What works on one camera only: the right tools, the exposure, the presets, super focus and the
+    // video program.
+    pnlRightToolsContainer_->setEnabled(enabled);
+    cameraPanel_->pnlExposureTriangle->setEnabled(enabled);
+    PanelPresets_->setEnabled(enabled);
+    superFocusForm_->pnlSuperFocusToolbar->setEnabled(enabled);
+    TProgramPanel& program = turntablePanel_->Program();
+    program.VideoProgramControlPanel->setEnabled(enabled);
+    if (enabled) {
+        program.UpdateStartImages();
+    } else {
+        SetImageActive(program.imgVideoProgramStart, false);
+    }
 }
 
 void TForm1::CameraManagerCurrentCameraChanged() {
@@ -476,7 +489,8 @@ void TForm1::TakeSamplePicture() {
         return;
     }
     devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    if (AppMessageBox(rsTakeSamplePicture.Text(), std::string(), MB_OKCANCEL | MB_ICONQUESTION, false) == IDOK) {
+    TTakeSamplePictureForm question(this);
+    if (question.exec() == mrOk) {
         devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_TAKE_SAMPLE_PICTURE));
     }
     devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER));

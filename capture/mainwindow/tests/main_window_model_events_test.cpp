@@ -6,6 +6,8 @@
 #include "mainwindow/error_panel.h"
 #include "mainwindow/tests/road_window.h"
 #include "mainwindow/tool_image.h"
+#include "platform/platform_manager.h"
+#include "platform/platform_runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +67,9 @@ TEST_F(ModelEvents, EveryEventOfTheStartUpTableHasItsHandler) {
 
 // Firing an event has the effect its handler is for.
 TEST_F(ModelEvents, FiringTheEventsHasTheirEffects) {
+    AttachTurntable();
     StartWindow();
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
     TUIModel& m = *UIModel();
     EXPECT_EQ(m.PictureExplorerPath(), Pictures().string()) << "the first run's folder is the browser's too";
 

@@ -222,6 +222,41 @@ TEST_F(MainWindowRoad, TheAboutBoxFromTheMenuHasOnlyClose) {
     EXPECT_TRUE(OtherModals.empty());
 }
 
+TEST_F(MainWindowRoad, AllCamerasDisablesWhatWorksOnOneCameraOnly) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    auto widget = [this](const char* name) { return form->findChild<QWidget*>(name); };
+    const char* const singleCamera[] = {"pnlRightToolsContainer", "PanelPresets", "pnlSuperFocusToolbar",
+                                        "VideoProgramControlPanel"};
+    SelectCamera(0);
+    EXPECT_TRUE(CameraManager()->AllCamerasSelected());
+    for (const char* name : singleCamera) {
+        ASSERT_NE(widget(name), nullptr) << name;
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    SelectCamera(1);
+    for (const char* name : singleCamera) {
+        EXPECT_TRUE(widget(name)->isEnabled()) << name;
+    }
+}
+
+// A later start brings the window back; restoring it asks nothing, also before the picture size is known.
+TEST_F(MainWindowRoad, RestoringTheWindowOpensNoQuestion) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    Pause(500);
+    ASSERT_FALSE(form->CameraImageDimensionSet());
+    const std::size_t askedBefore = asked.size();
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(RestoreTopLevelWindow(form->windowTitle()));
+    Pause(500);
+    form->resize(form->width() + 40, form->height() + 30);
+    Pause(300);
+    EXPECT_EQ(asked.size(), askedBefore);
+    EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -367,9 +367,24 @@ void SimDevice::HandleOld(std::uint8_t command, std::int64_t now) {
         if (freeMode_)
             freeRotation_ = command == 0x5B ? -1 : 1;
         break;
+    case 0xA1:
+        StartCalibration(now);
+        break;
+    case 0xA2:
+        CancelTagged(kTagCalibration);
+        break;
+    case 0xA4:
+        // The switch travels without its parameter: each command turns the light over.
+        calibrationLight_ = !calibrationLight_;
+        break;
     default:
         break;
     }
+}
+
+void SimDevice::StartCalibration(std::int64_t now) {
+    CancelTagged(kTagCalibration);
+    Reply(0x55, 0, 0, 0, now + Scaled(profile_.CalibrationMs), {}, kTagCalibration);
 }
 
 void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t now) {
@@ -465,8 +480,7 @@ void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t
         Reply(0x72, p1, 0, 0, soon);
         break;
     case 0xA1:
-        CancelTagged(kTagCalibration);
-        Reply(0x55, 0, 0, 0, now + Scaled(profile_.CalibrationMs), {}, kTagCalibration);
+        StartCalibration(now);
         break;
     case 0xA2:
         CancelTagged(kTagCalibration);

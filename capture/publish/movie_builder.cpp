@@ -70,8 +70,16 @@ std::int32_t ExpectedMovieFrames(const TSaveToFileParams& params) {
 std::int32_t CountMovieFrames(const std::string& movie) {
     TChildProcess process;
     process.Executable = FFprobePath();
-    process.Parameters = {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
-                          "stream=nb_read_frames", "-of", "default=nokey=1:noprint_wrappers=1", movie};
+    process.Parameters = {"-v",
+                          "error",
+                          "-select_streams",
+                          "v:0",
+                          "-count_frames",
+                          "-show_entries",
+                          "stream=nb_read_frames",
+                          "-of",
+                          "default=nokey=1:noprint_wrappers=1",
+                          movie};
     process.Environment = ProcessEnvironment();
     process.Start();
     std::string output;

@@ -14,7 +14,8 @@ namespace {
 
 constexpr TResourceString rsSendingError{"tessivarsendprocesshelperunit.rssendingerror",
                                          "Sending error - Code: %d, Message: %s"};
-constexpr TResourceString rsSendingAborted{"tessivarsendprocesshelperunit.rssendingaborted", "Sending aborted"};
+constexpr TResourceString rsSendingAborted{"tessivarsendprocesshelperunit.rssendingaborted",
+                                           "Sending aborted"};
 constexpr TResourceString rsSendingSuccess{"tessivarsendprocesshelperunit.rssendingsuccess",
                                            "Success! Your package has been sent :)"};
 constexpr TResourceString rsVerifyingAccount{"tessivarsendprocesshelperunit.rsverifyingaccount",
@@ -170,8 +171,9 @@ TSendProcessUIInfo TTessivarSendProcessHelper::GetSendProcessUIInfo(const TTessi
     switch (event.State) {
     case 0:
         // The user's own cancel is no sending error with a code to look up.
-        info.Text = event.ErrorCode == tecAborted ? rsSendingAborted.Text()
-                                                  : FORMAT(rsSendingError.Text(), event.ErrorCode, event.Message);
+        info.Text = event.ErrorCode == tecAborted
+                        ? rsSendingAborted.Text()
+                        : FORMAT(rsSendingError.Text(), event.ErrorCode, event.Message);
         info.Max = 1;
         info.Position = 1;
         info.Color = RowColorFailure;

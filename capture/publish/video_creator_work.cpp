@@ -417,20 +417,21 @@ const std::string& TVideoCreatorWork::WorkFolder() {
 }
 
 std::vector<std::string> TVideoCreatorWork::CopyPicturesAsFrames(const std::vector<fs::path>& pictures,
-                                                                const std::string& folder) {
+                                                                 const std::string& folder) {
     const auto window = ShowPleaseWait("Copying pictures to temporary directory...");
     if (window) {
         window->SetRange(static_cast<int>(pictures.size()));
     }
     std::vector<fs::path> ordered = pictures;
-    std::sort(ordered.begin(), ordered.end(),
-              [](const fs::path& x, const fs::path& y) { return FrameNameLess(x.filename().string(), y.filename().string()); });
+    std::sort(ordered.begin(), ordered.end(), [](const fs::path& x, const fs::path& y) {
+        return FrameNameLess(x.filename().string(), y.filename().string());
+    });
     const std::string prefix = PhotoPrefix(UIModel);
     std::vector<std::string> frames;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         // The movie reads one numbered run of one kind of file: a gap or another format would end it.
-        const std::string frame =
-            IncludeTrailingPathDelimiter(folder) + prefix + FORMAT("%.*d", 4, static_cast<std::int32_t>(i + 1)) + ".jpg";
+        const std::string frame = IncludeTrailingPathDelimiter(folder) + prefix +
+                                  FORMAT("%.*d", 4, static_cast<std::int32_t>(i + 1)) + ".jpg";
         const std::string source = ordered[i].string();
         if (HasExtension(ordered[i], {".JPG", ".JPEG"})) {
             if (const std::error_code error = CopyFileKeepTime(source, frame)) {

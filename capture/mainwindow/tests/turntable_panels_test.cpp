@@ -1,7 +1,7 @@
 #include "core/message_box.h"
 #include "core/ui_model.h"
-#include "mainwindow/arm_panel.h"
 #include "look/bgra_controls.h"
+#include "mainwindow/arm_panel.h"
 #include "mainwindow/arrow_edit.h"
 #include "mainwindow/lights_panel.h"
 #include "mainwindow/lights_standby.h"
@@ -9,21 +9,21 @@
 #include "mainwindow/platform_ui_listeners.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/tests/main_form_recorder.h"
-#include "mainwindow/turntable_panel.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/turntable_logic.h"
+#include "mainwindow/turntable_panel.h"
 #include "platform/tests/platform_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 

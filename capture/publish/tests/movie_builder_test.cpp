@@ -196,7 +196,8 @@ TEST(MovieBuilder, AMovieMissingPicturesIsAnErrorNamingTheCount) {
     TSaveToFileThread thread(params);
     const auto seen = RunBuild(thread);
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), (TSendProcessUIInfo{"Error: The movie holds 3 frames instead of 4", 100, 100, 4737279, 6}));
+    EXPECT_EQ(seen.back(),
+              (TSendProcessUIInfo{"Error: The movie holds 3 frames instead of 4", 100, 100, 4737279, 6}));
     EXPECT_FALSE(fs::exists(params.OutputFile)) << "an incomplete movie is not kept";
     EXPECT_FALSE(fs::exists(home.Path() / ".out.mov"));
 }

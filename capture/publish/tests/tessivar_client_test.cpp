@@ -287,9 +287,16 @@ TEST(TessivarSending, AnAbortStopsAtTheNextStepAndLeavesNoFiles) {
 
 std::int32_t CommandCount(const TFakeFTPServer& server, const std::string& verb) {
     const auto commands = server.Commands();
-    return static_cast<std::int32_t>(std::count_if(commands.begin(), commands.end(), [&](const std::string& line) {
-        return line.rfind(verb + " ", 0) == 0;
-    }));
+    return static_cast<std::int32_t>(
+        std::count_if(commands.begin(), commands.end(),
+                      [&](const std::string& line) { return line.rfind(verb + " ", 0) == 0; }));
+}
+
+// A client of the service whose package files are written into the home's "tmp".
+void PrepareClient(TTessivarClient& client, const TTempHome& home, TRecord& record) {
+    client.TemporaryFolder = (home.Path() / "tmp").string();
+    fs::create_directories(client.TemporaryFolder);
+    Connect(client, record);
 }
 
 TEST(TessivarSending, ThePackagesFilesGoInOneFTPSession) {
@@ -297,10 +304,8 @@ TEST(TessivarSending, ThePackagesFilesGoInOneFTPSession) {
     TFakeService service;
     service.SetAccount("5;2;100;40;2030-12-31;30.5");
     TTessivarClient client(service.URL(), Passphrase, FixedClock());
-    client.TemporaryFolder = (home.Path() / "tmp").string();
-    fs::create_directories(client.TemporaryFolder);
     TRecord record;
-    Connect(client, record);
+    PrepareClient(client, home, record);
     client.SendPackage({"KEY42", WritePhotos(home.Path(), 2), 2, "", "Shoe", 1});
     EXPECT_EQ(record.Order, (std::vector<std::string>{"start", "finish", "end"})) << record.ErrorMessage;
     EXPECT_EQ(service.ftp.Files().size(), 2u);
@@ -314,10 +319,8 @@ TEST(TessivarSending, AnAbortDuringTheUploadIsReportedAsTheAbort) {
     TFakeService service;
     service.SetAccount("5;2;100;40;2030-12-31;30.5");
     TTessivarClient client(service.URL(), Passphrase, FixedClock());
-    client.TemporaryFolder = (home.Path() / "tmp").string();
-    fs::create_directories(client.TemporaryFolder);
     TRecord record;
-    Connect(client, record);
+    PrepareClient(client, home, record);
     client.FTPClient().ProgressIntervalMs = 0;
     client.FTPClient().OnProgress = [&](const TTessivarEventInfo&) { client.Abort(); };
     std::vector<std::string> photos;
@@ -334,9 +337,8 @@ TEST(TessivarSending, AnAbortDuringTheUploadIsReportedAsTheAbort) {
 
     // Cancelled as a file starts out: the same abort.
     TTessivarClient second(service.URL(), Passphrase, FixedClock());
-    second.TemporaryFolder = client.TemporaryFolder;
     TRecord secondRecord;
-    Connect(second, secondRecord);
+    PrepareClient(second, home, secondRecord);
     second.FTPClient().OnMessage = [&](const std::string& text) {
         if (text.rfind("Sending ", 0) == 0) {
             second.Abort();

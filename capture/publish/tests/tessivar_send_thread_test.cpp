@@ -76,19 +76,32 @@ TEST(TessivarStatus, EveryStateGivesItsRow) {
               (TSendProcessUIInfo{"t", 1, 1, 0, 1}));
 }
 
+// The service of the thread tests: its passphrase in the publishing settings, its account page and
+// its FTP server; the settings return to their defaults at the end.
+struct TThreadService {
+    TThreadService() {
+        TPublishingSettings settings = DefaultPublishingSettings();
+        settings.TessivarFTPKeyPassphrase = Passphrase;
+        SetPublishingSettings(settings);
+        http.SetReply("/license/index.php",
+                      {200,
+                       AccountPageForTest(
+                           "1;0;10;0;2999-01-01;9;" +
+                           FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "a", "b", Passphrase)),
+                       false});
+    }
+    ~TThreadService() { ResetPublishingSettings(); }
+
+    static constexpr const char* Passphrase = "thread test phrase";
+    TFakeHTTPServer http;
+    TFakeFTPServer ftp{"a", "b"};
+};
+
 TEST(TessivarSendThread, ASinglePhotoIsSentAloneAndTheLastEventReachesTheWindow) {
     TTempHome home;
-    const std::string passphrase = "thread test phrase";
-    TPublishingSettings settings = DefaultPublishingSettings();
-    settings.TessivarFTPKeyPassphrase = passphrase;
-    SetPublishingSettings(settings);
-    TFakeHTTPServer http;
-    TFakeFTPServer ftp("a", "b");
-    http.SetReply("/license/index.php",
-                  {200,
-                   AccountPageForTest("1;0;10;0;2999-01-01;9;" +
-                                      FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "a", "b", passphrase)),
-                   false});
+    TThreadService service;
+    TFakeHTTPServer& http = service.http;
+    TFakeFTPServer& ftp = service.ftp;
     const std::string photo = (home.Path() / "single.jpg").string();
     WriteJPEGForTest(photo, 64, 48);
     WriteJPEGForTest((home.Path() / "other.jpg").string(), 64, 48);
@@ -132,22 +145,13 @@ TEST(TessivarSendThread, ASinglePhotoIsSentAloneAndTheLastEventReachesTheWindow)
             EXPECT_EQ(content.substr(32), ";K1;1;1;One;\"line one\\nline two\"\r\n");
         }
     }
-    ResetPublishingSettings();
 }
 
 TEST(TessivarSendThread, CancelDuringTheFTPUploadEndsTheRowWithTheAbort) {
     TTempHome home;
-    const std::string passphrase = "thread test phrase";
-    TPublishingSettings settings = DefaultPublishingSettings();
-    settings.TessivarFTPKeyPassphrase = passphrase;
-    SetPublishingSettings(settings);
-    TFakeHTTPServer http;
-    TFakeFTPServer ftp("a", "b");
-    http.SetReply("/license/index.php",
-                  {200,
-                   AccountPageForTest("1;0;10;0;2999-01-01;9;" +
-                                      FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "a", "b", passphrase)),
-                   false});
+    TThreadService service;
+    TFakeHTTPServer& http = service.http;
+    TFakeFTPServer& ftp = service.ftp;
     TTessivarSendProcessThreadParams params;
     params.ServiceURL = http.BaseAddress() + "license/index.php";
     params.IsPresentation = 1;
@@ -181,5 +185,4 @@ TEST(TessivarSendThread, CancelDuringTheFTPUploadEndsTheRowWithTheAbort) {
     EXPECT_EQ(row.Text, "Sending aborted");
     EXPECT_EQ(row.State, RowStateFailed);
     EXPECT_LT(ftp.Files().size(), 2u);
-    ResetPublishingSettings();
 }

@@ -1,14 +1,12 @@
+#include "core/testing/log_capture.h"
+#include "core/testing/temp_home.h"
+#include "net/testing/fake_http_server.h"
 #include "publish/upload_http_client.h"
 #include "publish/video_tools.h"
 #include "publish/youtube_http_client.h"
 #include "publish/youtube_upload.h"
 
-#include "core/testing/log_capture.h"
-#include "core/testing/temp_home.h"
-#include "net/testing/fake_http_server.h"
-
 #include <gtest/gtest.h>
-
 #include <malloc.h>
 
 #include <chrono>

@@ -1,12 +1,11 @@
-#include "publish/video_creator_outputs.h"
-#include "publish/video_creator_work.h"
-
 #include "core/file_utils.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/png_codec.h"
 #include "publish/movie_builder.h"
+#include "publish/video_creator_outputs.h"
+#include "publish/video_creator_work.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,3 @@
-#include "publish/video_creator_work.h"
-#include "publish/video_recording_devices.h"
-#include "publish/video_tools.h"
-#include "publish/video_work_file.h"
-
 #include "core/child_process.h"
 #include "core/common_exceptions.h"
 #include "core/file_utils.h"
@@ -13,6 +8,10 @@
 #include "imaging/frame_extraction.h"
 #include "imaging/picture_files.h"
 #include "imaging/png_codec.h"
+#include "publish/video_creator_work.h"
+#include "publish/video_recording_devices.h"
+#include "publish/video_tools.h"
+#include "publish/video_work_file.h"
 
 #include <gtest/gtest.h>
 
@@ -267,7 +266,8 @@ TEST(VideoCreatorWork, TheWorkFolderIsResumedOrEmptiedAndPicturesAreCopiedIn) {
     // They become the numbered JPEG frames in name order; a PNG is turned into JPEG, a JPEG is copied.
     const fs::path pictures = home.Path() / "Pics";
     Touch(pictures / "a.JPG", "jpeg bytes");
-    const std::vector<std::uint8_t> png = TVyxWriterPNG().ImageWrite(TBGRABitmap(6, 4, TBGRAPixel{1, 2, 3, 255}));
+    const std::vector<std::uint8_t> png =
+        TVyxWriterPNG().ImageWrite(TBGRABitmap(6, 4, TBGRAPixel{1, 2, 3, 255}));
     Touch(pictures / "b.png", std::string(png.begin(), png.end()));
     Touch(pictures / "notes.txt");
     TVideoCreatorParams params = Params(2, destination);

@@ -419,10 +419,11 @@ void TVideoCreatorForm::StartRecordingPage() {
     SetAction(btnCancel, TButtonAction::AbortRecording, "Cancel");
     SetAction(btnNext, TButtonAction::StopRecording, "Stop");
     try {
-        recording_ = work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
-            videoAnimation->setRange(0, 0);
-            lblPleaseWait->setText("Recording video...");
-        });
+        recording_ =
+            work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
+                videoAnimation->setRange(0, 0);
+                lblPleaseWait->setText("Recording video...");
+            });
     } catch (...) {
         videoAnimation->setRange(0, 1);
         lblPleaseWait->setText("Video recording error.");

@@ -366,8 +366,8 @@ void TNikonObject::OnAsyncTimer()
     // The module rests while a camera is open: that camera's polling lets go of its closed siblings.
     if (!parent_)
         RemoveClosedSources();
-    else if (Object.type == object::Source)
-        parent_->RemoveClosedSources();
+    else if (Object.type == object::Source && State() == StateConnected)
+        parent_->RemoveClosedSources();  // only closed cameras go: never this one
     QueueCommand(std::make_unique<TNikonAsyncLoopCommand>(this));
 }
 

@@ -542,6 +542,32 @@ void TForm1::CreateActions() {
     a.Add("actPlatformRotateRight", tr("Rotate right"), QKeySequence(),
           [this] { turntablePanel_->actPlatformRotateRightExecute(); });
     a.Add("actPlatformRotateStop", tr("Stop"), QKeySequence(), [this] { turntablePanel_->actPlatformRotateStopExecute(); });
+    // The right tools, each opened or closed as by a click on its icon.
+    const struct {
+        const char* Action;
+        const char* Tool;
+        const char* Caption;
+    } rightTools[] = {{"actOpenCloseRotateToolbar", "imgRotateTool", "Open/Close rotate tool"},
+                      {"actOpenCloseCropToolbar", "imgCropTool", "Open/Close crop tool"},
+                      {"actOpenCloseReziseToolbar", "imgResizeTool", "Open/Close resize tool"},
+                      {"actOpenCloseAdjustTool", "imgAdjustTool", "Open/Close colour adjustment tool"},
+                      {"actOpenCloseBackgroundTool", "imgBackgroundTool", "Open/Close background tool"},
+                      {"actOpenCloseTextWatermarkTool", "imgTextWatermarkTool", "Open/Close text and watermark tool"}};
+    for (const auto& tool : rightTools) {
+        const std::string icon = tool.Tool;
+        a.Add(tool.Action, tr(tool.Caption), QKeySequence(), [this, icon] {
+            if (TToolSwitcher::TTool* found = tools_->FindTool(icon)) {
+                tools_->imgToolClick(found->Icon);
+            }
+        });
+    }
+    a.Add("actOpenCloseUndoRedoToolbar", tr("Reset image operations"), QKeySequence(),
+          [this] { imgUndoRedoToolClick(); });
+    a.Add("actAddWatermark", tr("<select watermark>"), QKeySequence(), [this] { textPanel_->actAddWatermarkExecute(); });
+    a.Add("actRemoveWatermark", tr("Remove watermark"), QKeySequence(),
+          [this] { textPanel_->actRemoveWatermarkExecute(); });
+    a.Add("actVideoProgramStart", tr("Start video"), QKeySequence(),
+          [this] { actVideoProgramStartExecute(false, 0, std::string()); });
     a.Add("actVideoProgramStop", tr("Stop video"), QKeySequence(),
           [this] { turntablePanel_->actVideoProgramStopExecute(); });
     a.Add("actPlatformCalibration", tr("Platform calibration"), QKeySequence(),
@@ -659,6 +685,7 @@ void TForm1::FormShow() {
         focus->ToolPanel->setVisible(stacking);
         focus->ToolPanel->setEnabled(stacking);
         pnlDetectTool_->hide();
+        presetsPanel_->RebuildButtons();
         lblPresets_->setText(PanelPresetsTop_->windowTitle());
         cameraTabs_->UpdateCameraTabs(nullptr);
         ApplyTheme(this);

@@ -45,6 +45,7 @@
 #include "programs/preset_details.h"
 #include "programs/ui/clipora_toolbar_forms.h"
 #include "programs/ui/super_focus_toolbar_form.h"
+#include "publish/ui/video_creator_form.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 
@@ -123,6 +124,10 @@ void TForm1::WireDeviceHandlers() {
         }
         if (devices_.Platforms.IsVideoProgramRunning()) {
             turntablePanel_->actVideoProgramStopExecute();
+        }
+        if (videoCreator_) {
+            videoCreator_->CameraError(r);
+            return;
         }
         ShowErrorPanel(QString::fromStdString(CameraCommandErrorMessage(r)), TErrorPanel::KindWarning);
     });
@@ -331,6 +336,9 @@ void TForm1::UIModelCameraDisconnected(const TCameraConnected& connection) {
     view.LiveViewMode = false;
     const TBGRABitmap empty(100, 100);
     view.SetBitmap(&empty);
+    if (videoCreator_) {
+        videoCreator_->CameraDisconnected();
+    }
     if (devices_.Platforms.IsProgramRunning()) {
         devices_.Platforms.SendEvent(std::make_unique<TPlatformProgramPauseEvent>());
         AppMessageBox(rsCameraDisconnected.Text(), rsCameraDisconnectedCaption.Text(), MB_ICONEXCLAMATION, true);

@@ -227,12 +227,9 @@ void TLightsPanel::ShowLight(TLightImage* image) {
     image->show();
 }
 
-void TLightsPanel::UIModelUpdateLightStatus(TPlatformLight* light) {
-    if (!light) {
-        return;
-    }
+TLightImage* TLightsPanel::ShowPlatformLight(TPlatformLight* light, bool& existed) {
     TLightImage* image = FindLightImage(light->GetName(), std::string());
-    const bool existed = image != nullptr;
+    existed = image != nullptr;
     if (!image) {
         image = new TLightImage(imgPCFrames->parentWidget());
         image->setObjectName(QString::fromStdString(light->GetName()));
@@ -263,6 +260,15 @@ void TLightsPanel::UIModelUpdateLightStatus(TPlatformLight* light) {
         image->State.Sections[i] = light->Sections[i];
     }
     ShowLight(image);
+    return image;
+}
+
+void TLightsPanel::UIModelUpdateLightStatus(TPlatformLight* light) {
+    if (!light) {
+        return;
+    }
+    bool existed = false;
+    ShowPlatformLight(light, existed);
     if (existed) {
         const std::string text = BuildLightsText(States());
         WritePresetLights(text);
@@ -509,6 +515,11 @@ void TLightsPanel::PlatformConnected() {
         return;
     }
     imgPCFrames->setEnabled(true);
+    // The turntable's lights are shown at once, before their first status report.
+    for (const std::unique_ptr<TPlatformLight>& light : platform->Lights) {
+        bool existed = false;
+        ShowPlatformLight(light.get(), existed);
+    }
     int left = 4;
     for (QRadioButton* radio : {rbRadioOff, rbRadioOn, rbRadioAllOn}) {
         radio->move(left, radio->y());

@@ -4,6 +4,13 @@
 #include "core/format.h"
 #include "core/ui_model.h"
 #include "mainwindow/picture_browser_panel.h"
+#include "mainwindow/presets_panel.h"
+#include "mainwindow/lights_panel.h"
+#include "mainwindow/camera_tabs.h"
+#include "mainwindow/main_actions.h"
+#include "programs/preset_buttons.h"
+#include "programs/presets_manager.h"
+#include "programs/ui/preset_button_view.h"
 #include "mainwindow/thumbnail_list.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/turntable_panel.h"
@@ -26,6 +33,9 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <iostream>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -255,6 +265,90 @@ TEST_F(MainWindowRoad, RestoringTheWindowOpensNoQuestion) {
     Pause(300);
     EXPECT_EQ(asked.size(), askedBefore);
     EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+}
+
+TEST_F(MainWindowRoad, TheToolsAndTheVideoProgramHaveActionsWithStoredShortcuts) {
+    StartWindow();
+    form->SaveSettings();
+    std::ifstream in(home.Path() / ".config" / "Kavenda" / "Kavenda.xml");
+    const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char* name :
+         {"actOpenCloseRotateToolbar", "actOpenCloseCropToolbar", "actOpenCloseReziseToolbar",
+          "actOpenCloseAdjustTool", "actOpenCloseBackgroundTool", "actOpenCloseTextWatermarkTool",
+          "actOpenCloseUndoRedoToolbar", "actVideoProgramStart", "actAddWatermark", "actRemoveWatermark"}) {
+        EXPECT_NE(form->Actions().Find(name), nullptr) << name;
+        EXPECT_NE(stored.find(std::string("shk_") + name), std::string::npos) << name;
+    }
+}
+
+// Hears the turntable's connection after the window has.
+class TConnectionProbe : public IUIEventListener {
+public:
+    explicit TConnectionProbe(std::function<void()> onConnected) : onConnected_(std::move(onConnected)) {}
+    void ProcessEvent(const TUIEvent& event) override {
+        if (event.EventType == UEV_PLATFORM_CONNECTED) {
+            onConnected_();
+        }
+    }
+
+private:
+    std::function<void()> onConnected_;
+};
+
+TEST_F(MainWindowRoad, TheLightsPanelShowsTheTurntablesLightsAsItConnects) {
+    AttachTurntable();
+    StartWindow();
+    std::size_t shown = 0;
+    std::size_t lights = 0;
+    auto probe = std::make_shared<TConnectionProbe>([&] {
+        shown = form->TurntablePanel().Lights().LightImages().size();
+        lights = PlatformManager()->ConnectedPlatform()->Lights.size();
+    });
+    PlatformManager()->EventManager->AddListener(probe);
+    ASSERT_TRUE(WaitFor([&lights] { return lights > 0; }));
+    EXPECT_EQ(shown, lights);
+    PlatformManager()->EventManager->RemoveListener(probe);
+}
+
+TEST_F(MainWindowRoad, TheQuickPresetButtonsAreThereAtStartAndFollowTheGroup) {
+    // Two coloured presets in two groups, saved by an earlier run.
+    StartWindow();
+    TPresetsPanel& presets = form->Presets();
+    TMemTable& saved = presets.SavedPresets();
+    for (const char* group : {"Shoes", "Bags"}) {
+        saved.Append();
+        saved.SetFieldText(PresetField::ID, std::string("id-") + group);
+        saved.SetFieldText(PresetField::Name, group);
+        saved.SetFieldText(PresetField::Group, group);
+        saved.SetFieldText(PresetField::Color, "255");
+        saved.SetFieldText(PresetField::Presets, "CameraISOSpeed=4");
+        saved.Post();
+    }
+    presets.Manager().SavePresetsFile();
+    presets.Manager().SetCurrentGroup("Shoes");
+    form->SaveSettings();
+    form.reset();
+
+    StartWindow();
+    TPresetButtonList& buttons = form->Presets().Buttons();
+    ASSERT_EQ(buttons.GetCount(), 1) << "built at start for the shown group";
+    EXPECT_EQ(buttons.Buttons().front()->PresetID, "id-Shoes");
+    EXPECT_EQ(form->findChildren<TPresetButtonControl*>().size(), 1) << "their own class for the theme";
+    form->Presets().Manager().SetCurrentGroup("Bags");
+    ASSERT_EQ(buttons.GetCount(), 1);
+    EXPECT_EQ(buttons.Buttons().front()->PresetID, "id-Bags");
+}
+
+TEST_F(MainWindowRoad, TheCameraTabBarShowsItsFirstTabWholeAt1024Pixels) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    form->resize(1024, 768);
+    Pause(300);
+    const TCameraTabs& tabs = form->CameraTabs();
+    const QRect first = tabs.tabRect(0);
+    EXPECT_GE(first.left(), 0);
+    EXPECT_LE(first.right(), tabs.width());
+    EXPECT_GE(tabs.width(), first.width());
 }
 
 } // namespace

@@ -12,7 +12,7 @@ constexpr int Spacing = 3;
 } // namespace
 
 TPresetButtonView::TPresetButtonView(QWidget* parent, TPresetButtonList& list, TPresetButton& button)
-    : button_(new TBCButton(parent)) {
+    : button_(new TPresetButtonControl(parent)) {
     button_->setObjectName("PresetButton");
     TPresetButton* model = &button;
     button_->OnClick = [&list, model](TBCButton*) { list.ButtonClicked(*model); };

@@ -826,7 +826,7 @@ void TForm1::HandleApplicationException(const std::exception_ptr& error) {
         LogNoThrow(formatError ? nullptr : this, action.Report);
     }
     if (action.StopPrograms) {
-        StopProgramsAfterProcessorError();
+        StopRunningPrograms();
     }
     switch (action.Show) {
     case TApplicationExceptionAction::ShowNothing:
@@ -844,9 +844,12 @@ void TForm1::HandleApplicationException(const std::exception_ptr& error) {
     }
 }
 
-void TForm1::StopProgramsAfterProcessorError() {
+void TForm1::StopRunningPrograms() {
     if (devices_.Platforms.IsProgramRunning()) {
         turntablePanel_->actPlatformRotateStopExecute();
+    }
+    if (devices_.Platforms.IsVideoProgramRunning()) {
+        turntablePanel_->actVideoProgramStopExecute();
     }
     if (superFocus_ && superFocus_->Runner().Running) {
         superFocus_->Runner().StopProgram();

@@ -231,7 +231,7 @@ private:
     void RestorePictureShotSettingsBeforeClosing();
     // The mask-and-photo shot's camera values and lights: the picture shot's or the mask shot's.
     void ApplyShotSettings(bool pictureShot);
-    void StopProgramsAfterProcessorError();
+    void StopRunningPrograms();
     void SetTakePictureControlsEnabled(bool enabled);
     void SetProgramControlsForCamera(bool cameraConnected);
     // "All Cameras" disables what works on one camera only.

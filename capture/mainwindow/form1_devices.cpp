@@ -77,6 +77,9 @@ constexpr TResourceString rsCameraModeNotManual{"mainunit.rscameramodenotmanual"
 constexpr TResourceString rsNoCameraForFunction{"mainunit.rsnocameraforfunction",
                                                 "This function is not available. Please connect Camera first."};
 constexpr TResourceString rsCameraError{"mainunit.rscameraerror", "Camera Error"};
+constexpr TResourceString rsSeriesStoppedTurntableGone{
+    "mainunit.rsseriesstoppedturntablegone",
+    "The turntable was disconnected: the series has stopped. The pictures taken are kept."};
 constexpr TResourceString rsBatteryLevel{"mainunit.rsbatterylevel", "Battery level"};
 constexpr TResourceString rsDetecting{"mainunit.rsdetecting", "Detecting Camera and Platform..."};
 constexpr TResourceString rsDetectingHint{"mainunit.rsdetectinghint",
@@ -113,18 +116,15 @@ void TForm1::WireDeviceHandlers() {
     Assign(model.OnShowLVOverlayControlsChange, [this](TUIModel&) { overlays_->UIModelShowLVOverlayControlsChange(); });
     Assign(model.OnCameraZoomedChange, [](TUIModel& m) { m.LiveViewZoomed = m.CameraZoomed(); });
     Assign(model.OnCameraCommandError1, [this](TUIModel&, const TCameraCommandResult& r) {
+        // A shot that failed would leave a series waiting for it for ever.
+        StopRunningPrograms();
         const TMessageBoxText box = TakePictureErrorMessage(r);
         AppMessageBox(box.Text, box.Caption, MB_ICONEXCLAMATION, true);
     });
     Assign(model.OnCameraCommandError3, model.OnCameraCommandError1);
     Assign(model.OnCameraCommandError2, [](TUIModel&, const TCameraCommandResult&) {});
     Assign(model.OnCameraCommandError, [this](TUIModel&, const TCameraCommandResult& r) {
-        if (devices_.Platforms.IsProgramRunning()) {
-            turntablePanel_->actPlatformRotateStopExecute();
-        }
-        if (devices_.Platforms.IsVideoProgramRunning()) {
-            turntablePanel_->actVideoProgramStopExecute();
-        }
+        StopRunningPrograms();
         if (videoCreator_) {
             videoCreator_->CameraError(r);
             return;
@@ -206,6 +206,14 @@ void TForm1::WireDeviceHandlers() {
         Actions().Find("actPlatformCalibration")->setEnabled(true);
     });
     Assign(model.OnPlatformDisconnected, [this, &turntable](TUIModel& m) {
+        // A series whose turntable went never reports its end: the window leaves its running state here.
+        if (m.PlatformProgramRunning()) {
+            m.SetPlatformProgramSerieRunning(false);
+            m.SetPlatformProgramRunning(false);
+            m.AfterProgram = true;
+            PlatformProgramEnded();
+            ShowErrorPanel(QString::fromStdString(rsSeriesStoppedTurntableGone.Text()), TErrorPanel::KindError);
+        }
         if (currentPreset_->HasField("PlatformLights")) {
             m.SetPlatformLightsState(currentPreset_->FieldText("PlatformLights"));
         }

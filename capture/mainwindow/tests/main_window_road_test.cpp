@@ -1,6 +1,9 @@
 // The roads a user walks through the real main window, with the simulated devices.
 #include "camera/camera.h"
 #include "camera/camera_manager.h"
+#include "camera/simulated/mock_camera.h"
+#include "mainwindow/camera_panel.h"
+#include "mainwindow/error_panel.h"
 #include "core/format.h"
 #include "core/ui_model.h"
 #include "mainwindow/picture_browser_panel.h"
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -349,6 +353,56 @@ TEST_F(MainWindowRoad, TheCameraTabBarShowsItsFirstTabWholeAt1024Pixels) {
     EXPECT_GE(first.left(), 0);
     EXPECT_LE(first.right(), tabs.width());
     EXPECT_GE(tabs.width(), first.width());
+}
+
+// A series that goes wrong after its third picture: it stops with the error shown once, keeps what it
+// took, and the window is idle again.
+class BrokenSeries : public MainWindowRoad {
+protected:
+    void StartSeriesOnTheSimulatedCamera() {
+        AttachTurntable();
+        StartWindow();
+        ASSERT_TRUE(WaitForCameras(2));
+        ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+        SelectCamera(CameraPort("Mock"));
+        ASSERT_TRUE(TakePicture());
+        camera = dynamic_cast<TMockCamera*>(CameraManager()->GetCameraByPortNumber(CameraPort("Mock")));
+        ASSERT_NE(camera, nullptr);
+        saved = cameraEvents->SavedFiles.size();
+        AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
+        form->Actions().Execute("actPlatformProgramStart");
+        ASSERT_TRUE(WaitFor([this] { return cameraEvents->SavedFiles.size() >= saved + 3; }));
+    }
+    void ExpectStoppedAndIdle(std::size_t keptAtLeast) {
+        ASSERT_TRUE(WaitFor([] { return !PlatformManager()->IsProgramRunning(); }, 20000));
+        ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+        Pause(1500);
+        EXPECT_FALSE(UIModel()->PlatformProgramRunning());
+        EXPECT_FALSE(UIModel()->Busy());
+        EXPECT_TRUE(form->CameraPanel().CameraControlPanel->isEnabled());
+        const std::vector<std::string> folders = SeriesFolders(Pictures());
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_GE(Files(Pictures() / folders.front()).size(), keptAtLeast);
+        EXPECT_LT(Files(Pictures() / folders.front()).size(), 8u);
+    }
+
+    TMockCamera* camera = nullptr;
+    std::size_t saved = 0;
+};
+
+TEST_F(BrokenSeries, ACameraErrorStopsTheSeries) {
+    ASSERT_NO_FATAL_FAILURE(StartSeriesOnTheSimulatedCamera());
+    camera->ImageSizeIndex = TMockCamera::FailImageSizeIndex;
+    ExpectStoppedAndIdle(3);
+    EXPECT_EQ(BoxesWith("Error taking picture"), 1);
+}
+
+TEST_F(BrokenSeries, TheTurntableVanishingStopsTheSeries) {
+    ASSERT_NO_FATAL_FAILURE(StartSeriesOnTheSimulatedCamera());
+    adapter->Detach("SIM1001");
+    ExpectStoppedAndIdle(3);
+    EXPECT_NE(form->ErrorPanel().lblErrorMessage()->text().toStdString().find("turntable was disconnected"),
+              std::string::npos);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/ui_utils.h"
 #include "look/components.h"
 #include "look/theme_manager.h"
+#include "mainwindow/popup_closer.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
@@ -390,6 +391,7 @@ void TLightsPanel::OnLightMouseDown(TLightImage* image, Qt::MouseButton button, 
     }
     if (!sectionsForm_) {
         sectionsForm_ = std::make_unique<TLightSectionsForm>(nullptr);
+        new TPopupCloser(sectionsForm_.get(), {});
         sectionsForm_->OnChange = [this](TLightImage* light, const std::array<int, 5>& levels) {
             TRequestedLightState request;
             request.Name = light->objectName().toStdString();

@@ -31,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -353,6 +356,27 @@ TEST_F(MainWindowRoad, TheCameraTabBarShowsItsFirstTabWholeAt1024Pixels) {
     EXPECT_GE(first.left(), 0);
     EXPECT_LE(first.right(), tabs.width());
     EXPECT_GE(tabs.width(), first.width());
+}
+
+TEST_F(MainWindowRoad, ThePopUpsCloseOnAPressOutsideAndOnEscape) {
+    AttachTurntable();
+    StartWindow();
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    TProgramPanel& program = form->TurntablePanel().Program();
+    for (QWidget* popup : {program.StepAnglesPopup(), program.SphericalAnglesPopup()}) {
+        popup->show();
+        QWidget* outside = form->centralWidget();
+        const QPoint at = outside->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, outside->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(outside, &press);
+        EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
+
+        popup->show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup, &escape);
+        EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
+    }
 }
 
 // A series that goes wrong after its third picture: it stops with the error shown once, keeps what it

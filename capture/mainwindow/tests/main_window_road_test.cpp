@@ -379,6 +379,21 @@ TEST_F(MainWindowRoad, ThePopUpsCloseOnAPressOutsideAndOnEscape) {
     }
 }
 
+TEST_F(MainWindowRoad, ClosingAsksOnceAndWaitsForTheDevicesToClose) {
+    AttachTurntable();
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    ASSERT_FALSE(UIModel()->GetCanClose());
+    form->close();
+    EXPECT_EQ(BoxesWith("Are you sure you want to close the application?"), 1);
+    ASSERT_TRUE(WaitFor([this] { return !form->isVisible(); }, 10000));
+    EXPECT_TRUE(UIModel()->CameraClosed());
+    EXPECT_TRUE(UIModel()->PlatformClosed());
+    EXPECT_EQ(BoxesWith("Are you sure you want to close the application?"), 1) << "asked once";
+    EXPECT_TRUE(fs::exists(home.Path() / ".config" / "Kavenda" / "Kavenda.xml"));
+}
+
 // A series that goes wrong after its third picture: it stops with the error shown once, keeps what it
 // took, and the window is idle again.
 class BrokenSeries : public MainWindowRoad {

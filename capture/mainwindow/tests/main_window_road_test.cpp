@@ -351,11 +351,11 @@ TEST_F(MainWindowRoad, TheCameraTabBarShowsItsFirstTabWholeAt1024Pixels) {
     ASSERT_TRUE(WaitForCameras(2));
     form->resize(1024, 768);
     Pause(300);
+    // Its first tab whole, and "All Cameras" too: the captions give way, not the tabs.
     const TCameraTabs& tabs = form->CameraTabs();
-    const QRect first = tabs.tabRect(0);
-    EXPECT_GE(first.left(), 0);
-    EXPECT_LE(first.right(), tabs.width());
-    EXPECT_GE(tabs.width(), first.width());
+    ASSERT_EQ(tabs.count(), 6);
+    EXPECT_GE(tabs.tabRect(0).left(), 0);
+    EXPECT_LE(tabs.tabRect(5).right(), tabs.width());
 }
 
 TEST_F(MainWindowRoad, ThePopUpsCloseOnAPressOutsideAndOnEscape) {

@@ -11,7 +11,8 @@ PACKAGES := \
 	qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools \
 	qtdeclarative5-dev qtquickcontrols2-5-dev \
 	qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts \
-	qml-module-qtquick-controls2 qml-module-qtquick-dialogs qml-module-qt-labs-platform libqt5svg5 \
+	qml-module-qtquick-controls2 qml-module-qtquick-dialogs qml-module-qt-labs-platform libqt5svg5 libqt5svg5-dev \
+	breeze-icon-theme fonts-materialdesignicons-webfont \
 	libopencv-dev libopencv-contrib-dev \
 	libjpeg62-turbo-dev zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev \
 	nlohmann-json3-dev libpugixml-dev libftdi1-dev \

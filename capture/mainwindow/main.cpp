@@ -16,7 +16,6 @@
 #include "look/theme_manager.h"
 #include "core/ui/widget_dialog_service.h"
 #include "mainwindow/kavenda_application.h"
-#include "mainwindow/main_window_artwork.h"
 #include "platform/platform_runtime.h"
 #include "programs/mask_and_picture_cut_out.h"
 
@@ -58,7 +57,6 @@ int main(int argc, char* argv[]) {
     program.Add("Canon camera detector", InitCanonCameraDetector, FinalizeCanonCameraDetector);
     program.Add("Nikon camera detector", InitNikonCameraDetector, FinalizeNikonCameraDetector);
     program.Add("embedded resources", RegisterEmbeddedResources);
-    program.Add("main window pictures", RegisterMainWindowArtwork);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
     program.Add("update checks", [] {}, FinalizeUpdateChecks);

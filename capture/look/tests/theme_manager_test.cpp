@@ -305,7 +305,7 @@ TEST_F(TResourcesFixture, ButtonsAndCustomDrawnControlsTakeTheirLooks) {
     box.setObjectName("cbSettings500");
     box.setEnabled(false);
     theme->ApplyTheme(&box);
-    EXPECT_EQ(FontColor(&box), 0x6F6F6Fu | 0x3F3F3Fu);
+    EXPECT_EQ(FontColor(&box), 0x9A9A9Au | 0x3F3F3Fu);
     EXPECT_EQ(box.font().pointSize(), 8);
 }
 

@@ -99,6 +99,8 @@ TEST_F(LookTour, TheMainWindowWithEachToolOpenShowsEveryPictureAndReadableTexts)
         if (tool->Information) {
             continue;
         }
+        // A camera that connected asks for a new sample picture: the sample stands in for it.
+        form.SetCameraImageDimension(sample.width(), sample.height());
         if (!tools.IsOpen(*tool)) {
             tools.imgToolClick(tool->Icon);
         }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QRadialGradient>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -178,16 +180,34 @@ TEST_F(LookTour, EveryDialogTakesTheThemeAndShowsReadableTexts) {
     }
     {
         // The video creator is modal: it is looked at once it is up, then closed.
+        bool saveRowCut = true;
+        int saveRowWidth = 0;
+        bool saveRowFits = false;
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (TVideoCreatorForm* creator = form.VideoCreator(); creator && creator->isVisible()) {
                 closer.stop();
                 look.Visit(creator, "dialog-video-creator");
+                // The output page, as the wizard shows it after the editing page.
+                for (QWidget* page : {creator->pnlStep1, creator->pnlStep2, creator->pnlStep3}) {
+                    page->hide();
+                }
+                creator->pnlStep4->setEnabled(true);
+                creator->pnlStep4->show();
+                creator->LayoutOutputRows();
+                look.Visit(creator, "dialog-video-creator-output");
+                saveRowCut = std::any_of(look.CutTexts.begin(), look.CutTexts.end(), [](const std::string& cut) {
+                    return cut.find("Save video to file") != std::string::npos;
+                });
+                saveRowWidth = creator->cbSaveToFile->width();
+                saveRowFits = creator->pnlSaveToFile->height() >= creator->pnlSaveToFile->sizeHint().height();
                 creator->reject();
             }
         });
         closer.start(1);
         form.actVideoProgramStartExecute(true, 1, (home.Path() / "Spin.mp4").string());
+        EXPECT_FALSE(saveRowCut) << "the \"Save video to file\" row is cut at " << saveRowWidth << " px";
+        EXPECT_TRUE(saveRowFits) << "the \"Save video to file\" row is lower than its check box and buttons";
     }
     EXPECT_TRUE(look.Faults.empty()) << look.Report();
     if (!look.CutTexts.empty()) {

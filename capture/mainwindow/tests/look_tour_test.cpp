@@ -169,13 +169,17 @@ TEST_F(LookTour, EveryDialogTakesTheThemeAndShowsReadableTexts) {
     {
         const fs::path serie = home.Path() / "Pictures" / "Serie_001_1V2H";
         fs::create_directories(serie);
-        for (const char* name : {"a.png", "b.png"}) {
-            SamplePicture(600, 400).save(QString::fromStdString((serie / name).string()), "PNG");
+        // Pictures of a large camera: the size labels name five-digit sizes.
+        for (const char* name : {"a.jpg", "b.jpg"}) {
+            SamplePicture(5472, 3648).save(QString::fromStdString((serie / name).string()), "JPG", 50);
         }
         UIModel()->SetPictureExplorerPath(serie.string());
-        form.OpenQuillaneCreator((serie / "a.png").string());
+        form.OpenQuillaneCreator((serie / "a.jpg").string());
         ASSERT_NE(form.QuillaneCreator(), nullptr);
         look.Visit(form.QuillaneCreator(), "dialog-presentation-creator");
+        for (const std::string& cut : look.CutTexts) {
+            EXPECT_EQ(cut.find("dialog-presentation-creator"), std::string::npos) << cut;
+        }
         form.QuillaneCreator()->close();
     }
     {

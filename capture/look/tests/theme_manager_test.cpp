@@ -296,6 +296,16 @@ TEST_F(TResourcesFixture, ButtonsAndCustomDrawnControlsTakeTheirLooks) {
     EXPECT_EQ(zoom.Params().Value("editbox.align"), "start");
     EXPECT_EQ(FontColor(&zoom), 0xF1F1F1u);
 
+    // The editor's zoom scroll bars keep their flat look: the track-bar rule leaves them alone.
+    for (const char* name : {"tbZoomHorizontal", "tbZoomVertical"}) {
+        TCDTrackBar scroll;
+        scroll.setObjectName(name);
+        scroll.SetDrawStyle(dsExtra3);
+        theme->ApplyTheme(&scroll);
+        EXPECT_EQ(scroll.DrawStyle(), dsExtra3) << name;
+        EXPECT_NE(scroll.Params().Value("editbox.align"), "start") << name;
+    }
+
     TCDSpinEdit spin;
     theme->ApplyTheme(&spin);
     EXPECT_EQ(spin.Params().Value("arrow.color.alpha"), "0");

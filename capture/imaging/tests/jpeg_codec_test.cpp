@@ -147,23 +147,71 @@ TEST(JPEGReader, GrayScaleGivesEqualChannels) {
     EXPECT_EQ(b.GetPixel(29, 4), BGRAWhite);
 }
 
-TEST(JPEGReader, CMYKTakesTheCommonPartOut) {
+TEST(JPEGReader, CMYKAndYCCKTakeTheBlackInkIntoAccount) {
+    // Ink amounts (255 is full ink) and the colour they print. Files with an Adobe marker, as the print
+    // programs write CMYK and YCCK, store the amounts inverted.
     struct Case {
+        const char* name;
+        J_COLOR_SPACE stored;
+        bool adobe;
         uint8_t c, m, y, k;
         TBGRAPixel expected;
-    } cases[] = {{200, 200, 200, 100, BGRA(45, 45, 45)}, // common limited to 155
-                 {200, 100, 50, 0, BGRA(150, 50, 0)}};
+    } cases[] = {
+        {"plain CMYK", JCS_CMYK, false, 200, 200, 200, 100, BGRA(33, 33, 33)},
+        {"plain CMYK, no black", JCS_CMYK, false, 0, 155, 255, 0, BGRA(255, 100, 0)},
+        {"Adobe CMYK", JCS_CMYK, true, 200, 200, 200, 100, BGRA(33, 33, 33)},
+        {"Adobe CMYK, black only", JCS_CMYK, true, 0, 0, 0, 255, BGRA(0, 0, 0)},
+        {"Adobe YCCK", JCS_YCCK, true, 0, 155, 255, 51, BGRA(204, 80, 0)},
+    };
     for (const Case& c : cases) {
-        const uint8_t s[] = {c.c, c.m, c.y, c.k};
+        SCOPED_TRACE(c.name);
+        const uint8_t ink[] = {c.c, c.m, c.y, c.k};
         const Bytes data = Encode(
-            16, 16, 4, JCS_CMYK, JCS_CMYK, [](jpeg_compress_struct&) {},
-            [&](int, int, int ch) { return s[ch]; });
+            16, 16, 4, JCS_CMYK, c.stored,
+            [&](jpeg_compress_struct& info) { info.write_Adobe_marker = c.adobe ? TRUE : FALSE; },
+            [&](int, int, int ch) { return uint8_t(c.adobe ? 255 - ink[ch] : ink[ch]); });
         TVyxReaderJPEG reader;
         const TBGRAPixel p = Read(data, reader).GetPixel(5, 5);
-        EXPECT_NEAR(p.red, c.expected.red, 1);
-        EXPECT_NEAR(p.green, c.expected.green, 1);
-        EXPECT_NEAR(p.blue, c.expected.blue, 1);
+        EXPECT_NEAR(p.red, c.expected.red, 2);
+        EXPECT_NEAR(p.green, c.expected.green, 2);
+        EXPECT_NEAR(p.blue, c.expected.blue, 2);
         EXPECT_EQ(p.alpha, 255);
+    }
+}
+
+TEST(JPEGReader, DataThatEndsEarlyIsAnErrorUnlessAccepted) {
+    // Busy content, so that half the file lies well inside the picture data.
+    TBGRABitmap picture(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.SetPixel(x, y, BGRA(uint8_t(x * 37 + y * 91), uint8_t(x * y), uint8_t(x ^ y)));
+    auto sample = [&](int x, int y, int c) {
+        const TBGRAPixel p = picture.GetPixel(x, y);
+        return c == 0 ? p.red : c == 1 ? p.green : p.blue;
+    };
+    const Bytes baseline = TVyxWriterJPEG().ImageWrite(picture);
+    const Bytes progressive = Encode(
+        64, 64, 3, JCS_RGB, JCS_YCbCr, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }, sample);
+    for (const Bytes* whole : {&baseline, &progressive}) {
+        ASSERT_GT(whole->size(), 2000u);
+        const Bytes cut(whole->begin(), whole->begin() + long(whole->size() / 2));
+        TBGRABitmap target(3, 3, BGRAWhite);
+        TVyxReaderJPEG reader;
+        try {
+            reader.ImageRead(cut, target);
+            ADD_FAILURE() << "no error";
+        } catch (const TImageCodecException& e) {
+            EXPECT_STREQ(e.what(), JPEGDataEndsEarlyText);
+        }
+        EXPECT_EQ(target, TBGRABitmap(3, 3, BGRAWhite));
+
+        // Live view frames are shown as far as they go.
+        TVyxReaderJPEG tolerant;
+        tolerant.AcceptDataEndingEarly = true;
+        EXPECT_EQ(Read(cut, tolerant).Width(), 64);
+        EXPECT_TRUE(tolerant.DataEndedEarly);
+        Read(*whole, tolerant);
+        EXPECT_FALSE(tolerant.DataEndedEarly);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/undo_redo_tool_bar_form.h"
 
+#include "core/file_utils.h"
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/message_box.h"
@@ -272,9 +273,11 @@ void TUndoRedoToolBarForm::bcbApplyToAllImagesClick() {
                              "written; %d skipped.",
                              summary.Written, summary.Converted, summary.Skipped),
                       std::string(), MB_ICONINFORMATION, false);
-    if (OnApplyToAll)
-        OnApplyToAll(this, MultiImageOutputPath(OutputFolder, IncludeTrailingPathDelimiter(folder_) + fileName_,
-                                                saveFormat, FileList));
+    // The open picture's result is shown, when the run made one.
+    const std::string result =
+        MultiImageOutputPath(OutputFolder, IncludeTrailingPathDelimiter(folder_) + fileName_, saveFormat, FileList);
+    if (OnApplyToAll && IsFile(result))
+        OnApplyToAll(this, result);
 }
 
 void TUndoRedoToolBarForm::btnRenamingFilesClick() {

@@ -802,21 +802,28 @@ protected:
             *errors = process.readAllStandardError().toStdString();
         return process.exitCode();
     }
+    // The frames, of 60 x 40, in the folder "work" and beside them the operation file of a crop to
+    // 30 x 20; answers the operation file.
+    fs::path WriteFramesAndCrop(const std::vector<std::string>& frames) {
+        const fs::path folder = home_.Path() / "work";
+        fs::create_directories(folder);
+        for (const std::string& frame : frames) {
+            TBGRABitmap picture = TestPicture(60, 40);
+            SaveImageToFile(picture, folder / frame, 90, "default", 0, 0);
+        }
+        TUndoRedo history(false, -1);
+        history.AddOriginalBitmap(TestPicture(60, 40));
+        history.AddCrop(TRect{0, 0, 30, 20}, false, true);
+        const fs::path operations = folder / "operations.json";
+        history.SaveOperationsToFile(operations.string());
+        return operations;
+    }
     TTempHome home_;
 };
 
 TEST_F(MultiImageProgram, EveryFrameOfTheFolderIsOverwrittenAndTheOperationFileGoes) {
-    const fs::path folder = home_.Path() / "work";
-    fs::create_directories(folder);
-    for (const char* frame : {"f1.JPG", "f2.jpg", "f3.png"}) {
-        TBGRABitmap picture = TestPicture(60, 40);
-        SaveImageToFile(picture, folder / frame, 90, "default", 0, 0);
-    }
-    TUndoRedo history(false, -1);
-    history.AddOriginalBitmap(TestPicture(60, 40));
-    history.AddCrop(TRect{0, 0, 30, 20}, false, true);
-    const fs::path operations = folder / "operations.json";
-    history.SaveOperationsToFile(operations.string());
+    const fs::path operations = WriteFramesAndCrop({"f1.JPG", "f2.jpg", "f3.png"});
+    const fs::path folder = operations.parent_path();
 
     EXPECT_EQ(Run({"mim", (folder / "f1.JPG").string(), operations.string()}), 0);
     for (const char* frame : {"f1.JPG", "f2.jpg", "f3.png"}) {
@@ -851,17 +858,8 @@ std::string ProgramFileBytes(const fs::path& path) {
 }
 
 TEST_F(MultiImageProgram, AMissingOrDamagedFrameFailsOnStandardErrorAndChangesNothing) {
-    const fs::path folder = home_.Path() / "work";
-    fs::create_directories(folder);
-    for (const char* frame : {"f1.jpg", "f3.jpg"}) {
-        TBGRABitmap picture = TestPicture(60, 40);
-        SaveImageToFile(picture, folder / frame, 90, "default", 0, 0);
-    }
-    TUndoRedo history(false, -1);
-    history.AddOriginalBitmap(TestPicture(60, 40));
-    history.AddCrop(TRect{0, 0, 30, 20}, false, true);
-    const fs::path operations = folder / "operations.json";
-    history.SaveOperationsToFile(operations.string());
+    const fs::path operations = WriteFramesAndCrop({"f1.jpg", "f3.jpg"});
+    const fs::path folder = operations.parent_path();
     const std::string first = ProgramFileBytes(folder / "f1.jpg");
 
     // No window, no box: the message goes to standard error and the log, the exit code tells it.
@@ -873,11 +871,7 @@ TEST_F(MultiImageProgram, AMissingOrDamagedFrameFailsOnStandardErrorAndChangesNo
     EXPECT_TRUE(fs::exists(operations));
 
     // A frame cut short in the middle of the folder: named, and no frame is replaced.
-    TBGRABitmap busy(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            busy.SetPixel(x, y, BGRA(uint8_t(x * 37 + y * 91), uint8_t(x * y), uint8_t(x ^ y)));
-    const sample_pictures::Bytes cut = sample_pictures::Cut(sample_pictures::Jpeg(busy));
+    const sample_pictures::Bytes cut = sample_pictures::CutJpeg();
     std::ofstream(folder / "f2.jpg", std::ios::binary)
         .write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
     EXPECT_EQ(Run({"mim", (folder / "f1.jpg").string(), operations.string()}, &errors), 1);

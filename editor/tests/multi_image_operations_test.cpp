@@ -61,15 +61,6 @@ std::string FileBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A JPEG frame whose data ends in the middle, as a download that broke off leaves it.
-std::vector<uint8_t> CutFrame() {
-    TBGRABitmap busy(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            busy.SetPixel(x, y, BGRA(uint8_t(x * 37 + y * 91), uint8_t(x * y), uint8_t(x ^ y)));
-    return sample_pictures::Cut(sample_pictures::Jpeg(busy));
-}
-
 class MultiImageOperations : public ::testing::Test {
 protected:
     MultiImageOperations() {
@@ -199,7 +190,7 @@ TEST_F(MultiImageOperations, AResizeFromTheOperationFileKeepsEachFramesDensity) 
 
 TEST_F(MultiImageOperations, ADamagedOrMissingFrameFailsNamingItBeforeAnyFrameIsReplaced) {
     Write(Folder() / "f1.jpg", Picture(40, 30, BGRA(200, 20, 20)));
-    WriteBytes(Folder() / "f2.jpg", CutFrame());
+    WriteBytes(Folder() / "f2.jpg", sample_pictures::CutJpeg());
     Write(Folder() / "f3.jpg", Picture(40, 30, BGRA(20, 20, 200)));
     TEditorImageOperations recorder;
     recorder.UndoRedo().AddOriginalBitmap(Read(Folder() / "f1.jpg"));

@@ -1,5 +1,7 @@
 #include "imaging/jpeg_codec.h"
 
+#include "imaging/tests/sample_pictures.h"
+
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
@@ -27,41 +29,6 @@ double MeanAbsoluteError(const TBGRABitmap& a, const TBGRABitmap& b) {
             sum += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
         }
     return sum / (3.0 * a.Width() * a.Height());
-}
-
-// Encodes samples with libjpeg directly, for files our writer does not make.
-Bytes Encode(int w, int h, int components, J_COLOR_SPACE in, J_COLOR_SPACE stored,
-             const std::function<void(jpeg_compress_struct&)>& adjust,
-             const std::function<uint8_t(int x, int y, int c)>& sample) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = components;
-    cinfo.in_color_space = in;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, stored);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    adjust(cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(w * components));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < components; ++c)
-                row[size_t(x * components + c)] = sample(x, int(cinfo.next_scanline), c);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return out;
 }
 
 TBGRABitmap Read(const Bytes& data, TVyxReaderJPEG& reader) {
@@ -110,13 +77,13 @@ TEST(JPEGWriter, DefaultsWrite72DotsPerInchAndDropAlpha) {
 
 TEST(JPEGReader, DensityWithoutJFIFAndWithoutUnit) {
     auto sample = [](int, int, int) { return uint8_t(100); };
-    const Bytes exifOnly = Encode(
+    const Bytes exifOnly = sample_pictures::Jpeg(
         8, 8, 3, JCS_RGB, JCS_YCbCr, [](jpeg_compress_struct& c) { c.write_JFIF_header = FALSE; }, sample);
     TVyxReaderJPEG reader;
     Read(exifOnly, reader);
     EXPECT_EQ(reader.XDensity, 72);
     EXPECT_EQ(reader.YDensity, 72);
-    const Bytes noUnit = Encode(
+    const Bytes noUnit = sample_pictures::Jpeg(
         8, 8, 3, JCS_RGB, JCS_YCbCr,
         [](jpeg_compress_struct& c) {
             c.density_unit = 0;
@@ -132,7 +99,7 @@ TEST(JPEGReader, DensityWithoutJFIFAndWithoutUnit) {
 TEST(JPEGReader, GrayScaleGivesEqualChannels) {
     // 8 x 8 blocks of one level each survive quality 100.
     const uint8_t levels[] = {0, 77, 128, 255};
-    const Bytes data = Encode(
+    const Bytes data = sample_pictures::Jpeg(
         32, 8, 1, JCS_GRAYSCALE, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
         [&](int x, int, int) { return levels[x / 8]; });
     TVyxReaderJPEG reader;
@@ -166,7 +133,7 @@ TEST(JPEGReader, CMYKAndYCCKTakeTheBlackInkIntoAccount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint8_t ink[] = {c.c, c.m, c.y, c.k};
-        const Bytes data = Encode(
+        const Bytes data = sample_pictures::Jpeg(
             16, 16, 4, JCS_CMYK, c.stored,
             [&](jpeg_compress_struct& info) { info.write_Adobe_marker = c.adobe ? TRUE : FALSE; },
             [&](int, int, int ch) { return uint8_t(c.adobe ? 255 - ink[ch] : ink[ch]); });
@@ -181,16 +148,13 @@ TEST(JPEGReader, CMYKAndYCCKTakeTheBlackInkIntoAccount) {
 
 TEST(JPEGReader, DataThatEndsEarlyIsAnErrorUnlessAccepted) {
     // Busy content, so that half the file lies well inside the picture data.
-    TBGRABitmap picture(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            picture.SetPixel(x, y, BGRA(uint8_t(x * 37 + y * 91), uint8_t(x * y), uint8_t(x ^ y)));
+    const TBGRABitmap picture = sample_pictures::Busy();
     auto sample = [&](int x, int y, int c) {
         const TBGRAPixel p = picture.GetPixel(x, y);
         return c == 0 ? p.red : c == 1 ? p.green : p.blue;
     };
     const Bytes baseline = TVyxWriterJPEG().ImageWrite(picture);
-    const Bytes progressive = Encode(
+    const Bytes progressive = sample_pictures::Jpeg(
         64, 64, 3, JCS_RGB, JCS_YCbCr, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }, sample);
     for (const Bytes* whole : {&baseline, &progressive}) {
         ASSERT_GT(whole->size(), 2000u);
@@ -221,7 +185,7 @@ TEST(JPEGReader, ProgressiveFilesAndHalfScale) {
         const TBGRAPixel p = picture.GetPixel(x, y);
         return c == 0 ? p.red : c == 1 ? p.green : p.blue;
     };
-    const Bytes data = Encode(
+    const Bytes data = sample_pictures::Jpeg(
         40, 24, 3, JCS_RGB, JCS_YCbCr, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }, sample);
     TVyxReaderJPEG reader;
     const TBGRABitmap back = Read(data, reader);

@@ -131,10 +131,6 @@ struct TBadInputCase {
 std::vector<TBadInputCase> BadInputCases() {
     const TBGRAPixel colour = BGRA(200, 60, 30);
     const TBGRABitmap solid(16, 12, colour);
-    TBGRABitmap busy(64, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            busy.SetPixel(x, y, BGRA(uint8_t(x * 37 + y * 91), uint8_t(x * y), uint8_t(x ^ y)));
     const sp::Bytes baseline = sp::Jpeg(solid);
     const sp::Bytes rgbPng = sp::QtFile(Filled(QImage::Format_RGB32, qRgb(200, 60, 30)), "png");
     const uint8_t ink[] = {0, 155, 255, 0}; // prints (255, 100, 0)
@@ -160,7 +156,7 @@ std::vector<TBadInputCase> BadInputCases() {
         {"cmyk.jpg",
          sp::Jpeg(16, 12, 4, JCS_CMYK, JCS_CMYK, {}, [&](int, int, int c) { return uint8_t(255 - ink[c]); }),
          BGRA(255, 100, 0)},
-        {"truncated.jpg", sp::Cut(sp::Jpeg(busy)), colour, JPEGDataEndsEarlyText},
+        {"truncated.jpg", sp::CutJpeg(), colour, JPEGDataEndsEarlyText},
         {"exif-rotated.jpg", sp::WithExifOrientation(baseline), colour},
         {"grey1.png", sp::QtFile(Filled(QImage::Format_Mono, qRgb(255, 255, 255)), "png"), BGRAWhite},
         {"grey8.png", sp::QtFile(Filled(QImage::Format_Grayscale8, qRgb(128, 128, 128)), "png"),

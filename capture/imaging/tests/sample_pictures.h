@@ -136,4 +136,18 @@ inline Bytes Cut(const Bytes& file, double part = 0.5) {
     return Bytes(file.begin(), file.begin() + long(double(file.size()) * part));
 }
 
+// A picture of busy content, whose compressed data is mostly picture data rather than header.
+inline TBGRABitmap Busy(int width = 64, int height = 64) {
+    TBGRABitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetPixel(x, y, BGRA(uint8_t(x * 37 + y * 91), uint8_t(x * y), uint8_t(x ^ y)));
+    return picture;
+}
+
+// A JPEG whose data ends in the middle of the picture.
+inline Bytes CutJpeg() {
+    return Cut(Jpeg(Busy()));
+}
+
 } // namespace sample_pictures

@@ -12,6 +12,7 @@
 #include "imaging/picture_transparency.h"
 
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -35,9 +36,10 @@ void LoadMultiImagePicture(const std::string& picture, TBGRABitmap& bitmap, TPoi
         density = TPoint();
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
+fs::path CanonicalPath(const std::string& path) {
     std::error_code error;
-    return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? fs::path(path) : canonical;
 }
 
 // An error of one picture, naming it unless its text does already.
@@ -167,10 +169,13 @@ TMultiImageRunSummary TEditorImageOperations::RunMultiImageOperations(const std:
     // anything is replaced and a second run never edits a picture twice.
     TURCommandList probe;
     history.GetMultiPicturesCommands(probe);
+    std::set<fs::path> inputs;
+    for (const std::string& picture : pictures)
+        inputs.insert(CanonicalPath(picture));
     bool overwrites = false;
     for (const std::string& picture : pictures)
-        overwrites = overwrites || SamePath(MultiImageOutputPath(targetFolder, picture, saveFormat, pictures),
-                                            picture);
+        overwrites = overwrites ||
+                     inputs.count(CanonicalPath(MultiImageOutputPath(targetFolder, picture, saveFormat, pictures)));
     if (overwrites && !probe.empty()) {
         for (const std::string& picture : pictures) {
             window->ProcessMessages();

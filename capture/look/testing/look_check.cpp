@@ -10,9 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -39,10 +37,6 @@ std::string NameOf(const QWidget* widget) {
     return (name.isEmpty() ? QString(widget->metaObject()->className()) : name).toStdString();
 }
 
-std::string Hex(const QColor& color) {
-    return color.name().toStdString();
-}
-
 void Settle() {
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
@@ -53,7 +47,7 @@ void Settle() {
 bool ShownText(const QWidget* widget, QString& text, int& textLeft) {
     textLeft = 0;
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->pixmap() && !label->pixmap()->isNull()) {
+        if (!label->pixmap(Qt::ReturnByValue).isNull()) {
             return false;
         }
         text = label->text();

@@ -7,9 +7,11 @@
 #include "imageview/image_view.h"
 #include "core/ui/info_window_form.h"
 #include "core/ui/kavenda_form.h"
+#include "core/ui/widget_dialog_service.h"
 #include "look/multirename_form.h"
 #include "look/please_wait_form.h"
 #include "look/select_application_pictures_path.h"
+#include "look/start_program_form.h"
 #include "look/take_sample_picture_form.h"
 #include "look/testing/look_check.h"
 #include "look/vyx_input_query_form.h"
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
@@ -161,6 +164,23 @@ TEST_F(LookTour, EveryDialogTakesTheThemeAndShowsReadableTexts) {
     {
         TVyxInputQueryForm query(&form, "New preset", "Name of the preset:", "Preset 1");
         look.Visit(&query, "dialog-input-query");
+    }
+    {
+        TStartProgramForm start(&form, (home.Path() / "Pictures").string(), "Serie", "Picture", 1, 8);
+        look.Visit(&start, "dialog-start-program");
+    }
+    {
+        // A question box, as the dialog service shows it.
+        QTimer::singleShot(0, [&look] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                    look.Visit(box, "dialog-question-box");
+                    box->done(QMessageBox::No);
+                }
+            }
+        });
+        TWidgetDialogService().MessageBox("Do you want to remove the background of all pictures of the series?",
+                                          "Kavenda", MB_YESNO | MB_ICONQUESTION);
     }
     {
         TMultirenameForm rename(&form, home.Path().string());

@@ -4,6 +4,8 @@
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 #include "editor/imprella_form.h"
+#include "editor/select_multi_pictures_folder_form.h"
+#include "editor/send_package_wizzard.h"
 #include "editor/view_input.h"
 #include "editor/wait_window.h"
 #include "imaging/image_handlers_manager.h"
@@ -61,6 +63,16 @@ TEST_F(LookTour, TheEditorWithEachToolOpenShowsEveryPictureAndReadableTexts) {
         }
         form.imgToolClick(tool.Image);
         look.Visit(&form, "editor-tool-" + tool.Image->objectName().toStdString().substr(3));
+    }
+    {
+        TfrmSendPackageWizzard wizard(&form);
+        look.Visit(&wizard, "editor-dialog-send-package");
+    }
+    {
+        std::string outputFolder;
+        std::vector<std::string> files;
+        TSelectMultiPicturesFolderForm folder(&form, 900, 600, home_.Path().string(), outputFolder, files);
+        look.Visit(&folder, "editor-dialog-batch-folder");
     }
     EXPECT_TRUE(look.Faults.empty()) << look.Report();
     // The bottom bar's undo and redo show their pictures at a usable size.

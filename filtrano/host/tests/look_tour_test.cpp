@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
@@ -46,7 +48,10 @@ void BlankButtons(QQuickItem* item, const std::string& where, std::vector<std::s
     if (!item->isVisible() || item->width() <= 0 || item->height() <= 0) {
         return;
     }
-    if (Inherits(item, "QQuickAbstractButton")) {
+    // A check box or switch shows its state; its caption may stand beside it.
+    const bool toggle = Inherits(item, "QQuickCheckBox") || Inherits(item, "QQuickSwitch") ||
+                        Inherits(item, "QQuickRadioButton");
+    if (Inherits(item, "QQuickAbstractButton") && !toggle) {
         const QString text = QQmlProperty::read(item, "text").toString().trimmed();
         const QString source = QQmlProperty::read(item, "icon.source").toUrl().toString();
         const QString name = QQmlProperty::read(item, "icon.name").toString();
@@ -83,6 +88,12 @@ TEST(LookTour, EveryFilterPanelShowsItsButtonsWithPicturesOrCaptions) {
     std::vector<std::string> faults;
     int filters = 0;
     for (const char* filter : {"levels", "hueSat", "colorize", "beautify", "maskShadowEditor"}) {
+        // The mask editor is offered for a picture with a mask folder and its parameter file.
+        if (qstrcmp(filter, "maskShadowEditor") == 0) {
+            ASSERT_TRUE(QDir(folder.path()).mkpath("product.jpg.mask"));
+            QFile parameters(folder.filePath("product.jpg.mask/product.PAR"));
+            ASSERT_TRUE(parameters.open(QIODevice::WriteOnly));
+        }
         auto* engine = new QQmlApplicationEngine;
         {
             FilterHostManager manager(static_cast<QApplication*>(qApp), engine);
@@ -105,7 +116,7 @@ TEST(LookTour, EveryFilterPanelShowsItsButtonsWithPicturesOrCaptions) {
             delete engine;
         }
     }
-    EXPECT_GE(filters, 4) << "the program folder's filters (the mask editor is listed for a picture with a mask only)";
+    EXPECT_EQ(filters, 5) << "the program folder's filters";
     std::string report;
     for (const std::string& fault : faults) {
         report += fault + "\n";

@@ -11,6 +11,7 @@
 #include "look/theme_manager.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <string>
@@ -47,8 +48,11 @@ int main(int argc, char* argv[]) {
     program.Add("flat track-bar drawer", RegisterFlatTrackBarDrawer);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
-    if (!program.Run())
+    if (!program.Run()) {
+        // Already on standard error; the user sees it too.
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(program.FailureText()));
         return 1;
+    }
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
     int exitCode = 0;

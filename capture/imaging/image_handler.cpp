@@ -1,5 +1,7 @@
 #include "imaging/image_handler.h"
 
+#include "core/tool_run.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <istream>

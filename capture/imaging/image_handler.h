@@ -23,7 +23,6 @@ constexpr const char* WrongImageFormatText = "Wrong image format";
 // The most pixels a picture may decode to (the "MaxDecodedMegapixels" setting; 200 megapixels unless
 // set). Readers made afterwards take it as their limit. Setting it also hands it to the programs this
 // one starts, through KAVENDA_MAX_DECODED_PIXELS, which is where the value comes from before it is set.
-constexpr const char* MaxDecodedPixelsVariable = "KAVENDA_MAX_DECODED_PIXELS";
 constexpr uint64_t DefaultMaxDecodedPixels = 200000000;
 uint64_t MaxDecodedPixels();
 void SetMaxDecodedPixels(uint64_t pixels);

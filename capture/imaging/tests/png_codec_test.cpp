@@ -1,4 +1,5 @@
 #include "imaging/png_codec.h"
+#include "core/tool_run.h"
 #include "png_test_files.h"
 
 #include <gtest/gtest.h>

@@ -6,19 +6,26 @@
 #include "clipora/mask_finishing.hpp"
 #include "clipora/object_mask.hpp"
 
+#include "common/picture_checks.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace clipora {
 
 namespace {
 
-// Encodes by the extension and lets the file appear only once it is complete.
+// Encodes by the extension and lets the file appear only once it is complete; the temporary name is
+// this run's own, so runs on one output never write into each other's file.
 bool writePicture(const std::string& path, const cv::Mat& picture) {
     namespace fs = std::filesystem;
     const std::string extension = fs::path(path).extension().string();
@@ -30,21 +37,47 @@ bool writePicture(const std::string& path, const cv::Mat& picture) {
         return false;
     }
     const fs::path target(path);
-    const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    std::error_code error;
-    if (file)
-        fs::rename(partial, target, error);
-    if (!file || error) {
-        fs::remove(partial, error);
+    const std::string suffix = ".partial";
+    std::string partial = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX" + suffix)).string();
+    const int fd = ::mkostemps(partial.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    // mkostemps makes the file private; the picture gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    written = written && ::fchmod(fd, 0666 & ~mask) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
+        ::unlink(partial.c_str());
         return false;
     }
     return true;
 }
 
 } // namespace
+
+cv::Mat readShot(const std::string& path) {
+    std::vector<unsigned char> data;
+    if (!toolpictures::readWholeFile(path, data))
+        throw ShotRefused{"ERROR: ERR_NO_SUCH_FILE | " + path};
+    const std::string refusal = toolpictures::sizeRefusal(data);
+    if (!refusal.empty())
+        throw ShotRefused{"ERROR: ERR_PICTURE_TOO_LARGE | " + path + ": " + refusal};
+    if (toolpictures::isTruncatedJpeg(data))
+        throw ShotRefused{"ERROR: ERR_PICTURE_TRUNCATED | " + path};
+    cv::Mat shot = cv::imdecode(data, cv::IMREAD_COLOR);
+    if (shot.empty())
+        CV_Error(cv::Error::StsError, "cannot decode " + path);
+    return shot;
+}
 
 cv::Rect innerRectangle(cv::Size shot, double marginPercent) {
     const double percent = marginPercent < 0 ? 0.0 : std::min(marginPercent, 50.0);
@@ -72,10 +105,17 @@ cv::Mat cutOut(const cv::Mat& shot1, const cv::Mat& s2, const cv::Mat& s3, const
 void removeBackground(const std::string& shot1, const std::string& shot2, const std::string& shot3,
                       const std::string& shot4, const std::string& output, double marginPercent,
                       double softness, std::ostream& progress) {
-    const cv::Mat first = cv::imread(shot1, cv::IMREAD_COLOR);
-    const cv::Mat s2 = cv::imread(shot2, cv::IMREAD_COLOR);
-    const cv::Mat s3 = cv::imread(shot3, cv::IMREAD_COLOR);
-    const cv::Mat s4 = cv::imread(shot4, cv::IMREAD_COLOR);
+    const cv::Mat first = readShot(shot1);
+    const cv::Mat s2 = readShot(shot2);
+    const cv::Mat s3 = readShot(shot3);
+    const cv::Mat s4 = readShot(shot4);
+    // The mask shots must show what shot 1 shows; other sizes give no usable mask.
+    for (const auto& [path, shot] : {std::pair{&shot2, &s2}, std::pair{&shot3, &s3}, std::pair{&shot4, &s4}}) {
+        if (shot->size() != first.size())
+            throw ShotRefused{"ERROR: ERR_SHOT_SIZE_DIFFERS | " + *path + ": " + std::to_string(shot->cols) + " x " +
+                              std::to_string(shot->rows) + ", shot 1 is " + std::to_string(first.cols) + " x " +
+                              std::to_string(first.rows)};
+    }
     const cv::Mat result = cutOut(first, s2, s3, s4, marginPercent, softness, progress);
     if (!writePicture(output, result))
         throw OutputNotWritten{output};

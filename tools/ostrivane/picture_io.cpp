@@ -3,14 +3,18 @@
 
 #include "ostrivane/path_split.hpp"
 #include "ostrivane/tool_error.hpp"
+#include "common/picture_checks.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -27,25 +31,47 @@ int environmentNumber(const char* name, int fallback) {
     return (*end == '\0' && value >= 0 && value <= 1000000) ? static_cast<int>(value) : fallback;
 }
 
+// Writes under a temporary name of this run's own (never following a link) and renames it over Name.
 bool writeWhole(const std::string& name, const std::vector<uchar>& bytes) {
-    namespace fs = std::filesystem;
-    const std::string partial = "." + name + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::remove(partial.c_str());
-            return false;
-        }
+    const std::string suffix = ".partial";
+    std::string partial = "." + name + ".XXXXXX" + suffix;
+    const int fd = ::mkostemps(partial.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
     }
-    std::error_code error;
-    fs::rename(partial, name, error);
-    if (error)
-        std::remove(partial.c_str());
-    return !error;
+    // mkostemps makes the file private; the picture gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    written = written && ::fchmod(fd, 0666 & ~mask) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(partial.c_str(), name.c_str()) != 0) {
+        ::unlink(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Reads and decodes one picture; empty while it is missing, empty or cut short (it may still be arriving).
+// A picture above the decoded-size limit is refused at once.
+cv::Mat readPicture(const std::string& name, bool& truncated) {
+    std::vector<unsigned char> data;
+    truncated = false;
+    if (!toolpictures::readWholeFile(name, data) || data.empty())
+        return cv::Mat();
+    const std::string refusal = toolpictures::sizeRefusal(data);
+    if (!refusal.empty())
+        throwError("ERR_PICTURE_TOO_LARGE", name + ": " + refusal);
+    truncated = toolpictures::isTruncatedJpeg(data);
+    if (truncated)
+        return cv::Mat();
+    return cv::imdecode(data, cv::IMREAD_COLOR);
 }
 
 } // namespace
@@ -60,11 +86,14 @@ RetryPolicy RetryPolicy::fromEnvironment() {
 cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
     const SplitPath parts = splitPath(path);
     changeDirectory(parts.folder);
-    cv::Mat picture = cv::imread(parts.name, cv::IMREAD_COLOR);
+    bool truncated = false;
+    cv::Mat picture = readPicture(parts.name, truncated);
     for (int attempt = 0; picture.empty() && attempt < policy.readRetries; ++attempt) {
-        picture = cv::imread(parts.name, cv::IMREAD_COLOR);
+        picture = readPicture(parts.name, truncated);
         std::this_thread::sleep_for(std::chrono::milliseconds(policy.readPauseMs));
     }
+    if (truncated)
+        throwError("ERR_PICTURE_TRUNCATED", parts.name);
     if (picture.empty())
         throwError("ERR_FILE_DOES_NOT_EXIST", parts.name);
     return picture;

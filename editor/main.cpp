@@ -3,6 +3,7 @@
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/ui/form_translator.h"
 #include "core/ui/widget_dialog_service.h"
 #include "editor/flat_track_bar_drawer.h"
@@ -66,11 +67,18 @@ int main(int argc, char* argv[]) {
             });
         } else {
             form.show();
+            // A log that cannot be written (a full disk) is said once; the editing goes on.
+            SetLogFailureListener([&form](const std::string& text) {
+                QMetaObject::invokeMethod(
+                    &form, [text] { AppMessageBox(text, std::string(), MB_OK | MB_ICONEXCLAMATION, false); },
+                    Qt::QueuedConnection);
+            });
         }
         const int loop = app.exec();
         if (form.EditorMode != emMultiImage)
             exitCode = loop;
     }
+    SetLogFailureListener(nullptr);
     SetApplicationExceptionHandler(nullptr);
     return exitCode;
 }

@@ -4,14 +4,10 @@
 #include "ostrivane/path_split.hpp"
 #include "ostrivane/tool_error.hpp"
 #include "common/picture_checks.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "common/whole_file.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,33 +25,6 @@ int environmentNumber(const char* name, int fallback) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
     return (*end == '\0' && value >= 0 && value <= 1000000) ? static_cast<int>(value) : fallback;
-}
-
-// Writes under a temporary name of this run's own (never following a link) and renames it over Name.
-bool writeWhole(const std::string& name, const std::vector<uchar>& bytes) {
-    const std::string suffix = ".partial";
-    std::string partial = "." + name + ".XXXXXX" + suffix;
-    const int fd = ::mkostemps(partial.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool written = true;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    // mkostemps makes the file private; the picture gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    written = written && ::fchmod(fd, 0666 & ~mask) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(partial.c_str(), name.c_str()) != 0) {
-        ::unlink(partial.c_str());
-        return false;
-    }
-    return true;
 }
 
 // Reads and decodes one picture; empty while it is missing, empty or cut short (it may still be arriving).
@@ -112,9 +81,9 @@ void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolic
             encoded = false; // no encoder for this extension
         }
     }
-    bool written = encoded && writeWhole(parts.name, bytes);
+    bool written = encoded && toolfiles::writeWholeFile(parts.name, bytes);
     for (int attempt = 0; encoded && !written && attempt < policy.writeRetries; ++attempt)
-        written = writeWhole(parts.name, bytes);
+        written = toolfiles::writeWholeFile(parts.name, bytes);
     if (!written)
         throwError("ERR_NOT_IMAGE_SAVED", parts.name);
 }

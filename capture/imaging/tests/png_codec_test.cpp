@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 using namespace png_test;
@@ -371,6 +376,30 @@ TEST(PNGReader, TheDecodedSizeLimitIsASettingReadersTakeWhenMade) {
     } catch (const TImageCodecException& e) {
         EXPECT_STREQ(e.what(), "The picture is 20000 x 20000 pixels, more than the limit of 200 megapixels.");
     }
+
+    // Refused within a few hundred megabytes more than the process holds, far below the 1.6 GB the
+    // picture would take.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(300) << 20);
+        const rlimit space{limit, limit};
+        ::setrlimit(RLIMIT_AS, &space);
+        try {
+            TBGRABitmap picture;
+            TVyxReaderPNG().ImageRead(bomb, picture);
+        } catch (const TImageCodecException& e) {
+            ::_exit(std::string(e.what()).rfind("The picture is 20000 x 20000", 0) == 0 ? 0 : 2);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(4);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     SetMaxDecodedPixels(401000000);
     EXPECT_STREQ(std::getenv(MaxDecodedPixelsVariable), "401000000") << "handed to the programs started";

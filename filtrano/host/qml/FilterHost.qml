@@ -119,6 +119,7 @@ ApplicationWindow {
 
     MessageDialog {
         id: exitDialog
+        objectName: "exitDialog"
         icon: StandardIcon.Question
         title: "Filtrano"
         text: qsTr("Keep changes before exit?", "qt.FilterHost.exitMessageDialog.Text")
@@ -129,6 +130,7 @@ ApplicationWindow {
     }
     MessageDialog {
         id: restoreDialog
+        objectName: "restoreDialog"
         icon: StandardIcon.Question
         title: window.title
         text: qsTr("Changes will be lost.\nDo you want to restore original?", "qt.FilterHost.resdtoreOriginalDialog.Text")
@@ -137,6 +139,7 @@ ApplicationWindow {
     }
     MessageDialog {
         id: overwriteDialog
+        objectName: "overwriteDialog"
         icon: StandardIcon.Question
         title: "Filtrano"
         text: qsTr("Are You sure you want to overwrite original image?", "qt.FilterHost.messageDialog.Text")
@@ -145,6 +148,7 @@ ApplicationWindow {
     }
     MessageDialog {
         id: keepDialog
+        objectName: "keepDialog"
         icon: StandardIcon.Question
         title: "Filtrano"
         text: qsTr("Do you want to apply the changes?", "qt.FilterHost.keepMessageDialog.Text")
@@ -233,6 +237,7 @@ ApplicationWindow {
             spacing: 8
             Button {
                 id: fileButton
+                objectName: "fileButton"
                 text: "File ▼"
                 Layout.preferredWidth: 80
                 onClicked: fileMenu.open()
@@ -267,6 +272,7 @@ ApplicationWindow {
             }
             ComboBox {
                 id: viewBox
+                objectName: "viewBox"
                 model: [qsTr("Split View", "qt.FilterHost.ImageView.SplitView"),
                         qsTr("Dual View", "qt.FilterHost.ImageView.DualView")]
                 Layout.preferredWidth: 140 * window.pixelRatio
@@ -438,6 +444,7 @@ ApplicationWindow {
                 }
                 Item {
                     id: workArea
+                    objectName: "workArea"
                     anchors.fill: parent
                     visible: false
                     property int currentIndex: viewBox.currentIndex
@@ -486,6 +493,7 @@ ApplicationWindow {
                     }
                     ComboBox {
                         id: filterBox
+                        objectName: "filterBox"
                         Layout.fillWidth: true
                         model: filterHostModel.filterList
                         ToolTip.visible: hovered
@@ -534,12 +542,45 @@ ApplicationWindow {
                         }
                     }
                 }
-                StackLayout {
-                    id: filters
-                    objectName: "filters"
+                // A panel taller than the column scrolls inside it: the picture beside it keeps its place.
+                Flickable {
+                    id: filterScroll
+                    objectName: "filterScroll"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    onChildrenChanged: if (filterBox.currentIndex <= children.length) window.updatePanelState()
+                    clip: true
+                    // Dragging belongs to the panels' own controls; the wheel and the scroll bar scroll.
+                    interactive: false
+                    contentWidth: width
+                    contentHeight: Math.max(height, filters.panelHeight)
+                    ScrollBar.vertical: ScrollBar {
+                        id: filterScrollBar
+                        policy: filterScroll.contentHeight > filterScroll.height ? ScrollBar.AlwaysOn
+                                                                                 : ScrollBar.AlwaysOff
+                    }
+                    WheelHandler {
+                        onWheel: filterScroll.scrollBy(-event.angleDelta.y / 2)
+                    }
+                    function scrollBy(delta) {
+                        contentY = Math.max(0, Math.min(contentHeight - height, contentY + delta))
+                    }
+                    // Scrolls the item of the current panel into view.
+                    function ensureVisible(item) {
+                        var top = item.mapToItem(filters, 0, 0).y
+                        if (top < contentY) contentY = Math.max(0, top)
+                        else if (top + item.height > contentY + height)
+                            contentY = Math.min(contentHeight - height, top + item.height - height)
+                    }
+                    StackLayout {
+                        id: filters
+                        objectName: "filters"
+                        width: filterScroll.width - (filterScrollBar.visible ? filterScrollBar.width : 0)
+                        height: filterScroll.contentHeight
+                        readonly property real panelHeight: currentIndex >= 0 && currentIndex < children.length
+                                                            ? children[currentIndex].implicitHeight : 0
+                        onCurrentIndexChanged: filterScroll.contentY = 0
+                        onChildrenChanged: if (filterBox.currentIndex <= children.length) window.updatePanelState()
+                    }
                 }
             }
         }

@@ -85,8 +85,18 @@ Item {
                     font: spinBox.font
                     text: "Auto"
                 }
+                // While "Auto" covers the number, the number itself is not drawn under it.
+                Binding {
+                    target: spinBox.contentItem
+                    property: "opacity"
+                    value: autoLabel.visible ? 0 : 1
+                }
                 Label {
+                    id: autoLabel
+                    objectName: "autoLabel"
                     anchors.fill: parent.contentItem
+                    // Over the spin box's own text, which the style puts above the spin box's children.
+                    z: 2
                     visible: spinBox.value === -1 && !spinBox.activeFocus
                     enabled: control.enabled
                     horizontalAlignment: Text.AlignHCenter

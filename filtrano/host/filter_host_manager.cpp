@@ -20,8 +20,11 @@
 #include <QThreadPool>
 #include <QtQml>
 
+QMutex FilterHost::batchMutex;
+
 FilterHostManager::FilterHostManager(QApplication* application, QQmlApplicationEngine* engine)
     : QObject(application), application_(application), engine_(engine) {
+    projectData_.setBatchMutex(&FilterHost::batchMutex);
     cells_ = {&projectData_.originalImage(), &projectData_.filteredImage(), &projectData_.originalMask(),
               &projectData_.filteredMask(), &projectData_.filteredEditorMask()};
     imageProvider_ = std::make_unique<FilterImageProvider>(&projectData_);

@@ -268,6 +268,19 @@ ApplicationWindow {
                         text: qsTr("Create copy...", "qt.FilterHost.Menu.Text.CreateCopy")
                         onTriggered: filterHostModel.saveFileAs(true)
                     }
+                    MenuSeparator {}
+                    MenuItem {
+                        objectName: "undoMenuItem"
+                        text: Actions.undo.text
+                        enabled: Actions.undo.enabled
+                        onTriggered: Actions.undo.trigger()
+                    }
+                    MenuItem {
+                        objectName: "redoMenuItem"
+                        text: Actions.redo.text
+                        enabled: Actions.redo.enabled
+                        onTriggered: Actions.redo.trigger()
+                    }
                 }
             }
             ComboBox {
@@ -355,6 +368,19 @@ ApplicationWindow {
                 dualView.selectorClear()
             }
         }
+        // Undo and redo work from the keyboard in the whole window: their tool bar stays hidden.
+        Shortcut {
+            objectName: "undoShortcut"
+            sequences: [StandardKey.Undo]
+            enabled: Actions.undo.enabled
+            onActivated: Actions.undo.trigger()
+        }
+        Shortcut {
+            objectName: "redoShortcut"
+            sequences: Qt.platform.os === "osx" ? [StandardKey.Redo] : ["Ctrl+Shift+Z", "Ctrl+Y"]
+            enabled: Actions.redo.enabled
+            onActivated: Actions.redo.trigger()
+        }
         Shortcut {
             sequence: "F1"
             onActivated: {
@@ -402,6 +428,7 @@ ApplicationWindow {
                 spacing: 4
                 MultiToolButton {
                     id: selectionToolsButton
+                    objectName: "selectionToolsButton"
                     actionsGroup: Actions.selectionToolsGroup
                     showToolDealy: 120
                     Layout.alignment: Qt.AlignHCenter
@@ -411,6 +438,7 @@ ApplicationWindow {
                 }
                 ToolButton {
                     id: colorPickerButton
+                    objectName: "colorPickerButton"
                     action: Actions.colorPicker
                     display: AbstractButton.IconOnly
                     Layout.alignment: Qt.AlignHCenter

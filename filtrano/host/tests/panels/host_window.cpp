@@ -49,6 +49,18 @@ void writeMaskFolder(const QString& picturePath, const HostPicture& picture) {
     }
 }
 
+QQuickItem* drawnItem(QQuickItem* root, const QString& objectName) {
+    if (root->objectName() == objectName) {
+        return root;
+    }
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = drawnItem(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 HostWindow::HostWindow(const HostPicture& picture, const QString& pluginId) : fileName_(picture.fileName) {
@@ -110,8 +122,12 @@ QQuickItem* HostWindow::item(const QString& objectName, QObject* parent) const {
     QObject* root = parent != nullptr ? parent : static_cast<QObject*>(window_);
     auto* found = root != nullptr ? root->findChild<QQuickItem*>(objectName) : nullptr;
     if (found == nullptr && window_ != nullptr && parent == nullptr) {
-        // Items of pop-ups live under the window's overlay, not under the object tree of their panel.
-        found = window_->contentItem()->findChild<QQuickItem*>(objectName);
+        // Items of pop-ups and repeaters are found in the tree of drawn items (the overlay's too).
+        QQuickItem* root = window_->contentItem();
+        while (root->parentItem() != nullptr) {
+            root = root->parentItem();
+        }
+        found = drawnItem(root, objectName);
     }
     EXPECT_NE(found, nullptr) << "no item " << objectName.toStdString();
     return found;

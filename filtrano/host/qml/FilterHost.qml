@@ -546,6 +546,7 @@ ApplicationWindow {
                     visible: false
                     Layout.leftMargin: 8
                     Button {
+                        objectName: "hostApplyButton"
                         text: qsTr("Apply", "qt.FilterHost.applyButtonsRow.Button.applyButton")
                         Layout.preferredWidth: Theme.getProperty("applyButtonWidth") * window.pixelRatio
                         enabled: window.currentPanel() !== null && filterHostModel.dirty

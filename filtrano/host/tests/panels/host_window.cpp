@@ -29,7 +29,9 @@ bool& hostStarted() {
     return started;
 }
 
-void writeMaskFolder(const QString& picturePath, const HostPicture& picture) {
+} // namespace
+
+void HostWindow::writeMaskFolder(const QString& picturePath, const HostPicture& picture) {
     const QString maskFolder = picturePath + ".mask";
     QDir().mkpath(maskFolder);
     const QString base = QFileInfo(picturePath).completeBaseName();
@@ -48,6 +50,8 @@ void writeMaskFolder(const QString& picturePath, const HostPicture& picture) {
         file.write((line + "\r\n").toUtf8());
     }
 }
+
+namespace {
 
 QQuickItem* drawnItem(QQuickItem* root, const QString& objectName) {
     if (root->objectName() == objectName) {
@@ -115,7 +119,29 @@ cv::Mat HostWindow::rampPicture(int width, int height) {
 }
 
 QObject* HostWindow::object(const QString& objectName) const {
-    return window_ != nullptr ? window_->findChild<QObject*>(objectName) : nullptr;
+    QObject* found = window_ != nullptr ? window_->findChild<QObject*>(objectName) : nullptr;
+    // The plug-ins' panels are the stack's items, not the window's objects.
+    if (found == nullptr && window_ != nullptr) {
+        for (QQuickItem* panel : window_->findChild<QQuickItem*>("filters")->childItems()) {
+            if (panel->objectName() == objectName) {
+                return panel;
+            }
+            if ((found = panel->findChild<QObject*>(objectName)) != nullptr) {
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+void HostWindow::acceptColorDialog(const QString& objectName, const QColor& color) {
+    QObject* dialog = object(objectName);
+    ASSERT_NE(dialog, nullptr) << objectName.toStdString();
+    ASSERT_TRUE(dialog->property("visible").toBool()) << objectName.toStdString() << " is not shown";
+    dialog->setProperty("currentColor", color);
+    dialog->setProperty("color", color);
+    QMetaObject::invokeMethod(dialog, "accept");
+    settle(100);
 }
 
 QQuickItem* HostWindow::item(const QString& objectName, QObject* parent) const {
@@ -179,6 +205,12 @@ void HostWindow::click(QQuickItem* target, QPointF at, Qt::KeyboardModifiers mod
     ASSERT_NE(target, nullptr);
     if (at.x() < 0) {
         at = QPointF(target->width() / 2, target->height() / 2);
+    }
+    // A control of a panel below the fold is scrolled to first, as the user does.
+    QQuickItem* column = window_->findChild<QQuickItem*>("filterScroll");
+    if (column != nullptr && column->isAncestorOf(target)) {
+        QMetaObject::invokeMethod(column, "ensureVisible", Q_ARG(QVariant, QVariant::fromValue(target)));
+        settle(20);
     }
     const QPoint point = target->mapToScene(at).toPoint();
     QTest::mouseMove(window_, point);

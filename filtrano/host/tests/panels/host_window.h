@@ -38,6 +38,8 @@ public:
 
     // A colourful picture: a hue ramp over the columns, darker towards the bottom, of the size given.
     static cv::Mat rampPicture(int width = 64, int height = 48);
+    // The mask folder of a picture: the parameter file, its shot and an object mask over the middle half.
+    static void writeMaskFolder(const QString& picturePath, const HostPicture& picture);
 
     QQuickWindow* window() const { return window_; }
     FilterHostManager& manager() { return *manager_; }
@@ -73,6 +75,8 @@ public:
     // A QML message dialog of the window, by object name: whether it is shown, and answering it.
     bool dialogShown(const QString& objectName) const;
     void answerDialog(const QString& objectName, int standardButton);
+    // A QML colour dialog of the window or a panel: the colour chosen and accepted.
+    void acceptColorDialog(const QString& objectName, const QColor& color);
 
     // Runs the event loop until the condition holds (at most ten seconds).
     static bool waitFor(const std::function<bool()>& condition);

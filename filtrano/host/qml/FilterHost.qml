@@ -257,6 +257,7 @@ ApplicationWindow {
                         onTriggered: restoreDialog.open()
                     }
                     MenuItem {
+                        objectName: "saveMenuItem"
                         text: qsTr("Save", "qt.FilterHost.Menu.Text.Save")
                         onTriggered: overwriteDialog.open()
                     }
@@ -339,6 +340,7 @@ ApplicationWindow {
                       + filterHostModel.position.y
             }
             Label {
+                objectName: "zoomLabel"
                 text: qsTr("Zoom: ", "qt.FilterHost.ScaleLabel.Text") + Math.floor(filterImageInfo.scale * 100) + "%"
             }
             Slider {

@@ -35,6 +35,7 @@ SpinBox {
             border.color: Theme.getProperty("accentColor")
         }
         contentItem: Slider {
+            objectName: "spinBoxSlider"
             from: spin.from
             to: spin.to
             stepSize: spin.stepSize

@@ -61,6 +61,7 @@ Item {
         RowLayout {
             SpinBox {
                 id: spinBox
+                objectName: "spinBox"
                 editable: true
                 wheelEnabled: true
                 from: control.from
@@ -116,6 +117,7 @@ Item {
             }
             Slider {
                 id: slider
+                objectName: "slider"
                 Layout.fillWidth: true
                 from: control.from
                 to: control.to

@@ -605,7 +605,8 @@ ApplicationWindow {
                     StackLayout {
                         id: filters
                         objectName: "filters"
-                        width: filterScroll.width - (filterScrollBar.visible ? filterScrollBar.width : 0)
+                        // The scroll bar's place is kept: a panel's height must not change its width.
+                        width: filterScroll.width - filterScrollBar.width
                         height: filterScroll.contentHeight
                         readonly property real panelHeight: currentIndex >= 0 && currentIndex < children.length
                                                             ? children[currentIndex].implicitHeight : 0

@@ -234,13 +234,13 @@ void FilterHostManager::addPluginsToMainWindow() {
 }
 
 void FilterHostManager::switchToDefaultPlugin(const QString& pluginId) {
-    if (!pluginId.isEmpty()) {
-        hostModel_.setCurrentIndex(hostModel_.indexOfPlugin(pluginId));
-        return;
+    int index = hostModel_.indexOfPlugin(pluginId);
+    if (pluginId.isEmpty()) {
+        index = projectData_.maskConfigExists() ? hostModel_.indexOfPlugin(Filtrano::MaskShadowEditorId)
+                                                : hostSettings_.currentFilter();
     }
-    const int index = projectData_.maskConfigExists() ? hostModel_.indexOfPlugin(Filtrano::MaskShadowEditorId)
-                                                      : hostSettings_.currentFilter();
     hostModel_.setCurrentIndex(index);
+    // The filter may be current already (the window's filter box chose it): it is made active either way.
     if (PluginInterface* plugin = hostModel_.pluginAt(index)) {
         plugin->activate();
     }

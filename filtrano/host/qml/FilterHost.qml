@@ -562,6 +562,7 @@ ApplicationWindow {
                         }
                     }
                     Button {
+                        objectName: "hostResetButton"
                         text: qsTr("Reset", "qt.FilterHost.applyButtonsRow.Button.resetButton")
                         Layout.preferredWidth: Theme.getProperty("applyButtonWidth") * window.pixelRatio
                         enabled: window.currentPanel() !== null && filterHostModel.dirty

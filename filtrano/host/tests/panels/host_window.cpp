@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -169,34 +170,23 @@ QQuickItem* HostWindow::currentPanel() const {
 void HostWindow::chooseFilter(const QString& pluginId) {
     const int index = model().indexOfPlugin(pluginId);
     ASSERT_GE(index, 0) << pluginId.toStdString();
-    QQuickItem* box = item("filterBox");
+    chooseEntry(item("filterBox"), index);
+}
+
+void HostWindow::chooseEntry(QQuickItem* box, int index) {
+    ASSERT_NE(box, nullptr);
     // The box's pop-up: open it and pick the entry, as a mouse user does.
     click(box);
     settle(300);
-    QQuickItem* list = nullptr;
-    for (QQuickItem* candidate : window_->contentItem()->parentItem()->findChildren<QQuickItem*>()) {
-        if (candidate->inherits("QQuickListView") && candidate->isVisible() &&
-            candidate->property("count").toInt() == box->property("count").toInt() &&
-            candidate->property("model") == box->property("delegateModel")) {
-            list = candidate;
-        }
-    }
-    if (list == nullptr) {
-        // The pop-up's list could not be told apart: the keyboard chooses the entry instead.
-        key(Qt::Key_Escape);
-        box->forceActiveFocus();
-        while (box->property("currentIndex").toInt() < index) {
-            key(Qt::Key_Down);
-        }
-        while (box->property("currentIndex").toInt() > index) {
-            key(Qt::Key_Up);
-        }
-    } else {
-        QQuickItem* entry = nullptr;
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
-        ASSERT_NE(entry, nullptr);
-        click(entry);
-    }
+    auto* popup = box->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(waitFor([&] { return popup->property("opened").toBool(); })) << "the list did not open";
+    auto* list = popup->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(list, nullptr);
+    QQuickItem* entry = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+    ASSERT_NE(entry, nullptr);
+    click(entry);
     waitFor([&] { return box->property("currentIndex").toInt() == index; });
     settle(200);
 }
@@ -245,12 +235,19 @@ void HostWindow::moveMouse(QQuickItem* target, QPointF at) {
 }
 
 void HostWindow::key(int key, Qt::KeyboardModifiers modifiers) {
+    if (QGuiApplication::focusWindow() != window_) {
+        window_->requestActivate();
+        QTest::qWaitForWindowActive(window_, 2000);
+    }
     QTest::keyClick(window_, static_cast<Qt::Key>(key), modifiers);
     settle();
 }
 
 void HostWindow::typeInto(QQuickItem* field, const QString& text) {
     ASSERT_NE(field, nullptr);
+    // After a dialog the window takes the keys again once it is active.
+    window_->requestActivate();
+    QTest::qWaitForWindowActive(window_, 2000);
     field->forceActiveFocus();
     settle();
     QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);

@@ -55,6 +55,8 @@ public:
     QQuickItem* currentPanel() const;
     // Chooses the filter of the plug-in ID in the window's filter box, as the user does.
     void chooseFilter(const QString& pluginId);
+    // Opens the combo box's list and clicks its entry of the index.
+    void chooseEntry(QQuickItem* box, int index);
 
     // Mouse and keys, in the item's coordinates (default: its centre).
     void click(QQuickItem* item, QPointF at = QPointF(-1, -1), Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -20,6 +20,8 @@
 #include <QThreadPool>
 #include <QtQml>
 
+#include <algorithm>
+
 QMutex FilterHost::batchMutex;
 
 FilterHostManager::FilterHostManager(QApplication* application, QQmlApplicationEngine* engine)
@@ -238,6 +240,12 @@ void FilterHostManager::switchToDefaultPlugin(const QString& pluginId) {
     if (pluginId.isEmpty()) {
         index = projectData_.maskConfigExists() ? hostModel_.indexOfPlugin(Filtrano::MaskShadowEditorId)
                                                 : hostSettings_.currentFilter();
+    }
+    // A stored index beyond the list or a plug-in that is not loaded: the second filter, as the filter box
+    // chooses for an index outside its list.
+    const int count = static_cast<int>(hostModel_.filterList().size());
+    if (index < 0 || index >= count) {
+        index = std::min(1, count - 1);
     }
     hostModel_.setCurrentIndex(index);
     // The filter may be current already (the window's filter box chose it): it is made active either way.

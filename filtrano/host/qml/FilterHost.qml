@@ -528,7 +528,12 @@ ApplicationWindow {
                         model: filterHostModel.filterList
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Type of image filters", "qt.FilterHost.ToolTip.FiltersComboBox")
-                        onModelChanged: currentIndex = Qt.binding(function() { return filterHostModel.currentIndex })
+                        // An index outside the list (none chosen yet, a stored one too large) selects the second
+                        // filter; the box itself would take the first.
+                        onModelChanged: currentIndex = Qt.binding(function() {
+                            var index = filterHostModel.currentIndex
+                            return index >= 0 && index < count ? index : Math.min(1, count - 1)
+                        })
                         onCurrentIndexChanged: {
                             console.log("filter changed to", currentIndex)
                             if (filterHostModel.dirty) keepDialog.open()

@@ -74,3 +74,14 @@ TEST(HostPanel, SavingAPlainJpegDoesNotWarn) {
     EXPECT_FALSE(host.model().property("edited").toBool());
     EXPECT_NE(QFileInfo(host.picturePath()).size(), before) << "the picture was written";
 }
+
+// A stored filter index beyond the list, or a plug-in ID that is not loaded, selects the second filter.
+TEST(HostPanel, AFilterIndexOutOfRangeSelectsTheSecondFilter) {
+    HostPicture picture{HostWindow::rampPicture(), "shot.jpg"};
+    picture.settings = R"({"hostSettings": {"currentFilter": 9}})";
+    HostWindow host(picture);
+    ASSERT_NE(host.window(), nullptr);
+    EXPECT_EQ(host.item("filterBox")->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(host.model().property("currentIndex").toInt(), 1);
+    EXPECT_EQ(host.item("filters")->property("currentIndex").toInt(), 1);
+}

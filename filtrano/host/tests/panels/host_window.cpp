@@ -77,6 +77,11 @@ HostWindow::HostWindow(const HostPicture& picture, const QString& pluginId) : fi
     if (picture.withMask) {
         writeMaskFolder(picturePath(), picture);
     }
+    if (!picture.settings.isEmpty()) {
+        QFile settings(folder_.filePath("Filtrano.json"));
+        settings.open(QIODevice::WriteOnly);
+        settings.write(picture.settings);
+    }
     qputenv("PLUGINS_PATH", KAVENDA_PROGRAM_DIR "/Plugins");
     qputenv("GRAPHICS_PATH", KAVENDA_PROGRAM_DIR);
     qputenv("CLIPORA_MODULE_PATH", KAVENDA_PROGRAM_DIR);

@@ -25,6 +25,7 @@ struct HostPicture {
     QString fileName = "shot.jpg";
     bool withMask = false;   // a mask folder with a parameter file, a shot and an object mask
     QString background = "0"; // the parameter file's transparency ("-tr"): 0 transparent, 1 solid
+    QByteArray settings;      // the settings file's text, when there is one
 };
 
 class HostWindow {

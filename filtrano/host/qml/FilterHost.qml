@@ -528,12 +528,7 @@ ApplicationWindow {
                         model: filterHostModel.filterList
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Type of image filters", "qt.FilterHost.ToolTip.FiltersComboBox")
-                        // An index outside the list (none chosen yet, a stored one too large) selects the second
-                        // filter; the box itself would take the first.
-                        onModelChanged: currentIndex = Qt.binding(function() {
-                            var index = filterHostModel.currentIndex
-                            return index >= 0 && index < count ? index : Math.min(1, count - 1)
-                        })
+                        onModelChanged: currentIndex = Qt.binding(function() { return filterHostModel.currentIndex })
                         onCurrentIndexChanged: {
                             console.log("filter changed to", currentIndex)
                             if (filterHostModel.dirty) keepDialog.open()

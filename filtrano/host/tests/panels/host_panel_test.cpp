@@ -85,3 +85,30 @@ TEST(HostPanel, AFilterIndexOutOfRangeSelectsTheSecondFilter) {
     EXPECT_EQ(host.model().property("currentIndex").toInt(), 1);
     EXPECT_EQ(host.item("filters")->property("currentIndex").toInt(), 1);
 }
+
+// Choosing another filter with changes asks whether to keep them: Yes keeps them in the picture, No drops
+// them.
+TEST(HostPanel, TheKeepChangesQuestionKeepsOnYesAndDropsOnNo) {
+    HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "beautify");
+    ASSERT_NE(host.window(), nullptr);
+    const QImage original = host.served("original");
+
+    host.typeInto(host.item("spinBox", host.item("levelSlider")), "80");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return differ(host.served("filtered"), original); }));
+    host.chooseFilter("levels");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.dialogShown("keepDialog"); }));
+    host.answerDialog("keepDialog", 0x00010000); // No
+    EXPECT_FALSE(differ(host.served("filtered"), original));
+    EXPECT_FALSE(host.model().property("dirty").toBool());
+    EXPECT_EQ(host.currentPanel(), host.item("gradafilterPanel")) << "the switch itself has happened";
+
+    host.chooseFilter("beautify");
+    host.typeInto(host.item("spinBox", host.item("levelSlider")), "40");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return differ(host.served("filtered"), original); }));
+    const QImage changed = host.served("filtered");
+    host.chooseFilter("levels");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.dialogShown("keepDialog"); }));
+    host.answerDialog("keepDialog", 0x00004000); // Yes
+    EXPECT_FALSE(differ(host.served("original"), changed)) << "the change became the original";
+    EXPECT_FALSE(host.model().property("dirty").toBool());
+}

@@ -91,3 +91,32 @@ TEST(MaskPanel, SolidColourReachesThePictureTheSavedFileAndTheFolderRunUnderTheH
         }
     }
 }
+
+// The mask tab's parameters reach the project and run the mask library; "Auto" stands alone in its box.
+TEST(MaskPanel, ParametersReachTheProjectAndAutoHidesTheNumber) {
+    HostPicture picture{HostWindow::rampPicture(), "shot.png", true};
+    HostWindow host(picture, "maskShadowEditor");
+    ASSERT_NE(host.window(), nullptr);
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.currentPanel()->isEnabled(); }));
+
+    // Recover Edge is -1 in the parameter file: "Auto" covers the box and its number is not drawn.
+    QQuickItem* edgeBox = host.item("spinBox", host.item("recoverEdgeSlider"));
+    QQuickItem* autoLabel = host.item("autoLabel", edgeBox);
+    EXPECT_TRUE(autoLabel->isVisible());
+    EXPECT_EQ(edgeBox->property("contentItem").value<QQuickItem*>()->opacity(), 0.0);
+
+    host.typeInto(host.item("spinBox", host.item("densitySlider")), "200");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.project().density() == 200; }));
+    EXPECT_TRUE(host.model().property("dirty").toBool());
+    host.typeInto(edgeBox, "30");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.project().recoverEdge() == 30; }));
+    EXPECT_FALSE(autoLabel->isVisible());
+    EXPECT_EQ(edgeBox->property("contentItem").value<QQuickItem*>()->opacity(), 1.0);
+
+    // Opacity is for the products other than Default and Extra edges.
+    QQuickItem* opacity = host.item("opacitySlider");
+    EXPECT_FALSE(opacity->isEnabled());
+    host.chooseEntry(host.item("productBox"), 1);
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.project().productType() == Product::Type::Transparent; }));
+    EXPECT_TRUE(opacity->isEnabled());
+}

@@ -208,3 +208,8 @@ std::int32_t alterMaskMatrices(cv::Mat* firstShot, cv::Mat* secondShot, cv::Mat*
         return clipora2::reportFailure();
     }
 }
+
+// The host entry's earlier name.
+extern "C" __attribute__((visibility("default"), alias("alterMask"))) std::int32_t alterMaskMatricesAlias(
+    cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, std::int32_t*, std::int32_t*,
+    std::int32_t*, std::int32_t*, const wchar_t*, AlterMaskFlags*) __asm__("alterMaskMatrices");

@@ -101,7 +101,7 @@ HostWindow::HostWindow(const HostPicture& picture, const QString& pluginId) : fi
     window_->setMaximumSize(QSize(4000, 3000));
     window_->resize(1395, 810);
     window_->requestActivate();
-    QTest::qWaitForWindowActive(window_, 2000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_, 2000));
     settle(200);
 }
 
@@ -155,11 +155,11 @@ QQuickItem* HostWindow::item(const QString& objectName, QObject* parent) const {
     auto* found = root != nullptr ? root->findChild<QQuickItem*>(objectName) : nullptr;
     if (found == nullptr && window_ != nullptr && parent == nullptr) {
         // Items of pop-ups and repeaters are found in the tree of drawn items (the overlay's too).
-        QQuickItem* root = window_->contentItem();
-        while (root->parentItem() != nullptr) {
-            root = root->parentItem();
+        QQuickItem* top = window_->contentItem();
+        while (top->parentItem() != nullptr) {
+            top = top->parentItem();
         }
-        found = drawnItem(root, objectName);
+        found = drawnItem(top, objectName);
     }
     EXPECT_NE(found, nullptr) << "no item " << objectName.toStdString();
     return found;
@@ -242,7 +242,7 @@ void HostWindow::moveMouse(QQuickItem* target, QPointF at) {
 void HostWindow::key(int key, Qt::KeyboardModifiers modifiers) {
     if (QGuiApplication::focusWindow() != window_) {
         window_->requestActivate();
-        QTest::qWaitForWindowActive(window_, 2000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window_, 2000));
     }
     QTest::keyClick(window_, static_cast<Qt::Key>(key), modifiers);
     settle();
@@ -252,7 +252,7 @@ void HostWindow::typeInto(QQuickItem* field, const QString& text) {
     ASSERT_NE(field, nullptr);
     // After a dialog the window takes the keys again once it is active.
     window_->requestActivate();
-    QTest::qWaitForWindowActive(window_, 2000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_, 2000));
     field->forceActiveFocus();
     settle();
     QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);

@@ -18,12 +18,15 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // A picture for the host: its pixels, its file name and whether a mask folder comes with it.
 struct HostPicture {
-    cv::Mat pixels;          // BGR
-    QString fileName = "shot.jpg";
-    bool withMask = false;   // a mask folder with a parameter file, a shot and an object mask
+    HostPicture(cv::Mat picture, QString name = "shot.jpg", bool mask = false)
+        : pixels(std::move(picture)), fileName(std::move(name)), withMask(mask) {}
+    cv::Mat pixels;           // BGR
+    QString fileName;
+    bool withMask;            // a mask folder with a parameter file, a shot and an object mask
     QString background = "0"; // the parameter file's transparency ("-tr"): 0 transparent, 1 solid
     QByteArray settings;      // the settings file's text, when there is one
 };

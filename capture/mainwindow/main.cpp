@@ -27,16 +27,6 @@
 
 namespace {
 
-// A damaged JSON configuration stops the start with its message shown.
-void InitJsonConfigurations() {
-    try {
-        InitAppConfigs();
-    } catch (const TJSONConfigException& error) {
-        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(error.what()));
-        throw;
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -48,7 +38,8 @@ int main(int argc, char* argv[]) {
     program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("Mask & Photo cut-out", RegisterMaskAndPictureCutOut);
-    program.Add("JSON configurations", InitJsonConfigurations, FinalizeAppConfigs);
+    // A damaged JSON configuration stops the start with its message shown.
+    program.Add("JSON configurations", InitAppConfigs, FinalizeAppConfigs);
     program.Add("image-tools host launcher", InitFiltranoHostLauncher, FinalizeFiltranoHostLauncher);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("camera manager", InitCameraManager, FinalizeCameraManager);
@@ -73,6 +64,8 @@ int main(int argc, char* argv[]) {
         },
         FinalizeMockCameraDetectors);
     if (!program.Run()) {
+        // Already on standard error; the user sees it too.
+        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(program.FailureText()));
         return 1;
     }
     return RunCaptureProgram(app);

@@ -3,16 +3,21 @@
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/ui/form_translator.h"
 #include "core/ui/widget_dialog_service.h"
+#include "editor/console_dialog_service.h"
+#include "editor/editor_command_line.h"
 #include "editor/flat_track_bar_drawer.h"
 #include "editor/imprella_form.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,10 +52,17 @@ int main(int argc, char* argv[]) {
     program.Add("flat track-bar drawer", RegisterFlatTrackBarDrawer);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
-    if (!program.Run())
+    if (!program.Run()) {
+        // Already on standard error; the user sees it too.
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(program.FailureText()));
         return 1;
+    }
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The window-less mode never waits on a box no one sees: its messages go to standard error and the
+    // log.
+    if (ParseEditorCommandLine(argv[0], arguments).EditorMode == emMultiImage)
+        SetDialogService(std::make_shared<TConsoleDialogService>());
     int exitCode = 0;
     {
         TForm1 form(argv[0], arguments);
@@ -62,11 +74,18 @@ int main(int argc, char* argv[]) {
             });
         } else {
             form.show();
+            // A log that cannot be written (a full disk) is said once; the editing goes on.
+            SetLogFailureListener([&form](const std::string& text) {
+                QMetaObject::invokeMethod(
+                    &form, [text] { AppMessageBox(text, std::string(), MB_OK | MB_ICONEXCLAMATION, false); },
+                    Qt::QueuedConnection);
+            });
         }
         const int loop = app.exec();
         if (form.EditorMode != emMultiImage)
             exitCode = loop;
     }
+    SetLogFailureListener(nullptr);
     SetApplicationExceptionHandler(nullptr);
     return exitCode;
 }

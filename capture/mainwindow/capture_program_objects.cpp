@@ -12,29 +12,11 @@
 #include "core/ui/form_translator.h"
 #include "core/ui/widget_dialog_service.h"
 #include "core/ui_model.h"
-#include "core/version.h"
 #include "imaging/filtrano_launch.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
-#include "mainwindow/main_window_artwork.h"
 #include "platform/platform_runtime.h"
 #include "programs/mask_and_picture_cut_out.h"
-
-#include <QMessageBox>
-
-namespace {
-
-// A damaged JSON configuration stops the start with its message shown.
-void InitJsonConfigurations() {
-    try {
-        InitAppConfigs();
-    } catch (const TJSONConfigException& error) {
-        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(error.what()));
-        throw;
-    }
-}
-
-} // namespace
 
 void AddCaptureProgramObjects(TInitList& program) {
     // Freed in reverse order before the application object goes. Later subsystems add theirs at their
@@ -42,7 +24,8 @@ void AddCaptureProgramObjects(TInitList& program) {
     program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("Mask & Photo cut-out", RegisterMaskAndPictureCutOut);
-    program.Add("JSON configurations", InitJsonConfigurations, FinalizeAppConfigs);
+    // A damaged JSON configuration stops the start with its message shown.
+    program.Add("JSON configurations", InitAppConfigs, FinalizeAppConfigs);
     program.Add("image-tools host launcher", InitFiltranoHostLauncher, FinalizeFiltranoHostLauncher);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("camera manager", InitCameraManager, FinalizeCameraManager);
@@ -52,7 +35,6 @@ void AddCaptureProgramObjects(TInitList& program) {
     program.Add("Canon camera detector", InitCanonCameraDetector, FinalizeCanonCameraDetector);
     program.Add("Nikon camera detector", InitNikonCameraDetector, FinalizeNikonCameraDetector);
     program.Add("embedded resources", RegisterEmbeddedResources);
-    program.Add("main window pictures", RegisterMainWindowArtwork);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
     program.Add("update checks", [] {}, FinalizeUpdateChecks);

@@ -159,7 +159,8 @@ void TQuillaneCreatorForm::BuildControls() {
         *box = new QCheckBox(basic);
         (*box)->setFixedWidth(21);
         *label = new QLabel(basic);
-        (*label)->setFixedWidth(194);
+        // As wide as the sizes of large pictures need.
+        (*label)->setMinimumWidth(194);
         grid->addWidget(*box, row, 0);
         grid->addWidget(*label, row, 1);
         connect(*box, &QCheckBox::toggled, this, [this] {
@@ -551,7 +552,7 @@ std::int32_t TQuillaneCreatorForm::Rows() const {
 TQuillanePageSettings TQuillaneCreatorForm::PageSettings() const {
     TQuillanePageSettings settings;
     settings.Base = Base();
-    settings.Extension = fs::path(startPicture_).extension().string();
+    settings.Extension = PresentationExtension(startPicture_);
     settings.Rows = Rows();
     settings.PictureCount = static_cast<std::int32_t>(generator_.Series.size());
     settings.Default = default_;

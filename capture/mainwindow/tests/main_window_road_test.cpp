@@ -118,10 +118,7 @@ TEST_F(MainWindowRoad, ASingleShotOnEachCameraIsSavedAndTheStripStaysSortedByNam
 
 // The road of a new user: a single shot on the Canon body's tab, then a series on that tab.
 TEST_F(MainWindowRoad, ASeriesAfterASingleShotOnTheSecondTabGoesIntoTheSeriesFolder) {
-    AttachTurntable();
-    StartWindow();
-    ASSERT_TRUE(WaitForCameras(2));
-    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    ASSERT_TRUE(StartWithAllDevices());
     SelectCamera(CameraPort("Canon"));
     ASSERT_TRUE(TakePicture());
     EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
@@ -135,10 +132,7 @@ TEST_F(MainWindowRoad, ASeriesAfterASingleShotOnTheSecondTabGoesIntoTheSeriesFol
 
 // Two full turns in a row with both cameras shooting at every position.
 TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngle) {
-    AttachTurntable();
-    StartWindow();
-    ASSERT_TRUE(WaitForCameras(2));
-    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    ASSERT_TRUE(StartWithAllDevices());
     ASSERT_TRUE(TakePicture());
     SelectCamera(0);
     for (int serie = 1; serie <= 2; ++serie) {
@@ -205,10 +199,7 @@ TEST_F(MainWindowRoad, TheSecondBackgroundRemovalToolIsRefusedWithoutATurntable)
 }
 
 TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
-    AttachTurntable();
-    StartWindow();
-    ASSERT_TRUE(WaitForCameras(2));
-    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    ASSERT_TRUE(StartWithAllDevices());
     SelectCamera(CameraPort("Mock"));
     ASSERT_TRUE(TakePicture());
     SwitchSecondBackgroundRemoval(*form, true);
@@ -380,10 +371,7 @@ TEST_F(MainWindowRoad, ThePopUpsCloseOnAPressOutsideAndOnEscape) {
 }
 
 TEST_F(MainWindowRoad, ClosingAsksOnceAndWaitsForTheDevicesToClose) {
-    AttachTurntable();
-    StartWindow();
-    ASSERT_TRUE(WaitForCameras(2));
-    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    ASSERT_TRUE(StartWithAllDevices());
     ASSERT_FALSE(UIModel()->GetCanClose());
     form->close();
     EXPECT_EQ(BoxesWith("Are you sure you want to close the application?"), 1);
@@ -399,10 +387,7 @@ TEST_F(MainWindowRoad, ClosingAsksOnceAndWaitsForTheDevicesToClose) {
 class BrokenSeries : public MainWindowRoad {
 protected:
     void StartSeriesOnTheSimulatedCamera() {
-        AttachTurntable();
-        StartWindow();
-        ASSERT_TRUE(WaitForCameras(2));
-        ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+        ASSERT_TRUE(StartWithAllDevices());
         SelectCamera(CameraPort("Mock"));
         ASSERT_TRUE(TakePicture());
         camera = dynamic_cast<TMockCamera*>(CameraManager()->GetCameraByPortNumber(CameraPort("Mock")));

@@ -153,6 +153,12 @@ bool RoadWindow::WaitForCameras(int count) {
            });
 }
 
+bool RoadWindow::StartWithAllDevices() {
+    AttachTurntable();
+    StartWindow();
+    return WaitForCameras(2) && WaitFor([] { return PlatformManager()->IsConnected(); });
+}
+
 void RoadWindow::SelectCamera(int port) {
     form->CameraTabs().setCurrentIndex(port == 0 ? TCameraTabsModel::AllCamerasTab : port - 1);
     QCoreApplication::processEvents();

@@ -75,6 +75,8 @@ protected:
     }
     // Waits until both simulated cameras are connected and their questions are answered.
     bool WaitForCameras(int count = 2);
+    // A simulated turntable attached, the window started, both cameras and the turntable connected.
+    bool StartWithAllDevices();
     // Selects a camera tab by port (0: "All Cameras").
     void SelectCamera(int port);
     // Takes one picture through the window's action and waits for it to be saved.

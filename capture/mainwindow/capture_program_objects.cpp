@@ -21,7 +21,8 @@
 void AddCaptureProgramObjects(TInitList& program) {
     // Freed in reverse order before the application object goes. Later subsystems add theirs at their
     // place in this list.
-    program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
+    program.Add(
+        "logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("Mask & Photo cut-out", RegisterMaskAndPictureCutOut);
     // A damaged JSON configuration stops the start with its message shown.
@@ -37,8 +38,10 @@ void AddCaptureProgramObjects(TInitList& program) {
     program.Add("embedded resources", RegisterEmbeddedResources);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
-    program.Add("update checks", [] {}, FinalizeUpdateChecks);
+    program.Add(
+        "update checks", [] {}, FinalizeUpdateChecks);
     // The simulated camera (KAVENDA_SIMULATE=1) is started by the main window after its first-run
     // questions; its detectors go here.
-    program.Add("simulated camera", [] {}, FinalizeMockCameraDetectors);
+    program.Add(
+        "simulated camera", [] {}, FinalizeMockCameraDetectors);
 }

@@ -561,7 +561,8 @@ void TForm1::CreateActions() {
                       {"actOpenCloseReziseToolbar", "imgResizeTool", "Open/Close resize tool"},
                       {"actOpenCloseAdjustTool", "imgAdjustTool", "Open/Close colour adjustment tool"},
                       {"actOpenCloseBackgroundTool", "imgBackgroundTool", "Open/Close background tool"},
-                      {"actOpenCloseTextWatermarkTool", "imgTextWatermarkTool", "Open/Close text and watermark tool"}};
+                      {"actOpenCloseTextWatermarkTool", "imgTextWatermarkTool",
+                       "Open/Close text and watermark tool"}};
     for (const auto& tool : rightTools) {
         const std::string icon = tool.Tool;
         a.Add(tool.Action, tr(tool.Caption), QKeySequence(), [this, icon] {
@@ -572,7 +573,8 @@ void TForm1::CreateActions() {
     }
     a.Add("actOpenCloseUndoRedoToolbar", tr("Reset image operations"), QKeySequence(),
           [this] { imgUndoRedoToolClick(); });
-    a.Add("actAddWatermark", tr("<select watermark>"), QKeySequence(), [this] { textPanel_->actAddWatermarkExecute(); });
+    a.Add("actAddWatermark", tr("<select watermark>"), QKeySequence(),
+          [this] { textPanel_->actAddWatermarkExecute(); });
     a.Add("actRemoveWatermark", tr("Remove watermark"), QKeySequence(),
           [this] { textPanel_->actRemoveWatermarkExecute(); });
     a.Add("actVideoProgramStart", tr("Start video"), QKeySequence(),
@@ -686,7 +688,8 @@ void TForm1::FormShow() {
         }
         StartCameraVendorDetector(model.CameraVendor);
         // The simulated camera comes after the first-run questions, so its own questions follow them.
-        if (const char* simulate = std::getenv(SimulateDevicesVariable); simulate && std::strcmp(simulate, "1") == 0) {
+        if (const char* simulate = std::getenv(SimulateDevicesVariable);
+            simulate && std::strcmp(simulate, "1") == 0) {
             StartMockCameraDetector();
         }
         // Super focus needs the focus-stacking tool.

@@ -212,7 +212,8 @@ void TForm1::WireDeviceHandlers() {
             m.SetPlatformProgramRunning(false);
             m.AfterProgram = true;
             PlatformProgramEnded();
-            ShowErrorPanel(QString::fromStdString(rsSeriesStoppedTurntableGone.Text()), TErrorPanel::KindError);
+            ShowErrorPanel(QString::fromStdString(rsSeriesStoppedTurntableGone.Text()),
+                           TErrorPanel::KindError);
         }
         if (currentPreset_->HasField("PlatformLights")) {
             m.SetPlatformLightsState(currentPreset_->FieldText("PlatformLights"));

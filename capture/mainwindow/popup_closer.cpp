@@ -13,8 +13,7 @@ TPopupCloser::TPopupCloser(QWidget* popup, std::vector<QWidget*> openers) : QObj
 }
 
 bool TPopupCloser::Inside(const QWidget* widget, const QPoint& globalPosition) const {
-    return widget && widget->isVisible() &&
-           widget->rect().contains(widget->mapFromGlobal(globalPosition));
+    return widget && widget->isVisible() && widget->rect().contains(widget->mapFromGlobal(globalPosition));
 }
 
 bool TPopupCloser::eventFilter(QObject* watched, QEvent* event) {

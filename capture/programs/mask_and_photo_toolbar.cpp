@@ -522,7 +522,8 @@ bool TMaskAndPhotoToolbar::ImportablePresetsFile(const std::string& file) {
     for (const TMPPresetJson& preset : *presets) {
         const auto text = [&preset](const char* member) {
             const auto found = preset.find(member);
-            return found != preset.end() && found->is_string() && !TrimText(found->get<std::string>()).empty();
+            return found != preset.end() && found->is_string() &&
+                   !TrimText(found->get<std::string>()).empty();
         };
         const auto object = [&preset](const char* member) {
             const auto found = preset.find(member);

@@ -29,35 +29,79 @@ TEST_F(ModelEvents, EveryEventOfTheStartUpTableHasItsHandler) {
         const char* Event;
         bool Assigned;
     };
-#define KV_SINGLE(event) TWired{#event, static_cast<bool>(m.event)}
-#define KV_LIST(event) TWired{#event, m.event.Count() > 0}
-    const TWired table[] = {
-        KV_SINGLE(OnCanClose), KV_SINGLE(OnShowLVOverlayControlsChange), KV_SINGLE(OnApplicationPicturesPathChange),
-        KV_SINGLE(OnPictureExplorerPathChange), KV_SINGLE(OnPictureBrowserThumbnailSizeChange),
-        KV_SINGLE(OnApplicationLanguageChange), KV_SINGLE(OnImageProcessorSettingsChange),
-        KV_SINGLE(OnLiveViewRotationChange), KV_SINGLE(OnCameraMultiFocusChange), KV_SINGLE(OnCameraConnected),
-        KV_SINGLE(OnCameraDisconnected), KV_SINGLE(OnZoomDragEnd), KV_SINGLE(OnWhiteBalanceShiftChange),
-        KV_SINGLE(OnShutterSpeedListChange), KV_LIST(OnShutterSpeedIndexChange), KV_SINGLE(OnApertureListChange),
-        KV_LIST(OnApertureIndexChange), KV_SINGLE(OnISOSpeedListChange), KV_LIST(OnISOSpeedIndexChange),
-        KV_SINGLE(OnImageSizeListChange), KV_SINGLE(OnImageSizeIndexChange), KV_SINGLE(OnImageQualityListChange),
-        KV_SINGLE(OnImageQualityIndexChange), KV_SINGLE(OnWhiteBalanceProgramListChange),
-        KV_SINGLE(OnWhiteBalanceProgramIndexChange), KV_SINGLE(OnAutoFocusStatusChange),
-        KV_SINGLE(OnCameraZoomedChange), KV_SINGLE(OnCameraCommandError1), KV_SINGLE(OnCameraCommandError2),
-        KV_SINGLE(OnCameraCommandError3), KV_SINGLE(OnCameraCommandError), KV_SINGLE(OnCameraItemAvailable),
-        KV_SINGLE(OnMovieDownloaded), KV_LIST(OnBusyChange), KV_SINGLE(OnPlatformConnected),
-        KV_SINGLE(OnPlatformDisconnected), KV_SINGLE(OnPlatformStepsChange), KV_SINGLE(OnPlatformWorkAngleChange),
-        KV_SINGLE(OnPlatformProgramSeriesChange), KV_SINGLE(OnPlatformFreeRotationChange),
-        KV_SINGLE(OnPlatformProgramRunningChange), KV_SINGLE(OnPlatformProgramSerieEndedChange),
-        KV_SINGLE(OnPlatformProgramSerieRunningChange), KV_SINGLE(OnUpdateLightStatus),
-        KV_SINGLE(OnAllLightsTurnedOn100Percent), KV_SINGLE(OnAllLightsTurnedOff), KV_SINGLE(OnPlatformCommandError),
-        KV_SINGLE(OnLaserCenteringChange), KV_SINGLE(OnArmConnected), KV_SINGLE(OnArmDisconnected),
-        KV_SINGLE(OnArmAngleChange), KV_SINGLE(OnArmHeightChange), KV_SINGLE(OnArmAngularStateChange),
-        KV_SINGLE(OnArmVerticalStateChange), KV_SINGLE(OnLiveView), KV_SINGLE(OnLiveViewSpeedChange),
-        KV_SINGLE(OnPictureBackgroundColorChange), KV_SINGLE(OnJPGCompressionQualityChange),
-        KV_SINGLE(OnPNGCompressionLevelChange), KV_SINGLE(OnBeforeMaskAndPictureModeChange),
-        KV_SINGLE(OnMaskAndPictureModeChange), KV_SINGLE(OnBeforeBackgroundRemovalChange),
-        KV_SINGLE(OnBackgroundRemovalChange), KV_SINGLE(OnBackgroundRemovalParamsChange),
-        KV_SINGLE(OnSuperFocusActiveChange)};
+#define KV_SINGLE(event)                                                                                     \
+    TWired {                                                                                                 \
+#event, static_cast < bool>(m.event)                                                                 \
+    }
+#define KV_LIST(event)                                                                                       \
+    TWired {                                                                                                 \
+#event, m.event.Count()> 0                                                                           \
+    }
+    const TWired table[] = {KV_SINGLE(OnCanClose),
+                            KV_SINGLE(OnShowLVOverlayControlsChange),
+                            KV_SINGLE(OnApplicationPicturesPathChange),
+                            KV_SINGLE(OnPictureExplorerPathChange),
+                            KV_SINGLE(OnPictureBrowserThumbnailSizeChange),
+                            KV_SINGLE(OnApplicationLanguageChange),
+                            KV_SINGLE(OnImageProcessorSettingsChange),
+                            KV_SINGLE(OnLiveViewRotationChange),
+                            KV_SINGLE(OnCameraMultiFocusChange),
+                            KV_SINGLE(OnCameraConnected),
+                            KV_SINGLE(OnCameraDisconnected),
+                            KV_SINGLE(OnZoomDragEnd),
+                            KV_SINGLE(OnWhiteBalanceShiftChange),
+                            KV_SINGLE(OnShutterSpeedListChange),
+                            KV_LIST(OnShutterSpeedIndexChange),
+                            KV_SINGLE(OnApertureListChange),
+                            KV_LIST(OnApertureIndexChange),
+                            KV_SINGLE(OnISOSpeedListChange),
+                            KV_LIST(OnISOSpeedIndexChange),
+                            KV_SINGLE(OnImageSizeListChange),
+                            KV_SINGLE(OnImageSizeIndexChange),
+                            KV_SINGLE(OnImageQualityListChange),
+                            KV_SINGLE(OnImageQualityIndexChange),
+                            KV_SINGLE(OnWhiteBalanceProgramListChange),
+                            KV_SINGLE(OnWhiteBalanceProgramIndexChange),
+                            KV_SINGLE(OnAutoFocusStatusChange),
+                            KV_SINGLE(OnCameraZoomedChange),
+                            KV_SINGLE(OnCameraCommandError1),
+                            KV_SINGLE(OnCameraCommandError2),
+                            KV_SINGLE(OnCameraCommandError3),
+                            KV_SINGLE(OnCameraCommandError),
+                            KV_SINGLE(OnCameraItemAvailable),
+                            KV_SINGLE(OnMovieDownloaded),
+                            KV_LIST(OnBusyChange),
+                            KV_SINGLE(OnPlatformConnected),
+                            KV_SINGLE(OnPlatformDisconnected),
+                            KV_SINGLE(OnPlatformStepsChange),
+                            KV_SINGLE(OnPlatformWorkAngleChange),
+                            KV_SINGLE(OnPlatformProgramSeriesChange),
+                            KV_SINGLE(OnPlatformFreeRotationChange),
+                            KV_SINGLE(OnPlatformProgramRunningChange),
+                            KV_SINGLE(OnPlatformProgramSerieEndedChange),
+                            KV_SINGLE(OnPlatformProgramSerieRunningChange),
+                            KV_SINGLE(OnUpdateLightStatus),
+                            KV_SINGLE(OnAllLightsTurnedOn100Percent),
+                            KV_SINGLE(OnAllLightsTurnedOff),
+                            KV_SINGLE(OnPlatformCommandError),
+                            KV_SINGLE(OnLaserCenteringChange),
+                            KV_SINGLE(OnArmConnected),
+                            KV_SINGLE(OnArmDisconnected),
+                            KV_SINGLE(OnArmAngleChange),
+                            KV_SINGLE(OnArmHeightChange),
+                            KV_SINGLE(OnArmAngularStateChange),
+                            KV_SINGLE(OnArmVerticalStateChange),
+                            KV_SINGLE(OnLiveView),
+                            KV_SINGLE(OnLiveViewSpeedChange),
+                            KV_SINGLE(OnPictureBackgroundColorChange),
+                            KV_SINGLE(OnJPGCompressionQualityChange),
+                            KV_SINGLE(OnPNGCompressionLevelChange),
+                            KV_SINGLE(OnBeforeMaskAndPictureModeChange),
+                            KV_SINGLE(OnMaskAndPictureModeChange),
+                            KV_SINGLE(OnBeforeBackgroundRemovalChange),
+                            KV_SINGLE(OnBackgroundRemovalChange),
+                            KV_SINGLE(OnBackgroundRemovalParamsChange),
+                            KV_SINGLE(OnSuperFocusActiveChange)};
 #undef KV_SINGLE
 #undef KV_LIST
     for (const TWired& wired : table) {
@@ -106,7 +150,8 @@ TEST_F(ModelEvents, FiringTheEventsHasTheirEffects) {
     failure.ResultCode = 0x8D;
     failure.ErrorText = "Device busy";
     m.OnCameraCommandError(m, failure);
-    EXPECT_NE(form->ErrorPanel().lblErrorMessage()->text().toStdString().find("Device busy"), std::string::npos);
+    EXPECT_NE(form->ErrorPanel().lblErrorMessage()->text().toStdString().find("Device busy"),
+              std::string::npos);
 }
 
 } // namespace

@@ -2,46 +2,45 @@
 #include "camera/camera.h"
 #include "camera/camera_manager.h"
 #include "camera/simulated/mock_camera.h"
-#include "mainwindow/camera_panel.h"
-#include "mainwindow/error_panel.h"
 #include "core/format.h"
-#include "core/ui_model.h"
-#include "mainwindow/picture_browser_panel.h"
-#include "mainwindow/presets_panel.h"
-#include "mainwindow/lights_panel.h"
-#include "mainwindow/camera_tabs.h"
-#include "mainwindow/main_actions.h"
-#include "programs/preset_buttons.h"
-#include "programs/presets_manager.h"
-#include "programs/ui/preset_button_view.h"
-#include "mainwindow/thumbnail_list.h"
-#include "mainwindow/program_panel.h"
-#include "mainwindow/turntable_panel.h"
-#include "mainwindow/tool_image.h"
-#include "mainwindow/tool_switcher.h"
 #include "core/ui/app_info_form.h"
+#include "core/ui_model.h"
 #include "look/custom_drawn_controls.h"
 #include "look/start_program_form.h"
-#include "mainwindow/main_actions.h"
+#include "mainwindow/camera_panel.h"
+#include "mainwindow/camera_tabs.h"
+#include "mainwindow/error_panel.h"
 #include "mainwindow/kavenda_application.h"
+#include "mainwindow/lights_panel.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/picture_browser_panel.h"
+#include "mainwindow/presets_panel.h"
+#include "mainwindow/program_panel.h"
 #include "mainwindow/tests/road_window.h"
+#include "mainwindow/thumbnail_list.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/tool_switcher.h"
+#include "mainwindow/turntable_panel.h"
 #include "platform/platform.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
+#include "programs/preset_buttons.h"
+#include "programs/presets_manager.h"
+#include "programs/ui/preset_button_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
-#include <cstdlib>
 #include <algorithm>
-#include <iostream>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -55,7 +54,8 @@ protected:
         const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
         AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
         form->Actions().Execute("actPlatformProgramStart");
-        return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; }, 60000) &&
+        return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; },
+                       60000) &&
                WaitFor([this] { return ImageProcessorIdle(); });
     }
 };
@@ -141,7 +141,8 @@ TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngl
         EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360) << serie;
         EXPECT_EQ(UIModel()->PlatformWorkAngle(), 360) << serie;
         TProgramPanel& panel = form->TurntablePanel().Program();
-        EXPECT_TRUE(!panel.imgPlatformProgramStart->isHidden() && panel.imgPlatformProgramStart->isEnabled()) << serie;
+        EXPECT_TRUE(!panel.imgPlatformProgramStart->isHidden() && panel.imgPlatformProgramStart->isEnabled())
+            << serie;
         EXPECT_FALSE(panel.imgPlatformStop->isEnabled()) << serie;
         EXPECT_FALSE(UIModel()->Busy()) << serie;
     }
@@ -168,7 +169,8 @@ TEST_F(MainWindowRoad, AnsweringYesToMaskAndPhotoSwitchesItOnAndTheShotIsTakenIn
     ASSERT_TRUE(TakePicture());
     EXPECT_EQ(BoxesWith("Do you want to switch on Mask and Picture 2015 mode"), 1);
     EXPECT_EQ(UIModel()->MaskAndPictureMode(), 1);
-    EXPECT_GE(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS) - shotsBefore, 2) << "the picture shot and the mask shot";
+    EXPECT_GE(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS) - shotsBefore, 2)
+        << "the picture shot and the mask shot";
 }
 
 // The second background-removal tool's switch, as the user clicks it.
@@ -179,7 +181,8 @@ void SwitchSecondBackgroundRemoval(TForm1& form, bool on) {
     auto* box = tool->Content->findChild<TCDCheckBox*>("_chbCliporaNew");
     ASSERT_NE(box, nullptr);
     // Through the event loop, as a click comes, so a refusal reaches the window's exception handler.
-    QMetaObject::invokeMethod(box, [box, on] { box->SetChecked(on); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        box, [box, on] { box->SetChecked(on); }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
 }
 
@@ -358,8 +361,8 @@ TEST_F(MainWindowRoad, ThePopUpsCloseOnAPressOutsideAndOnEscape) {
         popup->show();
         QWidget* outside = form->centralWidget();
         const QPoint at = outside->rect().center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, outside->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, outside->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(outside, &press);
         EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
 

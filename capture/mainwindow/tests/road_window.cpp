@@ -4,8 +4,8 @@
 #include "core/app_paths.h"
 #include "core/message_box.h"
 #include "imaging/image_processor.h"
-#include "mainwindow/capture_program_objects.h"
 #include "mainwindow/camera_tabs.h"
+#include "mainwindow/capture_program_objects.h"
 #include "mainwindow/main_actions.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
@@ -142,8 +142,7 @@ void RoadWindow::AnswerOpenModal() {
 }
 
 bool RoadWindow::WaitForCameras(int count) {
-    return WaitFor([this, count] { return CameraManager()->GetCameraCount() >= count; }) &&
-           WaitFor([this] {
+    return WaitFor([this, count] { return CameraManager()->GetCameraCount() >= count; }) && WaitFor([this] {
                for (std::int32_t i = 0; i < CameraManager()->GetCameraCount(); ++i) {
                    if (CameraManager()->GetCameraByIndex(i)->State() != TCamera::StateConnected) {
                        return false;

@@ -1,0 +1,175 @@
+// The capture program's start as main runs it, in a fresh home and over a copy of the program folder's
+// seed files: the first start seeds the configuration folder, a damaged seed never stops it.
+#include "core/config_folder.h"
+#include "core/file_utils.h"
+#include "core/init_list.h"
+#include "mainwindow/capture_program_start.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/kavenda_application.h"
+#include "mainwindow/tests/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path BuiltProgramDir = KAVENDA_PROGRAM_DIR;
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// JSON files by their values (the presets are written on one line), others by their bytes.
+std::string Content(const fs::path& path) {
+    return path.extension() == ".json" ? nlohmann::json::parse(FileText(path)).dump() : FileText(path);
+}
+
+class ProgramStart : public ::testing::Test {
+protected:
+    ProgramStart() {
+        // The program folder's files without its programs.
+        fs::create_directories(programDir);
+        for (const auto& entry : fs::directory_iterator(BuiltProgramDir)) {
+            const std::string name = entry.path().filename().string();
+            const bool program = (fs::status(entry).permissions() & fs::perms::owner_exec) != fs::perms::none;
+            if (entry.is_regular_file() && !program) {
+                fs::copy_file(entry.path(), programDir / name);
+            }
+        }
+        fs::copy(BuiltProgramDir / "languages", programDir / "languages", fs::copy_options::recursive);
+        SetProgramFolder(programDir.string());
+        answers->PicturesPath = (home.Path() / "Pictures").string();
+        answers->Vendor = cvCanon;
+    }
+    ~ProgramStart() override {
+        QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        SetProgramFolder({});
+    }
+
+    // Runs the start list and shows the main window; false when the start list stopped.
+    bool Start(TInitList& program) {
+        AddCaptureProgramStart(program, dialogs);
+        if (!program.Run()) {
+            return false;
+        }
+        form = std::make_unique<TForm1>(nullptr, answers);
+        form->show();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    void Stop(TInitList& program) {
+        form.reset();
+        program.Finalize();
+    }
+
+    std::string LogText() const {
+        std::string text;
+        for (const auto& entry : fs::directory_iterator(home.ConfigFolder() / "log")) {
+            text += FileText(entry.path());
+        }
+        return text;
+    }
+    // The files beside Path whose names begin with its name without extension, Path itself left out.
+    std::vector<fs::path> SetAside(const fs::path& path) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(path.parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path() != path && name.rfind(path.stem().string(), 0) == 0 &&
+                entry.path().extension() == path.extension()) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    TTempHome home;
+    fs::path programDir = home.Path() / "program";
+    std::shared_ptr<TRecordingDialogs> dialogs = std::make_shared<TRecordingDialogs>();
+    std::shared_ptr<TStartUpAnswers> answers = std::make_shared<TStartUpAnswers>();
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace
+
+TEST_F(ProgramStart, TheFirstStartLeavesAWorkingCopyOfEverySeed) {
+    TInitList program;
+    ASSERT_TRUE(Start(program));
+    const fs::path config = home.ConfigFolder();
+    for (const char* seed : {"Presets", "MPPresets.json", "Filtrano.json", "NikonModulesList.ini"}) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(fs::exists(config / seed));
+    }
+    for (const auto& entry : fs::directory_iterator(programDir / "languages")) {
+        EXPECT_TRUE(fs::exists(config / "languages" / entry.path().filename())) << entry.path();
+    }
+    EXPECT_EQ(FileText(config / "Filtrano.json"), FileText(programDir / "Filtrano.json"));
+    EXPECT_EQ(FileText(config / "Presets"), FileText(programDir / "Presets"));
+    EXPECT_TRUE(dialogs->Boxes.empty()) << dialogs->Boxes[0].Text;
+    Stop(program);
+
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Parsing Config file from: " + (programDir / "config.json").string()), std::string::npos);
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+    EXPECT_EQ(log.find("No shipped"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no shipped"), std::string::npos) << log;
+}
+
+TEST_F(ProgramStart, ADamagedSeedIsSetAsideWithAMessageAndTheStartGoesOn) {
+    const fs::path config = home.ConfigFolder();
+    struct TCase {
+        fs::path File;
+        const char* Expected; // a text of the message
+    };
+    const TCase cases[] = {
+        {programDir / "config.json", "is damaged"},
+        {config / "Filtrano.json", "is damaged"},
+        {config / "Presets", "is damaged"},
+        {config / "MPPresets.json", "Presets file is broken. File will be overwritten"},
+    };
+    for (const TCase& c : cases) {
+        for (const std::string damaged : {std::string("{\"presets\": [ \x01"), std::string()}) {
+            SCOPED_TRACE(c.File.string() + " <" + damaged + ">");
+            {
+                // A first start seeds the configuration folder.
+                TInitList first;
+                ASSERT_TRUE(Start(first));
+                Stop(first);
+            }
+            const std::string good = FileText(c.File);
+            std::ofstream(c.File, std::ios::binary | std::ios::trunc) << damaged;
+            dialogs->Boxes.clear();
+
+            TInitList program;
+            ASSERT_TRUE(Start(program));
+            EXPECT_TRUE(form->isVisible());
+            ASSERT_EQ(dialogs->Boxes.size(), 1u);
+            EXPECT_NE(dialogs->Boxes[0].Text.find(c.Expected), std::string::npos) << dialogs->Boxes[0].Text;
+            const std::vector<fs::path> aside = SetAside(c.File);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(FileText(aside[0]), damaged);
+            if (c.File.parent_path() == config) {
+                EXPECT_EQ(Content(c.File), Content(programDir / c.File.filename())) << "the seed took over";
+            }
+            Stop(program);
+            fs::remove(aside[0]);
+            std::ofstream(c.File, std::ios::binary | std::ios::trunc) << good;
+        }
+    }
+}
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TKavendaApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

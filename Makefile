@@ -16,7 +16,8 @@ PACKAGES := \
 	libjpeg62-turbo-dev zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev \
 	nlohmann-json3-dev libpugixml-dev libftdi1-dev \
 	ffmpeg fonts-liberation fonts-dejavu-core \
-	libjs-jquery libjs-jquery-ui
+	libjs-jquery libjs-jquery-ui \
+	breeze-icon-theme
 # Peers and tools for the benchmarks only.
 BENCH_PACKAGES := libbenchmark-dev hugin-tools enfuse imagemagick time
 # The fuzz targets need clang's libFuzzer.

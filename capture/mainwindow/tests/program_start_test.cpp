@@ -1,5 +1,6 @@
 // The capture program's start as main runs it, in a fresh home and over a copy of the program folder's
 // seed files: the first start seeds the configuration folder, a damaged seed never stops it.
+#include "core/check_new_version.h"
 #include "core/config_folder.h"
 #include "core/file_utils.h"
 #include "core/init_list.h"
@@ -7,11 +8,16 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/kavenda_application.h"
 #include "mainwindow/tests/program_fixture.h"
+#include "core/system_info.h"
+#include "core/testing/zip_package.h"
+#include "net/testing/fake_http_server.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <QAction>
+#include <QByteArray>
 #include <QCoreApplication>
 
 #include <filesystem>
@@ -165,6 +171,60 @@ TEST_F(ProgramStart, ADamagedSeedIsSetAsideWithAMessageAndTheStartGoesOn) {
             std::ofstream(c.File, std::ios::binary | std::ios::trunc) << good;
         }
     }
+}
+
+namespace {
+
+// The first-run answers, with the update check of the menu command made against a test server.
+class TServerUpdateCheck : public TStartUpAnswers {
+public:
+    explicit TServerUpdateCheck(std::string address) : address_(std::move(address)) {}
+    void RunUpdateCheck(TUIModel& model) override { TCheckNewVersionThread::RunCheck(&model, address_); }
+
+private:
+    std::string address_;
+};
+
+} // namespace
+
+TEST_F(ProgramStart, TheUpdateCheckOfAFreshProgramFolderReportsAndInstallsTheNewerPackages) {
+    TFakeHTTPServer server;
+    const std::string parameters = std::string(CheckNewVersionVersionText) + ";" + GetOSVersionString() + ";0";
+    const std::string versionRequest =
+        "/VornApp_version.php?i=" + QByteArray::fromStdString(parameters).toBase64().toStdString();
+    server.SetReply(versionRequest, {200, R"({"app":"5.2  [64bit]","html":"2099-01-01","lang":"2099-01-01"})"});
+    const std::string pages = ZipPackage({{"data", "date=2099-01-01\n"}, {"index.html", "<p>new</p>"}});
+    server.SetReply("/2099-01-01_html.zip", {200, pages});
+    const std::string polish = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    server.SetReply("/repository/languages/5.1%20%20%5B64bit%5D_2099-01-01_lang.zip",
+                    {200, ZipPackage({{"Kavenda.pl.po", polish}, {"data", "date=2099-01-01\n"}})});
+    answers = std::make_shared<TServerUpdateCheck>(server.BaseAddress());
+    answers->PicturesPath = (home.Path() / "Pictures").string();
+    answers->Vendor = cvCanon;
+    dialogs->Answers = {IDCANCEL}; // the new version's box: not now
+
+    TInitList program;
+    ASSERT_TRUE(Start(program));
+    QAction* check = form->findChild<QAction*>("actCheckAppVersion");
+    ASSERT_TRUE(check);
+    check->trigger();
+
+    const TNewVersionStatus status = UIModel()->NewVersionStatus;
+    EXPECT_TRUE(status.NewVersionAvailable);
+    EXPECT_TRUE(status.HtmlPackageUpdated);
+    EXPECT_TRUE(status.LangPackageUpdated);
+    const fs::path config = home.ConfigFolder();
+    EXPECT_EQ(FileText(config / "html" / "html"), pages);
+    EXPECT_EQ(FileText(config / "languages" / "Kavenda.pl.po"), polish);
+    EXPECT_EQ(FileText(config / "languages" / "data"), "date=2099-01-01\n");
+    std::string shown;
+    for (const auto& box : dialogs->Boxes) {
+        shown += box.Text + "\n";
+    }
+    EXPECT_NE(shown.find("version is available"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("New Application Information is available."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("anguage"), std::string::npos) << shown;
+    Stop(program);
 }
 
 int main(int argc, char** argv) {

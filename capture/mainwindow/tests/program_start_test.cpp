@@ -43,16 +43,7 @@ std::string Content(const fs::path& path) {
 class ProgramStart : public ::testing::Test {
 protected:
     ProgramStart() {
-        // The program folder's files without its programs.
-        fs::create_directories(programDir);
-        for (const auto& entry : fs::directory_iterator(BuiltProgramDir)) {
-            const std::string name = entry.path().filename().string();
-            const bool program = (fs::status(entry).permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (entry.is_regular_file() && !program) {
-                fs::copy_file(entry.path(), programDir / name);
-            }
-        }
-        fs::copy(BuiltProgramDir / "languages", programDir / "languages", fs::copy_options::recursive);
+        CopyProgramFolderFiles(BuiltProgramDir, programDir);
         SetProgramFolder(programDir.string());
         answers->PicturesPath = (home.Path() / "Pictures").string();
         answers->Vendor = cvCanon;

@@ -560,6 +560,7 @@ void TForm1::BuildBottomBar() {
 
 void TForm1::BuildMenu() {
     QMenu* file = menuBar()->addMenu("File");
+    file->setObjectName("miFile");
     miOpen = file->addAction(
         "Open", this, [this] { OpenActionExecute(); }, QKeySequence("Ctrl+O"));
     miSave = file->addAction(
@@ -569,9 +570,9 @@ void TForm1::BuildMenu() {
     miClose = file->addAction(
         "Close", this, [this] { CloseActionExecute(); }, QKeySequence("Ctrl+Q"));
     file->addSeparator();
-    file->addAction("Show Log Folder", this, [this] { ShowLogFolderActionExecute(); });
-    file->addAction("Pack today's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(0); });
-    file->addAction("Pack week's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(7); });
+    file->addAction("Show Log Folder", this, [this] { ShowLogFolderActionExecute(); })->setObjectName("miShowLogFolder");
+    file->addAction("Pack today's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(0); })->setObjectName("miPackTodaysLogs");
+    file->addAction("Pack week's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(7); })->setObjectName("miPackWeeksLogs");
     file->addSeparator();
     SendPackageToTessivar =
         file->addAction("Send to TESSIVAR", this, [this] { SendPackageToTessivarExecute(); });
@@ -580,13 +581,21 @@ void TForm1::BuildMenu() {
     actRefreshTessivarStatus =
         file->addAction("Refresh TESSIVAR status", this, [this] { actRefreshTessivarStatusExecute(); });
     actRefreshTessivarStatus->setEnabled(false);
-    file->addAction("TESSIVAR account key...", this, [this] {
+    QAction* accountKey = file->addAction("TESSIVAR account key...", this, [this] {
         std::string key;
         if (Dialogs.InputText && Dialogs.InputText("TESSIVAR", "Account key:", true, key)) {
             AccountKey = TrimText(key);
             SaveTessivarAccountKey(AccountKey);
         }
     });
+    accountKey->setObjectName("miTessivarAccountKey");
+    // Named, so that a language change reaches them.
+    for (const auto& [item, name] : {std::pair<QAction*, const char*>{miOpen, "miOpen"}, {miSave, "miSave"},
+                                     {miSaveAs, "miSaveAs"}, {miClose, "miClose"},
+                                     {SendPackageToTessivar, "SendPackageToTessivar"},
+                                     {actRefreshTessivarStatus, "actRefreshTessivarStatus"}}) {
+        item->setObjectName(name);
+    }
     connect(file, &QMenu::aboutToShow, this, [this] { miFileClick(); });
     // The items carry the short cuts: once the menu closes, Ctrl+S and Ctrl+Shift+S reach the actions
     // again, which check for themselves whether there is something to save.
@@ -595,12 +604,16 @@ void TForm1::BuildMenu() {
         miSaveAs->setEnabled(EditorMode == emNormal);
     });
     QMenu* edit = menuBar()->addMenu("Edit");
+    edit->setObjectName("miEdit");
     miUndo = edit->addAction(
         "Undo", this, [this] { FUndoRedoToolBarForm->bcbUndoClick(); }, QKeySequence("Ctrl+Z"));
     miRedo = edit->addAction(
         "Redo", this, [this] { FUndoRedoToolBarForm->bcbRedoClick(); }, QKeySequence("Ctrl+Shift+Z"));
+    miUndo->setObjectName("miUndo");
+    miRedo->setObjectName("miRedo");
     RemoveDetectionObjectsAction = new QAction("Remove Detection Objects", this);
     RemoveDetectionObjectsAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    RemoveDetectionObjectsAction->setObjectName("RemoveDetectionObjectsAction");
     connect(RemoveDetectionObjectsAction, &QAction::triggered, this,
             [this] { BackgroundRemoval->RemoveDetectionObjectsActionExecute(); });
     addAction(RemoveDetectionObjectsAction);

@@ -155,4 +155,15 @@ TEST_F(Seeds, TheLanguageFolderHasASortableDateAndListsTheLanguages) {
     const std::string list = ReadFileText((ProgramDir / "languages" / "languages.ini").string());
     EXPECT_NE(list.find("English=en"), std::string::npos);
     EXPECT_NE(list.find("=pl"), std::string::npos);
+    for (const char* program : {"Kavenda", "Imprella"}) {
+        SCOPED_TRACE(program);
+        const TPOFile polish((ProgramDir / "languages" / (std::string(program) + ".pl.po")).string(), false);
+        EXPECT_GT(polish.Items().size(), 300u);
+        // The English texts the programs return to: every entry, none translated.
+        const TPOFile english((ProgramDir / (std::string(program) + ".po")).string(), true);
+        EXPECT_GT(english.Items().size(), 300u);
+        for (const auto& item : english.Items()) {
+            EXPECT_TRUE(item->Translation.empty()) << item->IdentifierLow;
+        }
+    }
 }

@@ -44,7 +44,9 @@ TPropertyNames TextPropertiesOf(const QObject* object, bool isRoot) {
 // all under the window's prefix, as the window owns them all; windows of their own are left out.
 template <class Visit> void WalkNamed(QObject* parent, const std::string& windowPrefix, Visit& visit) {
     for (QObject* child : parent->children()) {
-        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) {
+        // A window of its own is translated as such; a pop-up menu is part of this one.
+        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow() &&
+            static_cast<QWidget*>(child)->windowType() != Qt::Popup) {
             continue;
         }
         // The parts Qt builds into its controls ("qt_spinbox_lineedit") hold no texts of ours.

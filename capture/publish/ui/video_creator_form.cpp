@@ -3,8 +3,10 @@
 #include "core/application_exception.h"
 #include "core/common_exceptions.h"
 #include "core/file_utils.h"
+#include "core/format.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/ui/form_theme.h"
 #include "core/ui_model.h"
 #include "core/ui_utils.h"
@@ -36,6 +38,16 @@
 #include <filesystem>
 
 namespace {
+
+constexpr TResourceString rsCameraErrorOccured{"videocreatorformunit.rscameraerroroccured",
+    "Camera error occured:\r\n\"%s\""};
+constexpr TResourceString rsCameraIsDisconnected{"videocreatorformunit.rscameraisdisconnected",
+    "Camera is disconnected!"};
+constexpr TResourceString rsNumberOfFramesForTessivar{"videocreatorformunit.rsnumberofframesfortessivar",
+    "Number of frames for Tessivar cannot be bigger than number of extracted frames."};
+constexpr TResourceString rsOriginalFileSentWarning{"videocreatorformunit.rsoriginalfilesentwarning",
+    "Warning! Choosing not to save to file will result in the original file being sent, without the "
+    "modifications you might have made to the movie/frames! Do you wish to continue?"};
 
 namespace fs = std::filesystem;
 
@@ -447,7 +459,7 @@ void TVideoCreatorForm::CameraDisconnected() {
         return;
     }
     step_ = 0;
-    AppMessageBox("Camera is disconnected!", "Kavenda", MB_ICONERROR, false);
+    AppMessageBox(rsCameraIsDisconnected.Text(), "Kavenda", MB_ICONERROR, false);
     RunStep();
 }
 
@@ -456,7 +468,7 @@ void TVideoCreatorForm::CameraError(const std::string& errorText) {
         return;
     }
     step_ = 0;
-    AppMessageBox("Camera error occured:\r\n\"" + errorText + "\"", "Kavenda", MB_ICONERROR, false);
+    AppMessageBox(FORMAT(rsCameraErrorOccured.Text(), errorText), "Kavenda", MB_ICONERROR, false);
     RunStep();
 }
 
@@ -527,7 +539,7 @@ void TVideoCreatorForm::_cbFramesForTessivarChange() {
     std::string fitting;
     if (PresentationChoiceExceedsExtraction(S(_cbFramesForExtraction->currentText()),
                                             S(_cbFramesForTessivar->currentText()), fitting)) {
-        AppMessageBox("Number of frames for Tessivar cannot be bigger than number of extracted frames.", "Kavenda",
+        AppMessageBox(rsNumberOfFramesForTessivar.Text(), "Kavenda",
                       MB_ICONEXCLAMATION, false);
         _cbFramesForTessivar->setCurrentIndex(fitting.empty() ? -1 : _cbFramesForTessivar->findText(Q(fitting)));
     }
@@ -543,8 +555,7 @@ void TVideoCreatorForm::SetBtnNextEnabledOrDisabled(QCheckBox* changed) {
         cbSaveToFile->setChecked(true);
     }
     if (original && changed == cbSaveToFile && cbSendToYouTube->isChecked() && !cbSaveToFile->isChecked() &&
-        AppMessageBox("Warning! Choosing not to save to file will result in the original file being sent, without the "
-                      "modifications you might have made to the movie/frames! Do you wish to continue?",
+        AppMessageBox(rsOriginalFileSentWarning.Text(),
                       "Kavenda", MB_YESNO | MB_ICONQUESTION, false) != IDYES) {
         cbSaveToFile->setChecked(true);
     }

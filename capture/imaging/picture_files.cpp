@@ -39,16 +39,6 @@ uint16_t Density(int value) {
     return uint16_t(std::clamp(value, 0, 65535));
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw TBitmapFileException("Unable to open file \"" + fileName.string() + "\"");
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw TBitmapFileException("Unable to read file \"" + fileName.string() + "\"");
-    return data;
-}
-
 std::vector<uint8_t> EncodePNG(const TBGRABitmap& picture, const std::string& compression, int xRes,
                                int yRes) {
     TVyxWriterPNG writer;
@@ -133,6 +123,16 @@ void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, i
     stream.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     if (!stream)
         throw std::ios_base::failure("Stream write error");
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw TBitmapFileException("Unable to open file \"" + fileName.string() + "\"");
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw TBitmapFileException("Unable to read file \"" + fileName.string() + "\"");
+    return data;
 }
 
 TSize GetImageFileSize(const std::filesystem::path& fileName) {

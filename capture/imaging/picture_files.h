@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // "none" 0, "fastest" 1, "default" 2, "max" 3 (trimmed, any case); any other text 2.
 int PNGCompressionLevelFromText(const std::string& text);
@@ -29,6 +30,9 @@ enum class TImageStreamFormat { isfJPEG = 0, isfPNG = 1 };
 // transparent white (the caller's picture changes). Any other format value writes nothing.
 void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
                        const std::string& pngCompression, int horizontalResolution, int verticalResolution);
+
+// The whole file; TBitmapFileException when it cannot be opened or read.
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName);
 
 // Width and height of the picture file as the bitmap's own loader sees it.
 TSize GetImageFileSize(const std::filesystem::path& fileName);

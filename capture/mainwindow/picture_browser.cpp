@@ -4,7 +4,9 @@
 #include "core/embedded_resources.h"
 #include "core/picture_files.h"
 #include "core/text_helpers.h"
+#include "imaging/jpeg_codec.h"
 #include "imaging/opencv_bridge.h"
+#include "imaging/picture_files.h"
 #include "imaging/picture_compositing.h"
 #include "mainwindow/thumbnail_list.h"
 
@@ -41,7 +43,43 @@ TBGRABitmap ResourcePicture(const std::string& name, int width, int height) {
     return BitmapFromQImage(image).Resample(width, height);
 }
 
+// A JPEG decoded at the smallest of 1/8, 1/4, 1/2 or full size that still covers the tile, then
+// resampled to it: a tile of a 24-megapixel capture decodes an eighth of its pixels.
+bool ReducedJpegPicture(const std::string& path, int width, int height, TBGRABitmap& bitmap) {
+    const std::string extension = UpperCase(fs::path(path).extension().string());
+    if (extension != ".JPG" && extension != ".JPEG") {
+        return false;
+    }
+    const TSize full = GetImageFileSize(path);
+    if (full.cx <= 0 || full.cy <= 0) {
+        return false;
+    }
+    TVyxReaderJPEG reader;
+    for (const TJPEGScale scale : {TJPEGScale::jsEighth, TJPEGScale::jsQuarter, TJPEGScale::jsHalf}) {
+        const int divisor = static_cast<int>(scale);
+        if (full.cx / divisor >= width && full.cy / divisor >= height) {
+            reader.Scale = scale;
+            break;
+        }
+    }
+    TBGRABitmap decoded;
+    try {
+        reader.ImageRead(ReadFileBytes(path), decoded);
+    } catch (const std::exception&) {
+        return false; // the general reader tries and reports it
+    }
+    if (decoded.Empty()) {
+        return false;
+    }
+    bitmap = decoded.Resample(width, height, TResampleMode::rmFineResample);
+    return true;
+}
+
 TBGRABitmap FilePicture(const std::string& path, int width, int height) {
+    TBGRABitmap reduced;
+    if (ReducedJpegPicture(path, width, height, reduced)) {
+        return reduced;
+    }
     TIplImagePtr source = LoadIplImageFile(path, -1);
     if (!source) {
         throw TOpenCVException("Cannot read " + path);
@@ -70,6 +108,10 @@ TBGRABitmap RedCross(int width, int height) {
 TImageObject::TImageObject(std::string filePath, TThumbnail* thumbnail)
     : FilePath(std::move(filePath)), Thumbnail(thumbnail) {
     if (Thumbnail) {
+        // A job still rendering for the tile is superseded: only the newest hands its picture on.
+        if (Thumbnail->PendingJob) {
+            Thumbnail->PendingJob->Thumbnail = nullptr;
+        }
         Thumbnail->PendingJob = this;
     }
 }
@@ -115,48 +157,64 @@ TBGRABitmap RenderThumbnail(const std::string& filePath, int width, int height) 
 
 TThumbnailCreatorThread::TThumbnailCreatorThread(bool start) {
     if (start) {
-        thread_ = std::thread([this] { Execute(); });
+        const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads);
+        for (unsigned i = 0; i < count; ++i) {
+            threads_.emplace_back([this] { Execute(); });
+        }
     }
 }
 
 TThumbnailCreatorThread::~TThumbnailCreatorThread() {
     terminated_ = true;
-    if (thread_.joinable()) {
-        thread_.join();
+    for (std::thread& thread : threads_) {
+        thread.join();
     }
     ClearJobs();
 }
 
 void TThumbnailCreatorThread::Execute() {
     while (!terminated_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        try {
-            ProcessJob();
-        } catch (...) {
-            // A job that fails leaves its tile with the placeholder; the thread goes on.
-            Busy = false;
+        if (!ProcessJob()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 }
 
 bool TThumbnailCreatorThread::ProcessJob() {
-    std::lock_guard<std::recursive_mutex> guard(JobsLock);
-    if (!Enabled || jobs_.empty()) {
-        return false;
+    std::unique_ptr<TImageObject> job;
+    std::string path;
+    {
+        std::lock_guard<std::recursive_mutex> guard(JobsLock);
+        if (!Enabled || jobs_.empty()) {
+            return false;
+        }
+        ++Busy;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        path = job->FilePath;
     }
-    Busy = true;
-    std::unique_ptr<TImageObject> job = std::move(jobs_.front());
-    jobs_.erase(jobs_.begin());
-    if (job->Thumbnail) {
-        job->Bitmap = RenderThumbnail(job->FilePath, ThumbnailWidth, ThumbnailHeight);
-        // Tiles are deleted on the GUI thread only under this lock; a tile deleted before the call runs
-        // takes the queued call with it.
-        TThumbnail* tile = job->Thumbnail;
+    struct TDone {
+        std::atomic<int>& Busy;
+        ~TDone() { --Busy; }
+    } done{Busy};
+    // Rendered outside the lock so that several threads render at once; the tile may go meanwhile.
+    TBGRABitmap bitmap;
+    try {
+        bitmap = RenderThumbnail(path, ThumbnailWidth, ThumbnailHeight);
+    } catch (...) {
+        // A job that fails leaves its tile with the placeholder.
+        std::lock_guard<std::recursive_mutex> guard(JobsLock);
+        job.reset();
+        return true;
+    }
+    std::lock_guard<std::recursive_mutex> guard(JobsLock);
+    // Tiles are deleted on the GUI thread only under this lock; a tile deleted before the call runs
+    // takes the queued call with it.
+    if (TThumbnail* tile = job->Thumbnail) {
         QMetaObject::invokeMethod(
-            tile, [tile, bitmap = std::move(job->Bitmap)] { tile->SetImage(bitmap); }, Qt::QueuedConnection);
+            tile, [tile, bitmap = std::move(bitmap)] { tile->SetImage(bitmap); }, Qt::QueuedConnection);
     }
     job.reset();
-    Busy = false;
     return true;
 }
 
@@ -218,7 +276,7 @@ void TPictureBrowser::SetImageSize(int width, int height) {
 
 void TPictureBrowser::PauseThread() {
     thread_->Enabled = false;
-    while (thread_->Busy) {
+    while (thread_->Busy > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }

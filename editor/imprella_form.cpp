@@ -9,6 +9,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/translations.h"
 #include "core/ui/form_theme.h"
@@ -64,6 +65,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsQuillaneNeedsPicture{"imprellaformunit.rsquillaneneedspicture",
+    "QUILLANE Creator can't open without any image loaded!"};
+constexpr TResourceString rsExecuteOperationQuestion{"imprellaformunit.rsexecuteoperationquestion",
+    "Do you really want to execute that operation?"};
+constexpr TResourceString rsSavedExitQuestion{"imprellaformunit.rssavedexitquestion",
+    "Changes saved. Do you want to exit the editor?"};
+constexpr TResourceString rsExitSaveOperationsQuestion{"imprellaformunit.rsexitsaveoperationsquestion",
+    "Do you want to exit and save image manipulation "
+    "changes?\r\nYES-Exit and save  No-Exit without saving"};
+constexpr TResourceString rsCloseApplicationQuestion{"imprellaformunit.rscloseapplicationquestion",
+    "Are you sure you want to close the application?"};
+constexpr TResourceString rsEnterAccountKey{"imprellaformunit.rsenteraccountkey",
+    "Please enter your TESSIVAR account key to send packages."};
 
 // Stops the tool switches from rendering the view until it ends, however it ends.
 class TRenderingPause {
@@ -1011,12 +1026,12 @@ void TForm1::CloseAllTools(bool reset) {
 void TForm1::OpenQuillaneTool(const std::string& picturePath) {
     if (picturePath.empty() || !fs::exists(picturePath)) {
         Log(this, "QUILLANE Tool not opened - file does not exist");
-        AppMessageBox("QUILLANE Creator can't open without any image loaded!", std::string(),
+        AppMessageBox(rsQuillaneNeedsPicture.Text(), std::string(),
                       MB_ICONEXCLAMATION, false);
         return;
     }
     if (History().GetCount() == 0) {
-        if (AppMessageBox("Do you really want to execute that operation?", std::string(),
+        if (AppMessageBox(rsExecuteOperationQuestion.Text(), std::string(),
                           MB_YESNO | MB_ICONQUESTION, false) != IDYES)
             return;
     } else {
@@ -1123,7 +1138,7 @@ void TForm1::SaveAsActionExecute() {
 void TForm1::imgCloseApplicationToolClick() {
     if (EditorMode == emVideoCreator)
         SaveOperationsFile();
-    if (AppMessageBox("Changes saved. Do you want to exit the editor?", std::string(),
+    if (AppMessageBox(rsSavedExitQuestion.Text(), std::string(),
                       MB_YESNO | MB_ICONQUESTION, false) == IDYES) {
         Log(this, "Close Application Tool");
         ForceClose = true;
@@ -1135,8 +1150,7 @@ bool TForm1::FormCloseQuery() {
     if (ForceClose)
         return true;
     if (EditorMode == emVideoCreator) {
-        const int answer = AppMessageBox("Do you want to exit and save image manipulation "
-                                         "changes?\r\nYES-Exit and save  No-Exit without saving",
+        const int answer = AppMessageBox(rsExitSaveOperationsQuestion.Text(),
                                          PhotoEditorCaption, MB_YESNOCANCEL | MB_ICONQUESTION, false);
         if (answer == IDYES) {
             SaveOperationsFile();
@@ -1145,7 +1159,7 @@ bool TForm1::FormCloseQuery() {
         return answer == IDNO;
     }
     if (!PictureLoaded() || History().GetCount() == 0 || FUndoRedoToolBarForm->OperationsSaved)
-        return AppMessageBox("Are you sure you want to close the application?", PhotoEditorCaption,
+        return AppMessageBox(rsCloseApplicationQuestion.Text(), PhotoEditorCaption,
                              MB_YESNO | MB_ICONQUESTION, false) != IDNO;
     const int answer = AppMessageBox(FORMAT("The image \"%s\" was modified.%sSave changes before exit ?",
                                             fs::path(PicturePath).filename().string(), "\r\n"),
@@ -1198,7 +1212,7 @@ void TForm1::lblImagePathClick() {
 
 void TForm1::SendPackageToTessivarExecute() {
     if (!EnsureAccountKey()) {
-        AppMessageBox("Please enter your TESSIVAR account key to send packages.", std::string(),
+        AppMessageBox(rsEnterAccountKey.Text(), std::string(),
                       MB_ICONEXCLAMATION, false);
         return;
     }

@@ -54,7 +54,8 @@ inline bool IsWordText(const std::string& text) {
     return false;
 }
 
-// Every resource string defined in the sources below Folders: `TResourceString name{"id", "text" ...}`.
+// Every resource string defined in the sources below Folders: `TResourceString name{"id", "text" ...}`,
+// and the edit commands' display names under their keys.
 inline TTranslatableTexts ResourceStringsInSources(const std::vector<std::filesystem::path>& folders) {
     static const std::regex definition(
         R"re(TResourceString\s+\w+\s*\{\s*"([^"]+)"\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\})re");
@@ -78,6 +79,12 @@ inline TTranslatableTexts ResourceStringsInSources(const std::vector<std::filesy
                     text += translation_check::Unescaped((*p)[1]);
                 }
                 found[translation_check::LowerCopy((*it)[1])] = text;
+            }
+            // The edit commands' kinds: {action, "Name", "Display name", "key", ...}.
+            static const std::regex kind(
+                R"re(TEditCommandKind\s+\w+\s*\{\s*\w+\s*,\s*"[^"]*"\s*,\s*"([^"]*)"\s*,\s*"([^"]+)")re");
+            for (auto it = std::sregex_iterator(source.begin(), source.end(), kind); it != std::sregex_iterator(); ++it) {
+                found[translation_check::LowerCopy((*it)[2])] = (*it)[1];
             }
         }
     }

@@ -87,15 +87,8 @@ TEST_F(EditorTranslations, ThePolishFileTranslatesEveryTextOfTheEditor) {
             }
         }
     }
-    WriteLanguageTemplate(texts);
     EXPECT_GT(texts.size(), 150u);
-    const std::vector<std::string> missing =
-        MissingTranslations(texts, (ProgramDir / "languages" / "Imprella.pl.po").string());
-    std::string list;
-    for (const std::string& entry : missing) {
-        list += "  " + entry + "\n";
-    }
-    EXPECT_TRUE(missing.empty()) << missing.size() << " texts without a Polish translation:\n" << list;
+    ExpectAllTranslated(texts, (ProgramDir / "languages" / "Imprella.pl.po").string());
 }
 
 TEST_F(EditorTranslations, InPolishTheEditorsMenusAndToolsArePolishAndEnglishComesBack) {

@@ -107,6 +107,20 @@ inline std::vector<std::string> MissingTranslations(const TTranslatableTexts& te
     return missing;
 }
 
+inline void WriteLanguageTemplate(const TTranslatableTexts& texts);
+
+// Every text has a translation in the language file; the failure lists the ones without.
+inline void ExpectAllTranslated(const TTranslatableTexts& texts, const std::string& poFile) {
+    WriteLanguageTemplate(texts);
+    const std::vector<std::string> missing = MissingTranslations(texts, poFile);
+    std::string list;
+    for (const std::string& entry : missing) {
+        list += "  " + entry + "\n";
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " texts without a translation in " << poFile << ":\n"
+                                 << list;
+}
+
 // With the environment's KAVENDA_LANGUAGE_TEMPLATE set, writes Texts there as an untranslated language
 // file: the way the English file and the start of a new translation are made.
 inline void WriteLanguageTemplate(const TTranslatableTexts& texts) {

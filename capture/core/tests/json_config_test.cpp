@@ -1,6 +1,7 @@
 #include "core/app_config.h"
 #include "core/config_folder.h"
 #include "core/json_config.h"
+#include "core/testing/backup_files.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
@@ -108,19 +109,6 @@ TEST_F(ConfigFiles, AMissingConfigurationIsEmptyAndFindsOnlyObjects) {
     WriteText(ProgramFile("config.json"), R"({"device": {"rx": {}}})");
     config.Reload();
     EXPECT_TRUE(config.FindObject("device")->contains("rx"));
-}
-
-// The backups beside Path's file: its name without extension followed by a time stamp.
-std::vector<fs::path> BackupsOf(const fs::path& path) {
-    std::vector<fs::path> backups;
-    for (const auto& entry : fs::directory_iterator(path.parent_path())) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path() != path && name.rfind(path.stem().string(), 0) == 0 &&
-            entry.path().extension() == path.extension()) {
-            backups.push_back(entry.path());
-        }
-    }
-    return backups;
 }
 
 TEST_F(ConfigFiles, ADamagedFileIsSetAsideAndTheStartGoesOn) {

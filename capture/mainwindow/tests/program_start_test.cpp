@@ -2,6 +2,7 @@
 // seed files: the first start seeds the configuration folder, a damaged seed never stops it.
 #include "core/check_new_version.h"
 #include "core/config_folder.h"
+#include "core/testing/backup_files.h"
 #include "core/file_utils.h"
 #include "core/init_list.h"
 #include "mainwindow/capture_program_start.h"
@@ -76,19 +77,6 @@ protected:
         }
         return text;
     }
-    // The files beside Path whose names begin with its name without extension, Path itself left out.
-    std::vector<fs::path> SetAside(const fs::path& path) const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(path.parent_path())) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path() != path && name.rfind(path.stem().string(), 0) == 0 &&
-                entry.path().extension() == path.extension()) {
-                found.push_back(entry.path());
-            }
-        }
-        return found;
-    }
-
     TTempHome home;
     fs::path programDir = home.Path() / "program";
     std::shared_ptr<TRecordingDialogs> dialogs = std::make_shared<TRecordingDialogs>();
@@ -151,7 +139,7 @@ TEST_F(ProgramStart, ADamagedSeedIsSetAsideWithAMessageAndTheStartGoesOn) {
             EXPECT_TRUE(form->isVisible());
             ASSERT_EQ(dialogs->Boxes.size(), 1u);
             EXPECT_NE(dialogs->Boxes[0].Text.find(c.Expected), std::string::npos) << dialogs->Boxes[0].Text;
-            const std::vector<fs::path> aside = SetAside(c.File);
+            const std::vector<fs::path> aside = BackupsOf(c.File);
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(FileText(aside[0]), damaged);
             if (c.File.parent_path() == config) {

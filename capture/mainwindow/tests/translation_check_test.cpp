@@ -164,15 +164,8 @@ protected:
 TEST_F(CaptureTranslations, ThePolishFileTranslatesEveryTextOfTheProgram) {
     ASSERT_TRUE(started);
     const TTranslatableTexts texts = ProgramTexts();
-    WriteLanguageTemplate(texts);
     EXPECT_GT(texts.size(), 300u);
-    const std::vector<std::string> missing =
-        MissingTranslations(texts, (ProgramDir / "languages" / "Kavenda.pl.po").string());
-    std::string list;
-    for (const std::string& entry : missing) {
-        list += "  " + entry + "\n";
-    }
-    EXPECT_TRUE(missing.empty()) << missing.size() << " texts without a Polish translation:\n" << list;
+    ExpectAllTranslated(texts, (ProgramDir / "languages" / "Kavenda.pl.po").string());
 }
 
 TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEnglishBringsThemBack) {

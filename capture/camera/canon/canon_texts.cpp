@@ -2,8 +2,11 @@
 // the values of its settings.
 #include "canon/canon_texts.h"
 
+#include "core/resource_strings.h"
+
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -245,7 +248,12 @@ std::optional<std::string> JpegPart(std::uint32_t size, std::uint32_t quality)
 
 std::string CanonErrorText(std::uint32_t code)
 {
-    return Find(kErrors, code).value_or(std::string());
+    const std::optional<std::string> text = Find(kErrors, code);
+    if (!text)
+        return std::string();
+    // Translatable under "canontexts.rserror<code>".
+    const std::string name = "canontexts.rserror" + std::to_string(code);
+    return TResourceString{name.c_str(), text->c_str()}.Text();
 }
 
 std::string CanonShootingModeName(std::uint32_t code)

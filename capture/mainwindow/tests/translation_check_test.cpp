@@ -1,5 +1,7 @@
 // The capture program's translatable texts against its Polish language file, and the language switch of
 // the settings form over the open windows.
+#include "camera/canon/canon_texts.h"
+#include "camera/nikon/nikon_texts.h"
 #include "core/config_folder.h"
 #include "core/init_list.h"
 #include "core/testing/log_capture.h"
@@ -94,8 +96,18 @@ protected:
     }
 
     TTranslatableTexts ProgramTexts() {
-        TTranslatableTexts texts = ResourceStringsInSources(
-            {SourceDir / "capture", SourceDir / "shared"});
+        TTranslatableTexts texts = ResourceStringsInSources({SourceDir / "capture", SourceDir / "shared"});
+        // The cameras' error texts, under the names their lookups translate them by.
+        for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+            if (const std::string text = CanonErrorText(code); !text.empty()) {
+                texts.emplace("canontexts.rserror" + std::to_string(code), text);
+            }
+        }
+        for (std::int32_t code = -256; code <= 1024; ++code) {
+            if (const std::string text = NikonErrorText(code); text != NikonErrorText(-100000)) {
+                texts.emplace("nikontexts.rserror" + std::to_string(code), text);
+            }
+        }
         for (QWidget* window : OpenWindows()) {
             for (const auto& [identifier, text] : TranslatableProperties(window)) {
                 // Values the windows show at run time (the folder, the group, the font) are no texts.

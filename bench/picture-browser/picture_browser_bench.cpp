@@ -6,6 +6,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/opencv_bridge.h"
 #include "mainwindow/picture_browser.h"
+#include "mainwindow/thumbnail_list.h"
 
 #include <unistd.h>
 
@@ -45,6 +46,37 @@ template <class Work> double Median(int runs, Work work) {
     return TBenchTable::Median(times);
 }
 
+// The main window's stall when a capture lands in a folder of Count pictures: the two incremental
+// scans a saved picture triggers.
+double CaptureStall(const fs::path& folder, const std::vector<uint8_t>& small, int count) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto write = [&](int number) {
+        std::ofstream(folder / ("Photo" + std::to_string(100000 + number) + ".jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(small.data()), static_cast<std::streamsize>(small.size()));
+    };
+    for (int i = 0; i < count; ++i) {
+        write(i);
+    }
+    TThumbnailList list(nullptr);
+    list.resize(1200, 300);
+    TPictureBrowser browser(false);
+    browser.SetThumbnailList(&list);
+    browser.SetActive(true);
+    browser.SetFolder(folder.string());
+    std::vector<double> stalls;
+    for (int capture = 0; capture < 5; ++capture) {
+        write(count + capture);
+        const auto start = std::chrono::steady_clock::now();
+        browser.RefreshThumbnails(true);
+        browser.RefreshThumbnails(true);
+        stalls.push_back(Seconds(start));
+        browser.CreatorThread().ClearJobs();
+    }
+    browser.SetThumbnailList(nullptr);
+    return TBenchTable::Median(stalls);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -72,10 +104,19 @@ int main(int argc, char* argv[]) {
     const double before = Median(Runs, [&] { FullSizeTile(capture.string(), 132, 150); });
     const double now = Median(Runs, [&] { RenderThumbnail(capture.string(), 132, 150); });
 
+    TBGRABitmap tiny(160, 120, BGRA(90, 120, 200));
+    TVyxWriterJPEG tinyWriter;
+    const std::vector<uint8_t> small = tinyWriter.ImageWrite(tiny);
+    const double stall1000 = CaptureStall(work / "folder", small, 1000);
+    const double stall4000 = CaptureStall(work / "folder", small, 4000);
+
     TBenchTable table("picture browser, seconds (lower is better)",
                       {"figure", "Kavenda", "peer", "peer figure", "ratio", "target"});
     table.Row({"24 MP thumbnail", TBenchTable::Number(now, 4), "full decode + resize",
                TBenchTable::Number(before, 4), TBenchTable::Number(now / before), "<= 0.30"});
+    table.Row({"capture stall, 4000 files", TBenchTable::Number(stall4000, 4), "1000 files",
+               TBenchTable::Number(stall1000, 4), TBenchTable::Number(stall4000 / stall1000),
+               "< 0.020 s"});
     table.Print();
     fs::remove_all(work);
     return 0;

@@ -23,6 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string ExcludeTrailingSeparator(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
 std::string WithTrailingSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
@@ -282,8 +289,7 @@ void TPictureBrowser::PauseThread() {
 }
 
 void TPictureBrowser::AddOrUpdate(const std::string& name, const std::string& path, fs::file_time_type time,
-                                  bool incremental, TThumbnail*& last) {
-    TThumbnail* tile = thumbnailList_->FindByName(name);
+                                  bool incremental, TThumbnail* tile, TThumbnail*& last) {
     if (tile) {
         // Only a tile added or rendered again counts as the newest: folders list in no fixed order.
         if (!incremental || tile->EntryTime == time) {
@@ -303,6 +309,35 @@ void TPictureBrowser::AddOrUpdate(const std::string& name, const std::string& pa
     thread_->Queue(std::make_unique<TImageObject>(path, tile));
 }
 
+void TPictureBrowser::AddOrUpdateEntry(const fs::directory_entry& entry, bool incremental,
+                                       const std::unordered_map<std::string, TThumbnail*>& tiles,
+                                       std::unordered_set<const TThumbnail*>& seen, TThumbnail*& last) {
+    const std::string name = entry.path().filename().string();
+    std::error_code error;
+    const fs::file_time_type time = entry.last_write_time(error);
+    std::string path;
+    if (entry.is_directory(error)) {
+        if (!FindPresentationHtmlFile(folder_ + name, path)) {
+            // A presentation being written: its page may come later.
+            pendingFolders_.insert(name);
+            return;
+        }
+        pendingFolders_.erase(name);
+    } else {
+        const std::string extension = entry.path().extension().string();
+        if (!IsBrowserPictureExtension(extension) && !IsBrowserMovieExtension(extension)) {
+            return;
+        }
+        path = folder_ + name;
+    }
+    const auto found = tiles.find(name);
+    TThumbnail* tile = found == tiles.end() ? nullptr : found->second;
+    AddOrUpdate(name, path, time, incremental, tile, last);
+    if (tile) {
+        seen.insert(tile);
+    }
+}
+
 void TPictureBrowser::RefreshThumbnails(bool incremental) {
     if (!active_ || !thumbnailList_) {
         return;
@@ -318,25 +353,59 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
         thread_->ClearJobs();
     }
     const std::string folder = folder_;
-    TThumbnail* last = nullptr;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!active_ || folder_ != folder) {
-            break;
+    // The tiles by name, looked up once an entry: a scan costs the same for every file.
+    std::unordered_map<std::string, TThumbnail*> tiles;
+    const auto mapTiles = [&] {
+        for (int i = 0; i < thumbnailList_->Count(); ++i) {
+            tiles.emplace(thumbnailList_->Thumbnail(i)->FileName(), thumbnailList_->Thumbnail(i));
         }
-        const fs::directory_entry& entry = *it;
-        const std::string name = entry.path().filename().string();
-        std::error_code entryError;
-        const fs::file_time_type time = entry.last_write_time(entryError);
-        if (entry.is_directory(entryError)) {
-            std::string page;
-            if (FindPresentationHtmlFile(folder + name, page)) {
-                AddOrUpdate(name, page, time, incremental, last);
+    };
+    std::unordered_set<const TThumbnail*> seen;
+    TThumbnail* last = nullptr;
+    // Tiles to check on disk; an empty list with Listed true means every tile not seen is gone.
+    std::vector<const TThumbnail*> check;
+    bool listed = false;
+
+    std::set<std::string> changed;
+    if (incremental && watch_.TakeChanges(changed)) {
+        // Only what the folder's notifications name, and presentations whose page may have come or gone.
+        changed.insert(pendingFolders_.begin(), pendingFolders_.end());
+        for (const std::string& name : changed) {
+            if (TThumbnail* tile = thumbnailList_->FindByName(name)) {
+                tiles.emplace(name, tile);
             }
-        } else {
-            const std::string extension = entry.path().extension().string();
-            if (IsBrowserPictureExtension(extension) || IsBrowserMovieExtension(extension)) {
-                AddOrUpdate(name, folder + name, time, incremental, last);
+        }
+        for (const std::string& name : changed) {
+            std::error_code error;
+            const fs::directory_entry entry(folder + name, error);
+            if (!error && entry.exists(error)) {
+                AddOrUpdateEntry(entry, incremental, tiles, seen, last);
+            } else if (const auto found = tiles.find(name); found != tiles.end()) {
+                check.push_back(found->second);
+            }
+        }
+        for (int i = 0; i < thumbnailList_->Count(); ++i) {
+            if (thumbnailList_->Thumbnail(i)->GetKind() == tkPresentation) {
+                check.push_back(thumbnailList_->Thumbnail(i));
+            }
+        }
+    } else {
+        watch_.Watch(ExcludeTrailingSeparator(folder));
+        pendingFolders_.clear();
+        mapTiles();
+        bool complete = true;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (!active_ || folder_ != folder) {
+                complete = false;
+                break;
+            }
+            AddOrUpdateEntry(*it, incremental, tiles, seen, last);
+        }
+        listed = complete && !error;
+        if (!listed) {
+            for (int i = 0; i < thumbnailList_->Count(); ++i) {
+                check.push_back(thumbnailList_->Thumbnail(i));
             }
         }
     }
@@ -345,10 +414,17 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
         SelectNewest = false;
     }
     std::vector<std::string> vanished;
-    for (int i = 0; i < thumbnailList_->Count(); ++i) {
+    if (listed) {
+        for (const auto& [name, tile] : tiles) {
+            if (seen.count(tile) == 0) {
+                vanished.push_back(name);
+            }
+        }
+    }
+    for (const TThumbnail* tile : check) {
         std::error_code existsError;
-        if (!fs::exists(thumbnailList_->Thumbnail(i)->FilePath, existsError)) {
-            vanished.push_back(thumbnailList_->Thumbnail(i)->FileName());
+        if (!fs::exists(tile->FilePath, existsError)) {
+            vanished.push_back(tile->FileName());
         }
     }
     for (const std::string& name : vanished) {
@@ -362,8 +438,10 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
     }
     if (!incremental) {
         thumbnailList_->ScrollToTop();
-        thumbnailList_->SortByName();
     }
+    // The folder lists in no fixed order, and tiles of a later scan are appended: the strip is sorted
+    // after every scan.
+    thumbnailList_->SortByName();
     thumbnailList_->UpdateScrollBar();
 }
 

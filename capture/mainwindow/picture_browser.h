@@ -3,14 +3,18 @@
 #pragma once
 
 #include "bgra/bgra_bitmap.h"
+#include "mainwindow/folder_watch.h"
 
 #include <atomic>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TThumbnail;
@@ -89,14 +93,22 @@ public:
     bool SelectNewest = false;
 
 private:
+    // A folder entry that the strip shows: its tile (from Tiles, or a new one) is added to Seen.
+    void AddOrUpdateEntry(const std::filesystem::directory_entry& entry, bool incremental,
+                          const std::unordered_map<std::string, TThumbnail*>& tiles,
+                          std::unordered_set<const TThumbnail*>& seen, TThumbnail*& last);
+    // Tile is the file's tile, null when it has none yet.
     void AddOrUpdate(const std::string& name, const std::string& path, std::filesystem::file_time_type time,
-                     bool incremental, TThumbnail*& last);
+                     bool incremental, TThumbnail* tile, TThumbnail*& last);
 
     bool active_ = false;
     std::string folder_;
     TThumbnailList* thumbnailList_ = nullptr;
     std::unique_ptr<TThumbnailCreatorThread> thread_;
     TBGRABitmap placeholder_;
+    // An incremental scan looks only at the names the watch reports changed.
+    TFolderWatch watch_;
+    std::set<std::string> pendingFolders_; // folders without a presentation page yet
 };
 
 // Moves Folder to the top of the history, which keeps at most 10 folders without repeats.

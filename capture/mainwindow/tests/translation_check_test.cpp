@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,7 +101,9 @@ protected:
         // The cameras' error texts, under the names their lookups translate them by.
         for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
             if (const std::string text = CanonErrorText(code); !text.empty()) {
-                texts.emplace("canontexts.rserror" + std::to_string(code), text);
+                char name[40];
+                std::snprintf(name, sizeof name, "canoncameraunit.rserror%04x", code);
+                texts.emplace(name, text);
             }
         }
         for (std::int32_t code = -256; code <= 1024; ++code) {

@@ -38,6 +38,9 @@
 
 namespace {
 
+constexpr TResourceString rsAttentionFoundDifferentImages{"quillanecreatorformunit.rsattentionfounddifferentimages",
+    "ATTENTION! Found different images dimensions!"};
+
 constexpr TResourceString rsInvalidQuillanePresentationName{"quillanecreatorformunit.rsinvalidquillanepresentationname",
     "Invalid QUILLANE Presentation name"};
 constexpr TResourceString rsInvalidSphericalsNumber{"quillanecreatorformunit.rsinvalidsphericalsnumber",
@@ -400,7 +403,7 @@ void TQuillaneCreatorForm::AnalyseSeries() {
     }
     lblNumberOfImages->setText(Q(FORMAT("Number of images: %d", count)));
     if (generator_.DifferentSizes) {
-        lblImagesDimensions->setText("ATTENTION! Found different images dimensions!");
+        lblImagesDimensions->setText(QString::fromStdString(rsAttentionFoundDifferentImages.Text()));
         SetRed(lblImagesDimensions, true);
     } else {
         lblImagesDimensions->setText(Q(FORMAT("Images dimensions: %dpx x %dpx", start.cx, start.cy)));

@@ -39,6 +39,13 @@
 
 namespace {
 
+constexpr TResourceString rsPresentationPreview{"videocreatorformunit.rspresentationpreview",
+    "Presentation Preview"};
+constexpr TResourceString rsRecordingVideo{"videocreatorformunit.rsrecordingvideo", "Recording video..."};
+constexpr TResourceString rsVideoRecordingError{"videocreatorformunit.rsvideorecordingerror",
+    "Video recording error."};
+constexpr TResourceString rsDownloadingVideo{"videocreatorformunit.rsdownloadingvideo", "Downloading video"};
+
 constexpr TResourceString rsCameraErrorOccured{"videocreatorformunit.rscameraerroroccured",
     "Camera error occured:\r\n\"%s\""};
 constexpr TResourceString rsCameraIsDisconnected{"videocreatorformunit.rscameraisdisconnected",
@@ -207,7 +214,7 @@ void TVideoCreatorForm::BuildPages() {
     Fill(_cbFormatOfPresentation, {"MOV", "MP4", "AVI"}, "MOV");
     presentationLayout->addRow("Format of Presentation:", _cbFormatOfPresentation);
     btnPresentationPreview = new QToolButton(presentation);
-    btnPresentationPreview->setText("Presentation Preview");
+    btnPresentationPreview->setText(QString::fromStdString(rsPresentationPreview.Text()));
     pmPresentationPreview = new QMenu(btnPresentationPreview);
     pmppBuiltIn = pmPresentationPreview->addAction("Builtin Player");
     pmppSystem = pmPresentationPreview->addAction("System Player");
@@ -434,17 +441,17 @@ void TVideoCreatorForm::StartRecordingPage() {
         recording_ =
             work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
                 videoAnimation->setRange(0, 0);
-                lblPleaseWait->setText("Recording video...");
+                lblPleaseWait->setText(QString::fromStdString(rsRecordingVideo.Text()));
             });
     } catch (...) {
         videoAnimation->setRange(0, 1);
-        lblPleaseWait->setText("Video recording error.");
+        lblPleaseWait->setText(QString::fromStdString(rsVideoRecordingError.Text()));
         throw;
     }
 }
 
 void TVideoCreatorForm::ShowDownloadingVideo() {
-    lblPleaseWait->setText("Downloading video");
+    lblPleaseWait->setText(QString::fromStdString(rsDownloadingVideo.Text()));
     QCoreApplication::processEvents();
 }
 

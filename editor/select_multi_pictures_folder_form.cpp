@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr TResourceString rsPreparingFiles{"selectmultipicturesfolderformunit.rspreparingfiles",
+    "Preparing files..."};
+
 constexpr TResourceString rsOverridePicturesQuestion{"selectmultipicturesfolderformunit.rsoverridepicturesquestion",
     "Are you sure you want override existing pictures?"};
 
@@ -96,7 +99,7 @@ int TSelectMultiPicturesFolderForm::GetSaveFormat() const {
 void TSelectMultiPicturesFolderForm::LoadFolder() {
     if (thread_->Busy())
         return;
-    _lblPrepare->setText("Preparing files...");
+    _lblPrepare->setText(QString::fromStdString(rsPreparingFiles.Text()));
     listedCount_ = 0;
     clbPictureList->clear();
     listing_ = thread_->LoadFolder(pictureFolder_);

@@ -28,6 +28,7 @@ TEST(InitList, AFailingStepUndoesTheStepsBeforeIt) {
     list.Add("b", [] { throw std::runtime_error("no"); }, [&] { trace.push_back("-b"); });
     list.Add("c", [&] { trace.push_back("+c"); }, [&] { trace.push_back("-c"); });
     EXPECT_FALSE(list.Run());
+    EXPECT_EQ(list.FailureText(), "Start-up step \"b\" failed: no");
     list.Finalize();
     EXPECT_EQ(trace, (std::vector<std::string>{"+a", "-a"}));
 }

@@ -2,10 +2,9 @@
 #include "programs/mem_table.h"
 #include "programs/presets_manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
@@ -36,7 +35,8 @@ int main(int argc, char* argv[]) {
             presets.SetFieldText(PresetField::HotKey, "0");
             presets.SetFieldText(PresetField::Presets, TPresetsManager::GetPresetSettingsText(current));
             presets.SetFieldText(PresetField::Color, preset.at("color").get<std::string>());
-            presets.SetFieldText(PresetField::IsDefault, preset.at("isDefault").get<bool>() ? "True" : "False");
+            presets.SetFieldText(PresetField::IsDefault,
+                                 preset.at("isDefault").get<bool>() ? "True" : "False");
             presets.SetFieldText(PresetField::ID, preset.at("id").get<std::string>());
             presets.SetFieldText(PresetField::Group, preset.at("group").get<std::string>());
             presets.Post();

@@ -26,7 +26,8 @@
 
 void AddCaptureProgramStart(TInitList& program, std::shared_ptr<IDialogService> dialogs) {
     // Later subsystems add theirs at their place in this list.
-    program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
+    program.Add(
+        "logger", [] { InitLogger(); }, FinalizeLogger);
     // First, so that what the start has to tell (a damaged seed file) reaches the user.
     program.Add(
         "dialog service",
@@ -47,7 +48,8 @@ void AddCaptureProgramStart(TInitList& program, std::shared_ptr<IDialogService> 
     program.Add("embedded resources", RegisterEmbeddedResources);
     program.Add("main window pictures", RegisterMainWindowArtwork);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
-    program.Add("update checks", [] {}, FinalizeUpdateChecks);
+    program.Add(
+        "update checks", [] {}, FinalizeUpdateChecks);
     // Development switch until the main window has its own: connect the simulated camera.
     program.Add(
         "simulated camera",

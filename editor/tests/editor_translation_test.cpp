@@ -70,11 +70,12 @@ protected:
 } // namespace
 
 TEST_F(EditorTranslations, ThePolishFileTranslatesEveryTextOfTheEditor) {
-    TTranslatableTexts texts = ResourceStringsInSources({SourceDir / "editor", SourceDir / "capture", SourceDir / "shared"});
+    TTranslatableTexts texts =
+        ResourceStringsInSources({SourceDir / "editor", SourceDir / "capture", SourceDir / "shared"});
     windows.emplace_back(new TfrmSendPackageWizzard(form.get()));
     windows.emplace_back(new TProcessConsoleForm(form.get()));
-    windows.emplace_back(new TSelectMultiPicturesFolderForm(form.get(), 100, 100, home.Path().string(), outputFolder,
-                                                            fileList));
+    windows.emplace_back(new TSelectMultiPicturesFolderForm(form.get(), 100, 100, home.Path().string(),
+                                                            outputFolder, fileList));
     windows.emplace_back(new TQuillaneCreatorForm(form.get(), std::string()));
     std::vector<QWidget*> shown = {form.get()};
     for (const auto& window : windows) {

@@ -3,7 +3,6 @@
 #include "core/testing/temp_home.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -42,8 +41,9 @@ protected:
         ASSERT_TRUE(::mkdtemp(pattern.data()));
         root_ = pattern;
         prefix_ = root_ / "Program Folder"; // a blank in the path, as users' folders have
-        installStatus_ = RunShell(std::string("'") + KAVENDA_CMAKE + "' --install '" + KAVENDA_BUILD_DIR +
-                             "' --prefix " + Quoted(prefix_) + " > " + Quoted(root_ / "install.log") + " 2>&1");
+        installStatus_ =
+            RunShell(std::string("'") + KAVENDA_CMAKE + "' --install '" + KAVENDA_BUILD_DIR + "' --prefix " +
+                     Quoted(prefix_) + " > " + Quoted(root_ / "install.log") + " 2>&1");
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
@@ -65,16 +65,19 @@ TEST_F(Installed, TheFolderIsLaidOutAsTheBuildsProgramFolder) {
         }
         EXPECT_TRUE(fs::exists(prefix_ / relative)) << relative;
     }
-    for (const char* file : {"Kavenda", "Imprella", "Filtrano", "CLIPORA/clipora2", "CLIPORA/clipora",
-                             "Ostrivane/Ostrivane", "Plugins/libumbrafilter.so", "KavendaSimulated.md3",
-                             "NikonModulesList.ini", "Presets", "MPPresets.json", "config.json", "Filtrano.json",
-                             "languages/data", "languages/languages.ini", "license_pl.rtf"}) {
+    for (const char* file :
+         {"Kavenda", "Imprella", "Filtrano", "CLIPORA/clipora2", "CLIPORA/clipora", "Ostrivane/Ostrivane",
+          "Plugins/libumbrafilter.so", "KavendaSimulated.md3", "NikonModulesList.ini", "Presets",
+          "MPPresets.json", "config.json", "Filtrano.json", "languages/data", "languages/languages.ini",
+          "license_pl.rtf"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
     }
     for (const char* program : {"kavenda", "imprella"}) {
         SCOPED_TRACE(program);
-        const std::string entry = FileText(prefix_ / "share" / "applications" / (std::string(program) + ".desktop"));
-        const fs::path icon = prefix_ / "share" / "icons" / "hicolor" / "scalable" / "apps" / (std::string(program) + ".svg");
+        const std::string entry =
+            FileText(prefix_ / "share" / "applications" / (std::string(program) + ".desktop"));
+        const fs::path icon =
+            prefix_ / "share" / "icons" / "hicolor" / "scalable" / "apps" / (std::string(program) + ".svg");
         std::string name = program;
         name[0] = static_cast<char>(std::toupper(name[0]));
         EXPECT_NE(entry.find("Exec=\"" + (prefix_ / name).string() + "\""), std::string::npos) << entry;
@@ -87,11 +90,13 @@ TEST_F(Installed, TheFolderIsLaidOutAsTheBuildsProgramFolder) {
 TEST_F(Installed, TheCaptureProgramStartsFromThereAndSeedsANewUser) {
     const TTempHome home;
     // It keeps running until it is stopped: status 124 of timeout.
-    const int status = RunShell("cd / && QT_QPA_PLATFORM=offscreen KAVENDA_SIMULATE=1 timeout 8 " +
-                           Quoted(prefix_ / "Kavenda") + " > " + Quoted(home.Path() / "out.txt") + " 2>&1");
+    const int status =
+        RunShell("cd / && QT_QPA_PLATFORM=offscreen KAVENDA_SIMULATE=1 timeout 8 " +
+                 Quoted(prefix_ / "Kavenda") + " > " + Quoted(home.Path() / "out.txt") + " 2>&1");
     EXPECT_EQ(status, 124) << FileText(home.Path() / "out.txt");
     const fs::path config = home.ConfigFolder();
-    for (const char* seed : {"Presets", "MPPresets.json", "Filtrano.json", "NikonModulesList.ini", "languages/data"}) {
+    for (const char* seed :
+         {"Presets", "MPPresets.json", "Filtrano.json", "NikonModulesList.ini", "languages/data"}) {
         EXPECT_TRUE(fs::exists(config / seed)) << seed;
     }
     std::string log;
@@ -117,15 +122,15 @@ TEST_F(Installed, TheToolsRunFromThere) {
     ASSERT_TRUE(cv::imwrite((work / "back.png").string(), backlit));
 
     const std::string out = " > " + Quoted(work / "out.txt") + " 2>&1";
-    EXPECT_EQ(RunShell(Quoted(prefix_ / "CLIPORA" / "clipora2") + " -i0 " + Quoted(work / "front.png") + " -i1 " +
-                  Quoted(work / "back.png") + " -o " + Quoted(work / "cut.png") + out),
+    EXPECT_EQ(RunShell(Quoted(prefix_ / "CLIPORA" / "clipora2") + " -i0 " + Quoted(work / "front.png") +
+                       " -i1 " + Quoted(work / "back.png") + " -o " + Quoted(work / "cut.png") + out),
               0)
         << FileText(work / "out.txt");
     EXPECT_EQ(cv::imread((work / "cut.png").string(), cv::IMREAD_UNCHANGED).size(), front.size());
 
-    EXPECT_EQ(RunShell(Quoted(prefix_ / "CLIPORA" / "clipora") + " reserved " + Quoted(work / "back.png") + " " +
-                  Quoted(work / "front.png") + " " + Quoted(work / "front.png") + " " + Quoted(work / "front.png") +
-                  " " + Quoted(work / "cut1.png") + " 5 1" + out),
+    EXPECT_EQ(RunShell(Quoted(prefix_ / "CLIPORA" / "clipora") + " reserved " + Quoted(work / "back.png") +
+                       " " + Quoted(work / "front.png") + " " + Quoted(work / "front.png") + " " +
+                       Quoted(work / "front.png") + " " + Quoted(work / "cut1.png") + " 5 1" + out),
               0)
         << FileText(work / "out.txt");
     EXPECT_TRUE(fs::exists(work / "cut1.png"));

@@ -84,7 +84,8 @@ TEST_F(Seeds, ThePresetsStoreGivesAWorkingDefaultPreset) {
     manager.ApplyPreset();
     EXPECT_EQ(current.FieldText("CameraApertureSize"), "22");
     EXPECT_EQ(current.FieldText("CameraShutterSpeed"), "1/30");
-    EXPECT_EQ(current.FieldText("PlatformLights"), "TB=100,TC=100,BLF=50,BB=80,BR=50,BC=80,BRF=50,TT=100,BL=50");
+    EXPECT_EQ(current.FieldText("PlatformLights"),
+              "TB=100,TC=100,BLF=50,BB=80,BR=50,BC=80,BRF=50,TT=100,BL=50");
 }
 
 TEST_F(Seeds, TheMaskAndPhotoPresetsAreCurrentSystemPresetsWithBothShots) {
@@ -101,8 +102,10 @@ TEST_F(Seeds, TheMaskAndPhotoPresetsAreCurrentSystemPresetsWithBothShots) {
         const auto preset = working.GetPreset(id, "Lumio", "Canon EOS", false);
         ASSERT_TRUE(preset);
         EXPECT_EQ((*preset)["type"], "system");
-        EXPECT_FALSE(TMaskAndPicturePresets::GetPresetValue(*preset, MaskShot, "platform", "lights", "").empty());
-        EXPECT_FALSE(TMaskAndPicturePresets::GetPresetValue(*preset, PictureShot, "camera", "speed", "").empty());
+        EXPECT_FALSE(
+            TMaskAndPicturePresets::GetPresetValue(*preset, MaskShot, "platform", "lights", "").empty());
+        EXPECT_FALSE(
+            TMaskAndPicturePresets::GetPresetValue(*preset, PictureShot, "camera", "speed", "").empty());
         EXPECT_TRUE(shipped.GetPreset(id, "", "", true)); // what "Restore default" takes
     }
 }
@@ -118,8 +121,8 @@ TEST_F(Seeds, TheDeviceConfigurationAnswersEveryLookUpOfTheRunner) {
         for (const auto mode : {brmFast, brmStandard}) {
             for (const auto kind : {brtDefault, brtGlass, brtShadow}) {
                 for (std::size_t product = 0; product < BackgroundRemovalProductWords.size(); ++product) {
-                    SCOPED_TRACE(std::string(family) + " " + std::to_string(mode) + " " + std::to_string(kind) +
-                                 " " + BackgroundRemovalProductWords[product]);
+                    SCOPED_TRACE(std::string(family) + " " + std::to_string(mode) + " " +
+                                 std::to_string(kind) + " " + BackgroundRemovalProductWords[product]);
                     TBackgroundRemovalParams params;
                     params.Mode = mode;
                     params.Turntable = kind;
@@ -128,7 +131,8 @@ TEST_F(Seeds, TheDeviceConfigurationAnswersEveryLookUpOfTheRunner) {
                     ASSERT_NE(node, nullptr);
                     EXPECT_TRUE(node->at("cliporaLights").contains("pic1"));
                     EXPECT_TRUE(node->at("cliporaCamera").contains("aper16"));
-                    EXPECT_EQ(node->contains("shadowLights") && node->contains("shadowCamera"), kind == brtShadow);
+                    EXPECT_EQ(node->contains("shadowLights") && node->contains("shadowCamera"),
+                              kind == brtShadow);
                 }
             }
         }

@@ -47,7 +47,8 @@ inline std::string LowerCopy(std::string text) {
 // or a value such as "R:0, G:0, B:0".
 inline bool IsWordText(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (std::isalpha(static_cast<unsigned char>(text[i])) && std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
+        if (std::isalpha(static_cast<unsigned char>(text[i])) &&
+            std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
             return true;
         }
     }
@@ -74,8 +75,8 @@ inline TTranslatableTexts ResourceStringsInSources(const std::vector<std::filesy
                  it != std::sregex_iterator(); ++it) {
                 std::string text;
                 const std::string pieces = (*it)[2];
-                for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator();
-                     ++p) {
+                for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece);
+                     p != std::sregex_iterator(); ++p) {
                     text += translation_check::Unescaped((*p)[1]);
                 }
                 found[translation_check::LowerCopy((*it)[1])] = text;
@@ -83,7 +84,8 @@ inline TTranslatableTexts ResourceStringsInSources(const std::vector<std::filesy
             // The edit commands' kinds: {action, "Name", "Display name", "key", ...}.
             static const std::regex kind(
                 R"re(TEditCommandKind\s+\w+\s*\{\s*\w+\s*,\s*"[^"]*"\s*,\s*"([^"]*)"\s*,\s*"([^"]+)")re");
-            for (auto it = std::sregex_iterator(source.begin(), source.end(), kind); it != std::sregex_iterator(); ++it) {
+            for (auto it = std::sregex_iterator(source.begin(), source.end(), kind);
+                 it != std::sregex_iterator(); ++it) {
                 found[translation_check::LowerCopy((*it)[2])] = (*it)[1];
             }
         }
@@ -92,7 +94,8 @@ inline TTranslatableTexts ResourceStringsInSources(const std::vector<std::filesy
 }
 
 // The identifiers of Texts that the language file does not translate, each with its English text.
-inline std::vector<std::string> MissingTranslations(const TTranslatableTexts& texts, const std::string& poFile) {
+inline std::vector<std::string> MissingTranslations(const TTranslatableTexts& texts,
+                                                    const std::string& poFile) {
     const TPOFile file(poFile, false);
     std::map<std::string, bool> translated;
     for (const auto& item : file.Items()) {
@@ -131,7 +134,11 @@ inline void WriteLanguageTemplate(const TTranslatableTexts& texts) {
     const auto quoted = [](const std::string& text) {
         std::string out = "\"";
         for (const char c : text) {
-            out += c == '"' ? "\\\"" : c == '\\' ? "\\\\" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+            out += c == '"'    ? "\\\""
+                   : c == '\\' ? "\\\\"
+                   : c == '\n' ? "\\n"
+                   : c == '\r' ? "\\r"
+                               : std::string(1, c);
         }
         return out + "\"";
     };

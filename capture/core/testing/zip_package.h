@@ -1,9 +1,8 @@
 // For tests: a zip package (the update server's HTML and language packages) made of named texts.
 #pragma once
 
-#include <zip.h>
-
 #include <unistd.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <fstream>

@@ -2,20 +2,18 @@
 // seed files: the first start seeds the configuration folder, a damaged seed never stops it.
 #include "core/check_new_version.h"
 #include "core/config_folder.h"
-#include "core/testing/backup_files.h"
 #include "core/file_utils.h"
 #include "core/init_list.h"
+#include "core/system_info.h"
+#include "core/testing/backup_files.h"
+#include "core/testing/zip_package.h"
 #include "mainwindow/capture_program_start.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/kavenda_application.h"
 #include "mainwindow/tests/program_fixture.h"
-#include "core/system_info.h"
-#include "core/testing/zip_package.h"
 #include "net/testing/fake_http_server.h"
 
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include <QAction>
 #include <QByteArray>
@@ -24,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -103,7 +102,8 @@ TEST_F(ProgramStart, TheFirstStartLeavesAWorkingCopyOfEverySeed) {
     Stop(program);
 
     const std::string log = LogText();
-    EXPECT_NE(log.find("Parsing Config file from: " + (programDir / "config.json").string()), std::string::npos);
+    EXPECT_NE(log.find("Parsing Config file from: " + (programDir / "config.json").string()),
+              std::string::npos);
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
     EXPECT_EQ(log.find("No shipped"), std::string::npos) << log;
     EXPECT_EQ(log.find("no shipped"), std::string::npos) << log;
@@ -168,10 +168,12 @@ private:
 
 TEST_F(ProgramStart, TheUpdateCheckOfAFreshProgramFolderReportsAndInstallsTheNewerPackages) {
     TFakeHTTPServer server;
-    const std::string parameters = std::string(CheckNewVersionVersionText) + ";" + GetOSVersionString() + ";0";
+    const std::string parameters =
+        std::string(CheckNewVersionVersionText) + ";" + GetOSVersionString() + ";0";
     const std::string versionRequest =
         "/VornApp_version.php?i=" + QByteArray::fromStdString(parameters).toBase64().toStdString();
-    server.SetReply(versionRequest, {200, R"({"app":"5.2  [64bit]","html":"2099-01-01","lang":"2099-01-01"})"});
+    server.SetReply(versionRequest,
+                    {200, R"({"app":"5.2  [64bit]","html":"2099-01-01","lang":"2099-01-01"})"});
     const std::string pages = ZipPackage({{"data", "date=2099-01-01\n"}, {"index.html", "<p>new</p>"}});
     server.SetReply("/2099-01-01_html.zip", {200, pages});
     const std::string polish = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n";

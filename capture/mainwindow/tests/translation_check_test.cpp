@@ -189,8 +189,9 @@ TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEngli
     rename->show();
     ChooseLanguage("Polski", [](QWidget& settings) {
         EXPECT_EQ(settings.windowTitle().toStdString(), "Ustawienia programu");
-        EXPECT_EQ(settings.findChild<QObject*>("btnSettingsGeneral")->property("text").toString().toStdString(),
-                  "Ogólne");
+        EXPECT_EQ(
+            settings.findChild<QObject*>("btnSettingsGeneral")->property("text").toString().toStdString(),
+            "Ogólne");
     });
     EXPECT_EQ(UIModel()->ApplicationLanguage(), "pl");
     EXPECT_EQ(MainText("actTakePicture"), "Zrób zdjęcie");
@@ -220,7 +221,8 @@ TEST_F(CaptureTranslations, ABrokenOrIncompleteLanguageFileOrAnUnknownCodeLeaves
     // Broken syntax: a line that is no part of an entry, an unterminated text; one entry is usable.
     std::ofstream(languages / "Kavenda.de.po", std::ios::binary)
         << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-           "this is not a po line\n#: tform1.acttakepicture.caption\nmsgid \"Take Picture\"\nmsgstr \"Foto machen\"\n\n"
+           "this is not a po line\n#: tform1.acttakepicture.caption\nmsgid \"Take Picture\"\nmsgstr \"Foto "
+           "machen\"\n\n"
            "#: tform1.lblcameratitle.caption\nmsgid \"CAMERA\"\nmsgstr \"KAM\n";
     TLogCapture log;
     ASSERT_NO_THROW(SetTranslationLanguage("de"));
@@ -232,7 +234,10 @@ TEST_F(CaptureTranslations, ABrokenOrIncompleteLanguageFileOrAnUnknownCodeLeaves
     // A code without a file: the program's English file.
     ASSERT_NO_THROW(SetTranslationLanguage("xx"));
     EXPECT_EQ(MainText("actTakePicture"), "Take Picture");
-    EXPECT_GE(log.Count("Locale file name: " + (programDir / (fs::read_symlink("/proc/self/exe").filename().string() + ".po")).string()), 1);
+    EXPECT_GE(
+        log.Count("Locale file name: " +
+                  (programDir / (fs::read_symlink("/proc/self/exe").filename().string() + ".po")).string()),
+        1);
 }
 
 int main(int argc, char** argv) {

@@ -199,6 +199,7 @@ TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEngli
     EXPECT_EQ(MainText("lblCameraTitle"), "APARAT");
     EXPECT_EQ(MainText("imgCameraTool", "toolTip"), "Aparat");
     EXPECT_EQ(MainText("lblTbBrightness"), "Jasność");
+    EXPECT_EQ(MainText("btnPresetGroup", "Caption"), "[Wszystkie presety]");
     EXPECT_EQ(rename->windowTitle().toStdString(), "Zmiana nazw wielu plików");
     EXPECT_EQ(CloseQuestion(), "Czy na pewno chcesz zamknąć program?");
     // A window opened later is in Polish too, its pages included.
@@ -210,6 +211,7 @@ TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEngli
     EXPECT_EQ(UIModel()->ApplicationLanguage(), "en");
     EXPECT_EQ(MainText("actTakePicture"), "Take Picture");
     EXPECT_EQ(MainText("lblCameraTitle"), "CAMERA");
+    EXPECT_EQ(MainText("btnPresetGroup", "Caption"), "[All Presets]");
     EXPECT_EQ(MainText("imgCameraTool", "toolTip"), "Camera");
     EXPECT_EQ(rename->windowTitle().toStdString(), "Rename multiple files");
     EXPECT_EQ(CloseQuestion(), "Are you sure you want to close the application?");

@@ -16,7 +16,6 @@
 #include "imaging/filtrano_launch.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
-#include "mainwindow/main_window_artwork.h"
 #include "platform/platform_runtime.h"
 #include "programs/mask_and_picture_cut_out.h"
 #include "programs/mask_and_picture_presets.h"
@@ -46,7 +45,6 @@ void AddCaptureProgramStart(TInitList& program, std::shared_ptr<IDialogService> 
     program.Add("Canon camera detector", InitCanonCameraDetector, FinalizeCanonCameraDetector);
     program.Add("Nikon camera detector", InitNikonCameraDetector, FinalizeNikonCameraDetector);
     program.Add("embedded resources", RegisterEmbeddedResources);
-    program.Add("main window pictures", RegisterMainWindowArtwork);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
     program.Add(
         "update checks", [] {}, FinalizeUpdateChecks);

@@ -79,8 +79,10 @@ TEST_F(MainWindowRoad, AFirstRunAsksFolderThenCameraModelThenOptimalSettingsOneA
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(asked[0], "pictures folder");
     EXPECT_EQ(asked[1], "camera model");
+    // The offer of the optimal settings (or of the default preset, when one is marked), one a camera,
+    // none over another question.
     for (std::size_t i = 2; i < asked.size(); ++i) {
-        EXPECT_EQ(asked[i], "Do you want to apply optimal settings?") << i;
+        EXPECT_EQ(asked[i].rfind("Do you want to apply ", 0), 0u) << asked[i];
     }
     EXPECT_TRUE(OtherModals.empty());
 }

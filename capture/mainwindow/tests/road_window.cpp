@@ -5,7 +5,7 @@
 #include "core/message_box.h"
 #include "imaging/image_processor.h"
 #include "mainwindow/camera_tabs.h"
-#include "mainwindow/capture_program_objects.h"
+#include "mainwindow/capture_program_start.h"
 #include "mainwindow/main_actions.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
@@ -63,9 +63,8 @@ void RoadWindow::SetUp() {
     openQuestions = answers.get();
     SetProgramFolder(KAVENDA_PROGRAM_DIR);
     adapter = d2xx::UseSimulatedAdapter();
-    AddCaptureProgramObjects(program);
+    AddCaptureProgramStart(program, dialogs);
     ASSERT_TRUE(program.Run());
-    SetDialogService(dialogs);
     answers->PicturesPath = Pictures().string();
     answers->Vendor = cvCanon;
     CameraManager()->UIEventManager().AddListener(cameraEvents);

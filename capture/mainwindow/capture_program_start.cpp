@@ -1,4 +1,4 @@
-#include "mainwindow/capture_program_objects.h"
+#include "mainwindow/capture_program_start.h"
 
 #include "camera/camera_manager.h"
 #include "camera/canon/canon_camera_detector.h"
@@ -9,6 +9,7 @@
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/ui/form_translator.h"
 #include "core/ui/widget_dialog_service.h"
 #include "core/ui_model.h"
@@ -17,16 +18,22 @@
 #include "look/theme_manager.h"
 #include "platform/platform_runtime.h"
 #include "programs/mask_and_picture_cut_out.h"
+#include "programs/mask_and_picture_presets.h"
 
-void AddCaptureProgramObjects(TInitList& program) {
-    // Freed in reverse order before the application object goes. Later subsystems add theirs at their
-    // place in this list.
+
+void AddCaptureProgramStart(TInitList& program, std::shared_ptr<IDialogService> dialogs) {
+    // Later subsystems add theirs at their place in this list.
     program.Add(
         "logger", [] { InitLogger(); }, FinalizeLogger);
+    // First, so that what the start has to tell (a damaged seed file) reaches the user.
+    program.Add(
+        "dialog service",
+        [dialogs] { SetDialogService(dialogs ? dialogs : std::make_shared<TWidgetDialogService>()); },
+        FinalizeDialogService);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("Mask & Photo cut-out", RegisterMaskAndPictureCutOut);
-    // A damaged JSON configuration stops the start with its message shown.
     program.Add("JSON configurations", InitAppConfigs, FinalizeAppConfigs);
+    program.Add("Mask & Photo presets", CheckAndCopyMPPresetsFile);
     program.Add("image-tools host launcher", InitFiltranoHostLauncher, FinalizeFiltranoHostLauncher);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("camera manager", InitCameraManager, FinalizeCameraManager);
@@ -36,12 +43,10 @@ void AddCaptureProgramObjects(TInitList& program) {
     program.Add("Canon camera detector", InitCanonCameraDetector, FinalizeCanonCameraDetector);
     program.Add("Nikon camera detector", InitNikonCameraDetector, FinalizeNikonCameraDetector);
     program.Add("embedded resources", RegisterEmbeddedResources);
-    program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
     program.Add(
         "update checks", [] {}, FinalizeUpdateChecks);
     // The simulated camera (KAVENDA_SIMULATE=1) is started by the main window after its first-run
-    // questions; its detectors go here.
-    program.Add(
-        "simulated camera", [] {}, FinalizeMockCameraDetectors);
+    // questions, so its own questions come after them; its detectors go here.
+    program.Add("simulated camera", [] {}, FinalizeMockCameraDetectors);
 }

@@ -13,7 +13,8 @@ constexpr int Spacing = 3;
 
 TPresetButtonView::TPresetButtonView(QWidget* parent, TPresetButtonList& list, TPresetButton& button)
     : button_(new TPresetButtonControl(parent)) {
-    button_->setObjectName("PresetButton");
+    // A preset's name and colour, no text of the program: "_" keeps the translation away.
+    button_->setObjectName("_PresetButton");
     TPresetButton* model = &button;
     button_->OnClick = [&list, model](TBCButton*) { list.ButtonClicked(*model); };
 }

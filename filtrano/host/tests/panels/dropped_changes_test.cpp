@@ -140,10 +140,23 @@ TEST(DroppedChanges, TheHiddenMaskPanelShowsThePicturesParameters) {
     const int start = host.project().property("density").toInt();
     ASSERT_EQ(numberOf(density), start);
 
+    QQuickItem* detector = host.item("detectorCheck");
+    QQuickItem* colour = host.item("colorRadio");
+    const bool detectorAtStart = detector->property("checked").toBool();
+    const bool colourAtStart = colour->property("checked").toBool();
+    ASSERT_FALSE(colourAtStart) << "the picture's mask folder says transparent";
+
     host.typeInto(host.item("spinBox", density), "200");
+    host.click(detector);
+    host.click(colour);
     ASSERT_TRUE(HostWindow::waitFor([&] { return host.model().property("dirty").toBool(); }));
+    ASSERT_NE(detector->property("checked").toBool(), detectorAtStart);
+    ASSERT_TRUE(colour->property("checked").toBool());
     host.dropChangesFor("levels");
     host.chooseFilter("maskShadowEditor");
+    EXPECT_EQ(detector->property("checked").toBool(), detectorAtStart);
+    EXPECT_EQ(detector->property("checked").toBool(), host.project().property("hDetector").toBool());
+    EXPECT_EQ(colour->property("checked").toBool(), colourAtStart);
     EXPECT_EQ(host.project().property("density").toInt(), start);
     EXPECT_EQ(numberOf(density), start);
     EXPECT_EQ(numberOf(host.item("spinBox", density)), start);

@@ -19,7 +19,6 @@
 
 #include <QApplication>
 
-#include <iostream>
 
 namespace {
 
@@ -80,9 +79,7 @@ TEST_F(LookTour, TheEditorWithEachToolOpenShowsEveryPictureAndReadableTexts) {
         EXPECT_GE(button->width(), 20) << button->objectName().toStdString();
         EXPECT_FALSE(button->Glyph.isNull()) << button->objectName().toStdString();
     }
-    if (!look.CutTexts.empty()) {
-        std::cout << "Texts wider than their control:\n" << look.CutTextReport();
-    }
+    EXPECT_TRUE(look.CutTexts.empty()) << "Texts cut by their control:\n" << look.CutTextReport();
     form.ForceClose = true;
 }
 

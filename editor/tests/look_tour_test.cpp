@@ -11,6 +11,7 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/picture_files.h"
 #include "look/bgra_controls.h"
+#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "look/standard_controls.h"
 #include "look/testing/look_check.h"
 #include "look/theme_manager.h"
@@ -78,6 +79,13 @@ TEST_F(LookTour, TheEditorWithEachToolOpenShowsEveryPictureAndReadableTexts) {
     for (TBCButton* button : {form.bcbMainUndo, form.bcbMainRedo}) {
         EXPECT_GE(button->width(), 20) << button->objectName().toStdString();
         EXPECT_FALSE(button->Glyph.isNull()) << button->objectName().toStdString();
+    }
+    // The remove-background modes show their pictures, not their captions.
+    const TRemoveBackgroundToolBarForm& background = *form.FRemoveBackgroundToolBarForm;
+    for (TBCButton* button :
+         {background.bcbBackgroundAutomatic, background.bcbBackgroundManual, background.bcbBackgroundObjectDetection}) {
+        EXPECT_FALSE(button->Glyph.isNull()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->ShowCaption) << button->objectName().toStdString();
     }
     EXPECT_TRUE(look.CutTexts.empty()) << "Texts cut by their control:\n" << look.CutTextReport();
     form.ForceClose = true;

@@ -67,11 +67,12 @@ private:
                 continue;
             shown.push_back(column);
             for (const QLabel* caption : column->findChildren<QLabel*>())
-                widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()) + 4);
+                widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()) + 1);
         }
         const int count = static_cast<int>(shown.size());
         const int room = std::max(row_->width(), 1);
-        const int perRow = std::clamp(room / std::max(widest + grid_->horizontalSpacing(), 1), 1, std::max(count, 1));
+        const int spacing = grid_->horizontalSpacing();
+        const int perRow = std::clamp((room + spacing) / std::max(widest + spacing, 1), 1, std::max(count, 1));
         if (perRow == perRow_ && count == placed_)
             return;
         perRow_ = perRow;

@@ -139,14 +139,9 @@ private:
     std::function<void(bool)> hovered_;
 };
 
-// The program carries 16-pixel stand-ins where its artwork is still missing; a real tool picture is larger.
-bool IsStandInPicture(const QPixmap& picture) {
-    return picture.isNull() || (picture.width() <= 16 && picture.height() <= 16);
-}
-
 // A picture with the tool's initials when the program carries none for it.
 void EnsureToolPicture(TImage* image) {
-    if (!IsStandInPicture(image->Picture()))
+    if (!image->Picture().isNull())
         return;
     const QString text = image->property("Initials").toString();
     QPixmap picture(36, 36);
@@ -165,12 +160,11 @@ void EnsureToolPicture(TImage* image) {
     image->SetPicture(picture);
 }
 
-// Buttons that show only their picture show their caption while the picture is a stand-in.
+// Buttons that show only their picture show their caption when they have no picture.
 void ShowCaptionsWithoutArtwork(QWidget* root) {
     for (TBCButton* button : root->findChildren<TBCButton*>()) {
-        if (!button->ShowCaption && IsStandInPicture(button->Glyph) && !button->Caption().isEmpty()) {
+        if (!button->ShowCaption && button->Glyph.isNull() && !button->Caption().isEmpty()) {
             button->ShowCaption = true;
-            button->Glyph = QPixmap();
             button->update();
         }
     }
@@ -564,10 +558,16 @@ void TForm1::BuildToolColumn() {
 
 void TForm1::BuildBottomBar() {
     static_cast<QBoxLayout*>(pnlBottom->layout())->addStretch();
-    lblImageInfo = MakeLabel(pnlBottom, "lblImageInfo", QString());
-    lblImageInfo->setWordWrap(false);
-    lblImagePath = MakeLabel(pnlBottom, "lblImagePath", QString());
-    lblImagePath->setWordWrap(false);
+    // The information and the path take a line each, in a smaller type, so both fit beside the zoom.
+    TPanel* lines = MakePanel(pnlBottom, "pnlImageInfoLines", true, 0, 0);
+    lblImageInfo = MakeLabel(lines, "lblImageInfo", QString());
+    lblImagePath = MakeLabel(lines, "lblImagePath", QString());
+    for (QLabel* label : {lblImageInfo, lblImagePath}) {
+        label->setWordWrap(false);
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        label->setFont(font);
+    }
     lblImagePath->setCursor(Qt::PointingHandCursor);
     lblImageInfo->setEnabled(false);
     lblImagePath->setEnabled(false);
@@ -1288,10 +1288,9 @@ void TForm1::LoadButtonPictures() {
         {CropPanel->bcbCropVerticalAlignment, "alignmentCenteredVertically"},
         {CropPanel->bcbCropOrientation, "CropOrientation"},
     };
-    // The program's stand-in pictures are left off, so the captions stay readable until artwork exists.
     for (const auto& [button, picture] : buttons) {
         QPixmap glyph;
-        if (LoadThemeImage(glyph, picture) && !IsStandInPicture(glyph)) {
+        if (LoadThemeImage(glyph, picture) && !glyph.isNull()) {
             button->Glyph = glyph;
             button->update();
         }
@@ -1299,8 +1298,13 @@ void TForm1::LoadButtonPictures() {
     // These buttons show only their picture once it exists.
     for (TBCButton* button : {ViewInput->bcbBestFit, ViewInput->bcb100Percent, CropPanel->bcbCropOrientation,
                               CropPanel->bcbCropHorizontalAlignment, CropPanel->bcbCropVerticalAlignment}) {
-        if (!IsStandInPicture(button->Glyph))
+        if (!button->Glyph.isNull())
             button->SetCaption(QString());
+    }
+    // A picture-only button of the bottom bar needs no more room than its picture.
+    for (TBCButton* button : {ViewInput->bcbZoomMove, ViewInput->bcbBestFit, ViewInput->bcb100Percent}) {
+        if (!button->Glyph.isNull() && (!button->ShowCaption || button->Caption().isEmpty()))
+            button->setMinimumWidth(36);
     }
     const std::pair<QAction*, const char*> items[] = {
         {miOpen, "EditorMenuOpen"},   {miSave, "EditorMenuSave"}, {miSaveAs, "EditorMenuSaveAs"},
@@ -1308,7 +1312,7 @@ void TForm1::LoadButtonPictures() {
     };
     for (const auto& [item, picture] : items) {
         QPixmap icon;
-        if (LoadThemeImage(icon, picture) && !IsStandInPicture(icon))
+        if (LoadThemeImage(icon, picture) && !icon.isNull())
             item->setIcon(QIcon(icon));
     }
 }

@@ -74,7 +74,10 @@ TViewInput::TViewInput(TForm1& form, QWidget* toolArea, QWidget* bottomBar, QWid
     pnlZoom = MakePanel(bottomBar, "pnlZoom", false, 2, 0);
     bcbZoomOutArrow = MakeButton(pnlZoom, "bcbZoomOutArrow", "<");
     tbPercentageZoom = MakeTrackBar(pnlZoom, "tbPercentageZoom", 0, 300, 100);
-    tbPercentageZoom->setMinimumWidth(150);
+    tbPercentageZoom->setMinimumWidth(220);
+    // A knob and arrows of the bar's own height would leave the knob hardly any way to travel.
+    tbPercentageZoom->ParamsRef().SetValue("slider.size", "18");
+    tbPercentageZoom->ParamsRef().SetValue("arrow.size", "16");
     bcbZoomInArrow = MakeButton(pnlZoom, "bcbZoomInArrow", ">");
     lblZoomPercentage = MakeLabel(pnlZoom, "lblZoomPercentage", QString());
     lblZoomPercentage->setMinimumWidth(44);

@@ -1503,21 +1503,27 @@ void TCDTrackBar::SetOrientation(TTrackBarOrientation orientation) {
     update();
 }
 
+int TCDTrackBar::Travel() const {
+    const bool horizontal = orientation_ == trHorizontal;
+    int length = (horizontal ? width() : height()) - SliderSize();
+    if (EditBoxVisible()) {
+        length -= (horizontal ? editBox_->width() : editBox_->height()) + 3;
+    }
+    if (Params().YesValue("arrows.visible")) {
+        length -= 2 * ArrowSize();
+    }
+    return length;
+}
+
 int TCDTrackBar::GetPositionFromMousePos(int x, int y) {
     const bool horizontal = orientation_ == trHorizontal;
-    const int slider = SliderSize();
-    int f = (horizontal ? x : y) - slider / 2;
-    int length = (horizontal ? width() : height()) - slider;
-    if (EditBoxVisible()) {
-        const int along = horizontal ? editBox_->width() : editBox_->height();
-        length -= along + 3;
-        if (EditBoxAtStart()) {
-            f -= along;
-        }
+    int f = (horizontal ? x : y) - SliderSize() / 2;
+    const int length = Travel();
+    if (EditBoxVisible() && EditBoxAtStart()) {
+        f -= horizontal ? editBox_->width() : editBox_->height();
     }
     if (Params().YesValue("arrows.visible")) {
         f -= ArrowSize();
-        length -= 2 * ArrowSize();
     }
     if (!horizontal) {
         f = length - f;

@@ -443,6 +443,10 @@ public:
 
     // Exposed for the drawer and the tests.
     int PositionFromMouse(int x, int y) { return GetPositionFromMousePos(x, y); }
+    // The way the slider can travel, in pixels: the bar's length less the slider, the edit box and the
+    // arrows.
+    int Travel() const;
+    int SliderSize() const;
     TCDControlState ButtonFromMouse(int x, int y) { return GetButtonFromMousePos(x, y); }
 
 protected:
@@ -459,7 +463,6 @@ private:
     bool EditBoxVisible() const;
     bool EditBoxAtStart() const;
     int ArrowSize() const;
-    int SliderSize() const;
 
     TTrackBarOrientation orientation_ = trHorizontal;
     TCDEdit* editBox_ = nullptr; // owned by the track bar as its child

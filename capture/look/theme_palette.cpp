@@ -4,7 +4,10 @@
 #include "look/theme_manager.h"
 
 #include <QApplication>
-#include <QStyle>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -15,6 +18,47 @@ QColor Color(const TThemeManager& theme, const char* key, const QColor& fallback
 
 bool WidgetApplication() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The platform style, with a frame in the theme's colour round the squares of check boxes and the
+// circles of radio buttons: the platform draws their edge from the window colour, which on a black
+// window leaves an empty square black on black.
+class TIndicatorFrameStyle : public QProxyStyle {
+public:
+    QColor Frame;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (!Frame.isValid() || (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)) {
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QColor frame = Frame;
+        if (!(option->state & State_Enabled)) {
+            frame.setAlpha(110);
+        }
+        painter->setPen(QPen(frame, 1));
+        painter->setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(box);
+        } else {
+            painter->drawRect(box);
+        }
+        painter->restore();
+    }
+};
+
+QPointer<TIndicatorFrameStyle> indicatorStyle;
+
+void SetIndicatorFrame(const QColor& frame) {
+    if (!indicatorStyle) {
+        indicatorStyle = new TIndicatorFrameStyle; // owned by the application
+        QApplication::setStyle(indicatorStyle);
+    }
+    indicatorStyle->Frame = frame;
 }
 
 } // namespace
@@ -54,11 +98,15 @@ QPalette ThemePalette(const TThemeManager& theme) {
 void ApplyThemePalette(const TThemeManager& theme) {
     if (WidgetApplication()) {
         QApplication::setPalette(ThemePalette(theme));
+        SetIndicatorFrame(Color(theme, "FONT_COLOR_INACTIVE", Qt::gray));
     }
 }
 
 void RestoreStandardPalette() {
     if (WidgetApplication()) {
+        if (indicatorStyle) {
+            indicatorStyle->Frame = QColor();
+        }
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 }

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -560,6 +561,9 @@ void TApplicationSettingsForm::LoadFromUIModel(TMainActions* actions, TUIModel& 
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(line.Enabled ? Qt::Checked : Qt::Unchecked);
     }
+    // The list is as wide as its longest model name, so that no name is cut.
+    clbNikonModels->setMinimumWidth(clbNikonModels->sizeHintForColumn(0) + 2 * clbNikonModels->frameWidth() +
+                                    clbNikonModels->verticalScrollBar()->sizeHint().width());
     cbCanonModels->setChecked(model.CameraVendor == cvCanon);
     cbCanonModels->setEnabled(model.CameraVendor != cvCanon);
     if (model.CameraVendor == cvNone || model.CameraVendor == cvCanon) {

@@ -372,17 +372,24 @@ void TForm1::BuildLayout() {
     auto* central = new QWidget(this);
     central->setObjectName("pnlMain");
     setCentralWidget(central);
-    auto* columns = new QHBoxLayout(central);
+    // The columns above, the status line across the whole window below them.
+    auto* rows = new QVBoxLayout(central);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* body = new QWidget(central);
+    body->setObjectName("pnlColumns");
+    rows->addWidget(body, 1);
+    auto* columns = new QHBoxLayout(body);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
 
-    pnlLeftToolsContainer_ = MakePanel(central, "pnlLeftToolsContainer", true, 2, 2);
+    pnlLeftToolsContainer_ = MakePanel(body, "pnlLeftToolsContainer", true, 2, 2);
     pnlLeftToolsContainer_->setFixedWidth(ToolIconsWidth);
-    pnlLeftToolbar_ = MakePanel(central, "pnlLeftToolbar", true, 4, 4);
+    pnlLeftToolbar_ = MakePanel(body, "pnlLeftToolbar", true, 4, 4);
     pnlLeftToolbar_->setFixedWidth(LeftToolbarWidth);
     pnlLeftToolbar_->hide();
 
-    pnlCenterContent_ = MakePanel(central, "pnlCenterContent", true, 0, 0);
+    pnlCenterContent_ = MakePanel(body, "pnlCenterContent", true, 0, 0);
     cameraTabs_ = new TCameraTabs(pnlCenterContent_, devices_.Cameras);
     AddToParentLayout(cameraTabs_);
     cameraTabs_->OnTabChanged = [this](int port) { CameraTabsTabChanged(port); };
@@ -404,7 +411,7 @@ void TForm1::BuildLayout() {
     SetComponentTag(PanelBrowser_, 200);
     PanelBrowserMainHolder_ = MakePanel(PanelBrowser_, "PanelBrowserMainHolder", true, 0, 0);
     PanelBrowser_->setFixedHeight(28);
-    pnlBottom_ = MakePanel(pnlCenterContent_, "pnlBottom", false, 8, 2);
+    pnlBottom_ = MakePanel(central, "pnlBottom", false, 8, 2);
     lblImageInfo_ = MakeLabel(pnlBottom_, "_lblImageInfo", QString());
     lblImageInfo_->setWordWrap(false);
     lblCameraMode_ = MakeLabel(pnlBottom_, "_lblCameraMode", QString());
@@ -415,10 +422,10 @@ void TForm1::BuildLayout() {
     OnWidgetClick(lblImageInfo_, [this] { TakeSamplePicture(); });
     OnWidgetClick(lblCameraMode_, [this] { CheckCameraMode(); });
 
-    pnlRightToolbar_ = MakePanel(central, "pnlRightToolbar", true, 4, 4);
+    pnlRightToolbar_ = MakePanel(body, "pnlRightToolbar", true, 4, 4);
     pnlRightToolbar_->setFixedWidth(RightToolbarWidth);
     pnlRightToolbar_->hide();
-    pnlRightToolsContainer_ = MakePanel(central, "pnlRightToolsContainer", true, 2, 2);
+    pnlRightToolsContainer_ = MakePanel(body, "pnlRightToolsContainer", true, 2, 2);
     pnlRightToolsContainer_->setFixedWidth(ToolIconsWidth);
 
     // The picture panel: the background picture, the picture view, the information page and the error

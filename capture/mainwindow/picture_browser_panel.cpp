@@ -128,6 +128,7 @@ TPictureBrowserPanel::TPictureBrowserPanel(TPanel* panelBrowser, TPanel* holder,
     panelBrowserTop_->setFixedHeight(28);
     static_cast<QBoxLayout*>(panelBrowser->layout())->insertWidget(0, panelBrowserTop_);
     QLabel* title = MakeLabel(panelBrowserTop_, "lblPictureBrowser", tr("Picture Explorer"));
+    title->setWordWrap(false);
     OnWidgetClick(title, [this] { RunGuarded([this] { actOpenClosePictureBrowserExecute(); }); });
     _lblBrowserDir = MakeLabel(panelBrowserTop_, "_lblBrowserDir", QString());
     _lblBrowserDir->setWordWrap(false);
@@ -150,10 +151,13 @@ TPictureBrowserPanel::TPictureBrowserPanel(TPanel* panelBrowser, TPanel* holder,
         MakeButton(panelBrowserTop_, "bcbShowInFolder", tr("Show in folder"), tr("Show in folder"));
     showInFolder->OnClick = [this](TBCButton*) { RunGuarded([this] { bcbShowInFolderClick(); }); };
     for (TBCButton* button : {bcbChangeFolder, refresh, showInFolder}) {
-        button->setMinimumWidth(90);
+        button->setMinimumWidth(40);
     }
     tnThumbnailsSize = MakeTrackBar(panelBrowserTop_, "tnThumbnailsSize", 3, 15, 10);
-    tnThumbnailsSize->setFixedWidth(120);
+    tnThumbnailsSize->setFixedWidth(130);
+    // Small arrows and knob leave the knob room to move on the short bar.
+    tnThumbnailsSize->ParamsRef().SetValue("slider.size", "14");
+    tnThumbnailsSize->ParamsRef().SetValue("arrow.size", "12");
     tnThumbnailsSize->OnChange = [this](TCDControl*) { RunGuarded([this] { tnThumbnailsSizeChange(); }); };
 
     list_ = new TThumbnailList(holder);

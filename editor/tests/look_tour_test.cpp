@@ -11,6 +11,7 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/picture_files.h"
 #include "look/bgra_controls.h"
+#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "look/standard_controls.h"
 #include "look/testing/look_check.h"
 #include "look/theme_manager.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 
-#include <iostream>
 
 namespace {
 
@@ -80,9 +80,14 @@ TEST_F(LookTour, TheEditorWithEachToolOpenShowsEveryPictureAndReadableTexts) {
         EXPECT_GE(button->width(), 20) << button->objectName().toStdString();
         EXPECT_FALSE(button->Glyph.isNull()) << button->objectName().toStdString();
     }
-    if (!look.CutTexts.empty()) {
-        std::cout << "Texts wider than their control:\n" << look.CutTextReport();
+    // The remove-background modes show their pictures, not their captions.
+    const TRemoveBackgroundToolBarForm& background = *form.FRemoveBackgroundToolBarForm;
+    for (TBCButton* button :
+         {background.bcbBackgroundAutomatic, background.bcbBackgroundManual, background.bcbBackgroundObjectDetection}) {
+        EXPECT_FALSE(button->Glyph.isNull()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->ShowCaption) << button->objectName().toStdString();
     }
+    EXPECT_TRUE(look.CutTexts.empty()) << "Texts cut by their control:\n" << look.CutTextReport();
     form.ForceClose = true;
 }
 

@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -88,6 +92,34 @@ bool BlankButton(const QWidget* widget) {
     return false;
 }
 
+// A wrapped label whose text needs more lines than it has room for, or holds a word wider than itself.
+bool WrappedLabelCut(const QLabel* label, int room, std::string& why) {
+    const QFontMetrics metrics = label->fontMetrics();
+    for (const QString& word : label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > room + 1) {
+            why = "its word \"" + word.toStdString() + "\" (" + std::to_string(metrics.horizontalAdvance(word)) +
+                  " px in " + std::to_string(room) + ")";
+            return true;
+        }
+    }
+    const int needed = metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, label->text()).height();
+    if (needed > label->contentsRect().height() + 2) {
+        why = "its lines (" + std::to_string(needed) + " px high in " + std::to_string(label->contentsRect().height()) +
+              ")";
+        return true;
+    }
+    return false;
+}
+
+// The square of a Qt check box or the circle of a radio button, on the control.
+QRect IndicatorRect(const QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+    return button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                           &option, button);
+}
+
 } // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -146,12 +178,53 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
                 Faults.push_back(where + " shows no picture for \"" + image->PictureName() + "\"");
             }
         }
+        if (const auto* bar = qobject_cast<const TCDTrackBar*>(widget); bar && bar->DrawStyle() == dsExtra2) {
+            // The slider needs room to move: one and a half times its own size at least.
+            const int least = std::max(3 * bar->SliderSize() / 2, 40);
+            if (bar->Travel() < least) {
+                Faults.push_back(where + " is a track bar too cramped for its slider to move (" +
+                                 std::to_string(bar->Travel()) + " px of travel, " + std::to_string(least) +
+                                 " needed)");
+            }
+        }
+        if (const auto* list = qobject_cast<const QListView*>(widget); list && list->viewMode() == QListView::ListMode) {
+            const int room = list->viewport()->width();
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QModelIndex index = list->model()->index(row, list->modelColumn(), list->rootIndex());
+                const int needed = list->sizeHintForIndex(index).width();
+                if (needed > room + 1) {
+                    CutTexts.push_back(where + " cuts its item \"" + index.data().toString().toStdString() + "\" (" +
+                                       std::to_string(needed) + " px in " + std::to_string(room) + ")");
+                }
+            }
+        }
+        if ((qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) &&
+            widget->isEnabled()) {
+            // The empty square or circle stands out from the window (3 is the least for a control's parts).
+            const QRect indicator = IndicatorRect(static_cast<const QAbstractButton*>(widget));
+            const QRect onWindow(widget->mapTo(window, indicator.topLeft()), indicator.size());
+            const QRect pixels(int(onWindow.x() * scale), int(onWindow.y() * scale), int(onWindow.width() * scale),
+                               int(onWindow.height() * scale));
+            const double contrast = MeasuredTextContrast(shot.copy(pixels.adjusted(-2, -2, 2, 2)));
+            if (indicator.isValid() && contrast < MinimumControlContrast) {
+                std::ostringstream fault;
+                fault.precision(2);
+                fault << where << " shows its square or circle with contrast " << std::fixed << contrast
+                      << " to the window";
+                Faults.push_back(fault.str());
+            }
+        }
         QString text;
         int textLeft = 0;
         if (!ShownText(widget, text, textLeft)) {
             continue;
         }
         const auto* label = qobject_cast<const QLabel*>(widget);
+        if (label && label->wordWrap() && !Qt::mightBeRichText(text) && label->contentsRect().width() > 0) {
+            if (std::string why; WrappedLabelCut(label, label->contentsRect().width(), why)) {
+                CutTexts.push_back(where + " cuts its text \"" + text.toStdString() + "\": " + why);
+            }
+        }
         const bool plain = !label || (!label->wordWrap() && !Qt::mightBeRichText(text));
         if (plain && !text.contains('\n') && widget->width() > 0) {
             // A Qt check box or radio button knows the room its square and text need.

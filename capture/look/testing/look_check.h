@@ -1,6 +1,7 @@
 // Looks at a shown window as a user does and lists what would look broken: a button with neither
-// picture nor caption, a picture control without its picture, a text too faint to read (Faults), and
-// single-line texts wider than their control (CutTexts).
+// picture nor caption, a picture control without its picture, a text too faint to read, a check box
+// square that does not stand out, a track bar too cramped for its slider (Faults), and texts cut by
+// their control: single lines and list items wider than it, wrapped texts longer (CutTexts).
 // When the environment variable KAVENDA_SCREENSHOTS names a folder, each visited window is also
 // written there as "<name>.png".
 #pragma once
@@ -25,6 +26,8 @@ class TLookCheck {
 public:
     // The least contrast a text needs.
     static constexpr double MinimumContrast = 4.5;
+    // The least contrast of a control's parts, such as the square of a check box, to the window.
+    static constexpr double MinimumControlContrast = 3.0;
 
     // Shows Window when hidden, lets it lay out and paint, writes its picture when asked for, and adds
     // what it finds to Faults, each prefixed by Name.

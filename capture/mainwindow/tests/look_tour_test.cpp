@@ -37,7 +37,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -117,9 +116,7 @@ TEST_F(LookTour, TheMainWindowWithEachToolOpenShowsEveryPictureAndReadableTexts)
         }
     }
     EXPECT_TRUE(look.Faults.empty()) << look.Report();
-    if (!look.CutTexts.empty()) {
-        std::cout << "Texts wider than their control:\n" << look.CutTextReport();
-    }
+    EXPECT_TRUE(look.CutTexts.empty()) << "Texts cut by their control:\n" << look.CutTextReport();
 }
 
 TEST_F(LookTour, EveryDialogTakesTheThemeAndShowsReadableTexts) {
@@ -234,9 +231,7 @@ TEST_F(LookTour, EveryDialogTakesTheThemeAndShowsReadableTexts) {
         EXPECT_TRUE(saveRowFits) << "the \"Save video to file\" row is lower than its check box and buttons";
     }
     EXPECT_TRUE(look.Faults.empty()) << look.Report();
-    if (!look.CutTexts.empty()) {
-        std::cout << "Texts wider than their control:\n" << look.CutTextReport();
-    }
+    EXPECT_TRUE(look.CutTexts.empty()) << "Texts cut by their control:\n" << look.CutTextReport();
 }
 
 } // namespace

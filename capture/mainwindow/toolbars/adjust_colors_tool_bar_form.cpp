@@ -5,8 +5,12 @@
 #include "mainwindow/toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
+#include <QEvent>
+#include <QGridLayout>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 namespace {
@@ -29,6 +33,62 @@ const char* const PresetFields[] = {"ColorContrast", "ColorSharpness",  "ColorBr
 std::int16_t Centred(int value, int maximum) {
     return std::int16_t(value - maximum / 2);
 }
+
+// Lays a row of slider columns out in as many columns as their captions leave room for, the others on
+// further rows, so that in a narrow tool area no caption runs into its neighbour.
+class TSliderColumnsReflow : public QObject {
+public:
+    explicit TSliderColumnsReflow(QWidget* row) : QObject(row), row_(row) {
+        QLayout* old = row->layout();
+        for (int i = 0; i < old->count(); ++i) {
+            if (QWidget* column = old->itemAt(i)->widget())
+                columns_.push_back(column);
+        }
+        delete old;
+        grid_ = new QGridLayout(row);
+        grid_->setContentsMargins(0, 0, 0, 0);
+        grid_->setSpacing(2);
+        row->installEventFilter(this);
+        Place();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            Place();
+        return false;
+    }
+
+private:
+    void Place() {
+        std::vector<QWidget*> shown;
+        int widest = 0;
+        for (QWidget* column : columns_) {
+            if (column->isHidden())
+                continue;
+            shown.push_back(column);
+            for (const QLabel* caption : column->findChildren<QLabel*>())
+                widest = std::max(widest, caption->fontMetrics().horizontalAdvance(caption->text()) + 1);
+        }
+        const int count = static_cast<int>(shown.size());
+        const int room = std::max(row_->width(), 1);
+        const int spacing = grid_->horizontalSpacing();
+        const int perRow = std::clamp((room + spacing) / std::max(widest + spacing, 1), 1, std::max(count, 1));
+        if (perRow == perRow_ && count == placed_)
+            return;
+        perRow_ = perRow;
+        placed_ = count;
+        for (QWidget* column : columns_)
+            grid_->removeWidget(column);
+        for (int i = 0; i < count; ++i)
+            grid_->addWidget(shown[i], i / perRow, i % perRow);
+    }
+
+    QWidget* row_;
+    QGridLayout* grid_ = nullptr;
+    std::vector<QWidget*> columns_;
+    int perRow_ = 0;
+    int placed_ = -1;
+};
 
 } // namespace
 
@@ -65,6 +125,8 @@ TAdjustColorsToolBarForm::TAdjustColorsToolBarForm(QWidget* owner,
     tbGammaGreen = slider(pnlAdjustColorsToolbar, "tbGammaGreen", "Green");
     tbGammaBlue = slider(pnlAdjustColorsToolbar, "tbGammaBlue", "Blue");
     pnlAdjustColorsToolbar->hide();
+    for (TPanel* row : {pnlAdjustLightToolbar, pnlAdjustColorsToolbar})
+        new TSliderColumnsReflow(row);
     TPanel* buttons = MakePanel(pnlAdjustToolbar, "pnlAdjustButtons", false, 2, 0);
     bcbAdjustColorsReset = MakeButton(buttons, "bcbAdjustColorsReset", "Reset");
     bcbAdjustColorsApply = MakeButton(buttons, "bcbAdjustColorsApply", "Apply");

@@ -104,6 +104,8 @@ TCDTrackBar* MakeTrackBar(QWidget* parent, const char* name, int minimum, int ma
     bar->SetMin(minimum);
     bar->SetMax(maximum);
     bar->SetPosition(position);
+    // A knob as thick as a wide bar would leave it no way to travel.
+    bar->ParamsRef().SetValue("slider.size", "24");
     if (vertical)
         bar->setMinimumWidth(24);
     else

@@ -1,5 +1,5 @@
 // The image-tools host as a user sees it: its window with each filter of the program folder open, looked
-// at for buttons that show neither a picture nor a caption.
+// at for buttons that show neither a picture nor a caption and for texts shortened to fit.
 #include "host/filter_host.h"
 #include "host/filter_host_manager.h"
 
@@ -75,6 +75,20 @@ void BlankButtons(QQuickItem* item, const std::string& where, std::vector<std::s
     }
 }
 
+// Visible texts shortened to fit their item (elided or cut after their last allowed line).
+void CutTexts(QQuickItem* item, const std::string& where, std::vector<std::string>& faults) {
+    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0) {
+        return;
+    }
+    if (Inherits(item, "QQuickText") && QQmlProperty::read(item, "truncated").toBool()) {
+        faults.push_back(where + " cuts its text \"" + QQmlProperty::read(item, "text").toString().toStdString() +
+                         "\"");
+    }
+    for (QQuickItem* child : item->childItems()) {
+        CutTexts(child, where + "/" + std::string(child->metaObject()->className()), faults);
+    }
+}
+
 TEST(LookTour, EveryFilterPanelShowsItsButtonsWithPicturesOrCaptions) {
     FilterHost::useSoftwareRenderingWithoutOpenGl();
     QTemporaryDir folder;
@@ -113,6 +127,7 @@ TEST(LookTour, EveryFilterPanelShowsItsButtonsWithPicturesOrCaptions) {
             Wait(600);
             filters = std::max(filters, int(manager.hostModel().filterList().size()));
             BlankButtons(window->contentItem(), filter, faults);
+            CutTexts(window->contentItem(), filter, faults);
             delete engine;
         }
     }

@@ -59,6 +59,8 @@ RowLayout {
     }
     Button {
         text: "-"
+        // The sign fills the small square button: the style's padding would leave it no room.
+        padding: 0
         Layout.preferredWidth: 17 * row.pixelRatio
         Layout.preferredHeight: 17 * row.pixelRatio
         onClicked: slider.value = slider.value - 1
@@ -93,6 +95,8 @@ RowLayout {
     }
     Button {
         text: "+"
+        // The sign fills the small square button: the style's padding would leave it no room.
+        padding: 0
         Layout.preferredWidth: 17 * row.pixelRatio
         Layout.preferredHeight: 17 * row.pixelRatio
         onClicked: slider.value = slider.value + 1

@@ -18,7 +18,7 @@ PACKAGES := \
 	ffmpeg fonts-liberation fonts-dejavu-core \
 	libjs-jquery libjs-jquery-ui
 # Peers and tools for the benchmarks only.
-BENCH_PACKAGES := libbenchmark-dev hugin-tools enfuse imagemagick time
+BENCH_PACKAGES := libbenchmark-dev hugin-tools enfuse imagemagick time python3-skimage libjpeg-turbo-progs
 # The fuzz targets need clang's libFuzzer.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 

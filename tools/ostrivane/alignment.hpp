@@ -16,7 +16,8 @@ ScaleShift estimateStepTransform(const Features& previous, const Features& curre
 ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
                                 const Features& current);
 
-// Scales multiply and shifts add (the step's shift is not scaled by the previous transform).
+// The previous transform after the step: scales multiply, the step's shift is scaled by the previous
+// scale and added.
 cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous);
 
 // Bilinear forward warp in place, border reflect-101, size kept.

@@ -1,0 +1,17 @@
+// Correspondences measured to a fraction of a pixel: the patch around each keypoint of the current
+// picture is followed into the previous picture from where a first fit places it, by the
+// image library's iterative gradient (Lucas-Kanade) patch matching.
+#pragma once
+
+#include "ostrivane/scale_shift_fit.hpp"
+
+#include <opencv2/core.hpp>
+
+namespace ostrivane {
+
+// Grey 8-bit pictures; b are current-picture points, the result pairs them with previous-picture
+// points. Points the matching loses are dropped.
+void measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey, const ScaleShift& fit,
+                            const Points& b, Points& measuredA, Points& measuredB);
+
+} // namespace ostrivane

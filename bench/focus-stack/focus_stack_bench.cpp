@@ -3,6 +3,7 @@
 #include "ostrivane/alignment.hpp"
 #include "ostrivane/brightness_match.hpp"
 #include "ostrivane/features.hpp"
+#include "ratio_table.hpp"
 #include "testing/focus_series.hpp"
 #include "testing/tool_process.hpp"
 
@@ -25,12 +26,34 @@ using namespace ostrivane::testing;
 struct Scene {
     std::string name;
     FocusSeriesOptions options;
+    bool photograph = false; // frames written as JPEG 94, as a camera delivers them
 };
 
 struct Figures {
-    double psnr = 0, ssim = 0, alignment = -1, wall = 0, peakMiB = 0;
+    double psnr = -1, ssim = -1, alignment = -1, wall = -1, cpu = -1, peakMiB = -1;
     bool ok = false;
 };
+
+// The photographs Debian's scikit-image package carries (`make bench-deps`).
+const char* const kPhotographFolder = "/usr/lib/python3/dist-packages/skimage/data/";
+
+cv::Mat photograph(const std::string& name, cv::Size size) {
+    const cv::Mat small = cv::imread(std::string(kPhotographFolder) + name, cv::IMREAD_COLOR);
+    if (small.empty())
+        return {};
+    // The middle of the photograph at the series' aspect, enlarged.
+    const double aspect = static_cast<double>(size.width) / size.height;
+    cv::Rect crop(0, 0, small.cols, small.rows);
+    if (small.cols > aspect * small.rows)
+        crop = cv::Rect((small.cols - static_cast<int>(aspect * small.rows)) / 2, 0,
+                        static_cast<int>(aspect * small.rows), small.rows);
+    else
+        crop = cv::Rect(0, (small.rows - static_cast<int>(small.cols / aspect)) / 2, small.cols,
+                        static_cast<int>(small.cols / aspect));
+    cv::Mat large;
+    cv::resize(small(crop), large, size, 0, 0, cv::INTER_CUBIC);
+    return large;
+}
 
 cv::Rect innerArea(cv::Size size) {
     const int mx = size.width / 20, my = size.height / 20;
@@ -62,21 +85,37 @@ double residualError(const cv::Mat& aligned, const cv::Mat& frame, const cv::Mat
     return cornerError(warp64, identity, inner.size()) / scale;
 }
 
-void print(const std::string& scene, const std::string& tool, const Figures& f) {
-    if (!f.ok) {
-        std::printf("%-12s %-22s failed\n", scene.c_str(), tool.c_str());
-        return;
+// The result registered onto the truth (affine ECC fit on quarter-size grey pictures), so that a
+// tool is scored on its sharpness and not on which frame its geometry follows.
+cv::Mat registered(const cv::Mat& picture, const cv::Mat& truth) {
+    const double scale = 0.25;
+    cv::Mat a, b;
+    cv::cvtColor(truth, a, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(picture, b, cv::COLOR_BGR2GRAY);
+    cv::resize(a, a, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::resize(b, b, cv::Size(), scale, scale, cv::INTER_AREA);
+    cv::Mat warp = cv::Mat::eye(2, 3, CV_32F);
+    try {
+        cv::findTransformECC(a, b, warp, cv::MOTION_AFFINE,
+                             cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 100, 1e-6),
+                             cv::noArray(), 5);
+    } catch (const cv::Exception&) {
+        return picture;
     }
-    std::printf("%-12s %-22s %8.2f %7.4f %9.2f %8.1f %9.0f\n", scene.c_str(), tool.c_str(), f.psnr, f.ssim,
-                f.alignment, f.wall, f.peakMiB);
-    std::fflush(stdout);
+    warp.at<float>(0, 2) /= static_cast<float>(scale);
+    warp.at<float>(1, 2) /= static_cast<float>(scale);
+    cv::Mat out;
+    cv::warpAffine(picture, out, warp, picture.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_REFLECT_101);
+    return out;
 }
 
 Figures measureResult(const fs::path& result, const FocusSeries& series) {
     Figures f;
-    const cv::Mat picture = cv::imread(result.string(), cv::IMREAD_COLOR);
-    if (picture.size() != series.truth.size())
+    const cv::Mat read = cv::imread(result.string(), cv::IMREAD_COLOR);
+    if (read.size() != series.truth.size())
         return f;
+    const cv::Mat picture = registered(read, series.truth);
     const cv::Rect inner = innerArea(picture.size());
     f.psnr = psnr(picture, series.truth, inner);
     f.ssim = ssim(picture, series.truth, inner);
@@ -95,6 +134,7 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
     Figures f = measureResult(folder / "ostrivane.tif", series);
     f.ok = f.ok && run.exitCode == 0;
     f.wall = run.wallSeconds;
+    f.cpu = run.cpuSeconds;
     f.peakMiB = run.peakKiB / 1024.0;
 
     // The same alignment chain in process, to measure it.
@@ -147,6 +187,7 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
     Figures f = measureResult(folder / "enfuse.tif", series);
     f.ok = f.ok && aligned.exitCode == 0 && fused.exitCode == 0;
     f.wall = aligned.wallSeconds + fused.wallSeconds;
+    f.cpu = aligned.cpuSeconds + fused.cpuSeconds;
     f.peakMiB = std::max(aligned.peakKiB, fused.peakKiB) / 1024.0;
     double worst = 0;
     for (std::size_t k = 1; k < frames.size() && f.ok; ++k) {
@@ -189,43 +230,66 @@ int main(int argc, char** argv) {
         s.options.maxBlurSigma = 6.0 * size.width / 3000.0;
         return s;
     };
+    // A real photograph as the sharp scene: 0.4 % magnification a frame, JPEG 94 frames.
+    auto real = [&](const char* name, const char* file, cv::Size size, int frames, unsigned seed) {
+        Scene s = scene(name, size, frames, seed, 2.0 * size.width / 3000.0);
+        s.options.scene = photograph(file, size);
+        s.options.breathing = still ? 0.0 : 0.004;
+        s.photograph = true;
+        return s;
+    };
     if (quick) {
         scenes.push_back(scene("quick-1.3MP", {1500, 900}, 6, 1, 1.5));
+        scenes.push_back(real("quick-photo-1.3MP", "coffee.png", {1500, 1000}, 6, 4));
     } else {
         scenes.push_back(scene("A-6MP", {3000, 2000}, 6, 1, 3.0));
-        scenes.push_back(scene("B-6MP", {3000, 2000}, 8, 2, 3.0));
-        scenes.push_back(scene("C-24MP", {6000, 4000}, 8, 3, 5.0));
+        scenes.push_back(scene("B-7x3MP", {2000, 1500}, 7, 2, 2.0));
+        scenes.push_back(scene("C-8x24MP", {6000, 4000}, 8, 3, 5.0));
+        scenes.push_back(real("photo-coffee-6MP", "coffee.png", {3000, 2000}, 7, 4));
+        scenes.push_back(real("photo-motorcycle-6MP", "motorcycle_left.png", {3000, 2000}, 8, 5));
+        scenes.push_back(real("photo-rocket-24MP", "rocket.jpg", {6000, 4000}, 8, 6));
     }
 
-    std::printf("%-12s %-22s %8s %7s %9s %8s %9s\n", "scene", "tool", "PSNR dB", "SSIM", "align px", "wall s",
-                "peak MiB");
+    bool allMet = true;
     for (const Scene& s : scenes) {
+        if (s.photograph && s.options.scene.empty()) {
+            std::printf("\n%s: the photograph is missing (make bench-deps installs python3-skimage)\n",
+                        s.name.c_str());
+            continue;
+        }
         const fs::path folder = work / s.name;
         fs::remove_all(folder);
         fs::create_directories(folder);
         const FocusSeries series = makeFocusSeries(s.options);
         std::vector<std::string> frames;
-        Figures best;
-        best.ok = true;
-        best.psnr = 0;
+        double bestFrame = 0;
         for (std::size_t k = 0; k < series.frames.size(); ++k) {
-            frames.push_back((folder / ("frame" + std::to_string(k) + ".tif")).string());
-            cv::imwrite(frames.back(), series.frames[k]);
-            const double value = psnr(series.frames[k], series.truth, innerArea(series.truth.size()));
-            if (value > best.psnr) {
-                best.psnr = value;
-                best.ssim = ssim(series.frames[k], series.truth, innerArea(series.truth.size()));
-            }
+            frames.push_back((folder / ("frame" + std::to_string(k) + (s.photograph ? ".jpg" : ".tif"))).string());
+            cv::imwrite(frames.back(), series.frames[k], {cv::IMWRITE_JPEG_QUALITY, 94});
+            const cv::Mat frame = cv::imread(frames.back(), cv::IMREAD_COLOR);
+            bestFrame = std::max(bestFrame, psnr(frame, series.truth, innerArea(series.truth.size())));
         }
-        std::printf("%-12s %-22s %8.2f %7.4f %9s %8s %9s\n", s.name.c_str(), "best single frame", best.psnr,
-                    best.ssim, "-", "-", "-");
-        print(s.name, "Ostrivane", runOstrivane(folder, frames, series));
-        if (const auto peer = runPeer(folder, frames, series))
-            print(s.name, "align_image_stack+enfuse", *peer);
-        else
-            std::printf("%-12s %-22s not installed (make bench-deps)\n", s.name.c_str(),
-                        "align_image_stack+enfuse");
+        const Figures ours = runOstrivane(folder, frames, series);
+        const std::optional<Figures> found = runPeer(folder, frames, series);
+        const Figures peer = found ? *found : Figures{};
+        char title[160];
+        std::snprintf(title, sizeof title, "%s: %zu frames of %dx%d (best single frame %.2f dB)%s", s.name.c_str(),
+                      frames.size(), s.options.size.width, s.options.size.height, bestFrame,
+                      found ? "" : " - align_image_stack/enfuse not installed (make bench-deps)");
+        bench::RatioTable table(title, "Ostrivane", "align+enfuse");
+        auto value = [](const Figures& f, double v) { return f.ok ? v : -1.0; };
+        table.add("PSNR to the truth, dB", value(ours, ours.psnr), value(peer, peer.psnr), 2,
+                  bench::Target::differenceAtLeast(s.photograph ? 2.0 : 0.0));
+        table.add("SSIM", value(ours, ours.ssim), value(peer, peer.ssim), 4);
+        table.add("alignment error, px", value(ours, ours.alignment), value(peer, peer.alignment), 2);
+        table.add("wall time, s", value(ours, ours.wall), value(peer, peer.wall), 2,
+                  bench::Target::ratioAtMost(0.15));
+        table.add("CPU time, s", value(ours, ours.cpu), value(peer, peer.cpu), 2);
+        table.add("peak memory, MiB", value(ours, ours.peakMiB), value(peer, peer.peakMiB), 0);
+        table.print();
+        allMet = allMet && table.allMet();
         fs::remove_all(folder);
     }
+    std::printf("\n%s\n", allMet ? "All targets met." : "Some targets MISSED (see the tables).");
     return 0;
 }

@@ -16,6 +16,31 @@ std::string Stopwatch::text() const
     return formatSeconds(seconds());
 }
 
+namespace {
+
+std::string shortSeconds(std::chrono::steady_clock::duration elapsed)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3fs", std::chrono::duration<double>(elapsed).count());
+    return buffer;
+}
+
+} // namespace
+
+StageTimes::StageTimes() : start_(std::chrono::steady_clock::now()), last_(start_) {}
+
+void StageTimes::mark(const std::string& stage)
+{
+    const auto now = std::chrono::steady_clock::now();
+    stages_ += stage + " " + shortSeconds(now - last_) + ", ";
+    last_ = now;
+}
+
+std::string StageTimes::line() const
+{
+    return "Stage times: " + stages_ + "total " + shortSeconds(std::chrono::steady_clock::now() - start_);
+}
+
 std::string formatFixed(double value)
 {
     char buffer[64];

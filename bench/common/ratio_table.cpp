@@ -1,0 +1,78 @@
+// One benchmark table: our figure beside the peer's from the same run, their ratio (or difference)
+// and the target it is held to.
+#include "ratio_table.hpp"
+
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+std::string number(double value, int decimals) {
+    if (value < 0.0)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+} // namespace
+
+RatioTable::RatioTable(std::string title, std::string ours, std::string peer)
+    : title_(std::move(title)), ours_(std::move(ours)), peer_(std::move(peer)) {}
+
+void RatioTable::add(const std::string& figure, double ours, double peer, int decimals, const Target& target) {
+    rows_.push_back({figure, ours, peer, decimals, target});
+}
+
+bool RatioTable::met(const Row& row) {
+    if (row.ours < 0.0 || row.peer < 0.0)
+        return false;
+    switch (row.target.kind) {
+    case Target::Kind::RatioAtMost:
+        return row.peer > 0.0 && row.ours / row.peer <= row.target.value;
+    case Target::Kind::RatioAtLeast:
+        return row.peer > 0.0 && row.ours / row.peer >= row.target.value;
+    case Target::Kind::DifferenceAtLeast:
+        return row.ours - row.peer >= row.target.value;
+    case Target::Kind::None:
+        break;
+    }
+    return true;
+}
+
+bool RatioTable::allMet() const {
+    for (const Row& row : rows_)
+        if (row.target.kind != Target::Kind::None && !met(row))
+            return false;
+    return true;
+}
+
+void RatioTable::print() const {
+    std::printf("\n%s\n", title_.c_str());
+    std::printf("  %-28s %12s %14s %10s  %-12s %s\n", "figure", ours_.c_str(), peer_.c_str(), "ratio", "target",
+                "");
+    for (const Row& row : rows_) {
+        std::string relation = "-", target;
+        const bool both = row.ours >= 0.0 && row.peer >= 0.0;
+        if (row.target.kind == Target::Kind::DifferenceAtLeast) {
+            if (both)
+                relation = (row.ours >= row.peer ? "+" : "-") +
+                           number(row.ours >= row.peer ? row.ours - row.peer : row.peer - row.ours, 2) + " dB";
+            target = ">= +" + number(row.target.value, 1) + " dB";
+        } else {
+            if (both && row.peer > 0.0)
+                relation = number(row.ours / row.peer, 2) + "x";
+            if (row.target.kind == Target::Kind::RatioAtMost)
+                target = "<= " + number(row.target.value, 2) + "x";
+            else if (row.target.kind == Target::Kind::RatioAtLeast)
+                target = ">= " + number(row.target.value, 2) + "x";
+        }
+        const char* verdict = row.target.kind == Target::Kind::None ? "" : (met(row) ? "met" : "MISSED");
+        std::printf("  %-28s %12s %14s %10s  %-12s %s\n", row.figure.c_str(), number(row.ours, row.decimals).c_str(),
+                    number(row.peer, row.decimals).c_str(), relation.c_str(), target.c_str(), verdict);
+    }
+    std::fflush(stdout);
+}
+
+} // namespace bench

@@ -30,7 +30,7 @@ struct Scene {
 };
 
 struct Figures {
-    double psnr = -1, ssim = -1, alignment = -1, wall = -1, cpu = -1, peakMiB = -1;
+    double psnr = -1, ssim = -1, alignment = -1, transformError = -1, wall = -1, cpu = -1, peakMiB = -1;
     bool ok = false;
 };
 
@@ -138,7 +138,7 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
     f.peakMiB = run.peakKiB / 1024.0;
 
     // The same alignment chain in process, to measure it.
-    double worst = 0;
+    double worst = 0, worstTransform = 0;
     cv::Mat reference = series.frames[0].clone();
     ostrivane::Features previous = ostrivane::computeFeatures(reference);
     cv::Mat transform = cv::Mat::eye(2, 3, CV_64F);
@@ -153,8 +153,10 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
             ostrivane::alignImage(previous, features, picture, transform, series.frames[0].cols / 300, log);
         previous = std::move(features);
         worst = std::max(worst, residualError(picture, series.frames[k], series.transforms[k]));
+        worstTransform = std::max(worstTransform, cornerError(transform, series.transforms[k], picture.size()));
     }
     f.alignment = worst;
+    f.transformError = worstTransform;
     return f;
 }
 
@@ -282,6 +284,7 @@ int main(int argc, char** argv) {
                   bench::Target::differenceAtLeast(s.photograph ? 2.0 : 0.0));
         table.add("SSIM", value(ours, ours.ssim), value(peer, peer.ssim), 4);
         table.add("alignment error, px", value(ours, ours.alignment), value(peer, peer.alignment), 2);
+        table.add("transform error, px", value(ours, ours.transformError), -1, 3);
         table.add("wall time, s", value(ours, ours.wall), value(peer, peer.wall), 2,
                   bench::Target::ratioAtMost(0.15));
         table.add("CPU time, s", value(ours, ours.cpu), value(peer, peer.cpu), 2);

@@ -57,7 +57,7 @@ cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous) {
 
 void warpPicture(cv::Mat& picture, const cv::Mat& transform) {
     cv::Mat warped;
-    cv::warpAffine(picture, warped, transform, picture.size(), cv::INTER_LANCZOS4, cv::BORDER_REFLECT_101);
+    cv::warpAffine(picture, warped, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT_101);
     picture = warped;
 }
 

@@ -140,8 +140,9 @@ void FusionState::start(const cv::Mat& reference) {
         level.setTo(0);
 }
 
-void FusionState::fuse(const cv::Mat& candidate, int candidateIndex, const std::function<void()>& step) {
+void FusionState::fuse(cv::Mat candidate, int candidateIndex, const std::function<void()>& step) {
     buildGaussians(candidate);
+    candidate.release();
     for (int level = 0; level + 1 < levels; ++level) {
         mergeBandLevel(level, candidateIndex);
         step();

@@ -34,9 +34,9 @@ public:
     // accumulated pyramids, the index is all zeros.
     void start(const cv::Mat& reference);
 
-    // Merges one warped candidate (the reference's size, padded here); calls `step` once per band
-    // level and once more.
-    void fuse(const cv::Mat& candidate, int candidateIndex, const std::function<void()>& step);
+    // Merges one warped candidate (the reference's size, padded here; its pixels are let go once
+    // copied); calls `step` once per band level and once more.
+    void fuse(cv::Mat candidate, int candidateIndex, const std::function<void()>& step);
 
     // Frees the energies and the picture buffers once the last picture is merged.
     void releaseWorkBuffers();

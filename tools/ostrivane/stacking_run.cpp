@@ -68,7 +68,7 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     auto step = [&] { context.progress.printProgress(10, series.size()); };
     context.progress.printProgress(0, series.size());
 
-    const cv::Mat reference = loadImage(series[0], context.retry);
+    cv::Mat reference = loadImage(series[0], context.retry);
     const int rows = reference.rows, cols = reference.cols;
     const int levels = levelCount(rows, cols);
     if (levels < 1)
@@ -78,12 +78,13 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     std::vector<cv::Mat> transforms{ScaleShift().matrix()};
     AlignedSeries aligned(series, reference, cols / 300, context.retry, log);
     fusion.start(reference);
+    reference.release(); // the aligned series keeps it until its features are found
     step();
 
     for (std::size_t i = 1; i < series.size(); ++i) {
-        const AlignedPicture picture = aligned.next();
+        AlignedPicture picture = aligned.next();
         transforms.push_back(picture.transform);
-        fusion.fuse(picture.picture, static_cast<int>(i), step);
+        fusion.fuse(std::move(picture.picture), static_cast<int>(i), step);
     }
     fusion.releaseWorkBuffers();
 

@@ -59,9 +59,13 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Builds the benchmarks and runs them; each prints its tables (our figure, the peer's, the ratio).
+# BENCH_ARGS=--quick runs the small scenes only.
 bench: bench-deps
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVENDA_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
+	$(BUILD_DIR)-bench/bin/background_removal_bench $(BENCH_ARGS)
+	$(BUILD_DIR)-bench/bench/focus_stack_bench $(BENCH_ARGS)
 
 fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVENDA_FUZZ=ON

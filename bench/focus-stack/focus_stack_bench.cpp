@@ -293,6 +293,35 @@ int main(int argc, char** argv) {
         allMet = allMet && table.allMet();
         fs::remove_all(folder);
     }
+    // More frames of one scene: the same depth range cut finer must never lower the result.
+    if (!still) {
+        bench::RatioTable frames("More frames of one scene (B-7x3MP's scene, 2000x1500): Ostrivane's PSNR, dB",
+                                 "N frames", "N/2 frames");
+        double previous = -1;
+        for (const int count : {4, 8, 16}) {
+            Scene s = scene("frames", {2000, 1500}, count, 2, 2.0);
+            const fs::path folder = work / ("frames-" + std::to_string(count));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            const FocusSeries series = makeFocusSeries(s.options);
+            std::vector<std::string> names;
+            for (std::size_t k = 0; k < series.frames.size(); ++k) {
+                names.push_back((folder / ("frame" + std::to_string(k) + ".tif")).string());
+                cv::imwrite(names.back(), series.frames[k]);
+            }
+            const Figures ours = runOstrivane(folder, names, series);
+            const double value = ours.ok ? ours.psnr : -1;
+            if (previous >= 0)
+                frames.add(std::to_string(count) + " frames", value, previous, 2,
+                           bench::Target::differenceAtLeast(0.0));
+            else
+                frames.add(std::to_string(count) + " frames", value, -1, 2);
+            previous = value;
+            fs::remove_all(folder);
+        }
+        frames.print();
+        allMet = allMet && frames.allMet();
+    }
     std::printf("\n%s\n", allMet ? "All targets met." : "Some targets MISSED (see the tables).");
     return 0;
 }

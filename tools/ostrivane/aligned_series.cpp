@@ -1,5 +1,5 @@
-// The main pictures after the first, read, brightness-matched, described and aligned on worker
-// threads one picture ahead of the fusion, and handed out in list order.
+// The main pictures after the first, read, brightness-matched, described and their transforms onto
+// the reference found on worker threads one picture ahead of the fusion, handed out in list order.
 #include "ostrivane/aligned_series.hpp"
 
 #include "ostrivane/alignment.hpp"
@@ -39,8 +39,7 @@ AlignedPicture AlignedSeries::prepare(std::size_t number) {
                            [this, number] { return loadImage(series_[number + 1], retry_); });
     previousMean_ = matchBrightnessToMean(previousMean_, aligned.picture);
     Features features = computeFeatures(aligned.picture);
-    aligned.transform =
-        alignImage(previousFeatures_, features, aligned.picture, previousTransform_, shiftLimit_, log_);
+    aligned.transform = transformOntoReference(previousFeatures_, features, previousTransform_, shiftLimit_, log_);
     previousFeatures_ = std::move(features);
     previousTransform_ = aligned.transform;
     return aligned;

@@ -1,5 +1,5 @@
-// The main pictures after the first, read, brightness-matched, described and aligned on worker
-// threads one picture ahead of the fusion, and handed out in list order.
+// The main pictures after the first, read, brightness-matched, described and their transforms onto
+// the reference found on worker threads one picture ahead of the fusion, handed out in list order.
 #pragma once
 
 #include "ostrivane/features.hpp"
@@ -15,7 +15,7 @@
 namespace ostrivane {
 
 struct AlignedPicture {
-    cv::Mat picture;   // warped onto the reference, unpadded
+    cv::Mat picture;   // brightness-matched, not yet warped
     cv::Mat transform; // onto the reference
 };
 

@@ -55,16 +55,26 @@ cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous) {
     return chained;
 }
 
+void warpPictureInto(const cv::Mat& picture, const cv::Mat& transform, cv::Mat& into) {
+    // Bicubic: a bilinear warp softens every picture it moves by a fraction of a pixel.
+    cv::warpAffine(picture, into, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT_101);
+}
+
 void warpPicture(cv::Mat& picture, const cv::Mat& transform) {
     cv::Mat warped;
-    cv::warpAffine(picture, warped, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT_101);
+    warpPictureInto(picture, transform, warped);
     picture = warped;
+}
+
+cv::Mat transformOntoReference(const Features& previous, const Features& current,
+                               const cv::Mat& previousTransform, int shiftLimit, const RunLog& log) {
+    const ScaleShift step = estimateStepTransform(previous, current, shiftLimit, log);
+    return chainTransforms(step.matrix(), previousTransform);
 }
 
 cv::Mat alignImage(const Features& previous, const Features& current, cv::Mat& picture,
                    const cv::Mat& previousTransform, int shiftLimit, const RunLog& log) {
-    const ScaleShift step = estimateStepTransform(previous, current, shiftLimit, log);
-    cv::Mat transform = chainTransforms(step.matrix(), previousTransform);
+    cv::Mat transform = transformOntoReference(previous, current, previousTransform, shiftLimit, log);
     warpPicture(picture, transform);
     return transform;
 }

@@ -73,6 +73,36 @@ void FusionState::buildGaussians(const cv::Mat& picture) {
         CV_Error(cv::Error::StsUnmatchedSizes, "picture and pyramid of different sizes");
     cv::copyMakeBorder(picture, colour_[0], 0, padded.height - picture.rows, 0, padded.width - picture.cols,
                        cv::BORDER_REFLECT);
+    buildLevels();
+}
+
+cv::Mat FusionState::input(cv::Size candidateSize) {
+    if (candidateSize != pictureSize_)
+        CV_Error(cv::Error::StsUnmatchedSizes, "picture and pyramid of different sizes");
+    return colour_[0](cv::Rect(cv::Point(0, 0), pictureSize_));
+}
+
+void FusionState::padInput() {
+    cv::Mat& padded = colour_[0];
+    const int right = padded.cols - pictureSize_.width, bottom = padded.rows - pictureSize_.height;
+    // The mirror (edge pixel included) of the picture's last columns and rows; a margin wider than
+    // the picture mirrors more than once, which the border function does.
+    if (right > pictureSize_.width || bottom > pictureSize_.height) {
+        const cv::Mat picture = padded(cv::Rect(cv::Point(0, 0), pictureSize_)).clone();
+        cv::copyMakeBorder(picture, padded, 0, bottom, 0, right, cv::BORDER_REFLECT);
+    } else {
+        if (right > 0) {
+            cv::Mat target = padded(cv::Rect(pictureSize_.width, 0, right, pictureSize_.height));
+            cv::flip(padded(cv::Rect(pictureSize_.width - right, 0, right, pictureSize_.height)), target, 1);
+        }
+        if (bottom > 0) {
+            cv::Mat target = padded(cv::Rect(0, pictureSize_.height, padded.cols, bottom));
+            cv::flip(padded(cv::Rect(0, pictureSize_.height - bottom, padded.cols, bottom)), target, 0);
+        }
+    }
+}
+
+void FusionState::buildLevels() {
     cv::cvtColor(colour_[0], grey_[0], cv::COLOR_BGR2GRAY);
     // Reductions of 8-bit pictures round exactly as those of their 16-bit copies.
     for (int level = 0; level + 1 < levels; ++level) {
@@ -143,6 +173,16 @@ void FusionState::start(const cv::Mat& reference) {
 void FusionState::fuse(cv::Mat candidate, int candidateIndex, const std::function<void()>& step) {
     buildGaussians(candidate);
     candidate.release();
+    for (int level = 0; level + 1 < levels; ++level) {
+        mergeBandLevel(level, candidateIndex);
+        step();
+    }
+    step();
+}
+
+void FusionState::fuseInput(int candidateIndex, const std::function<void()>& step) {
+    padInput();
+    buildLevels();
     for (int level = 0; level + 1 < levels; ++level) {
         mergeBandLevel(level, candidateIndex);
         step();

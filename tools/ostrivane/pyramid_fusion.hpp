@@ -38,11 +38,19 @@ public:
     // copied); calls `step` once per band level and once more.
     void fuse(cv::Mat candidate, int candidateIndex, const std::function<void()>& step);
 
+    // The unpadded part of the buffer the next candidate's pyramid starts from, for writing the
+    // candidate straight into it (no copy); raises a size error when the size is not the reference's.
+    cv::Mat input(cv::Size candidateSize);
+    // Merges the candidate written into `input`, as `fuse` does.
+    void fuseInput(int candidateIndex, const std::function<void()>& step);
+
     // Frees the energies and the picture buffers once the last picture is merged.
     void releaseWorkBuffers();
 
 private:
-    void buildGaussians(const cv::Mat& picture);
+    void buildGaussians(const cv::Mat& picture); // pads a copy of the picture into level 0
+    void padInput();    // level 0 holds the picture at its top left: mirrors it into the margins
+    void buildLevels(); // the grey level 0 and the reductions, from the colour level 0
     // Band l of the colour picture and the band energy of its grey version, merged (or stored when
     // candidateIndex < 0) into the accumulated level.
     void mergeBandLevel(int level, int candidateIndex);

@@ -84,7 +84,11 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     for (std::size_t i = 1; i < series.size(); ++i) {
         AlignedPicture picture = aligned.next();
         transforms.push_back(picture.transform);
-        fusion.fuse(std::move(picture.picture), static_cast<int>(i), step);
+        // Warped straight into the fusion's buffer, on the image library's threads.
+        cv::Mat input = fusion.input(picture.picture.size());
+        warpPictureInto(picture.picture, picture.transform, input);
+        picture.picture.release();
+        fusion.fuseInput(static_cast<int>(i), step);
     }
     fusion.releaseWorkBuffers();
 

@@ -163,6 +163,28 @@ TEST(FusionTest, BandedFusionEqualsWholeLevelMerging) {
     EXPECT_GT(cv::countNonZero(state.index[0] == 2), 0);
 }
 
+// A candidate written straight into the fusion's buffer gives what a handed-over one gives, with
+// margins narrower than the picture (mirrored in place) and wider (mirrored more than once).
+TEST(FusionTest, CandidateWrittenIntoTheBufferFusesAlike) {
+    for (const cv::Size size : {cv::Size(300, 200), cv::Size(600, 10)}) {
+        const int levels = levelCount(size.height, size.width);
+        const cv::Size padded = paddedSize(size.height, size.width, levels);
+        const cv::Mat first = testing::makeTexture(size, 21), second = testing::makeTexture(size, 22);
+        FusionState handed(padded, levels), written(padded, levels);
+        handed.start(first);
+        written.start(first);
+        handed.fuse(second, 1, [] {});
+        cv::Mat input = written.input(size);
+        second.copyTo(input);
+        written.fuseInput(1, [] {});
+        for (int level = 0; level < levels; ++level) {
+            EXPECT_EQ(cv::norm(handed.accumulated[level], written.accumulated[level], cv::NORM_INF), 0.0) << size;
+            EXPECT_EQ(cv::norm(handed.index[level], written.index[level], cv::NORM_INF), 0.0) << size;
+        }
+        EXPECT_THROW(written.input(cv::Size(size.width - 1, size.height)), cv::Exception);
+    }
+}
+
 TEST(FusionTest, HelperPairFollowsTheIndexPyramid) {
     const cv::Size size(64, 64);
     const int levels = levelCount(size.height, size.width);

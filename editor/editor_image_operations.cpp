@@ -12,6 +12,7 @@
 #include "imaging/picture_transparency.h"
 
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +25,29 @@ bool IsSideFile(const std::string& path) {
 
 std::string LowerExtension(const std::string& path) {
     return LowerCase(fs::path(path).extension().string());
+}
+
+// Loads a picture of a batch run with its density; a picture of another format than PNG and JPEG has
+// none.
+void LoadMultiImagePicture(const std::string& picture, TBGRABitmap& bitmap, TPoint& density) {
+    LoadPictureWithResolution(picture, bitmap, density);
+    const std::string ext = LowerExtension(picture);
+    if (ext != ".png" && ext != ".jpg" && ext != ".jpeg")
+        density = TPoint();
+}
+
+fs::path CanonicalPath(const std::string& path) {
+    std::error_code error;
+    const fs::path canonical = fs::weakly_canonical(path, error);
+    return error ? fs::path(path) : canonical;
+}
+
+// An error of one picture, naming it unless its text does already.
+[[noreturn]] void FailWithPicture(const std::string& picture, const std::exception& error) {
+    const std::string text = error.what();
+    if (text.find(picture) != std::string::npos)
+        throw TMultiImageRunException(text);
+    throw TMultiImageRunException(FORMAT("\"%s\": %s", picture, text));
 }
 
 } // namespace
@@ -72,7 +96,11 @@ void TEditorImageOperations::ApplyMultiImageCommand(IURCommand& command, TBGRABi
         if (auto* resize = dynamic_cast<TURResizeCommand*>(self)) {
             bitmap = bitmap.Resample(resize->Target.Width(), resize->Target.Height(),
                                      TResampleMode::rmFineResample);
-            density = resize->NewResolution;
+            // An operation file does not carry the resolution: the frame keeps its own.
+            if (resize->NewResolution.x > 0)
+                density.x = resize->NewResolution.x;
+            if (resize->NewResolution.y > 0)
+                density.y = resize->NewResolution.y;
         }
         break;
     case udaTextAndWatermark:
@@ -87,28 +115,44 @@ void TEditorImageOperations::ApplyMultiImageCommand(IURCommand& command, TBGRABi
     }
 }
 
-void TEditorImageOperations::SaveMultiImageResult(const std::string& targetFolder, int saveFormat,
-                                                  const std::string& picturePath, TBGRABitmap& bitmap,
+void TEditorImageOperations::SaveMultiImageResult(const std::string& output, TBGRABitmap& bitmap,
                                                   TPoint density) const {
     if (HasTransparency(bitmap) && PictureBackgroundColor.alpha != 0)
         ChangeTransparentPictureBackgroundToColorBackground(bitmap, PictureBackgroundColor);
-    const fs::path name = fs::path(picturePath).filename();
+    Log(this, "MultiImage operations - Saving file: " + output);
+    SaveImageToFile(bitmap, output, JPGCompressionQuality, PNGCompressionLevel, density.x, density.y);
+}
+
+std::string MultiImageOutputPath(const std::string& targetFolder, const std::string& picture, int saveFormat,
+                                 const std::vector<std::string>& pictures, bool* converted) {
+    const fs::path name = fs::path(picture).filename();
     std::string outputName = name.string();
     if (saveFormat == msfPNG)
         outputName = name.stem().string() + ".png";
     else if (saveFormat == msfJPEG)
         outputName = name.stem().string() + ".jpg";
-    const std::string output = IncludeTrailingPathDelimiter(targetFolder) + outputName;
-    Log(this, "MultiImage operations - Saving file: " + output);
-    SaveImageToFile(bitmap, output, JPGCompressionQuality, PNGCompressionLevel, density.x, density.y);
+    const bool convert = !CanSaveImageFile(outputName);
+    if (convert) {
+        outputName = name.stem().string() + ".png";
+        for (const std::string& other : pictures) {
+            if (other != picture && LowerCase(MultiImageOutputPath(targetFolder, other, saveFormat, {})) ==
+                                        LowerCase(IncludeTrailingPathDelimiter(targetFolder) + outputName))
+                outputName = name.string() + ".png";
+        }
+    }
+    if (converted)
+        *converted = convert;
+    return IncludeTrailingPathDelimiter(targetFolder) + outputName;
 }
 
-void TEditorImageOperations::RunMultiImageOperations(const std::string& targetFolder,
-                                                     const std::vector<std::string>& pictures,
-                                                     const TUndoRedo& history, int saveFormat) {
+TMultiImageRunSummary TEditorImageOperations::RunMultiImageOperations(const std::string& targetFolder,
+                                                                      const std::vector<std::string>& pictures,
+                                                                      const TUndoRedo& history,
+                                                                      int saveFormat) {
+    TMultiImageRunSummary summary;
     std::error_code error;
     if (targetFolder.empty() || !fs::is_directory(targetFolder, error))
-        return;
+        return summary;
     Log(this, "MultiImage operations - begin");
     std::string list;
     for (const std::string& picture : pictures)
@@ -120,34 +164,69 @@ void TEditorImageOperations::RunMultiImageOperations(const std::string& targetFo
     window->SetMessage(std::string("Please Wait") + " - " + "operation in progress...");
     window->SetProgress(0, int(pictures.size()), 0);
     window->Show();
+
+    // Writing over the pictures themselves: each is read first, so a damaged one stops the run before
+    // anything is replaced and a second run never edits a picture twice.
+    TURCommandList probe;
+    history.GetMultiPicturesCommands(probe);
+    std::set<fs::path> inputs;
+    for (const std::string& picture : pictures)
+        inputs.insert(CanonicalPath(picture));
+    bool overwrites = false;
+    for (const std::string& picture : pictures)
+        overwrites = overwrites ||
+                     inputs.count(CanonicalPath(MultiImageOutputPath(targetFolder, picture, saveFormat, pictures)));
+    if (overwrites && !probe.empty()) {
+        for (const std::string& picture : pictures) {
+            window->ProcessMessages();
+            TBGRABitmap bitmap;
+            TPoint density;
+            try {
+                LoadMultiImagePicture(picture, bitmap, density);
+            } catch (const std::exception& e) {
+                FailWithPicture(picture, e);
+            }
+        }
+    }
+
     for (const std::string& picture : pictures) {
         window->ProcessMessages();
         TURCommandList commands;
         history.GetMultiPicturesCommands(commands);
         if (commands.empty()) {
+            ++summary.Skipped;
             window->StepProgress();
             continue;
         }
-        TBGRABitmap bitmap;
-        TPoint density;
-        const std::string ext = LowerExtension(picture);
-        if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
-            LoadPictureWithResolution(picture, bitmap, density);
-        } else {
-            TPoint ignored;
-            LoadPictureWithResolution(picture, bitmap, ignored);
-            density = TPoint();
+        try {
+            TBGRABitmap bitmap;
+            TPoint density;
+            LoadMultiImagePicture(picture, bitmap, density);
+            Log(this, "MultiImage operations - File: " + picture);
+            for (const TURCommandPtr& command : commands) {
+                Log(this, "MultiImage operations - Command: " + command->GetName());
+                if (command->IsMultiPicturesActive())
+                    ApplyMultiImageCommand(*command, bitmap, density);
+            }
+            bool converted = false;
+            const std::string output =
+                MultiImageOutputPath(targetFolder, picture, saveFormat, pictures, &converted);
+            if (converted)
+                Log(this, FORMAT("MultiImage operations - %s cannot be written in its own format: written as "
+                                 "PNG %s",
+                                 picture, output));
+            SaveMultiImageResult(output, bitmap, density);
+            ++summary.Written;
+            summary.Converted += converted ? 1 : 0;
+        } catch (const std::exception& e) {
+            FailWithPicture(picture, e);
         }
-        Log(this, "MultiImage operations - File: " + picture);
-        for (const TURCommandPtr& command : commands) {
-            Log(this, "MultiImage operations - Command: " + command->GetName());
-            if (command->IsMultiPicturesActive())
-                ApplyMultiImageCommand(*command, bitmap, density);
-        }
-        SaveMultiImageResult(targetFolder, saveFormat, picture, bitmap, density);
         window->StepProgress();
     }
+    Log(this, FORMAT("MultiImage operations - %d picture(s) written, %d of them as PNG, %d skipped",
+                     summary.Written, summary.Converted, summary.Skipped));
     Log(this, "MultiImage operations - end");
+    return summary;
 }
 
 std::vector<std::string> ListMultiImageFrames(const std::string& folder) {
@@ -166,15 +245,16 @@ void ApplyOperationsToFolder(TEditorImageOperations& operations, const std::stri
     std::error_code error;
     if (operationsFile.empty() || !fs::is_regular_file(operationsFile, error))
         return;
+    if (!fs::is_regular_file(picturePath, error))
+        throw TMultiImageRunException(FORMAT("Unable to open. File not found: \"%s\"", picturePath));
     TUndoRedo& history = operations.UndoRedo();
-    if (openPicture) {
+    TBGRABitmap picture;
+    TPoint density;
+    LoadPictureWithResolution(picturePath, picture, density);
+    if (openPicture)
         openPicture(picturePath);
-    } else {
-        TBGRABitmap picture;
-        TPoint density;
-        LoadPictureWithResolution(picturePath, picture, density);
+    else
         history.AddOriginalBitmap(picture);
-    }
     history.LoadOperationsFromFile(operationsFile);
     if (operationsLoaded)
         operationsLoaded();

@@ -10,11 +10,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+// A batch run or the multi-image mode failed; the text names the picture.
+class TMultiImageRunException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The output of a batch run.
 enum TMultiImageSaveFormat { msfPNG = 0, msfJPEG = 1, msfOriginal = 2 };
+
+// What a batch run did: pictures written (Converted of them as PNG because their own format cannot be
+// written) and pictures skipped because no command of the history takes part in batch runs.
+struct TMultiImageRunSummary {
+    int Written = 0;
+    int Converted = 0;
+    int Skipped = 0;
+};
 
 class TEditorImageOperations : public TImageOperations {
 public:
@@ -32,15 +47,18 @@ public:
 
     // Replays the history's multi-picture commands on every picture and writes each result into the
     // target folder (an existing folder; otherwise nothing happens) by the save format. A picture is
-    // written completely or not at all; an error ends the run and reaches the caller, the pictures
-    // written before stay written.
-    void RunMultiImageOperations(const std::string& targetFolder, const std::vector<std::string>& pictures,
-                                 const TUndoRedo& history, int saveFormat);
-    // Applies one command of a batch run to the working picture; the density follows a resize.
+    // written completely or not at all; one whose own format cannot be written (GIF) is written as PNG
+    // beside it. An error ends the run and reaches the caller naming the picture; the pictures written
+    // before stay written. A run that writes over its own pictures first reads every one of them, so a
+    // damaged picture fails it before anything is replaced.
+    TMultiImageRunSummary RunMultiImageOperations(const std::string& targetFolder,
+                                                  const std::vector<std::string>& pictures,
+                                                  const TUndoRedo& history, int saveFormat);
+    // Applies one command of a batch run to the working picture; the density follows a resize that
+    // recorded one (a resolution of 0 keeps the picture's own).
     static void ApplyMultiImageCommand(IURCommand& command, TBGRABitmap& bitmap, TPoint& density);
-    // Writes one result of a batch run.
-    void SaveMultiImageResult(const std::string& targetFolder, int saveFormat, const std::string& picturePath,
-                              TBGRABitmap& bitmap, TPoint density) const;
+    // Writes one result of a batch run to the output path.
+    void SaveMultiImageResult(const std::string& output, TBGRABitmap& bitmap, TPoint density) const;
 
 private:
     std::unique_ptr<TUndoRedo> undoRedo_;
@@ -50,10 +68,17 @@ private:
 // case), without the side files of the texture and watermark commands.
 std::vector<std::string> ListMultiImageFrames(const std::string& folder);
 
+// The path a batch run writes a picture to: the target folder and the picture's name by the save format.
+// A picture whose own format cannot be written keeps its name with ".png" for its extension, or with
+// ".png" added when another picture of the run already goes by that name. Converted tells which.
+std::string MultiImageOutputPath(const std::string& targetFolder, const std::string& picture, int saveFormat,
+                                 const std::vector<std::string>& pictures, bool* converted = nullptr);
+
 // The multi-image mode: when the operation file exists, opens the picture (openPicture; without one the
 // picture becomes the history's original), loads the file into the history (then operationsLoaded),
 // runs the history over the picture folder's frames, overwriting them in their own format, and deletes
-// the operation file. Errors reach the caller; the operation file then stays.
+// the operation file. A missing or unreadable picture, and every other error, reaches the caller naming
+// the file before any frame is replaced; the operation file then stays.
 void ApplyOperationsToFolder(TEditorImageOperations& operations, const std::string& picturePath,
                              const std::string& operationsFile,
                              const std::function<void(const std::string&)>& openPicture = {},

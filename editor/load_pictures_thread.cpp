@@ -76,7 +76,7 @@ void TLoadPicturesThread::Execute() {
 void TLoadPicturesThread::List(const std::string& folder) {
     std::vector<std::string> files;
     try {
-        FindFilesByExtensions(folder, {".jpg", ".jpeg", ".png", ".gif", ".bmp"}, files);
+        FindFilesByExtensions(folder, {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".tif", ".tiff"}, files);
         {
             const std::lock_guard<std::mutex> guard(shared_->lock);
             shared_->files = files;

@@ -5,6 +5,8 @@
 #include "core/logger.h"
 #include "core/ui/form_translator.h"
 #include "core/ui/widget_dialog_service.h"
+#include "editor/console_dialog_service.h"
+#include "editor/editor_command_line.h"
 #include "editor/flat_track_bar_drawer.h"
 #include "editor/imprella_form.h"
 #include "imaging/image_handlers_manager.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,10 @@ int main(int argc, char* argv[]) {
         return 1;
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The window-less mode never waits on a box no one sees: its messages go to standard error and the
+    // log.
+    if (ParseEditorCommandLine(argv[0], arguments).EditorMode == emMultiImage)
+        SetDialogService(std::make_shared<TConsoleDialogService>());
     int exitCode = 0;
     {
         TForm1 form(argv[0], arguments);

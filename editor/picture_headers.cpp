@@ -3,6 +3,7 @@
 #include "core/image_header.h"
 #include "core/picture_files.h"
 #include "core/text_helpers.h"
+#include "imaging/picture_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -132,5 +133,14 @@ void GetImageSizeFromHeader(const std::string& fileName, std::uint16_t& width, s
         ReadGifSize(fileName, width, height);
     } else if (extension == ".bmp") {
         ReadBmpSize(fileName, width, height);
+    } else if (extension == ".tif" || extension == ".tiff") {
+        // A TIFF keeps its size wherever its directory lies: the picture reader finds it.
+        try {
+            const TSize size = GetImageFileSize(fileName);
+            width = std::uint16_t(size.cx);
+            height = std::uint16_t(size.cy);
+        } catch (const std::exception&) {
+            width = height = 0;
+        }
     }
 }

@@ -19,6 +19,6 @@ void FindFilesByExtensions(const std::string& folder, const std::vector<std::str
                            std::vector<std::string>& list);
 
 // The size from the header, chosen by the trimmed, lower-cased extension: ".png", ".jpg"/".jpeg", ".gif",
-// ".bmp"; 0 x 0 for other extensions and files of an unexpected form. Only the low 16 bits of a wider
+// ".bmp", ".tif"/".tiff"; 0 x 0 for other extensions and files of an unexpected form. Only the low 16 bits of a wider
 // field are kept. The BMP and JPEG readers raise EInOutError when the file ends too early.
 void GetImageSizeFromHeader(const std::string& fileName, std::uint16_t& width, std::uint16_t& height);

@@ -1,6 +1,9 @@
 #include "editor/undo_redo_tool_bar_form.h"
 
+#include "core/file_utils.h"
+#include "core/format.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/picture_files.h"
 #include "core/ui_utils.h"
 #include "editor/editor_image_operations.h"
@@ -15,15 +18,6 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-
-std::string MultiPicturesResultName(const std::string& fileName, int saveFormat) {
-    fs::path name(fileName);
-    if (saveFormat == msfPNG)
-        name.replace_extension(".png");
-    else if (saveFormat == msfJPEG)
-        name.replace_extension(".jpg");
-    return name.string();
-}
 
 TUndoRedoToolBarForm::TUndoRedoToolBarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
                                            TEditorImageOperations& operations)
@@ -272,10 +266,18 @@ void TUndoRedoToolBarForm::bcbApplyToAllImagesClick() {
     int saveFormat = msfOriginal;
     if (!ChooseMultiPicturesFolder || !ChooseMultiPicturesFolder(saveFormat))
         return;
-    operations_.RunMultiImageOperations(OutputFolder, FileList, operations_.UndoRedo(), saveFormat);
-    if (OnApplyToAll)
-        OnApplyToAll(this, IncludeTrailingPathDelimiter(OutputFolder) +
-                               MultiPicturesResultName(fileName_, saveFormat));
+    const TMultiImageRunSummary summary =
+        operations_.RunMultiImageOperations(OutputFolder, FileList, operations_.UndoRedo(), saveFormat);
+    if (summary.Converted > 0 || summary.Skipped > 0)
+        AppMessageBox(FORMAT("%d picture(s) written, %d of them as PNG because their own format cannot be "
+                             "written; %d skipped.",
+                             summary.Written, summary.Converted, summary.Skipped),
+                      std::string(), MB_ICONINFORMATION, false);
+    // The open picture's result is shown, when the run made one.
+    const std::string result =
+        MultiImageOutputPath(OutputFolder, IncludeTrailingPathDelimiter(folder_) + fileName_, saveFormat, FileList);
+    if (OnApplyToAll && IsFile(result))
+        OnApplyToAll(this, result);
 }
 
 void TUndoRedoToolBarForm::btnRenamingFilesClick() {

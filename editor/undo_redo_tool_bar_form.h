@@ -91,6 +91,3 @@ private:
     std::string fileName_;
     std::string folder_;
 };
-
-// The open picture's name after a batch run: its extension changed to ".png" (0) or ".jpg" (1), else kept.
-std::string MultiPicturesResultName(const std::string& fileName, int saveFormat);

@@ -168,6 +168,8 @@ void TCamera::DecodePictureSize() {
     TVyxReaderJPEG reader;
     reader.Smoothing = false;
     reader.Performance = TJPEGPerformance::jpBestSpeed;
+    // Only the size is wanted here: the downloaded bytes are kept as they came.
+    reader.AcceptDataEndingEarly = true;
     TBGRABitmap picture;
     reader.ImageRead(PictureStream, picture);
     pictureSize_ = TSize{picture.Width(), picture.Height()};

@@ -322,3 +322,13 @@ bool MatchesFileMask(const std::string& name, const std::string& mask) {
 std::string ErrorText(const std::string& text, const std::error_code& error) {
     return text + ": " + error.message();
 }
+
+bool IsNameInsideFolder(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos)
+        return false;
+    for (const std::filesystem::path& part : std::filesystem::path(name)) {
+        if (part == "..")
+            return false;
+    }
+    return true;
+}

@@ -46,6 +46,10 @@ std::error_code ReplaceFileContent(const std::string& path, const std::string& d
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);
 
+// Whether a relative name (an archive entry, a bundle member) stays inside the folder it is written to:
+// not empty, not absolute, no backslash and no ".." part.
+bool IsNameInsideFolder(const std::string& name);
+
 // Whether a file name matches a mask with the wildcards * and ?.
 bool MatchesFileMask(const std::string& name, const std::string& mask);
 

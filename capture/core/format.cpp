@@ -158,12 +158,15 @@ private:
         return args_[next_++];
     }
 
+    // Widths and precisions above this, written or taken from the arguments, make the format invalid.
+    static constexpr long MaxNumber = 100000;
+
     // A number of the directive, or "*" taken from the arguments; -1 when there is none.
     int Number(std::size_t& i) {
         if (i < fmt_.size() && fmt_[i] == '*') {
             ++i;
             const TFormatArg& arg = Next();
-            if (!arg.IsInteger()) {
+            if (!arg.IsInteger() || arg.Integer() > MaxNumber || arg.Integer() < -MaxNumber) {
                 Invalid(fmt_);
             }
             return static_cast<int>(arg.Integer());
@@ -174,7 +177,7 @@ private:
         long value = 0;
         while (i < fmt_.size() && std::isdigit(static_cast<unsigned char>(fmt_[i]))) {
             value = value * 10 + (fmt_[i++] - '0');
-            if (value > 100000) {
+            if (value > MaxNumber) {
                 Invalid(fmt_);
             }
         }

@@ -33,13 +33,21 @@ public:
     void SetWaitCursor(bool) override {}
 };
 
+} // namespace
+
+std::shared_ptr<IDialogService> CreateHeadlessDialogService() {
+    return std::make_shared<THeadlessDialogService>();
+}
+
+namespace {
+
 std::mutex serviceLock;
 std::shared_ptr<IDialogService> registered;
 
 std::shared_ptr<IDialogService> Current() {
     std::lock_guard<std::mutex> guard(serviceLock);
     if (!registered) {
-        registered = std::make_shared<THeadlessDialogService>();
+        registered = CreateHeadlessDialogService();
     }
     return registered;
 }

@@ -59,6 +59,8 @@ public:
     virtual void SetWaitCursor(bool on) = 0;
 };
 
+// The service that shows nothing: boxes are only logged and answer their safe choice (below).
+std::shared_ptr<IDialogService> CreateHeadlessDialogService();
 // Registers the service for the whole process; null restores the one that shows nothing.
 void SetDialogService(std::shared_ptr<IDialogService> service);
 // The registered service. Without one, boxes are only logged and answer their safe choice: IDOK for a

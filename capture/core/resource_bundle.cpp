@@ -2,6 +2,7 @@
 
 #include "core/app_paths.h"
 #include "core/embedded_resources.h"
+#include "core/file_utils.h"
 
 #include <QByteArray>
 
@@ -37,6 +38,9 @@ void ExtractResourceBundleStream(const TBytes& stream, const std::string& folder
     for (const auto& [name, value] : bundle.items()) {
         if (name == "weight") {
             continue;
+        }
+        if (!IsNameInsideFolder(name)) {
+            throw std::runtime_error("Resource bundle member \"" + name + "\" leaves its folder");
         }
         const std::string path = folder + name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

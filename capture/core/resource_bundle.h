@@ -7,7 +7,8 @@
 #include <string>
 
 // Writes every member but "weight" as the file Folder + member name (Folder ends with a delimiter and is
-// created first). A bundle that is no object writes nothing. Parse and file errors throw.
+// created first). A bundle that is no object writes nothing. Parse and file errors throw, and so does a
+// member whose name leaves the folder ("../x", "/x", "a\\b"); the members before it stay written.
 void ExtractResourceBundleStream(const TBytes& stream, const std::string& folder);
 // The same for the embedded resource named ResourceName (folder and extension are ignored); throws
 // std::runtime_error when there is none.

@@ -138,19 +138,6 @@ std::string ZipErrorText(zip_error_t* error) {
     return zip_error_strerror(error);
 }
 
-// An entry name that stays inside the target folder.
-bool SafeEntryName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) {
-        return false;
-    }
-    for (const fs::path& part : fs::path(name)) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The unzipper's two handlers: every item is logged when it is confirmed and when it fails.
 class TZipLogger {
 public:
@@ -220,7 +207,7 @@ public:
                 continue;
             }
             const std::string name = stat.name;
-            if (!SafeEntryName(name)) {
+            if (!IsNameInsideFolder(name)) {
                 logger_.OnFailure(name, ZIP_ET_NONE, ZIP_ER_INVAL);
                 complete = false;
                 continue;

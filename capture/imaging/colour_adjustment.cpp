@@ -2,12 +2,15 @@
 
 #include "bgra/gamma.h"
 #include "bgra/gsba.h"
+#include "bgra/row_bands.h"
 #include "imaging/image_operations.h"
 #include "imaging/picture_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -56,11 +59,75 @@ void ApplyOffsets(TBGRAPixel& p, const TGammaOffsets& offsets) {
         p.blue = ClampChannel(p.blue + offsets.Blue);
 }
 
-template <class PixelRule> void ForEachVisiblePixel(TBGRABitmap& bitmap, PixelRule rule) {
-    TBGRAPixel* p = bitmap.Data();
-    for (size_t i = 0, n = bitmap.NbPixels(); i < n; ++i)
-        if (p[i].alpha != 0)
-            rule(p[i]);
+// A rule for each of red, green and blue that depends on that channel alone, as three tables.
+struct TChannelTables {
+    std::array<uint8_t, 256> Red{}, Green{}, Blue{};
+
+    template <class Rule> static TChannelTables Of(Rule rule) {
+        TChannelTables tables;
+        for (int c = 0; c < 256; ++c) {
+            tables.Red[c] = rule(uint8_t(c), 0);
+            tables.Green[c] = rule(uint8_t(c), 1);
+            tables.Blue[c] = rule(uint8_t(c), 2);
+        }
+        return tables;
+    }
+
+    void Apply(TBGRAPixel& p) const {
+        p.red = Red[p.red];
+        p.green = Green[p.green];
+        p.blue = Blue[p.blue];
+    }
+};
+
+// Remembers a colour rule that depends on red, green and blue only. Neighbouring pixels of a
+// photograph repeat their colours, so a small direct-mapped table saves most of the colour-space
+// round trips; the result is the rule's own.
+template <class Rule> class TColourMemo {
+public:
+    // Up to 65536 slots, fewer for a small picture.
+    TColourMemo(const Rule& rule, std::size_t pixels)
+        : rule_(rule), slotBits_(SlotBits(pixels)), slots_(std::size_t(1) << slotBits_, 0) {}
+
+    TBGRAPixel operator()(TBGRAPixel p) {
+        const std::uint32_t key = std::uint32_t(p.red) << 16 | std::uint32_t(p.green) << 8 | p.blue;
+        std::uint64_t& slot = slots_[(key * 2654435761u) >> (32 - slotBits_)];
+        if ((slot >> 24) != (std::uint64_t(key) | Valid)) {
+            const TBGRAPixel q = rule_(p);
+            slot = (std::uint64_t(key) | Valid) << 24 | std::uint32_t(q.red) << 16 |
+                   std::uint32_t(q.green) << 8 | q.blue;
+        }
+        p.red = uint8_t(slot >> 16);
+        p.green = uint8_t(slot >> 8);
+        p.blue = uint8_t(slot);
+        return p;
+    }
+
+private:
+    static int SlotBits(std::size_t pixels) {
+        int bits = 4;
+        while (bits < 16 && (std::size_t(1) << bits) < pixels)
+            ++bits;
+        return bits;
+    }
+    static constexpr std::uint64_t Valid = std::uint64_t(1) << 24;
+    const Rule& rule_;
+    int slotBits_;
+    std::vector<std::uint64_t> slots_;
+};
+
+// Calls Rule(pixel) for every pixel whose alpha is not 0, in row bands on several threads;
+// MakeRule(pixels of the band) gives each band its own rule (and so its own memo).
+template <class MakeRule> void ForEachVisiblePixel(TBGRABitmap& bitmap, MakeRule makeRule) {
+    ForEachRowBand(bitmap.Height(), [&](int begin, int end) {
+        auto rule = makeRule(std::size_t(end - begin) * std::size_t(bitmap.Width()));
+        for (int y = begin; y < end; ++y) {
+            TBGRAPixel* p = bitmap.ScanLine(y);
+            for (int x = 0, n = bitmap.Width(); x < n; ++x)
+                if (p[x].alpha != 0)
+                    rule(p[x]);
+        }
+    });
 }
 
 } // namespace
@@ -133,11 +200,16 @@ void TImageOperations::AdjustHueSaturationBrightness(TBGRABitmap& bitmap, std::i
     const bool lightness = !IsNeutralBrightness(brightness, brightnessMin, brightnessMax);
     if (!step.Active() && !lightness)
         return;
-    ForEachVisiblePixel(bitmap, [&](TBGRAPixel& p) {
-        if (step.Active())
-            p = step.Apply(p);
-        if (lightness)
-            p = ApplyLightnessFast(p, std::uint16_t(brightness));
+    const TChannelTables lighten = TChannelTables::Of([&](uint8_t c, int) {
+        return lightness ? ApplyLightnessFast(BGRA(c, c, c), std::uint16_t(brightness)).red : c;
+    });
+    auto hueSaturation = [&step](TBGRAPixel p) { return step.Apply(p); };
+    ForEachVisiblePixel(bitmap, [&](std::size_t pixels) {
+        return [&, memo = TColourMemo<decltype(hueSaturation)>(hueSaturation, pixels)](TBGRAPixel& p) mutable {
+            if (step.Active())
+                p = memo(p);
+            lighten.Apply(p);
+        };
     });
 }
 
@@ -146,7 +218,12 @@ void TImageOperations::AdjustGamma(TBGRABitmap& bitmap, std::int16_t gammaRed, s
     const TGammaOffsets offsets = GammaOffsets(gammaRed, gammaGreen, gammaBlue, gammaMin, gammaMax);
     if (!offsets.Active)
         return;
-    ForEachVisiblePixel(bitmap, [&](TBGRAPixel& p) { ApplyOffsets(p, offsets); });
+    const TChannelTables tables = TChannelTables::Of([&](uint8_t c, int channel) {
+        TBGRAPixel p = BGRA(c, c, c);
+        ApplyOffsets(p, offsets);
+        return channel == 0 ? p.red : channel == 1 ? p.green : p.blue;
+    });
+    ForEachVisiblePixel(bitmap, [&](std::size_t) { return [&](TBGRAPixel& p) { tables.Apply(p); }; });
 }
 
 void TImageOperations::AdjustContrast(TBGRABitmap& bitmap, std::int32_t contrast) {
@@ -154,15 +231,11 @@ void TImageOperations::AdjustContrast(TBGRABitmap& bitmap, std::int32_t contrast
         return;
     const float a = float(2 * std::int64_t(contrast) + 255);
     const float minus = float(-std::int64_t(contrast));
-    auto rule = [&](uint8_t c) {
+    const TChannelTables tables = TChannelTables::Of([&](uint8_t c, int) {
         const float v = minus + a * UnitTable(c);
         return uint8_t(std::clamp(std::nearbyint(v), 0.0f, 255.0f));
-    };
-    ForEachVisiblePixel(bitmap, [&](TBGRAPixel& p) {
-        p.red = rule(p.red);
-        p.green = rule(p.green);
-        p.blue = rule(p.blue);
     });
+    ForEachVisiblePixel(bitmap, [&](std::size_t) { return [&](TBGRAPixel& p) { tables.Apply(p); }; });
 }
 
 void AdjustColorsInOnePass(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust) {
@@ -178,19 +251,23 @@ void AdjustColorsInOnePass(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust
     const TGammaOffsets offsets =
         GammaOffsets(adjust.GammaRed, adjust.GammaGreen, adjust.GammaBlue, adjust.GammaMin, adjust.GammaMax);
     const double a = 2 * double(adjust.Contrast) + 255;
-    auto contrast = [&](uint8_t c) {
-        return uint8_t(std::clamp(std::nearbyint(a * (c / 255.0) - adjust.Contrast), 0.0, 255.0));
-    };
-    ForEachVisiblePixel(work, [&](TBGRAPixel& p) {
-        if (step.Active())
-            p = step.Apply(p);
+    // After the hue and saturation every step works on each channel alone: lightness, offset, contrast.
+    const TChannelTables tables = TChannelTables::Of([&](uint8_t c, int channel) {
+        TBGRAPixel p = BGRA(c, c, c);
         if (lightness)
             p = ApplyLightnessFast(p, std::uint16_t(adjust.Brightness));
         if (offsets.Active)
             ApplyOffsets(p, offsets);
-        p.red = contrast(p.red);
-        p.green = contrast(p.green);
-        p.blue = contrast(p.blue);
+        const uint8_t v = channel == 0 ? p.red : channel == 1 ? p.green : p.blue;
+        return uint8_t(std::clamp(std::nearbyint(a * (v / 255.0) - adjust.Contrast), 0.0, 255.0));
+    });
+    auto hueSaturation = [&step](TBGRAPixel p) { return step.Apply(p); };
+    ForEachVisiblePixel(work, [&](std::size_t pixels) {
+        return [&, memo = TColourMemo<decltype(hueSaturation)>(hueSaturation, pixels)](TBGRAPixel& p) mutable {
+            if (step.Active())
+                p = memo(p);
+            tables.Apply(p);
+        };
     });
     bitmap = std::move(work);
 }

@@ -26,10 +26,11 @@
 
 namespace {
 
-// What a worker thread gets: its command and the priority to take.
+// What a worker thread gets: its command, the priority to take and what to call when it is done.
 struct TWorkerStart {
     TBaseImageProcessorCommand* Command;
     std::int32_t Priority;
+    std::function<void()> Finished;
 };
 
 // Lower (1) or higher (3) than the process; raising needs a privilege and is left when refused.
@@ -49,6 +50,7 @@ void* WorkerBody(void* argument) {
     const std::unique_ptr<TWorkerStart> start(static_cast<TWorkerStart*>(argument));
     SetThreadPriority(start->Priority);
     start->Command->Run();
+    start->Finished();
     return nullptr;
 }
 
@@ -110,7 +112,8 @@ TMakeImageProgramCommandsCommand::TMakeImageProgramCommandsCommand(
 }
 
 void TMakeImageProgramCommandsCommand::Execute() {
-    const TBytes original = PictureStream;
+    // An empty program leaves the bytes as they came: no copy is kept for the fallback save.
+    const TBytes original = Program.Commands.empty() ? TBytes() : PictureStream;
     const TPictureInfo originalInfo = PictureInfo;
     std::int32_t number = -1;
     if (AdditionalInfo.SeriesNumbering) {
@@ -158,8 +161,16 @@ void TMakeImageProgramCommandsCommand::RenameGatheredFolder() const {
 
 TImageProcessor::TImageProcessor(const TImageProcessorSettings& settings, TUIEventManager* events)
     : settings_(settings), events_(events), timer_(std::make_unique<QTimer>()) {
-    WaitStep = [] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The GUI's events (a tick may start or reap commands), then up to 100 ms, less when a worker has
+    // finished since the last step, then the GUI's events again.
+    WaitStep = [this] {
+        QCoreApplication::processEvents();
+        {
+            std::unique_lock<std::mutex> lock(finishedLock_);
+            finishedSignal_.wait_for(lock, std::chrono::milliseconds(100),
+                                     [&] { return finishedCount_ != finishedSeen_; });
+            finishedSeen_ = finishedCount_;
+        }
         QCoreApplication::processEvents();
     };
     TickCount = SteadyMilliseconds;
@@ -195,6 +206,33 @@ void TImageProcessor::AddImageCommand(std::unique_ptr<TBaseImageProcessorCommand
         throw TImageProcessorException("Too many image processing commands in the queue.");
     }
     commands_.push_back(TEntry{std::move(command)});
+    ScheduleTick();
+}
+
+void TImageProcessor::OnWorkerFinished() {
+    {
+        std::lock_guard<std::mutex> lock(finishedLock_);
+        ++finishedCount_;
+    }
+    finishedSignal_.notify_all();
+    ScheduleTick();
+}
+
+void TImageProcessor::ScheduleTick() {
+    if (tickScheduled_.exchange(true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        timer_.get(),
+        [this] {
+            tickScheduled_ = false;
+            try {
+                OnTimer();
+            } catch (...) {
+                RouteApplicationException(std::current_exception());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TImageProcessor::OnTimer() {
@@ -270,7 +308,8 @@ bool TImageProcessor::StartThread(TEntry& entry) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, WorkerStackSize);
-    auto start = std::make_unique<TWorkerStart>(TWorkerStart{entry.Command.get(), settings_.ThreadPriority});
+    auto start = std::make_unique<TWorkerStart>(
+        TWorkerStart{entry.Command.get(), settings_.ThreadPriority, [this] { OnWorkerFinished(); }});
     const int error = pthread_create(&entry.Thread, &attributes, WorkerBody, start.get());
     pthread_attr_destroy(&attributes);
     if (error != 0) {

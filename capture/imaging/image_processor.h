@@ -1,5 +1,6 @@
 // The image-processing queue: captured pictures are edited and saved on worker threads, a bounded number
-// at a time, and a timer on the GUI thread starts the waiting commands and reaps the finished ones.
+// at a time, and a timer on the GUI thread starts the waiting commands and reaps the finished ones; a new
+// or finished command also asks for a tick at once.
 #pragma once
 
 #include "core/object.h"
@@ -9,10 +10,12 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +145,11 @@ private:
         bool Started = false;
     };
 
+    // Runs OnTimer soon on the GUI thread: a new command starts and a finished one is reaped at once
+    // instead of at the next timer tick. Safe from any thread; calls in between are merged.
+    void ScheduleTick();
+    // A worker's last call: wakes a waiting AddImageCommand and asks for a tick.
+    void OnWorkerFinished();
     bool StartThread(TEntry& entry);
     static void Join(TEntry& entry);
     void PostFinished(const TBaseImageProcessorCommand& command);
@@ -151,4 +159,9 @@ private:
     std::vector<TEntry> commands_;
     std::unique_ptr<QTimer> timer_;
     bool inTimer_ = false;
+    std::atomic<bool> tickScheduled_{false};
+    std::mutex finishedLock_;
+    std::condition_variable finishedSignal_;
+    std::uint64_t finishedCount_ = 0;
+    std::uint64_t finishedSeen_ = 0; // by the last wait step
 };

@@ -48,7 +48,7 @@ public:
     }
 
     // Decodes the picture the first time a step needs pixels: the tool's output file when there is one,
-    // otherwise the stream, which is then cleared.
+    // otherwise the stream, which stays until the result replaces it.
     void Load() {
         if (loaded_ || !bitmap.Empty()) {
             return;
@@ -68,9 +68,11 @@ public:
             Log(&operations_, "Image loaded from stream.");
         }
         loaded_ = true;
-        stream_.clear();
         SetSize();
     }
+
+    // Whether the picture was decoded: a step ran on its pixels.
+    bool Loaded() const { return loaded_; }
 
     void SetSize() {
         W = bitmap.Width();
@@ -96,6 +98,20 @@ private:
     IPleaseWaitForm* pleaseWait_;
     bool loaded_ = false;
 };
+
+// A crop keeps a part of the picture: a rectangle of no area, inverted or wholly outside the picture (of
+// a known size) is refused rather than leaving nothing.
+void CheckCropRect(const TRect& rect, double width, double height) {
+    const bool known = width > 0 && height > 0;
+    const bool inside =
+        !known || (rect.Left < width && rect.Top < height && rect.Right > 0 && rect.Bottom > 0);
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || !inside) {
+        throw std::invalid_argument(FORMAT("Cannot crop: the rectangle %d,%d,%d,%d has no area inside the "
+                                           "%d x %d picture.",
+                                           rect.Left, rect.Top, rect.Right, rect.Bottom, Rnd(width),
+                                           Rnd(height)));
+    }
+}
 
 TAdjustValue Adjust(std::int32_t value, std::int32_t extra1, std::int32_t extra2) {
     return TAdjustValue{value, extra1, extra2};
@@ -225,6 +241,8 @@ void PreEditOperations(TImageOperations& operations, TObject*, TBytes& pictureSt
         case udaCrop:
             replay.Show(T::rsoperationcrop);
             crop = As<TURCropCommand>(command);
+            if (crop)
+                CheckCropRect(replay.MapToCurrent(crop->Rect), replay.W, replay.H);
             if (delegated) {
                 Log(&operations, "  ...passed to CLIPORA2");
             } else if (crop) {
@@ -304,14 +322,18 @@ void PreEditOperations(TImageOperations& operations, TObject*, TBytes& pictureSt
         }
     }
 
-    if (replay.bitmap.Empty()) {
-        if (!commands.empty()) {
+    if (!replay.Loaded()) {
+        // No step decoded the picture: either the second tool's output file is the result, or no step
+        // touched the pixels and the stream stays as it was.
+        if (delegated) {
             Log(&operations, "all operations Delegated To CLIPORA2");
             if (background.alpha == 0) {
                 pictureInfo.PictureType = PictureTypePng;
             }
             pictureStream.clear();
         }
+    } else if (replay.bitmap.Empty()) {
+        throw std::runtime_error("The edited picture has no pixels left.");
     } else {
         bool transparent = HasTransparency(replay.bitmap);
         if (transparent && background.alpha != 0) {

@@ -60,11 +60,13 @@ using TMaskAndPictureCutOut =
                               const TBGRABitmap& maskShot, std::int32_t mode)>;
 void SetMaskAndPictureCutOut(TMaskAndPictureCutOut cutOut);
 
-// Replays Program on the picture. The stream is read (and cleared once decoded) and then holds the result:
-// JPEG (PictureType 5) or, when transparency stays, PNG (PictureType 6). With a background-removal
-// command and the second tool, rotation, crop and colour adjustment are handed to the tool; when nothing
-// was decoded the stream is left empty and the tool's output file is the result. An empty program leaves
-// stream and information untouched. Camera is not used. Exceptions of the steps propagate.
+// Replays Program on the picture. The stream is read and then holds the result: JPEG (PictureType 5) or,
+// when transparency stays, PNG (PictureType 6). With a background-removal command and the second tool,
+// rotation, crop and colour adjustment are handed to the tool; when so nothing was decoded the stream is
+// left empty and the tool's output file is the result. A program whose steps never touch the pixels, like
+// an empty one, leaves stream and information untouched. A crop of no area, inverted or outside the
+// picture is refused (std::invalid_argument). Camera is not used. Exceptions of the steps propagate and
+// leave the stream as it was.
 void PreEditOperations(TImageOperations& operations, TObject* camera, TBytes& pictureStream,
                        TPictureInfo& pictureInfo, TBytes* maskStream, const TPictureInfo& maskInfo,
                        TImageProgramCommandAdditionalInfo& additionalInfo, IPleaseWaitForm* pleaseWait,

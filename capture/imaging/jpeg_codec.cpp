@@ -1,8 +1,10 @@
 #include "imaging/jpeg_codec.h"
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    // The data ran out before the picture was complete; the codec filled the rest in grey.
+    bool endedEarly;
 };
 
 void ErrorExit(j_common_ptr cinfo) {
@@ -23,10 +27,16 @@ void ErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void EmitMessage(j_common_ptr, int) {}
+// Warnings are dropped but for the one that says the data ended early.
+void EmitMessage(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && err->pub.msg_code == JWRN_JPEG_EOF)
+        err->endedEarly = true;
+}
 void OutputMessage(j_common_ptr) {}
 
 void InstallErrorManager(ErrorManager& err) {
+    err.endedEarly = false;
     jpeg_std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.emit_message = EmitMessage;
@@ -77,6 +87,8 @@ public:
         jpeg_finish_decompress(&cinfo_);
         return true;
     }
+
+    bool EndedEarly() const { return err_.endedEarly; }
 
 private:
     ErrorManager err_;
@@ -130,8 +142,24 @@ private:
     unsigned long size_ = 0;
 };
 
-[[noreturn]] void Fail() {
-    throw TImageCodecException(JPEGErrorText);
+[[noreturn]] void Fail(const char* text = JPEGErrorText) {
+    throw TImageCodecException(text);
+}
+
+uint8_t Scaled(int a, int b) {
+    return uint8_t(std::nearbyint(a * b / 255.0));
+}
+
+// CMYK ink amounts as colour: each channel is what its ink and the black leave of the light. Files with
+// an Adobe marker store the amounts inverted (255 is no ink), as the print programs write them.
+TBGRAPixel CMYKColour(int c, int m, int y, int k, bool inverted) {
+    if (!inverted) {
+        c = 255 - c;
+        m = 255 - m;
+        y = 255 - y;
+        k = 255 - k;
+    }
+    return BGRA(Scaled(c, k), Scaled(m, k), Scaled(y, k));
 }
 
 uint16_t DensityOr72(uint16_t density) {
@@ -146,6 +174,7 @@ bool TVyxReaderJPEG::CheckContents(const uint8_t*, size_t) {
 
 void TVyxReaderJPEG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap& bitmap) {
     Width = 0;
+    DataEndedEarly = false;
     Height = 0;
     if (size == 0)
         return;
@@ -190,6 +219,9 @@ void TVyxReaderJPEG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap&
     }
     if (!decoder.Decode(rows.data()))
         Fail();
+    DataEndedEarly = decoder.EndedEarly();
+    if (DataEndedEarly && !AcceptDataEndingEarly)
+        Fail(JPEGDataEndsEarlyText);
 
     if (out == JCS_GRAYSCALE) {
         for (int y = 0; y < outHeight; ++y) {
@@ -200,16 +232,12 @@ void TVyxReaderJPEG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap&
             }
         }
     } else if (out == JCS_CMYK) {
+        const bool inverted = info.saw_Adobe_marker;
         for (int y = 0; y < outHeight; ++y) {
             TBGRAPixel* dest = result.ScanLine(y);
             const JSAMPLE* s = rows[size_t(y)];
-            for (int x = 0; x < outWidth; ++x, s += 4) {
-                const int c = s[0], m = s[1], ye = s[2], k = s[3];
-                int common = std::min({c, m, ye});
-                if (k + common > 255)
-                    common = 255 - k;
-                dest[x] = BGRA(uint8_t(c - common), uint8_t(m - common), uint8_t(ye - common));
-            }
+            for (int x = 0; x < outWidth; ++x, s += 4)
+                dest[x] = CMYKColour(s[0], s[1], s[2], s[3], inverted);
         }
     }
     bitmap = std::move(result);

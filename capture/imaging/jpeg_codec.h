@@ -8,6 +8,8 @@
 
 // The text of every error the codec reports, reading or writing.
 constexpr const char* JPEGErrorText = "JPEG error";
+// The text of a read whose data ends before the picture is complete.
+constexpr const char* JPEGDataEndsEarlyText = "JPEG data ends early";
 
 enum class TJPEGScale { jsFullSize = 1, jsHalf = 2, jsQuarter = 4, jsEighth = 8 };
 enum class TJPEGPerformance { jpBestQuality, jpBestSpeed };
@@ -28,6 +30,10 @@ public:
     TJPEGScale Scale = TJPEGScale::jsFullSize;
     TJPEGPerformance Performance = TJPEGPerformance::jpBestSpeed;
     bool Smoothing = false;
+    // Data that ends before the picture is complete fails with JPEGDataEndsEarlyText unless accepted
+    // (live view frames): then the missing rows stay grey and DataEndedEarly tells it.
+    bool AcceptDataEndingEarly = false;
+    bool DataEndedEarly = false;
 
     // Any data is worth a try: the check answers yes without looking.
     using TImageReader::CheckContents;

@@ -14,6 +14,8 @@ TVyxReaderJPEG Reader(bool quality, bool grid) {
     reader.Performance = quality ? TJPEGPerformance::jpBestQuality : TJPEGPerformance::jpBestSpeed;
     reader.Smoothing = quality;
     reader.Scale = grid ? TJPEGScale::jsHalf : TJPEGScale::jsFullSize;
+    // A frame cut short is still shown; the next one replaces it.
+    reader.AcceptDataEndingEarly = true;
     return reader;
 }
 

@@ -34,9 +34,22 @@ void ResizeIplImage(const IplImage* source, IplImage* target, int interpolation)
     CallOpenCV([&] { cvResize(source, target, interpolation); });
 }
 
+namespace {
+
+// 16-bit samples scaled to 8 bits (v / 257, halves to even); 8-bit pictures are shared, not copied.
+cv::Mat EightBitSamples(const cv::Mat& picture) {
+    if (picture.depth() != CV_16U)
+        return picture;
+    cv::Mat scaled;
+    picture.convertTo(scaled, CV_8U, 1.0 / 257.0);
+    return scaled;
+}
+
+} // namespace
+
 TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags) {
     return CallOpenCV([&] {
-        const cv::Mat picture = cv::imread(fileName, flags);
+        const cv::Mat picture = EightBitSamples(cv::imread(fileName, flags));
         if (picture.empty())
             return TIplImagePtr();
         TIplImagePtr image(cvCreateImage(cvSize(picture.cols, picture.rows), int(picture.elemSize1() * 8),
@@ -65,15 +78,24 @@ void IplImageToBGRABitmap(const IplImage& image, TBGRABitmap& bitmap) {
         code = CV_GRAY2BGRA;
     else if (layout != "BGRA")
         throw TOpenCVException("Unsupported OCV format: " + layout);
-    if (image.depth != IPL_DEPTH_8U)
+    TIplImagePtr eightBit;
+    const IplImage* source = &image;
+    if (image.depth == IPL_DEPTH_16U) {
+        eightBit = CreateIplImage(image.width, image.height, IPL_DEPTH_8U, image.nChannels);
+        CallOpenCV([&] {
+            cv::Mat view = cv::cvarrToMat(eightBit.get());
+            EightBitSamples(cv::cvarrToMat(&image)).copyTo(view);
+        });
+        source = eightBit.get();
+    } else if (image.depth != IPL_DEPTH_8U) {
         throw TOpenCVException("Unsupported OCV format: " + layout + " (" + std::to_string(image.depth) +
                                "-bit samples)");
+    }
 
     TIplImagePtr converted;
-    const IplImage* source = &image;
     if (code >= 0) {
-        converted = CreateIplImage(image.width, image.height, image.depth, 4);
-        ConvertIplImage(&image, converted.get(), code);
+        converted = CreateIplImage(image.width, image.height, IPL_DEPTH_8U, 4);
+        ConvertIplImage(source, converted.get(), code);
         source = converted.get();
     }
     bitmap.SetSize(source->width, source->height);

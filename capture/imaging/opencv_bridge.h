@@ -44,13 +44,15 @@ void ConvertIplImage(const IplImage* source, IplImage* target, int code);
 void ResizeIplImage(const IplImage* source, IplImage* target, int interpolation = CV_INTER_LINEAR);
 
 // Loads a picture file with cv::imread's flags (cvLoadImage's values); null when OpenCV cannot read it.
+// 16-bit samples (deep PNGs) come back scaled to 8 bits.
 TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags);
 // Loads a picture file into the bitmap; a file OpenCV cannot read raises TOpenCVException with the
 // bridge's error text.
 void LoadBitmapThroughOpenCV(const std::string& fileName, TBGRABitmap& bitmap, int flags = -1);
 
 // Copies the picture into the bitmap by its channel-order text: "BGRA" as it is, "BGR" and "GRAY"
-// through a 4-channel conversion (full alpha). Other layouts, and samples other than 8 bits, raise
-// TOpenCVException "Unsupported OCV format: " followed by the layout. The picture's origin flag and
+// through a 4-channel conversion (full alpha); 16-bit samples are scaled to 8 bits first. Other layouts,
+// and samples other than 8 or 16 bits, raise TOpenCVException "Unsupported OCV format: " followed by the
+// layout. The picture's origin flag and
 // region of interest are not consulted.
 void IplImageToBGRABitmap(const IplImage& image, TBGRABitmap& bitmap);

@@ -8,6 +8,8 @@
 #include "imaging/picture_transparency.h"
 #include "imaging/png_codec.h"
 
+#include <QImageWriter>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -37,16 +39,6 @@ std::string ExtensionOf(const std::filesystem::path& fileName) {
 
 uint16_t Density(int value) {
     return uint16_t(std::clamp(value, 0, 65535));
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw TBitmapFileException("Unable to open file \"" + fileName.string() + "\"");
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw TBitmapFileException("Unable to read file \"" + fileName.string() + "\"");
-    return data;
 }
 
 std::vector<uint8_t> EncodePNG(const TBGRABitmap& picture, const std::string& compression, int xRes,
@@ -84,16 +76,28 @@ void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitma
                                TPoint& resolution) {
     resolution = TPoint{0, 0};
     const std::string extension = Lower(fileName.extension().string());
-    if (extension == ".png") {
-        TVyxReaderPNG reader;
-        reader.ImageRead(ReadFileBytes(fileName), picture);
-        resolution = TPoint{reader.XDensity, reader.YDensity};
-    } else if (extension == ".jpg" || extension == ".jpeg") {
-        TVyxReaderJPEG reader;
-        reader.ImageRead(ReadFileBytes(fileName), picture);
-        resolution = TPoint{reader.XDensity, reader.YDensity};
-    } else {
-        picture = LoadBitmapFromFile(fileName);
+    const std::vector<uint8_t> data = ReadFileBytes(fileName);
+    if (data.empty())
+        throw TBitmapFileException("Cannot read picture \"" + fileName.string() + "\": the file is empty");
+    // The content decides where it is known, so a picture under the wrong extension still opens.
+    static const uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool png = data.size() >= sizeof pngSignature &&
+                     std::equal(std::begin(pngSignature), std::end(pngSignature), data.begin());
+    const bool jpeg = data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    try {
+        if (png || (!jpeg && extension == ".png")) {
+            TVyxReaderPNG reader;
+            reader.ImageRead(data, picture);
+            resolution = TPoint{reader.XDensity, reader.YDensity};
+        } else if (jpeg || extension == ".jpg" || extension == ".jpeg") {
+            TVyxReaderJPEG reader;
+            reader.ImageRead(data, picture);
+            resolution = TPoint{reader.XDensity, reader.YDensity};
+        } else {
+            picture = LoadBitmapFromFile(fileName);
+        }
+    } catch (const TImageCodecException& error) {
+        throw TImageCodecException("Cannot read picture \"" + fileName.string() + "\": " + error.what());
     }
 }
 
@@ -118,6 +122,15 @@ void SaveImageToFile(TBGRABitmap& picture, const std::filesystem::path& fileName
     }
 }
 
+bool CanSaveImageFile(const std::filesystem::path& fileName) {
+    const std::string extension = ExtensionOf(fileName);
+    if (extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".jpe" ||
+        extension == ".jfif")
+        return true;
+    return extension.size() > 1 &&
+           QImageWriter::supportedImageFormats().contains(QByteArray::fromStdString(extension.substr(1)));
+}
+
 void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
                        const std::string& pngCompression, int horizontalResolution, int verticalResolution) {
     stream.seekp(0);
@@ -133,6 +146,16 @@ void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, i
     stream.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     if (!stream)
         throw std::ios_base::failure("Stream write error");
+}
+
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw TBitmapFileException("Unable to open file \"" + fileName.string() + "\"");
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw TBitmapFileException("Unable to read file \"" + fileName.string() + "\"");
+    return data;
 }
 
 TSize GetImageFileSize(const std::filesystem::path& fileName) {

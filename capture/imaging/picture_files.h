@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // "none" 0, "fastest" 1, "default" 2, "max" 3 (trimmed, any case); any other text 2.
 int PNGCompressionLevelFromText(const std::string& text);
 
-// By the lower-cased extension: ".png" through the PNG reader and ".jpg"/".jpeg" through the JPEG
-// reader, returning their densities; anything else through the bitmap's own loader, returning (0, 0).
-// Errors of the file or the reader propagate and leave the picture as it was.
+// PNG and JPEG content (whatever the extension), and ".png", ".jpg" and ".jpeg" files, through the PNG
+// and JPEG readers, returning their densities; anything else through the bitmap's own loader, returning
+// (0, 0). An empty file, and a JPEG whose data ends early, is an error. Errors name the file and leave
+// the picture as it was.
 void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitmap& picture,
                                TPoint& resolution);
 
@@ -24,11 +26,18 @@ void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitma
 void SaveImageToFile(TBGRABitmap& picture, const std::filesystem::path& fileName, int jpegQuality,
                      const std::string& pngCompression, int horizontalResolution, int verticalResolution);
 
+// Whether SaveImageToFile can write a file of this extension (PNG, JPEG and every format the bitmap's own
+// saver knows; not GIF).
+bool CanSaveImageFile(const std::filesystem::path& fileName);
+
 enum class TImageStreamFormat { isfJPEG = 0, isfPNG = 1 };
 // Writes from the stream's start: JPEG, or PNG with alpha after every fully transparent pixel turned
 // transparent white (the caller's picture changes). Any other format value writes nothing.
 void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
                        const std::string& pngCompression, int horizontalResolution, int verticalResolution);
+
+// The whole file; TBitmapFileException when it cannot be opened or read.
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName);
 
 // Width and height of the picture file as the bitmap's own loader sees it.
 TSize GetImageFileSize(const std::filesystem::path& fileName);

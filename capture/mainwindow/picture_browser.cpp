@@ -4,7 +4,9 @@
 #include "core/embedded_resources.h"
 #include "core/picture_files.h"
 #include "core/text_helpers.h"
+#include "imaging/jpeg_codec.h"
 #include "imaging/opencv_bridge.h"
+#include "imaging/picture_files.h"
 #include "imaging/picture_compositing.h"
 #include "mainwindow/thumbnail_list.h"
 
@@ -20,6 +22,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string ExcludeTrailingSeparator(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
 
 std::string WithTrailingSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '/') {
@@ -41,7 +50,43 @@ TBGRABitmap ResourcePicture(const std::string& name, int width, int height) {
     return BitmapFromQImage(image).Resample(width, height);
 }
 
+// A JPEG decoded at the smallest of 1/8, 1/4, 1/2 or full size that still covers the tile, then
+// resampled to it: a tile of a 24-megapixel capture decodes an eighth of its pixels.
+bool ReducedJpegPicture(const std::string& path, int width, int height, TBGRABitmap& bitmap) {
+    const std::string extension = UpperCase(fs::path(path).extension().string());
+    if (extension != ".JPG" && extension != ".JPEG") {
+        return false;
+    }
+    const TSize full = GetImageFileSize(path);
+    if (full.cx <= 0 || full.cy <= 0) {
+        return false;
+    }
+    TVyxReaderJPEG reader;
+    for (const TJPEGScale scale : {TJPEGScale::jsEighth, TJPEGScale::jsQuarter, TJPEGScale::jsHalf}) {
+        const int divisor = static_cast<int>(scale);
+        if (full.cx / divisor >= width && full.cy / divisor >= height) {
+            reader.Scale = scale;
+            break;
+        }
+    }
+    TBGRABitmap decoded;
+    try {
+        reader.ImageRead(ReadFileBytes(path), decoded);
+    } catch (const std::exception&) {
+        return false; // the general reader tries and reports it
+    }
+    if (decoded.Empty()) {
+        return false;
+    }
+    bitmap = decoded.Resample(width, height, TResampleMode::rmFineResample);
+    return true;
+}
+
 TBGRABitmap FilePicture(const std::string& path, int width, int height) {
+    TBGRABitmap reduced;
+    if (ReducedJpegPicture(path, width, height, reduced)) {
+        return reduced;
+    }
     TIplImagePtr source = LoadIplImageFile(path, -1);
     if (!source) {
         throw TOpenCVException("Cannot read " + path);
@@ -70,6 +115,10 @@ TBGRABitmap RedCross(int width, int height) {
 TImageObject::TImageObject(std::string filePath, TThumbnail* thumbnail)
     : FilePath(std::move(filePath)), Thumbnail(thumbnail) {
     if (Thumbnail) {
+        // A job still rendering for the tile is superseded: only the newest hands its picture on.
+        if (Thumbnail->PendingJob) {
+            Thumbnail->PendingJob->Thumbnail = nullptr;
+        }
         Thumbnail->PendingJob = this;
     }
 }
@@ -115,48 +164,64 @@ TBGRABitmap RenderThumbnail(const std::string& filePath, int width, int height) 
 
 TThumbnailCreatorThread::TThumbnailCreatorThread(bool start) {
     if (start) {
-        thread_ = std::thread([this] { Execute(); });
+        const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads);
+        for (unsigned i = 0; i < count; ++i) {
+            threads_.emplace_back([this] { Execute(); });
+        }
     }
 }
 
 TThumbnailCreatorThread::~TThumbnailCreatorThread() {
     terminated_ = true;
-    if (thread_.joinable()) {
-        thread_.join();
+    for (std::thread& thread : threads_) {
+        thread.join();
     }
     ClearJobs();
 }
 
 void TThumbnailCreatorThread::Execute() {
     while (!terminated_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        try {
-            ProcessJob();
-        } catch (...) {
-            // A job that fails leaves its tile with the placeholder; the thread goes on.
-            Busy = false;
+        if (!ProcessJob()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 }
 
 bool TThumbnailCreatorThread::ProcessJob() {
-    std::lock_guard<std::recursive_mutex> guard(JobsLock);
-    if (!Enabled || jobs_.empty()) {
-        return false;
+    std::unique_ptr<TImageObject> job;
+    std::string path;
+    {
+        std::lock_guard<std::recursive_mutex> guard(JobsLock);
+        if (!Enabled || jobs_.empty()) {
+            return false;
+        }
+        ++Busy;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+        path = job->FilePath;
     }
-    Busy = true;
-    std::unique_ptr<TImageObject> job = std::move(jobs_.front());
-    jobs_.erase(jobs_.begin());
-    if (job->Thumbnail) {
-        job->Bitmap = RenderThumbnail(job->FilePath, ThumbnailWidth, ThumbnailHeight);
-        // Tiles are deleted on the GUI thread only under this lock; a tile deleted before the call runs
-        // takes the queued call with it.
-        TThumbnail* tile = job->Thumbnail;
+    struct TDone {
+        std::atomic<int>& Busy;
+        ~TDone() { --Busy; }
+    } done{Busy};
+    // Rendered outside the lock so that several threads render at once; the tile may go meanwhile.
+    TBGRABitmap bitmap;
+    try {
+        bitmap = RenderThumbnail(path, ThumbnailWidth, ThumbnailHeight);
+    } catch (...) {
+        // A job that fails leaves its tile with the placeholder.
+        std::lock_guard<std::recursive_mutex> guard(JobsLock);
+        job.reset();
+        return true;
+    }
+    std::lock_guard<std::recursive_mutex> guard(JobsLock);
+    // Tiles are deleted on the GUI thread only under this lock; a tile deleted before the call runs
+    // takes the queued call with it.
+    if (TThumbnail* tile = job->Thumbnail) {
         QMetaObject::invokeMethod(
-            tile, [tile, bitmap = std::move(job->Bitmap)] { tile->SetImage(bitmap); }, Qt::QueuedConnection);
+            tile, [tile, bitmap = std::move(bitmap)] { tile->SetImage(bitmap); }, Qt::QueuedConnection);
     }
     job.reset();
-    Busy = false;
     return true;
 }
 
@@ -218,14 +283,13 @@ void TPictureBrowser::SetImageSize(int width, int height) {
 
 void TPictureBrowser::PauseThread() {
     thread_->Enabled = false;
-    while (thread_->Busy) {
+    while (thread_->Busy > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 }
 
 void TPictureBrowser::AddOrUpdate(const std::string& name, const std::string& path, fs::file_time_type time,
-                                  bool incremental, TThumbnail*& last) {
-    TThumbnail* tile = thumbnailList_->FindByName(name);
+                                  bool incremental, TThumbnail* tile, TThumbnail*& last) {
     if (tile) {
         // Only a tile added or rendered again counts as the newest: folders list in no fixed order.
         if (!incremental || tile->EntryTime == time) {
@@ -245,6 +309,35 @@ void TPictureBrowser::AddOrUpdate(const std::string& name, const std::string& pa
     thread_->Queue(std::make_unique<TImageObject>(path, tile));
 }
 
+void TPictureBrowser::AddOrUpdateEntry(const fs::directory_entry& entry, bool incremental,
+                                       const std::unordered_map<std::string, TThumbnail*>& tiles,
+                                       std::unordered_set<const TThumbnail*>& seen, TThumbnail*& last) {
+    const std::string name = entry.path().filename().string();
+    std::error_code error;
+    const fs::file_time_type time = entry.last_write_time(error);
+    std::string path;
+    if (entry.is_directory(error)) {
+        if (!FindPresentationHtmlFile(folder_ + name, path)) {
+            // A presentation being written: its page may come later.
+            pendingFolders_.insert(name);
+            return;
+        }
+        pendingFolders_.erase(name);
+    } else {
+        const std::string extension = entry.path().extension().string();
+        if (!IsBrowserPictureExtension(extension) && !IsBrowserMovieExtension(extension)) {
+            return;
+        }
+        path = folder_ + name;
+    }
+    const auto found = tiles.find(name);
+    TThumbnail* tile = found == tiles.end() ? nullptr : found->second;
+    AddOrUpdate(name, path, time, incremental, tile, last);
+    if (tile) {
+        seen.insert(tile);
+    }
+}
+
 void TPictureBrowser::RefreshThumbnails(bool incremental) {
     if (!active_ || !thumbnailList_) {
         return;
@@ -260,25 +353,59 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
         thread_->ClearJobs();
     }
     const std::string folder = folder_;
-    TThumbnail* last = nullptr;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!active_ || folder_ != folder) {
-            break;
+    // The tiles by name, looked up once an entry: a scan costs the same for every file.
+    std::unordered_map<std::string, TThumbnail*> tiles;
+    const auto mapTiles = [&] {
+        for (int i = 0; i < thumbnailList_->Count(); ++i) {
+            tiles.emplace(thumbnailList_->Thumbnail(i)->FileName(), thumbnailList_->Thumbnail(i));
         }
-        const fs::directory_entry& entry = *it;
-        const std::string name = entry.path().filename().string();
-        std::error_code entryError;
-        const fs::file_time_type time = entry.last_write_time(entryError);
-        if (entry.is_directory(entryError)) {
-            std::string page;
-            if (FindPresentationHtmlFile(folder + name, page)) {
-                AddOrUpdate(name, page, time, incremental, last);
+    };
+    std::unordered_set<const TThumbnail*> seen;
+    TThumbnail* last = nullptr;
+    // Tiles to check on disk; an empty list with Listed true means every tile not seen is gone.
+    std::vector<const TThumbnail*> check;
+    bool listed = false;
+
+    std::set<std::string> changed;
+    if (incremental && watch_.TakeChanges(changed)) {
+        // Only what the folder's notifications name, and presentations whose page may have come or gone.
+        changed.insert(pendingFolders_.begin(), pendingFolders_.end());
+        for (const std::string& name : changed) {
+            if (TThumbnail* tile = thumbnailList_->FindByName(name)) {
+                tiles.emplace(name, tile);
             }
-        } else {
-            const std::string extension = entry.path().extension().string();
-            if (IsBrowserPictureExtension(extension) || IsBrowserMovieExtension(extension)) {
-                AddOrUpdate(name, folder + name, time, incremental, last);
+        }
+        for (const std::string& name : changed) {
+            std::error_code error;
+            const fs::directory_entry entry(folder + name, error);
+            if (!error && entry.exists(error)) {
+                AddOrUpdateEntry(entry, incremental, tiles, seen, last);
+            } else if (const auto found = tiles.find(name); found != tiles.end()) {
+                check.push_back(found->second);
+            }
+        }
+        for (int i = 0; i < thumbnailList_->Count(); ++i) {
+            if (thumbnailList_->Thumbnail(i)->GetKind() == tkPresentation) {
+                check.push_back(thumbnailList_->Thumbnail(i));
+            }
+        }
+    } else {
+        watch_.Watch(ExcludeTrailingSeparator(folder));
+        pendingFolders_.clear();
+        mapTiles();
+        bool complete = true;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (!active_ || folder_ != folder) {
+                complete = false;
+                break;
+            }
+            AddOrUpdateEntry(*it, incremental, tiles, seen, last);
+        }
+        listed = complete && !error;
+        if (!listed) {
+            for (int i = 0; i < thumbnailList_->Count(); ++i) {
+                check.push_back(thumbnailList_->Thumbnail(i));
             }
         }
     }
@@ -287,10 +414,17 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
         SelectNewest = false;
     }
     std::vector<std::string> vanished;
-    for (int i = 0; i < thumbnailList_->Count(); ++i) {
+    if (listed) {
+        for (const auto& [name, tile] : tiles) {
+            if (seen.count(tile) == 0) {
+                vanished.push_back(name);
+            }
+        }
+    }
+    for (const TThumbnail* tile : check) {
         std::error_code existsError;
-        if (!fs::exists(thumbnailList_->Thumbnail(i)->FilePath, existsError)) {
-            vanished.push_back(thumbnailList_->Thumbnail(i)->FileName());
+        if (!fs::exists(tile->FilePath, existsError)) {
+            vanished.push_back(tile->FileName());
         }
     }
     for (const std::string& name : vanished) {
@@ -304,8 +438,10 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
     }
     if (!incremental) {
         thumbnailList_->ScrollToTop();
-        thumbnailList_->SortByName();
     }
+    // The folder lists in no fixed order, and tiles of a later scan are appended: the strip is sorted
+    // after every scan.
+    thumbnailList_->SortByName();
     thumbnailList_->UpdateScrollBar();
 }
 

@@ -342,9 +342,12 @@ void TThumbnailList::ScrollToTop() {
 }
 
 void TThumbnailList::SortByName() {
-    std::stable_sort(thumbnails_.begin(), thumbnails_.end(), [](const auto& a, const auto& b) {
-        return LessByCaption(a->FileName(), b->FileName());
-    });
+    const auto less = [](const auto& a, const auto& b) { return LessByCaption(a->FileName(), b->FileName()); };
+    // A strip in order (a capture with the newest name was appended) keeps its tiles where they are.
+    if (std::is_sorted(thumbnails_.begin(), thumbnails_.end(), less)) {
+        return;
+    }
+    std::stable_sort(thumbnails_.begin(), thumbnails_.end(), less);
     LayoutTiles();
 }
 
@@ -384,10 +387,12 @@ void TThumbnailList::LayoutTiles() {
         const int left = TileSpacing + (i % columns) * (thumbnailWidth_ + TileSpacing);
         const int top = TileSpacing + (i / columns) * (thumbnailHeight_ + TileSpacing);
         const int bottom = top + thumbnailHeight_ + TileSpacing;
-        if (top - position <= height() && bottom - position >= 1) {
-            tile->move(left, top - position);
-        } else {
-            tile->move(left, -10 - (thumbnailHeight_ + TileSpacing));
+        const QPoint place = top - position <= height() && bottom - position >= 1
+                                 ? QPoint(left, top - position)
+                                 : QPoint(left, -10 - (thumbnailHeight_ + TileSpacing));
+        // Most tiles of a long strip stay where they are: only those that move are touched.
+        if (tile->pos() != place) {
+            tile->move(place);
         }
     }
 }

@@ -276,6 +276,17 @@ int TPlatform::GetLightReactionPercentage() const {
     return 20;
 }
 
+int TPlatform::LightValueSent(int Level) const {
+    return GetLightReactionPercentage() == 1 ? Level : Level / 10;
+}
+
+int TPlatform::LightLevelHeld(int Level) const {
+    if (GetLightReactionPercentage() == 1)
+        return Level;
+    const int value = LightValueSent(Level);
+    return value <= 10 ? value * 10 : 100;
+}
+
 bool TPlatform::CanSelectStepAngles() const {
     return FunctionsInfo && FunctionsInfo->StepAnglesSelectable;
 }
@@ -363,7 +374,7 @@ int TPlatform::SwitchLight(const TRequestedLightState& Entry) {
     if (!light)
         return -1;
     if (Entry.Level != -1) {
-        const int value = GetLightReactionPercentage() == 1 ? Entry.Level : Entry.Level / 10;
+        const int value = LightValueSent(Entry.Level);
         const int status = SendBuffer(
             BuildCommand(light->FrameCode, static_cast<std::uint8_t>(value), 0, PlatformCode::WholeLight));
         PlatformWait(10);
@@ -541,7 +552,9 @@ bool TPlatform::ConfirmRequestedLights() {
             continue;
         any = true;
         const TPlatformLight* light = GetLightByChannel(entry.Channel);
-        if (!light || light->Level != entry.Level)
+        // The device holds a level in its own steps: 45 sent in tenths comes back as 40.
+        const int held = entry.Level == -1 || !NewCommunication ? entry.Level : LightLevelHeld(entry.Level);
+        if (!light || light->Level != held)
             return false;
     }
     if (!any)

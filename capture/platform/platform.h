@@ -156,6 +156,10 @@ public:
     bool HasLaserCentering() const;
     bool HasDimmableLights() const;
     int GetLightReactionPercentage() const;
+    // A whole-light level as it goes on the wire (tenths, rounded toward zero, unless the device dims
+    // in single percents), and as the device reports it back.
+    int LightValueSent(int Level) const;
+    int LightLevelHeld(int Level) const;
     bool CanSelectStepAngles() const;
     bool HasStandby() const;
     bool HasShadowLight() const;

@@ -6,11 +6,13 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/text_helpers.h"
 #include "core/tool_run.h"
 #include "imaging/frame_extraction.h"
 #include "imaging/picture_files.h"
 #include "publish/video_tools.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -49,7 +51,50 @@ std::string PartialMovieName(const std::string& movie) {
     return (path.parent_path() / ("." + path.filename().string())).string();
 }
 
+// ffprobe of the ffmpeg the movies are built with.
+std::string FFprobePath() {
+    const fs::path sibling = fs::path(FFmpegPath()).parent_path() / "ffprobe";
+    std::error_code error;
+    if (!sibling.parent_path().empty() && fs::is_regular_file(sibling, error)) {
+        return sibling.string();
+    }
+    return FindExecutableOnSearchPath("ffprobe", "/usr/bin/ffprobe");
+}
+
 } // namespace
+
+std::int32_t ExpectedMovieFrames(const TSaveToFileParams& params) {
+    return params.Bounce ? 2 * params.Pictures : params.Pictures;
+}
+
+std::int32_t CountMovieFrames(const std::string& movie) {
+    TChildProcess process;
+    process.Executable = FFprobePath();
+    process.Parameters = {"-v",
+                          "error",
+                          "-select_streams",
+                          "v:0",
+                          "-count_frames",
+                          "-show_entries",
+                          "stream=nb_read_frames",
+                          "-of",
+                          "default=nokey=1:noprint_wrappers=1",
+                          movie};
+    process.Environment = ProcessEnvironment();
+    process.Start();
+    std::string output;
+    char block[256];
+    for (long count; (count = process.Read(block, sizeof block, -1)) > 0;) {
+        output.append(block, static_cast<std::size_t>(count));
+    }
+    process.WaitForExit(-1);
+    const std::string digits = TrimText(output);
+    if (process.ExitCode() != 0 || digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        throw std::runtime_error("The frames of the movie cannot be counted: " + digits);
+    }
+    return static_cast<std::int32_t>(std::stol(digits));
+}
 
 std::vector<std::string> FrameLimiterArguments(std::int32_t frames, std::int32_t duration) {
     if (duration < 1 || frames == 0) {
@@ -219,6 +264,13 @@ void TSaveToFileThread::MakeVideoFromFramesOrSourceVideo() {
     Log(this, "MakeVideoFromFramesOrSourceVideo: " + CommandLineText(process.Executable, process.Parameters));
     try {
         RunMovieBuild(process);
+        // ffmpeg ends well also when it read fewer pictures than there are: the movie must hold them all.
+        const std::int32_t expected = ExpectedMovieFrames(params_);
+        const std::int32_t frames = CountMovieFrames(build.OutputFile);
+        Log(this, FORMAT("SendToFileThread: the movie holds %d frames, %d expected", frames, expected));
+        if (frames != expected) {
+            throw std::runtime_error(FORMAT("The movie holds %d frames instead of %d", frames, expected));
+        }
     } catch (...) {
         removePartial();
         throw;

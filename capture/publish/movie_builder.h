@@ -22,6 +22,7 @@ struct TSaveToFileParams {
     std::string WorkFolder; // with a trailing delimiter
     std::string SourceMovie;
     std::string FirstFrame;
+    std::int32_t Pictures = 0; // the frames of the work folder; the movie must hold every one
     bool Bounce = false;
     bool Reverse = false;
 };
@@ -36,6 +37,11 @@ std::vector<std::string> EffectArguments(bool bounce, bool reverse);
 std::string FrameInputPattern(const std::string& firstFrame);
 // ffmpeg's arguments for the movie (the picture size from the first frame, made even).
 std::vector<std::string> MovieBuildArguments(const TSaveToFileParams& params);
+
+// The frames the movie must hold: one a picture, twice that with the bounce effect.
+std::int32_t ExpectedMovieFrames(const TSaveToFileParams& params);
+// The video frames of the movie as ffprobe counts them; throws when it cannot count them.
+std::int32_t CountMovieFrames(const std::string& movie);
 
 // Follows ffmpeg's output: the duration gives the bar's maximum (twice with the bounce effect), every
 // "time=" its position.

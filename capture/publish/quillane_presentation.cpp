@@ -267,6 +267,7 @@ std::vector<TQuillaneOption> QuillaneAdvancedOptions(const std::string& startPic
 
 void TQuillaneImagesGenerator::Analyse(const std::string& startPicture) {
     Series = ListPresentationSeries(startPicture);
+    Extension = PresentationExtension(startPicture);
     const TSize start = GetImageFileSize(startPicture);
     StartSize = {start.cx, start.cy};
     DifferentSizes = false;
@@ -294,6 +295,24 @@ void TQuillaneImagesGenerator::SetRowsCount(std::int32_t count) {
     RowsCount = count > 0 && n % count == 0 ? count : 1;
 }
 
+std::string PresentationExtension(const std::string& startPicture) {
+    const std::string extension = fs::path(startPicture).extension().string();
+    return CanSaveImageFile(startPicture) ? extension : ".png";
+}
+
+namespace {
+
+// Whether a picture file can be copied as it is under the extension: the same format.
+bool SameFormat(const std::string& picture, const std::string& extension) {
+    const auto kind = [](std::string ext) {
+        ext = Lower(ext);
+        return ext == ".jpeg" ? std::string(".jpg") : ext;
+    };
+    return kind(fs::path(picture).extension().string()) == kind(extension);
+}
+
+} // namespace
+
 std::vector<std::string> TQuillaneImagesGenerator::ResizeImages(TQuillaneSize size, const std::string& folder) {
     const std::string target = IncludeTrailingPathDelimiter(folder);
     std::vector<std::string> result;
@@ -314,9 +333,9 @@ std::vector<std::string> TQuillaneImagesGenerator::ResizeImages(TQuillaneSize si
     const std::size_t count = Series.size();
     for (std::size_t i = 0; i < count; ++i) {
         const fs::path picture(Series[i]);
-        const std::string file =
-            target + FORMAT("%.*d", 4, static_cast<std::int32_t>(i + 1)) + picture.extension().string();
-        if (size == StartSize) {
+        // Every file carries the extension the page asks for.
+        const std::string file = target + FORMAT("%.*d", 4, static_cast<std::int32_t>(i + 1)) + Extension;
+        if (size == StartSize && SameFormat(picture.string(), Extension)) {
             if (const std::error_code error = CopyFileKeepTime(picture.string(), file)) {
                 throw std::system_error(error, picture.string());
             }
@@ -324,8 +343,10 @@ std::vector<std::string> TQuillaneImagesGenerator::ResizeImages(TQuillaneSize si
             TBGRABitmap bitmap;
             TPoint resolution;
             LoadPictureWithResolution(picture, bitmap, resolution);
-            TBGRABitmap resized = bitmap.Resample(size.Width, size.Height, TResampleMode::rmFineResample);
-            SaveImageToFile(resized, file, 95, "default", resolution.x, resolution.y);
+            if (bitmap.Width() != size.Width || bitmap.Height() != size.Height) {
+                bitmap = bitmap.Resample(size.Width, size.Height, TResampleMode::rmFineResample);
+            }
+            SaveImageToFile(bitmap, file, 95, "default", resolution.x, resolution.y);
         }
         if (IsFile(file)) {
             result.push_back(file);
@@ -405,9 +426,10 @@ std::int64_t PresentationScriptsWeight() {
 
 std::int64_t EstimatePresentationSize(const std::string& startPicture, TQuillaneSize size, bool large,
                                       std::int32_t count) {
-    std::string temporary = (fs::temp_directory_path() / "kavenda-estimate-XXXXXX").string() +
-                            fs::path(startPicture).extension().string();
-    const int suffix = static_cast<int>(fs::path(startPicture).extension().string().size());
+    const std::string extension = large ? fs::path(startPicture).extension().string()
+                                        : PresentationExtension(startPicture);
+    std::string temporary = (fs::temp_directory_path() / "kavenda-estimate-XXXXXX").string() + extension;
+    const int suffix = static_cast<int>(extension.size());
     const int fd = ::mkstemps(temporary.data(), suffix);
     if (fd < 0) {
         return 0;

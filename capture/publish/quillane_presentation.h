@@ -74,9 +74,15 @@ struct TQuillaneStoredSettings {
     std::string AutoSpin, AutoLoad, Bounce, TurnTime, Transparency;
 };
 
+// The extension of the presentation's pictures: the start picture's own, or ".png" when its format
+// cannot be written (GIF).
+std::string PresentationExtension(const std::string& startPicture);
+
 class TQuillaneImagesGenerator {
 public:
     std::vector<std::string> Series;
+    // The extension every picture of the size folders carries (PresentationExtension).
+    std::string Extension;
     std::int32_t PartsCount = 1;
     TQuillaneSize StartSize;
     bool DifferentSizes = false;
@@ -91,8 +97,9 @@ public:
     void SetPartsCount(std::int32_t count);
     // A divisor of the picture count is taken, anything else gives 1.
     void SetRowsCount(std::int32_t count);
-    // Writes the series at Size into Folder as 0001.<ext> ...; a folder that exists is taken as done.
-    // Answers the pictures of the folder.
+    // Writes the series at Size into Folder as 0001<Extension> ... in the series' order: a picture of
+    // that size and format is copied, any other is loaded, resized to Size and written in the format;
+    // a folder that exists is taken as done. Answers the pictures of the folder.
     std::vector<std::string> ResizeImages(TQuillaneSize size, const std::string& folder);
 };
 

@@ -196,6 +196,9 @@ void TTessivarClient::SendPackage(const TTessivarPackageSource& source) {
         Fail("HTTPClientException: %s", tecHTTPRequest, error.what());
     } catch (const TTessivarClientActionAborted& error) {
         Fail("Abort!!!: %s", tecAborted, error.what());
+    } catch (const TOperationAborted&) {
+        // The abort noticed while the bytes went out is the same abort.
+        Fail("Abort!!!: %s", tecAborted, TTessivarClientActionAborted().what());
     } catch (const std::exception& error) {
         Fail("Exception: %s", tecNone, error.what());
     } catch (...) {

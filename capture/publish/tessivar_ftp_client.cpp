@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 namespace {
 
@@ -83,7 +82,6 @@ bool TTessivarFTPClient::Connect(const std::string& host, std::uint16_t port, co
     host_ = host;
     port_ = port;
     user_ = user;
-    password_ = password;
     CheckAborted();
     Raise(OnConnecting, 3);
     std::string clean = CleanHost(host);
@@ -138,10 +136,6 @@ bool TTessivarFTPClient::PutFile(const std::string& fileName) {
     CheckAborted();
     transferComplete_ = false;
     sent_ = 0;
-    Message("Sending " + fileName);
-    ftp_->Disconnect();
-    std::this_thread::sleep_for(std::chrono::milliseconds(ReconnectPauseMs));
-    Connect(host_, port_, user_, password_);
     Message("Sending " + fileName);
     lastProgressMs_ = NowMs();
     const bool stored = ftp_->Put(fileName);

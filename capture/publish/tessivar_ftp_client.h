@@ -1,5 +1,5 @@
-// TTessivarFTPClient: uploads the package files to the presentation service's FTP server, each over a
-// fresh logged-in connection, reporting connection steps and progress.
+// TTessivarFTPClient: uploads the package files to the presentation service's FTP server over one
+// logged-in connection, reporting connection steps and progress.
 #pragma once
 
 #include "core/object.h"
@@ -29,14 +29,12 @@ public:
     // Uploads each file in order; raises OnUploadStart (kind 5, total bytes) first and OnUploadEnd
     // (kind 6) last.
     void PutFiles(const std::vector<std::string>& list);
-    // Uploads one file over a fresh connection; throws TFTPClientException code 8 "File transfer error: "
-    // + the failure's text, or the abort.
+    // Uploads one file over the connection Connect opened (the password goes over the wire once a
+    // package); throws TFTPClientException code 8 "File transfer error: " + the failure's text, or the abort.
     bool PutFile(const std::string& fileName);
     // Any thread.
     void Abort() { aborted_ = true; }
 
-    // The pause between closing a connection and opening the next one (tests shorten it).
-    int ReconnectPauseMs = 500;
     // The least time between two progress reports.
     int ProgressIntervalMs = 1000;
 
@@ -61,6 +59,5 @@ private:
     std::string host_;
     std::uint16_t port_ = 21;
     std::string user_;
-    std::string password_;
     TTessivarEventInfo info_;
 };

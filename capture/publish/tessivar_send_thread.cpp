@@ -5,6 +5,7 @@
 #include "core/resource_strings.h"
 #include "publish/publishing_settings.h"
 #include "publish/tessivar_client.h"
+#include "publish/tessivar_exceptions.h"
 #include "publish/tessivar_ftp_client.h"
 
 #include <chrono>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr TResourceString rsSendingError{"tessivarsendprocesshelperunit.rssendingerror",
                                          "Sending error - Code: %d, Message: %s"};
+constexpr TResourceString rsSendingAborted{"tessivarsendprocesshelperunit.rssendingaborted",
+                                           "Sending aborted"};
 constexpr TResourceString rsSendingSuccess{"tessivarsendprocesshelperunit.rssendingsuccess",
                                            "Success! Your package has been sent :)"};
 constexpr TResourceString rsVerifyingAccount{"tessivarsendprocesshelperunit.rsverifyingaccount",
@@ -167,7 +170,10 @@ TSendProcessUIInfo TTessivarSendProcessHelper::GetSendProcessUIInfo(const TTessi
     const TTessivarPackageCounts& counts = event.Counts;
     switch (event.State) {
     case 0:
-        info.Text = FORMAT(rsSendingError.Text(), event.ErrorCode, event.Message);
+        // The user's own cancel is no sending error with a code to look up.
+        info.Text = event.ErrorCode == tecAborted
+                        ? rsSendingAborted.Text()
+                        : FORMAT(rsSendingError.Text(), event.ErrorCode, event.Message);
         info.Max = 1;
         info.Position = 1;
         info.Color = RowColorFailure;

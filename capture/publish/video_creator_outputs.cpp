@@ -132,6 +132,7 @@ void TVideoCreatorOutputs::RunChosen(const TVideoOutputChoice& choice, const std
         params.WorkFolder = work_.WorkFolder();
         params.SourceMovie = work_.MovieFile;
         params.FirstFrame = first;
+        params.Pictures = static_cast<std::int32_t>(work_.ListWorkPictures().size());
         params.Bounce = choice.Bounce;
         params.Reverse = choice.Reverse;
         saveThread_ = std::make_unique<TSaveToFileThread>(params);

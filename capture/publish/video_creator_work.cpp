@@ -14,6 +14,7 @@
 #include "core/uievent_manager.h"
 #include "core/uievents.h"
 #include "imaging/frame_extraction.h"
+#include "imaging/picture_files.h"
 #include "publish/video_recording_devices.h"
 #include "publish/video_tools.h"
 
@@ -404,26 +405,54 @@ const std::string& TVideoCreatorWork::WorkFolder() {
         throw TIntendedException("Directory cannot be created.");
     }
     if (Mode == 2) {
-        const auto window = ShowPleaseWait("Copying pictures to temporary directory...");
         std::vector<fs::path> pictures;
         for (const fs::path& file : FilesOf(fs::path(PicturesPath).parent_path().string())) {
             if (HasExtension(file, {".JPG", ".PNG", ".JPEG"})) {
                 pictures.push_back(file);
             }
         }
-        if (window) {
-            window->SetRange(static_cast<int>(pictures.size()));
-        }
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            if (const std::error_code error = CopyFileKeepTime(pictures[i].string(), folder + pictures[i].filename().string())) {
-                throw TIntendedException(ErrorText(pictures[i].string(), error));
-            }
-            if (window) {
-                window->SetProgress(static_cast<int>(i + 1));
-            }
-        }
+        CopyPicturesAsFrames(pictures, folder);
     }
     return workFolder_;
+}
+
+std::vector<std::string> TVideoCreatorWork::CopyPicturesAsFrames(const std::vector<fs::path>& pictures,
+                                                                 const std::string& folder) {
+    const auto window = ShowPleaseWait("Copying pictures to temporary directory...");
+    if (window) {
+        window->SetRange(static_cast<int>(pictures.size()));
+    }
+    std::vector<fs::path> ordered = pictures;
+    std::sort(ordered.begin(), ordered.end(), [](const fs::path& x, const fs::path& y) {
+        return FrameNameLess(x.filename().string(), y.filename().string());
+    });
+    const std::string prefix = PhotoPrefix(UIModel);
+    std::vector<std::string> frames;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        // The movie reads one numbered run of one kind of file: a gap or another format would end it.
+        const std::string frame = IncludeTrailingPathDelimiter(folder) + prefix +
+                                  FORMAT("%.*d", 4, static_cast<std::int32_t>(i + 1)) + ".jpg";
+        const std::string source = ordered[i].string();
+        if (HasExtension(ordered[i], {".JPG", ".JPEG"})) {
+            if (const std::error_code error = CopyFileKeepTime(source, frame)) {
+                throw TIntendedException(ErrorText(source, error));
+            }
+        } else {
+            try {
+                TBGRABitmap picture;
+                TPoint resolution;
+                LoadPictureWithResolution(source, picture, resolution);
+                SaveImageToFile(picture, frame, FrameJpegQuality, "default", resolution.x, resolution.y);
+            } catch (const std::exception& error) {
+                throw TIntendedException(source + ": " + error.what());
+            }
+        }
+        frames.push_back(frame);
+        if (window) {
+            window->SetProgress(static_cast<int>(i + 1));
+        }
+    }
+    return frames;
 }
 
 std::string TVideoCreatorWork::OperationsFile() {
@@ -477,15 +506,13 @@ std::string TVideoCreatorWork::ExtractFrames(const std::string& folder, const st
     const std::int32_t choice = extractionChoice == "Max" ? -1 : FrameChoiceValue(extractionChoice, -1);
     std::vector<std::string> frames;
     if (info.Duration < 0) {
+        std::vector<fs::path> pictures;
         for (const fs::path& file : FilesOf(DestinationFolder)) {
             if (HasExtension(file, {".JPG", ".PNG", ".TIF", ".TIFF", ".BMP"})) {
-                const std::string copy = target + file.filename().string();
-                if (const std::error_code error = CopyFileKeepTime(file.string(), copy)) {
-                    throw TIntendedException(ErrorText(file.string(), error));
-                }
-                frames.push_back(copy);
+                pictures.push_back(file);
             }
         }
+        frames = CopyPicturesAsFrames(pictures, target);
     } else {
         // A movie without a readable frame rate is taken at 25 frames a second; one of 0 seconds whole.
         const double frameRate = info.FrameRate > 0 ? static_cast<double>(info.FrameRate) / 10000.0 : 25.0;

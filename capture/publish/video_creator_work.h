@@ -8,6 +8,7 @@
 #include "publish/video_work_file.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ std::int32_t StepAfterBack(std::int32_t step);
 
 class TVideoCreatorWork {
 public:
+    static constexpr int FrameJpegQuality = 95;
+
     TVideoCreatorWork(const TVideoCreatorParams& params, std::shared_ptr<IVideoRecordingDevices> devices,
                       TPleaseWaitFactory pleaseWait = nullptr);
     // Removes the video-step hook.
@@ -138,6 +141,10 @@ public:
 private:
     std::unique_ptr<IPleaseWait> ShowPleaseWait(const std::string& text);
     void RenameFramesInOrder(std::vector<std::string>& frames);
+    // Copies the pictures into Folder in name order as the frames Photo0001.jpg, Photo0002.jpg, ...
+    // (the photo prefix), a picture of another format turned into JPEG; answers the frames in order.
+    std::vector<std::string> CopyPicturesAsFrames(const std::vector<std::filesystem::path>& pictures,
+                                                  const std::string& folder);
     void PostRefreshPictureBrowser();
 
     std::shared_ptr<IVideoRecordingDevices> devices_;

@@ -99,11 +99,16 @@ TJSONObject TYouTubeHTTPClient::RefreshAccessToken(const std::string& refreshTok
 void TYouTubeHTTPClient::UploadVideo(const std::string& accessToken, const std::string& fileName,
                                      const std::string& description, const std::string& title) {
     try {
-        std::ifstream in(fileName, std::ios::binary);
+        // The movie is read into one buffer of its size and handed over to the request: it is held once.
+        std::ifstream in(fileName, std::ios::binary | std::ios::ate);
         if (!in) {
             throw std::runtime_error("Cannot open " + fileName);
         }
-        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string content(static_cast<std::size_t>(in.tellg()), '\0');
+        in.seekg(0);
+        if (!in.read(content.data(), static_cast<std::streamsize>(content.size()))) {
+            throw std::runtime_error("Cannot read " + fileName);
+        }
         TJSONObject resource;
         resource["snippet"]["title"] = title;
         resource["snippet"]["description"] = description;

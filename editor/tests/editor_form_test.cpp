@@ -5,6 +5,7 @@
 #include "core/xml_prop_storage.h"
 #include "editor/background_removal.h"
 #include "editor/crop_panel.h"
+#include "editor/editor_dialogs.h"
 #include "editor/select_multi_pictures_folder_form.h"
 #include "editor/imprella_form.h"
 #include "editor/shadow_panel.h"
@@ -19,6 +20,7 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_transparency.h"
+#include "imaging/tests/sample_pictures.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
 #include "look/custom_drawn_controls.h"
@@ -35,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImageReader>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +46,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -548,6 +554,82 @@ TEST_F(EditorForm, ApplyToAllOpensTheProcessedCopy) {
     EXPECT_EQ(form.ImageView().FullPicture.Width(), 150);
 }
 
+TEST_F(EditorForm, EveryExtensionTheFileDialogsOfferOpensAndSaves) {
+    // The extensions of the open and save filter, each written by Qt's own writer for its format.
+    const std::string filter = PictureFileFilter();
+    std::set<std::string> extensions;
+    const std::regex pattern("\\*(\\.[a-z]+)");
+    for (std::sregex_iterator it(filter.begin(), filter.end(), pattern), end; it != end; ++it)
+        extensions.insert((*it)[1]);
+    ASSERT_EQ(extensions.size(), 8u) << filter;
+    const fs::path out = home_.Path() / "saved";
+    fs::create_directory(out);
+    for (const std::string& extension : extensions) {
+        SCOPED_TRACE(extension);
+        const std::string format = extension == ".bmp" ? "bmp"
+                                   : extension == ".png" ? "png"
+                                   : extension.rfind(".tif", 0) == 0 ? "tiff"
+                                                                      : "jpg";
+        const std::string picture = (home_.Path() / ("picture" + extension)).string();
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(qRgb(30, 160, 60));
+        ASSERT_TRUE(image.save(QString::fromStdString(picture), format.c_str()));
+
+        TForm1& form = Open({"e", picture});
+        ASSERT_TRUE(form.PictureLoaded());
+        EXPECT_EQ(form.ImageView().FullPicture.Width(), 60);
+        EXPECT_NEAR(form.ImageView().FullPicture.GetPixel(5, 5).green, 160, 3);
+        EXPECT_TRUE(Boxes().Boxes.empty()) << Boxes().Boxes.front().Text;
+
+        const std::string target = (out / ("copy" + extension)).string();
+        form.Dialogs.SavePictureFile = [&](std::string& fileName, const std::string&, const std::string&,
+                                           int&) {
+            fileName = target;
+            return true;
+        };
+        form.SaveAsActionExecute();
+        QImageReader reader(QString::fromStdString(target));
+        EXPECT_EQ(reader.format().toStdString(), format == "tiff" ? "tiff" : format == "jpg" ? "jpeg" : format);
+        EXPECT_EQ(reader.size(), QSize(60, 40));
+        form_->ForceClose = true;
+        form_.reset();
+    }
+}
+
+TEST_F(EditorForm, ApplyToAllOverAFolderOfEveryFormatWritesEachAndTellsOfTheConverted) {
+    TForm1& form = OpenPicture();
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    const fs::path folder = home_.Path() / "mixed";
+    fs::create_directory(folder);
+    TBGRABitmap picture = TestPicture();
+    SaveImageToFile(picture, folder / "a.jpg", 90, "default", 0, 0);
+    SaveImageToFile(picture, folder / "b.png", 90, "default", 0, 0);
+    SaveImageToFile(picture, folder / "c.tif", 90, "default", 0, 0);
+    const sample_pictures::Bytes gif = sample_pictures::Gif(300, 200, BGRA(200, 40, 30));
+    std::ofstream(folder / "d.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+    TUndoRedoToolBarForm& undoRedo = *form.FUndoRedoToolBarForm;
+    undoRedo.ChooseMultiPicturesFolder = [&](int& saveFormat) {
+        undoRedo.OutputFolder = folder.string();
+        undoRedo.FileList = {(folder / "a.jpg").string(), (folder / "b.png").string(), (folder / "c.tif").string(),
+                             (folder / "d.gif").string()};
+        saveFormat = msfOriginal;
+        return true;
+    };
+    undoRedo.bcbApplyToAllImagesClick();
+    for (const char* result : {"a.jpg", "b.png", "c.tif", "d.png"}) {
+        TBGRABitmap written;
+        TPoint density;
+        LoadPictureWithResolution(folder / result, written, density);
+        EXPECT_EQ(written.Width(), 150) << result;
+    }
+    EXPECT_TRUE(fs::exists(folder / "d.gif"));
+    ASSERT_FALSE(Boxes().Boxes.empty());
+    EXPECT_EQ(Boxes().Boxes.back().Text,
+              "4 picture(s) written, 1 of them as PNG because their own format cannot be written; 0 skipped.");
+}
+
 TEST_F(EditorForm, AfterAResizeApplyToAllStillOffersThePicturesOfTheOpenedSize) {
     TBGRABitmap other = TestPicture();
     SaveImageToFile(other, home_.Path() / "other.png", 90, "default", 300, 300);
@@ -705,7 +787,7 @@ namespace {
 // The built program in its multi-image mode, as the video creator runs it.
 class MultiImageProgram : public ::testing::Test {
 protected:
-    int Run(const std::vector<std::string>& arguments) {
+    int Run(const std::vector<std::string>& arguments, std::string* errors = nullptr) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", QString::fromStdString(home_.Path().string()));
@@ -716,23 +798,32 @@ protected:
             list << QString::fromStdString(argument);
         process.start(KAVENDA_PROGRAM_DIR "/Imprella", list);
         EXPECT_TRUE(process.waitForFinished(60000));
+        if (errors)
+            *errors = process.readAllStandardError().toStdString();
         return process.exitCode();
+    }
+    // The frames, of 60 x 40, in the folder "work" and beside them the operation file of a crop to
+    // 30 x 20; answers the operation file.
+    fs::path WriteFramesAndCrop(const std::vector<std::string>& frames) {
+        const fs::path folder = home_.Path() / "work";
+        fs::create_directories(folder);
+        for (const std::string& frame : frames) {
+            TBGRABitmap picture = TestPicture(60, 40);
+            SaveImageToFile(picture, folder / frame, 90, "default", 0, 0);
+        }
+        TUndoRedo history(false, -1);
+        history.AddOriginalBitmap(TestPicture(60, 40));
+        history.AddCrop(TRect{0, 0, 30, 20}, false, true);
+        const fs::path operations = folder / "operations.json";
+        history.SaveOperationsToFile(operations.string());
+        return operations;
     }
     TTempHome home_;
 };
 
 TEST_F(MultiImageProgram, EveryFrameOfTheFolderIsOverwrittenAndTheOperationFileGoes) {
-    const fs::path folder = home_.Path() / "work";
-    fs::create_directories(folder);
-    for (const char* frame : {"f1.JPG", "f2.jpg", "f3.png"}) {
-        TBGRABitmap picture = TestPicture(60, 40);
-        SaveImageToFile(picture, folder / frame, 90, "default", 0, 0);
-    }
-    TUndoRedo history(false, -1);
-    history.AddOriginalBitmap(TestPicture(60, 40));
-    history.AddCrop(TRect{0, 0, 30, 20}, false, true);
-    const fs::path operations = folder / "operations.json";
-    history.SaveOperationsToFile(operations.string());
+    const fs::path operations = WriteFramesAndCrop({"f1.JPG", "f2.jpg", "f3.png"});
+    const fs::path folder = operations.parent_path();
 
     EXPECT_EQ(Run({"mim", (folder / "f1.JPG").string(), operations.string()}), 0);
     for (const char* frame : {"f1.JPG", "f2.jpg", "f3.png"}) {
@@ -755,6 +846,39 @@ TEST_F(MultiImageProgram, ADamagedOperationFileFailsTheRunAndStays) {
     EXPECT_TRUE(fs::exists(operations));
     EXPECT_EQ(Run({"mim", (folder / "f1.jpg").string(), (folder / "missing.json").string()}), 0)
         << "a missing operation file is no error: nothing is applied";
+}
+
+} // namespace
+
+namespace {
+
+std::string ProgramFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(MultiImageProgram, AMissingOrDamagedFrameFailsOnStandardErrorAndChangesNothing) {
+    const fs::path operations = WriteFramesAndCrop({"f1.jpg", "f3.jpg"});
+    const fs::path folder = operations.parent_path();
+    const std::string first = ProgramFileBytes(folder / "f1.jpg");
+
+    // No window, no box: the message goes to standard error and the log, the exit code tells it.
+    std::string errors;
+    EXPECT_NE(Run({"mim", (folder / "nothere.JPG").string(), operations.string()}, &errors), 0);
+    EXPECT_NE(errors.find("File not found"), std::string::npos) << errors;
+    EXPECT_NE(errors.find((folder / "nothere.JPG").string()), std::string::npos) << errors;
+    EXPECT_EQ(ProgramFileBytes(folder / "f1.jpg"), first);
+    EXPECT_TRUE(fs::exists(operations));
+
+    // A frame cut short in the middle of the folder: named, and no frame is replaced.
+    const sample_pictures::Bytes cut = sample_pictures::CutJpeg();
+    std::ofstream(folder / "f2.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
+    EXPECT_EQ(Run({"mim", (folder / "f1.jpg").string(), operations.string()}, &errors), 1);
+    EXPECT_NE(errors.find((folder / "f2.jpg").string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("JPEG data ends early"), std::string::npos) << errors;
+    EXPECT_EQ(ProgramFileBytes(folder / "f1.jpg"), first);
+    EXPECT_TRUE(fs::exists(operations));
 }
 
 } // namespace

@@ -2,11 +2,16 @@
 #include "editor/editor_image_operations.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_transparency.h"
+#include "imaging/tests/sample_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -44,6 +49,16 @@ TBGRABitmap Read(const fs::path& path, TPoint* density = nullptr) {
     if (density)
         *density = resolution;
     return picture;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class MultiImageOperations : public ::testing::Test {
@@ -154,6 +169,98 @@ TEST_F(MultiImageOperations, SaveFormatsBackgroundDensityAndRotation) {
     EXPECT_EQ(Read(out / "half.png").Width(), 14) << "the batch never keeps the size when rotating";
 }
 
+TEST_F(MultiImageOperations, AResizeFromTheOperationFileKeepsEachFramesDensity) {
+    // The operation file carries no resolution: the frames keep their own.
+    Write(Folder() / "f1.jpg", Picture(40, 30, BGRAWhite), 300);
+    Write(Folder() / "f2.png", Picture(40, 30, BGRAWhite), 150);
+    TEditorImageOperations recorder;
+    recorder.UndoRedo().AddOriginalBitmap(Read(Folder() / "f1.jpg"));
+    recorder.UndoRedo().AddResize(TRect{0, 0, 20, 15}, TPoint{300, 300}, TPoint{300, 300}, true);
+    const fs::path operationsFile = Folder() / "operations.json";
+    recorder.UndoRedo().SaveOperationsToFile(operationsFile.string());
+
+    ApplyOperationsToFolder(operations_, (Folder() / "f1.jpg").string(), operationsFile.string());
+
+    for (const auto& [frame, dpi] : {std::pair<const char*, int>{"f1.jpg", 300}, {"f2.png", 150}}) {
+        TPoint density;
+        EXPECT_EQ(Read(Folder() / frame, &density).Width(), 20) << frame;
+        EXPECT_EQ(density, (TPoint{dpi, dpi})) << frame;
+    }
+}
+
+TEST_F(MultiImageOperations, ADamagedOrMissingFrameFailsNamingItBeforeAnyFrameIsReplaced) {
+    Write(Folder() / "f1.jpg", Picture(40, 30, BGRA(200, 20, 20)));
+    WriteBytes(Folder() / "f2.jpg", sample_pictures::CutJpeg());
+    Write(Folder() / "f3.jpg", Picture(40, 30, BGRA(20, 20, 200)));
+    TEditorImageOperations recorder;
+    recorder.UndoRedo().AddOriginalBitmap(Read(Folder() / "f1.jpg"));
+    recorder.UndoRedo().AddCrop(TRect{0, 0, 20, 10}, false, true);
+    const fs::path operationsFile = Folder() / "operations.json";
+    recorder.UndoRedo().SaveOperationsToFile(operationsFile.string());
+    std::map<std::string, std::string> before;
+    for (const char* frame : {"f1.jpg", "f2.jpg", "f3.jpg"})
+        before[frame] = FileBytes(Folder() / frame);
+
+    const struct {
+        std::string picture;
+        std::string named;
+        std::string says;
+    } cases[] = {
+        {(Folder() / "f1.jpg").string(), (Folder() / "f2.jpg").string(), "JPEG data ends early"},
+        {(Folder() / "nothere.JPG").string(), (Folder() / "nothere.JPG").string(), "File not found"},
+        {(Folder() / "f2.jpg").string(), (Folder() / "f2.jpg").string(), "JPEG data ends early"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ApplyOperationsToFolder(operations_, c.picture, operationsFile.string());
+            ADD_FAILURE() << c.picture << ": no error";
+        } catch (const std::exception& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(c.named), std::string::npos) << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        }
+        for (const auto& [frame, bytes] : before)
+            EXPECT_EQ(FileBytes(Folder() / frame), bytes) << frame << " must stay as it was";
+        EXPECT_TRUE(fs::exists(operationsFile)) << "the run can be repeated";
+    }
+}
+
+TEST_F(MultiImageOperations, EveryFormatOfAFolderIsProcessedAndAGIFBecomesAPNGBesideIt) {
+    const sample_pictures::Bytes gif = sample_pictures::Gif(16, 12, BGRA(200, 60, 30));
+    WriteBytes(Folder() / "a.gif", gif);
+    WriteBytes(Folder() / "b.gif", gif);
+    Write(Folder() / "b.png", Picture(16, 12, BGRA(20, 200, 20)));
+    Write(Folder() / "c.jpg", Picture(16, 12, BGRA(20, 20, 200)));
+    QImage tiff(16, 12, QImage::Format_RGB32);
+    tiff.fill(qRgb(90, 90, 90));
+    ASSERT_TRUE(tiff.save(QString::fromStdString((Folder() / "d.tif").string()), "tiff"));
+    const std::vector<std::string> pictures = {(Folder() / "a.gif").string(), (Folder() / "b.gif").string(),
+                                               (Folder() / "b.png").string(), (Folder() / "c.jpg").string(),
+                                               (Folder() / "d.tif").string()};
+    TUndoRedo& history = operations_.UndoRedo();
+    history.AddOriginalBitmap(Picture(16, 12, BGRAWhite));
+    history.AddCrop(TRect{0, 0, 8, 6}, false, true);
+
+    // Into a new folder and over the pictures themselves.
+    const fs::path out = Folder() / "out";
+    fs::create_directory(out);
+    for (const fs::path& target : {out, Folder()}) {
+        SCOPED_TRACE(target.string());
+        steps_ = 0;
+        const TMultiImageRunSummary summary =
+            operations_.RunMultiImageOperations(target.string(), pictures, history, msfOriginal);
+        EXPECT_EQ(steps_, 5);
+        EXPECT_EQ(summary.Written, 5);
+        EXPECT_EQ(summary.Converted, 2);
+        EXPECT_EQ(summary.Skipped, 0);
+        // b.png is a picture of the run itself: b.gif's result takes the whole name.
+        for (const char* result : {"a.png", "b.gif.png", "b.png", "c.jpg", "d.tif"})
+            EXPECT_EQ(Read(target / result).Width(), 8) << result;
+        EXPECT_EQ(Read(target / "b.png").GetPixel(2, 2), BGRA(20, 200, 20));
+    }
+    EXPECT_EQ(FileBytes(Folder() / "a.gif"), std::string(gif.begin(), gif.end())) << "the GIF stays";
+}
+
 TEST_F(MultiImageOperations, AnUnreadablePictureEndsTheRunAndLeavesNoPartialFile) {
     Write(Folder() / "a.png", Picture(8, 8, BGRAWhite));
     std::ofstream(Folder() / "b.png") << "not a picture";
@@ -163,10 +270,16 @@ TEST_F(MultiImageOperations, AnUnreadablePictureEndsTheRunAndLeavesNoPartialFile
     history.AddCrop(TRect{0, 0, 4, 4}, false, true);
     const fs::path out = Folder() / "out";
     fs::create_directory(out);
-    EXPECT_ANY_THROW(operations_.RunMultiImageOperations(
-        out.string(),
-        {(Folder() / "a.png").string(), (Folder() / "b.png").string(), (Folder() / "c.png").string()},
-        history, msfOriginal));
+    try {
+        operations_.RunMultiImageOperations(
+            out.string(),
+            {(Folder() / "a.png").string(), (Folder() / "b.png").string(), (Folder() / "c.png").string()},
+            history, msfOriginal);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find((Folder() / "b.png").string()), std::string::npos)
+            << error.what();
+    }
     EXPECT_EQ(Read(out / "a.png").Width(), 4);
     EXPECT_FALSE(fs::exists(out / "b.png"));
     EXPECT_FALSE(fs::exists(out / "c.png"));

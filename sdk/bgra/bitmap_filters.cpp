@@ -1,6 +1,7 @@
 // Sharpen, fast radial blur and grey copy of TBGRABitmap.
 #include "bgra/bgra_bitmap.h"
 #include "bgra/gamma.h"
+#include "bgra/row_bands.h"
 
 #include <algorithm>
 #include <array>
@@ -54,29 +55,64 @@ TBGRABitmap TBGRABitmap::FilterSharpen(float strength) const {
     TBGRABitmap out(*this);
     out.NoClip();
     const double s = strength;
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            const TBGRAPixel c = ScanLine(y)[x];
-            if (c.alpha == 0)
+    auto sharpen = [s](uint8_t v, double sum, int count) { return ClampToByte(v + s * (v - sum / count)); };
+    // Any pixel: its visible neighbours inside the picture.
+    auto general = [&](int x, int y) {
+        const TBGRAPixel c = ScanLine(y)[x];
+        if (c.alpha == 0)
+            return;
+        double sr = 0, sg = 0, sb = 0;
+        int count = 0;
+        for (int ny = std::max(0, y - 1); ny <= std::min(height_ - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx) {
+                const TBGRAPixel n = ScanLine(ny)[nx];
+                if ((nx == x && ny == y) || n.alpha == 0)
+                    continue;
+                sr += n.red;
+                sg += n.green;
+                sb += n.blue;
+                ++count;
+            }
+        if (count > 0)
+            out.ScanLine(y)[x] = BGRA(sharpen(c.red, sr, count), sharpen(c.green, sg, count),
+                                      sharpen(c.blue, sb, count), c.alpha);
+    };
+    ForEachRowBand(height_, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            if (y == 0 || y == height_ - 1 || width_ < 3) {
+                for (int x = 0; x < width_; ++x)
+                    general(x, y);
                 continue;
-            double sr = 0, sg = 0, sb = 0;
-            int count = 0;
-            for (int ny = std::max(0, y - 1); ny <= std::min(height_ - 1, y + 1); ++ny)
-                for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx) {
-                    const TBGRAPixel n = ScanLine(ny)[nx];
-                    if ((nx == x && ny == y) || n.alpha == 0)
-                        continue;
-                    sr += n.red;
-                    sg += n.green;
-                    sb += n.blue;
-                    ++count;
+            }
+            const TBGRAPixel* above = ScanLine(y - 1);
+            const TBGRAPixel* row = ScanLine(y);
+            const TBGRAPixel* below = ScanLine(y + 1);
+            TBGRAPixel* target = out.ScanLine(y);
+            general(0, y);
+            for (int x = 1; x < width_ - 1; ++x) {
+                // Inside the picture with eight visible neighbours the sums are whole numbers, exact in
+                // any order.
+                const TBGRAPixel n[8] = {above[x - 1], above[x], above[x + 1], row[x - 1],
+                                         row[x + 1],   below[x - 1], below[x], below[x + 1]};
+                bool visible = row[x].alpha != 0;
+                int sr = 0, sg = 0, sb = 0;
+                for (const TBGRAPixel& q : n) {
+                    visible = visible && q.alpha != 0;
+                    sr += q.red;
+                    sg += q.green;
+                    sb += q.blue;
                 }
-            if (count == 0)
-                continue;
-            auto sharpen = [&](uint8_t v, double sum) { return ClampToByte(v + s * (v - sum / count)); };
-            out.ScanLine(y)[x] = BGRA(sharpen(c.red, sr), sharpen(c.green, sg), sharpen(c.blue, sb), c.alpha);
+                if (!visible) {
+                    general(x, y);
+                    continue;
+                }
+                const TBGRAPixel c = row[x];
+                target[x] = BGRA(sharpen(c.red, sr, 8), sharpen(c.green, sg, 8), sharpen(c.blue, sb, 8),
+                                 c.alpha);
+            }
+            general(width_ - 1, y);
         }
-    }
+    });
     return out;
 }
 

@@ -1,5 +1,6 @@
 // Simple stretch and fine resample of TBGRABitmap.
 #include "bgra/bgra_bitmap.h"
+#include "bgra/row_bands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,41 +65,43 @@ TBGRABitmap FineResample(const TBGRABitmap& src, int newWidth, int newHeight, TR
         return out;
     const std::vector<Contribution> cols = AxisContributions(src.Width(), newWidth, filter);
     const std::vector<Contribution> rows = AxisContributions(src.Height(), newHeight, filter);
-    // One row of premultiplied sums: red * alpha, green * alpha, blue * alpha, alpha.
-    std::vector<double> line(size_t(src.Width()) * 4);
-    for (int y = 0; y < newHeight; ++y) {
-        std::fill(line.begin(), line.end(), 0.0);
-        const Contribution& rc = rows[size_t(y)];
-        for (size_t k = 0; k < rc.weights.size(); ++k) {
-            const TBGRAPixel* sp = src.ScanLine(rc.first + int(k));
-            const double w = rc.weights[k];
-            for (int x = 0; x < src.Width(); ++x) {
-                const double wa = w * sp[x].alpha;
-                double* l = &line[size_t(x) * 4];
-                l[0] += wa * sp[x].red;
-                l[1] += wa * sp[x].green;
-                l[2] += wa * sp[x].blue;
-                l[3] += wa;
+    ForEachRowBand(newHeight, [&](int begin, int end) {
+        // One row of premultiplied sums: red * alpha, green * alpha, blue * alpha, alpha.
+        std::vector<double> line(size_t(src.Width()) * 4);
+        for (int y = begin; y < end; ++y) {
+            std::fill(line.begin(), line.end(), 0.0);
+            const Contribution& rc = rows[size_t(y)];
+            for (size_t k = 0; k < rc.weights.size(); ++k) {
+                const TBGRAPixel* sp = src.ScanLine(rc.first + int(k));
+                const double w = rc.weights[k];
+                for (int x = 0; x < src.Width(); ++x) {
+                    const double wa = w * sp[x].alpha;
+                    double* l = &line[size_t(x) * 4];
+                    l[0] += wa * sp[x].red;
+                    l[1] += wa * sp[x].green;
+                    l[2] += wa * sp[x].blue;
+                    l[3] += wa;
+                }
+            }
+            TBGRAPixel* dp = out.ScanLine(y);
+            for (int x = 0; x < newWidth; ++x) {
+                const Contribution& cc = cols[size_t(x)];
+                double r = 0, g = 0, b = 0, a = 0;
+                for (size_t k = 0; k < cc.weights.size(); ++k) {
+                    const double* l = &line[size_t(cc.first + int(k)) * 4];
+                    const double w = cc.weights[k];
+                    r += w * l[0];
+                    g += w * l[1];
+                    b += w * l[2];
+                    a += w * l[3];
+                }
+                const uint8_t alpha = ToByte(a);
+                if (alpha == 0)
+                    continue; // stays transparent black
+                dp[x] = BGRA(ToByte(r / a), ToByte(g / a), ToByte(b / a), alpha);
             }
         }
-        TBGRAPixel* dp = out.ScanLine(y);
-        for (int x = 0; x < newWidth; ++x) {
-            const Contribution& cc = cols[size_t(x)];
-            double r = 0, g = 0, b = 0, a = 0;
-            for (size_t k = 0; k < cc.weights.size(); ++k) {
-                const double* l = &line[size_t(cc.first + int(k)) * 4];
-                const double w = cc.weights[k];
-                r += w * l[0];
-                g += w * l[1];
-                b += w * l[2];
-                a += w * l[3];
-            }
-            const uint8_t alpha = ToByte(a);
-            if (alpha == 0)
-                continue; // stays transparent black
-            dp[x] = BGRA(ToByte(r / a), ToByte(g / a), ToByte(b / a), alpha);
-        }
-    }
+    }, 16);
     return out;
 }
 

@@ -367,9 +367,25 @@ void SimDevice::HandleOld(std::uint8_t command, std::int64_t now) {
         if (freeMode_)
             freeRotation_ = command == 0x5B ? -1 : 1;
         break;
+    case 0xA1:
+    case 0xA2:
+    case 0xA4:
+        // The light switch travels without its parameter: each command turns the light over.
+        Calibrate(command, calibrationLight_ ? 0 : 1, now);
+        break;
     default:
         break;
     }
+}
+
+void SimDevice::Calibrate(std::uint8_t command, std::uint8_t light, std::int64_t now) {
+    if (command == 0xA4) {
+        calibrationLight_ = light != 0;
+        return;
+    }
+    CancelTagged(kTagCalibration);
+    if (command == 0xA1)
+        Reply(0x55, 0, 0, 0, now + Scaled(profile_.CalibrationMs), {}, kTagCalibration);
 }
 
 void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t now) {
@@ -465,14 +481,9 @@ void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t
         Reply(0x72, p1, 0, 0, soon);
         break;
     case 0xA1:
-        CancelTagged(kTagCalibration);
-        Reply(0x55, 0, 0, 0, now + Scaled(profile_.CalibrationMs), {}, kTagCalibration);
-        break;
     case 0xA2:
-        CancelTagged(kTagCalibration);
-        break;
     case 0xA4:
-        calibrationLight_ = p1 != 0;
+        Calibrate(command, p1, now);
         break;
     case 0x0E: {
         if (!profile_.CameraArm)

@@ -108,6 +108,7 @@ public:
     int ArmAngle() const { return armAngle_; }
     int ArmHeight() const { return armHeight_; }
     bool LaserOn() const { return laser_; }
+    bool CalibrationLightOn() const { return calibrationLight_; }
     int Standby() const { return standby_; }
 
 private:
@@ -123,6 +124,9 @@ private:
     void HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t now);
     void HandleLight(int channel, std::uint8_t p1, std::uint8_t p2, std::uint8_t p3, bool toggle,
                      std::int64_t now);
+    // Start (0xA1: the device calibrates itself and answers 0x55 when done), cancel (0xA2) and the
+    // calibration light (0xA4, on when Light is not 0).
+    void Calibrate(std::uint8_t command, std::uint8_t light, std::int64_t now);
     void Rotate(int moveTenths, bool stepOfProgram, bool returnToStart, std::int64_t now);
     void Connect(bool report, std::int64_t now);
     void Stop();

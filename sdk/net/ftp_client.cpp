@@ -24,6 +24,10 @@ TLFTPClient::TLFTPClient() {
 
 TLFTPClient::~TLFTPClient() = default;
 
+void TLFTPClient::TCurlCleanup::operator()(void* curl) const {
+    curl_easy_cleanup(static_cast<CURL*>(curl));
+}
+
 void TLFTPClient::SetTimeouts(int connectSeconds, int idleSeconds) {
     connectSeconds_ = connectSeconds;
     idleSeconds_ = idleSeconds;
@@ -50,6 +54,7 @@ bool TLFTPClient::Put(const std::string& localFile) {
 
 void TLFTPClient::Disconnect() {
     greeted_ = false;
+    curl_.reset();
 }
 
 bool TLFTPClient::Perform(const std::string& url, bool connectOnly, const std::string& localFile) {
@@ -60,31 +65,38 @@ bool TLFTPClient::Perform(const std::string& url, bool connectOnly, const std::s
         errorText_ = "No server address";
         return false;
     }
-    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
-    if (!curl) {
+    // One handle for every call: libcurl keeps its connection, logged in, for the next transfer.
+    if (curl_) {
+        curl_easy_reset(static_cast<CURL*>(curl_.get()));
+    } else {
+        curl_.reset(curl_easy_init());
+    }
+    if (!curl_) {
         errorText_ = "The FTP client cannot start";
         return false;
     }
+    CURL* curl = static_cast<CURL*>(curl_.get());
     TTransfer transfer;
     transfer.Client = this;
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(nullptr, &std::fclose);
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_USERNAME, user_.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, password_.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(connectSeconds_));
-    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, long(idleSeconds_));
-    curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &Control);
-    curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user_.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password_.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(connectSeconds_));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(idleSeconds_));
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Control);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     if (connectOnly) {
-        curl_easy_setopt(curl.get(), CURLOPT_CONNECT_ONLY, 1L);
+        // Logging in without a transfer leaves the connection open for the uploads.
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     } else {
         file.reset(std::fopen(localFile.c_str(), "rb"));
         if (!file) {
@@ -95,13 +107,13 @@ bool TLFTPClient::Perform(const std::string& url, bool connectOnly, const std::s
         const long size = std::ftell(file.get());
         std::fseek(file.get(), 0, SEEK_SET);
         transfer.File = file.get();
-        curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
-        curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, &ReadFile);
-        curl_easy_setopt(curl.get(), CURLOPT_READDATA, &transfer);
-        curl_easy_setopt(curl.get(), CURLOPT_TRANSFERTEXT, 0L);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFile);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     }
-    const CURLcode result = curl_easy_perform(curl.get());
+    const CURLcode result = curl_easy_perform(curl);
     if (transfer.Error) {
         std::rethrow_exception(transfer.Error);
     }

@@ -1,12 +1,14 @@
 // TLFTPClient: the FTP client the presentation-service upload talks through, on libcurl. A connection is
 // opened and logged in by Connect; each Put uploads one file in binary mode into the folder the login
-// places the account in. Every reply line of the server reaches OnControl.
+// places the account in, over that same logged-in connection. Every reply line of the server reaches
+// OnControl.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class TLFTPClient {
@@ -27,11 +29,12 @@ public:
     // anywhere.
     bool Connect(const std::string& host, std::uint16_t port, const std::string& user,
                  const std::string& password);
-    // Uploads LocalFile under its own file name over a connection to the last Connect's server. Answers
+    // Uploads LocalFile under its own file name over the connection to the last Connect's server (a lost
+    // connection is opened and logged in again). Answers
     // true when the server confirmed the whole file; otherwise false with ErrorText set. Exceptions of
     // OnSent end the upload and pass through.
     bool Put(const std::string& localFile);
-    // Forgets the connection; the next call opens a new one.
+    // Closes the connection; the next call opens a new one.
     void Disconnect();
 
     // Whether the server greeted the last connection.
@@ -51,6 +54,9 @@ public:
 
 private:
     struct TTransfer;
+    struct TCurlCleanup {
+        void operator()(void* curl) const;
+    };
     bool Perform(const std::string& url, bool connectOnly, const std::string& localFile);
     static std::size_t Control(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t ReadFile(char* buffer, std::size_t size, std::size_t count, void* user);
@@ -67,4 +73,6 @@ private:
     int connectSeconds_ = 15;
     int idleSeconds_ = 30;
     const std::atomic<bool>* abort_ = nullptr;
+    // The handle keeps the logged-in connection between the calls.
+    std::unique_ptr<void, TCurlCleanup> curl_;
 };

@@ -12,6 +12,7 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
@@ -43,6 +44,12 @@ std::string Hex(std::uint64_t value, int digits)
     return text;
 }
 
+std::uint64_t NextSerial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
 bool IsPendingAnswer(std::int32_t answer)
 {
     return answer == result::Pending ||
@@ -57,7 +64,7 @@ void SetNikonPassSleep(TCommandSleep sleep)
 }
 
 TNikonObject::TNikonObject(TCameraManager* owner, TNikonObject* parent, std::uint64_t value)
-    : TCamera(owner), parent_(parent), asyncTimer_(std::make_unique<QTimer>())
+    : TCamera(owner), parent_(parent), serial_(NextSerial()), asyncTimer_(std::make_unique<QTimer>())
 {
     Object.clientRef = parent ? parent->Object.clientRef * 100 + value : value;
     DataProcRecord = MaidCallback{reinterpret_cast<void (*)()>(&TNikonObject::DataProc), reinterpret_cast<intptr_t>(this)};
@@ -151,7 +158,8 @@ std::string TNikonObject::GetCameraName() const
         level = "Unknown (" + std::to_string(Object.type) + ")";
         break;
     }
-    return "TNikonObject:" + level + "[" + DeviceName() + "]:" + Hex(Object.moduleRef & 0xFFFFFFFFu, 8);
+    const std::uint64_t reference = Object.moduleRef != 0 ? Object.moduleRef : serial_;
+    return "TNikonObject:" + level + "[" + DeviceName() + "]:" + Hex(reference & 0xFFFFFFFFu, 8);
 }
 
 std::string TNikonObject::GetErrorText(std::int32_t code)
@@ -355,7 +363,30 @@ bool TNikonObject::AsyncTimerEnabled() const
 
 void TNikonObject::OnAsyncTimer()
 {
+    // The module rests while a camera is open: that camera's polling lets go of its closed siblings.
+    if (!parent_)
+        RemoveClosedSources();
+    else if (Object.type == object::Source && State() == StateConnected)
+        parent_->RemoveClosedSources();  // only closed cameras go: never this one
     QueueCommand(std::make_unique<TNikonAsyncLoopCommand>(this));
+}
+
+void TNikonObject::RemoveClosedSources()
+{
+    TCameraManager* manager = Manager();
+    // A disconnection still queued for the user interface names its camera: that camera stays until
+    // the event has been delivered.
+    if (!manager || manager->UIEventManager().QueuedCount() > 0)
+        return;
+    for (std::int32_t i = manager->GetCameraCount() - 1; i >= 0; --i) {
+        auto* source = dynamic_cast<TNikonObject*>(manager->GetCameraByIndex(i));
+        if (!source || source->Parent() != this || source->State() != StateNotConnected)
+            continue;
+        const TCameraCommandExecutor* executor = source->CommandExecutor();
+        if (executor && executor->Busy())
+            continue;  // removed at a later pass, once its command has ended
+        manager->RemoveCameraByIndex(i);
+    }
 }
 
 TNikonObject* TNikonObject::SourceOfData() const
@@ -454,6 +485,8 @@ void TNikonObject::AddSource(std::uint32_t id)
     TCameraManager* manager = Manager();
     if (!manager)
         return;
+    // A camera plugged in again finds the port of its closed predecessor free.
+    RemoveClosedSources();
     SetAsyncTimerEnabled(false);
     CommandExecutor()->Timer().stop();
     auto created = std::make_unique<TNikonObject>(manager, this, id);

@@ -44,7 +44,9 @@ public:
     void DownloadLiveViewImage() override;
     bool IsLiveViewActive() override;
     void GetWhiteBalanceResolution(TCameraWhiteBalanceResolution& resolution) override;
-    // "TNikonObject:<level>[<device name>]:<module reference's low 32 bits in hexadecimal>"
+    // "TNikonObject:<level>[<device name>]:<module reference's low 32 bits in hexadecimal>"; before the
+    // module has opened the object (no reference yet) the object's own serial number stands there, so
+    // that no two registered objects share a name.
     std::string GetCameraName() const override;
     std::string GetErrorText(std::int32_t code) override;
     std::int32_t GetSaveTo() override { return 0; }
@@ -83,8 +85,12 @@ public:
     std::int32_t CheckCapabilityOperation(std::uint32_t id, std::uint32_t operations) const;
     void SetAsyncTimerEnabled(bool enabled);
     bool AsyncTimerEnabled() const;
-    // The timer's handler: one asynchronous pass queued on the object's executor.
+    // The timer's handler: one asynchronous pass queued on the object's executor; a module's or a
+    // camera's pass also lets go of the module's closed cameras.
     void OnAsyncTimer();
+    // Removes from the camera manager the closed sources of this module whose disconnection has reached
+    // the user interface and whose executor is idle.
+    void RemoveClosedSources();
 
     TNikonObject* Parent() const { return parent_; }
     // The source that stores a data object's file: the data object's grandparent.
@@ -112,6 +118,7 @@ private:
                       bool wait);
 
     TNikonObject* parent_;
+    std::uint64_t serial_;
     std::unique_ptr<QTimer> asyncTimer_;
     bool opened_ = false;
 };

@@ -43,6 +43,11 @@ TEST(Format, ABadArgumentListGivesTheFormatBackAndIsLogged) {
     for (const char* bad : {"%", "%q", "%s %s", "%*d"}) {
         EXPECT_EQ(FORMAT(bad, "one"), bad);
     }
+    // A width taken from the arguments is capped as a written one is: no 2 GB string.
+    EXPECT_EQ(FORMAT("%*d", 2000000000, 1), "%*d");
+    EXPECT_EQ(FORMAT("%.*d", 2000000000, 1), "%.*d");
+    EXPECT_EQ(FORMAT("%1000000d", 1), "%1000000d");
+    EXPECT_EQ(FORMAT("%*d", 3, 1), "  1");
     EXPECT_EQ(DescribeFormatArgs({TFormatArg(5), TFormatArg(true), TFormatArg('a'), TFormatArg(1.5),
                                   TFormatArg(static_cast<std::int64_t>(7)), TFormatArg(nullptr)}),
               "Args:[int:5, bool:True, char:a(97), Extended:-, int64:7, Pointer:-]");

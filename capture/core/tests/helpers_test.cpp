@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -100,6 +101,16 @@ TEST(ResourceBundle, WritesItsFilesButNeverTheWeight) {
     ExtractResourceBundleStream(TBytes(array.begin(), array.end()), other);
     EXPECT_TRUE(fs::is_empty(other));
     EXPECT_THROW(ExtractResourceBundleStream(TBytes{'{'}, other), std::exception);
+
+    // A member name that leaves the folder is refused and nothing lands outside it.
+    const std::string inner = (home.Path() / "deep" / "bundle").string() + "/";
+    for (const char* name : {"../escaped.js", "sub/../../escaped.js", "/tmp/escaped.js", "..\\escaped.js"}) {
+        const std::string text = nlohmann::json{{name, "eA=="}}.dump();
+        EXPECT_THROW(ExtractResourceBundleStream(TBytes(text.begin(), text.end()), inner), std::runtime_error)
+            << name;
+        EXPECT_FALSE(fs::exists(home.Path() / "deep" / "escaped.js")) << name;
+    }
+    EXPECT_FALSE(fs::exists("/tmp/escaped.js"));
 
     RegisterEmbeddedResources();
     EXPECT_EQ(GetResourceBundleWeight("QuillaneScripts.json"), 1025);

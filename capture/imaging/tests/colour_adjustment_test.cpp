@@ -1,4 +1,5 @@
 #include "bgra/gamma.h"
+#include "bgra/gsba.h"
 #include "bgra/tests/test_pictures.h"
 #include "imaging/colour_adjustment.h"
 #include "imaging/edit_commands.h"
@@ -196,4 +197,49 @@ TEST(ColourAdjustment, SharpenStrengthIsAmountOverFive) {
     EXPECT_EQ(five, picture.FilterSharpen(1.0f));
     EXPECT_EQ(four, picture.FilterSharpen(0.8f));
     EXPECT_NE(five, picture);
+}
+
+// The passes work in row bands on several threads and remember colours they have seen: on a picture of
+// random colours (which also collide in the memo) every pixel must still get the rule's own result.
+TEST(ColourAdjustment, BandedPassesGiveEachPixelTheRulesOwnResult) {
+    TColorAdjustRecord a = Neutral();
+    a.Hue = 70;
+    a.Saturation = 200;
+    a.Brightness = 40000;
+    a.GammaRed = 30;
+    a.GammaBlue = -20;
+    a.Contrast = 25;
+    const TBGRABitmap original = NoisePicture(640, 480, 7);
+    TBGRABitmap replay = original, execute = original;
+    Replay(replay, a);
+    ExecuteCommand(execute, a);
+
+    const std::int16_t shift = HueShift(a.Hue, a.HueMax);
+    const std::int32_t factor = SaturationFactor(SaturationPosition(a.Saturation, a.SaturationMin, a.SaturationMax));
+    auto hueSaturation = [&](TBGRAPixel p) {
+        TGSBAPixel c = BGRAToGSBA(p);
+        c.hue = std::uint16_t(c.hue + std::uint16_t(shift));
+        c.saturation = std::uint16_t(std::min<std::uint64_t>(65535, (std::uint64_t(factor) * c.saturation) >> 12));
+        return ApplyLightnessFast(GSBAToBGRA(c), std::uint16_t(a.Brightness));
+    };
+    TBGRABitmap first = original;
+    TImageOperations::AdjustHueSaturationBrightness(first, a.Hue, a.HueMax, a.Saturation, a.SaturationMin,
+                                                    a.SaturationMax, a.Brightness, a.BrightnessMin,
+                                                    a.BrightnessMax);
+    int checked = 0;
+    for (int y = 0; y < original.Height(); ++y)
+        for (int x = 0; x < original.Width(); ++x) {
+            const TBGRAPixel p = original.GetPixel(x, y);
+            if (p.alpha == 0) {
+                ASSERT_EQ(replay.GetPixel(x, y), p);
+                ASSERT_EQ(execute.GetPixel(x, y), p);
+                continue;
+            }
+            ASSERT_EQ(first.GetPixel(x, y), hueSaturation(p)) << x << "," << y;
+            if (++checked % 997 == 0) {
+                const auto [replayed, executed] = BothForms(p, a);
+                ASSERT_EQ(replayed, replay.GetPixel(x, y)) << x << "," << y;
+                ASSERT_EQ(executed, execute.GetPixel(x, y)) << x << "," << y;
+            }
+        }
 }

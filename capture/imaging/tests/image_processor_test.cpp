@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -137,6 +140,28 @@ TEST_F(ImageProcessorQueue, AtMostThreeRunAndTheOthersFollow) {
     EXPECT_EQ(processor.GetQueueCount(), 0u);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(events.QueuedCount(), 5u);
+}
+
+// A queued command starts, and a finished one is reaped, as soon as the GUI thread handles its events,
+// not at the next 500 ms tick.
+TEST_F(ImageProcessorQueue, WorkStartsAndIsReapedWithoutWaitingForTheTimer) {
+    using Clock = std::chrono::steady_clock;
+    const auto timer = Clock::now() + std::chrono::milliseconds(TImageProcessor::TimerInterval);
+    processor.AddImageCommand(Gated([this] { ++done; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(processor.RunningCount, 1);
+
+    Open();
+    ASSERT_TRUE(WaitFor([this] { return DoneCount() == 1; }));
+    const auto finished = Clock::now();
+    while (Clock::now() < timer && processor.GetQueueCount() > 0) {
+        QCoreApplication::processEvents();
+    }
+    if (processor.GetQueueCount() > 0 && finished > timer - std::chrono::milliseconds(200)) {
+        GTEST_SKIP() << "the machine is too busy to tell the reaping from the timer's";
+    }
+    EXPECT_EQ(processor.GetQueueCount(), 0u);
+    EXPECT_EQ(events.QueuedCount(), 1u); // the finished event, posted by the reaping
 }
 
 TEST_F(ImageProcessorQueue, NoThreadsNoWork) {

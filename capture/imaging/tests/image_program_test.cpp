@@ -150,6 +150,25 @@ TEST_F(ImageProgramReplay, AnUnreadablePictureFails) {
     EXPECT_EQ(stream, (TBytes{1, 2, 3}));
 }
 
+TEST_F(ImageProgramReplay, ACropWithoutAreaIsRefusedAndThePictureKept) {
+    const TBytes original = JpegPicture(60, 40);
+    for (const TRect& rect : {TRect{10, 10, 10, 30}, TRect{40, 10, 20, 30}, TRect{10, 30, 40, 5},
+                              TRect{70, 0, 90, 40}, TRect{-30, -20, 0, 0}}) {
+        try {
+            Replay({Crop(rect), Contrast(10)});
+            ADD_FAILURE() << rect.Left << "," << rect.Top << "," << rect.Right << "," << rect.Bottom;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("Cannot crop"), std::string::npos);
+        }
+        EXPECT_EQ(stream, original);
+        EXPECT_EQ(info.PictureType, PictureTypeJpeg);
+        EXPECT_EQ(log.Count("all operations Delegated To CLIPORA2"), 0);
+    }
+    // Partly outside is still a crop of what lies inside.
+    Replay({Crop(TRect{30, 20, 90, 60})});
+    EXPECT_EQ(Decode(stream).Width(), 30);
+}
+
 class DelegatedReplay : public ImageProgramReplay {
 protected:
     DelegatedReplay() {
@@ -206,6 +225,13 @@ TEST_F(DelegatedReplay, TheSecondToolRotatesCropsAndAdjusts) {
     Replay({std::make_shared<TURBackgroundRemovalCommand>()});
     EXPECT_EQ(info.PictureType, PictureTypeJpeg);
     EXPECT_TRUE(stream.empty());
+}
+
+TEST_F(DelegatedReplay, ACropWithoutAreaIsRefusedBeforeTheToolRuns) {
+    EXPECT_THROW(Replay({Crop(TRect{20, 4, 20, 30}), std::make_shared<TURBackgroundRemovalCommand>()}),
+                 std::invalid_argument);
+    EXPECT_EQ(log.Count("all operations Delegated To CLIPORA2"), 0);
+    EXPECT_FALSE(fs::exists(home.Path() / "args.txt"));
 }
 
 TEST_F(DelegatedReplay, AResizeStillLoadsThePictureAndTheOutputReplacesIt) {

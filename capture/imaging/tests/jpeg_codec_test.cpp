@@ -1,5 +1,7 @@
 #include "imaging/jpeg_codec.h"
 
+#include "imaging/tests/sample_pictures.h"
+
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
@@ -27,41 +29,6 @@ double MeanAbsoluteError(const TBGRABitmap& a, const TBGRABitmap& b) {
             sum += std::abs(p.red - q.red) + std::abs(p.green - q.green) + std::abs(p.blue - q.blue);
         }
     return sum / (3.0 * a.Width() * a.Height());
-}
-
-// Encodes samples with libjpeg directly, for files our writer does not make.
-Bytes Encode(int w, int h, int components, J_COLOR_SPACE in, J_COLOR_SPACE stored,
-             const std::function<void(jpeg_compress_struct&)>& adjust,
-             const std::function<uint8_t(int x, int y, int c)>& sample) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = components;
-    cinfo.in_color_space = in;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, stored);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    adjust(cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(w * components));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < components; ++c)
-                row[size_t(x * components + c)] = sample(x, int(cinfo.next_scanline), c);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return out;
 }
 
 TBGRABitmap Read(const Bytes& data, TVyxReaderJPEG& reader) {
@@ -110,13 +77,13 @@ TEST(JPEGWriter, DefaultsWrite72DotsPerInchAndDropAlpha) {
 
 TEST(JPEGReader, DensityWithoutJFIFAndWithoutUnit) {
     auto sample = [](int, int, int) { return uint8_t(100); };
-    const Bytes exifOnly = Encode(
+    const Bytes exifOnly = sample_pictures::Jpeg(
         8, 8, 3, JCS_RGB, JCS_YCbCr, [](jpeg_compress_struct& c) { c.write_JFIF_header = FALSE; }, sample);
     TVyxReaderJPEG reader;
     Read(exifOnly, reader);
     EXPECT_EQ(reader.XDensity, 72);
     EXPECT_EQ(reader.YDensity, 72);
-    const Bytes noUnit = Encode(
+    const Bytes noUnit = sample_pictures::Jpeg(
         8, 8, 3, JCS_RGB, JCS_YCbCr,
         [](jpeg_compress_struct& c) {
             c.density_unit = 0;
@@ -132,7 +99,7 @@ TEST(JPEGReader, DensityWithoutJFIFAndWithoutUnit) {
 TEST(JPEGReader, GrayScaleGivesEqualChannels) {
     // 8 x 8 blocks of one level each survive quality 100.
     const uint8_t levels[] = {0, 77, 128, 255};
-    const Bytes data = Encode(
+    const Bytes data = sample_pictures::Jpeg(
         32, 8, 1, JCS_GRAYSCALE, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
         [&](int x, int, int) { return levels[x / 8]; });
     TVyxReaderJPEG reader;
@@ -147,23 +114,68 @@ TEST(JPEGReader, GrayScaleGivesEqualChannels) {
     EXPECT_EQ(b.GetPixel(29, 4), BGRAWhite);
 }
 
-TEST(JPEGReader, CMYKTakesTheCommonPartOut) {
+TEST(JPEGReader, CMYKAndYCCKTakeTheBlackInkIntoAccount) {
+    // Ink amounts (255 is full ink) and the colour they print. Files with an Adobe marker, as the print
+    // programs write CMYK and YCCK, store the amounts inverted.
     struct Case {
+        const char* name;
+        J_COLOR_SPACE stored;
+        bool adobe;
         uint8_t c, m, y, k;
         TBGRAPixel expected;
-    } cases[] = {{200, 200, 200, 100, BGRA(45, 45, 45)}, // common limited to 155
-                 {200, 100, 50, 0, BGRA(150, 50, 0)}};
+    } cases[] = {
+        {"plain CMYK", JCS_CMYK, false, 200, 200, 200, 100, BGRA(33, 33, 33)},
+        {"plain CMYK, no black", JCS_CMYK, false, 0, 155, 255, 0, BGRA(255, 100, 0)},
+        {"Adobe CMYK", JCS_CMYK, true, 200, 200, 200, 100, BGRA(33, 33, 33)},
+        {"Adobe CMYK, black only", JCS_CMYK, true, 0, 0, 0, 255, BGRA(0, 0, 0)},
+        {"Adobe YCCK", JCS_YCCK, true, 0, 155, 255, 51, BGRA(204, 80, 0)},
+    };
     for (const Case& c : cases) {
-        const uint8_t s[] = {c.c, c.m, c.y, c.k};
-        const Bytes data = Encode(
-            16, 16, 4, JCS_CMYK, JCS_CMYK, [](jpeg_compress_struct&) {},
-            [&](int, int, int ch) { return s[ch]; });
+        SCOPED_TRACE(c.name);
+        const uint8_t ink[] = {c.c, c.m, c.y, c.k};
+        const Bytes data = sample_pictures::Jpeg(
+            16, 16, 4, JCS_CMYK, c.stored,
+            [&](jpeg_compress_struct& info) { info.write_Adobe_marker = c.adobe ? TRUE : FALSE; },
+            [&](int, int, int ch) { return uint8_t(c.adobe ? 255 - ink[ch] : ink[ch]); });
         TVyxReaderJPEG reader;
         const TBGRAPixel p = Read(data, reader).GetPixel(5, 5);
-        EXPECT_NEAR(p.red, c.expected.red, 1);
-        EXPECT_NEAR(p.green, c.expected.green, 1);
-        EXPECT_NEAR(p.blue, c.expected.blue, 1);
+        EXPECT_NEAR(p.red, c.expected.red, 2);
+        EXPECT_NEAR(p.green, c.expected.green, 2);
+        EXPECT_NEAR(p.blue, c.expected.blue, 2);
         EXPECT_EQ(p.alpha, 255);
+    }
+}
+
+TEST(JPEGReader, DataThatEndsEarlyIsAnErrorUnlessAccepted) {
+    // Busy content, so that half the file lies well inside the picture data.
+    const TBGRABitmap picture = sample_pictures::Busy();
+    auto sample = [&](int x, int y, int c) {
+        const TBGRAPixel p = picture.GetPixel(x, y);
+        return c == 0 ? p.red : c == 1 ? p.green : p.blue;
+    };
+    const Bytes baseline = TVyxWriterJPEG().ImageWrite(picture);
+    const Bytes progressive = sample_pictures::Jpeg(
+        64, 64, 3, JCS_RGB, JCS_YCbCr, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }, sample);
+    for (const Bytes* whole : {&baseline, &progressive}) {
+        ASSERT_GT(whole->size(), 2000u);
+        const Bytes cut(whole->begin(), whole->begin() + long(whole->size() / 2));
+        TBGRABitmap target(3, 3, BGRAWhite);
+        TVyxReaderJPEG reader;
+        try {
+            reader.ImageRead(cut, target);
+            ADD_FAILURE() << "no error";
+        } catch (const TImageCodecException& e) {
+            EXPECT_STREQ(e.what(), JPEGDataEndsEarlyText);
+        }
+        EXPECT_EQ(target, TBGRABitmap(3, 3, BGRAWhite));
+
+        // Live view frames are shown as far as they go.
+        TVyxReaderJPEG tolerant;
+        tolerant.AcceptDataEndingEarly = true;
+        EXPECT_EQ(Read(cut, tolerant).Width(), 64);
+        EXPECT_TRUE(tolerant.DataEndedEarly);
+        Read(*whole, tolerant);
+        EXPECT_FALSE(tolerant.DataEndedEarly);
     }
 }
 
@@ -173,7 +185,7 @@ TEST(JPEGReader, ProgressiveFilesAndHalfScale) {
         const TBGRAPixel p = picture.GetPixel(x, y);
         return c == 0 ? p.red : c == 1 ? p.green : p.blue;
     };
-    const Bytes data = Encode(
+    const Bytes data = sample_pictures::Jpeg(
         40, 24, 3, JCS_RGB, JCS_YCbCr, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }, sample);
     TVyxReaderJPEG reader;
     const TBGRABitmap back = Read(data, reader);

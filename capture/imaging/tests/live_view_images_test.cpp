@@ -37,6 +37,18 @@ TEST(LiveViewImages, OneCameraIsDecodedAndTurned) {
     EXPECT_TRUE(Near(shown.GetPixel(10, 10), BGRA(0, 200, 0)));
 }
 
+TEST(LiveViewImages, AFrameCutShortIsStillShown) {
+    TBGRABitmap busy(128, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 128; ++x)
+            busy.SetPixel(x, y, BGRA(uint8_t(x * 37 + y * 91), uint8_t(x * y), uint8_t(x ^ y)));
+    TBytes frame = TVyxWriterJPEG().ImageWrite(busy);
+    frame.resize(frame.size() / 2);
+    const TBGRABitmap shown = ComposeLiveViewImages({&frame, nullptr, nullptr, nullptr, nullptr}, 1, false, 0,
+                                                    false, TSize{300, 200}, {});
+    EXPECT_EQ(shown.Width(), 128);
+}
+
 TEST(LiveViewImages, TheGridShowsEveryCameraOrNoCamera) {
     // Only camera 2 sends frames: four black cells with their white caption.
     const TBytes frame = Frame(400, 300, BGRA(0, 0, 200));

@@ -62,8 +62,42 @@ TEST(OpenCVBridge, RefusesOtherLayouts) {
     } catch (const TOpenCVException& e) {
         EXPECT_STREQ(e.what(), "Unsupported OCV format: RGB");
     }
-    TIplImagePtr deep = CreateIplImage(2, 2, IPL_DEPTH_16U, 4);
-    EXPECT_THROW(IplImageToBGRABitmap(*deep, bitmap), TOpenCVException);
+    TIplImagePtr floats = CreateIplImage(2, 2, IPL_DEPTH_32F, 4);
+    EXPECT_THROW(IplImageToBGRABitmap(*floats, bitmap), TOpenCVException);
+}
+
+TEST(OpenCVBridge, SixteenBitPicturesAreScaledToEightBits) {
+    const fs::path folder = fs::temp_directory_path() / ("kv_opencv_deep_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // Deep grey, colour and colour with alpha, as the PNG reader of the program decodes them.
+    const struct {
+        cv::Mat picture;
+        TBGRAPixel expected;
+    } cases[] = {
+        {cv::Mat(3, 4, CV_16UC1, cv::Scalar(65535)), BGRA(255, 255, 255, 255)},
+        {cv::Mat(3, 4, CV_16UC3, cv::Scalar(257 * 10, 257 * 20, 257 * 30)), BGRA(30, 20, 10, 255)},
+        {cv::Mat(3, 4, CV_16UC4, cv::Scalar(0, 257 * 128, 65535, 257 * 200)), BGRA(255, 128, 0, 200)},
+    };
+    for (const auto& c : cases) {
+        const std::string png = (folder / ("deep" + std::to_string(c.picture.channels()) + ".png")).string();
+        ASSERT_TRUE(cv::imwrite(png, c.picture));
+        const TIplImagePtr image = LoadIplImageFile(png, cv::IMREAD_UNCHANGED);
+        ASSERT_TRUE(image) << png;
+        EXPECT_EQ(image->depth, IPL_DEPTH_8U);
+        TBGRABitmap bitmap;
+        IplImageToBGRABitmap(*image, bitmap);
+        EXPECT_EQ(bitmap, TBGRABitmap(4, 3, c.expected)) << png;
+        LoadBitmapThroughOpenCV(png, bitmap);
+        EXPECT_EQ(bitmap, TBGRABitmap(4, 3, c.expected)) << png;
+
+        // A deep picture made in memory is scaled by the copy as well.
+        TIplImagePtr deep = CreateIplImage(4, 3, IPL_DEPTH_16U, c.picture.channels());
+        cv::Mat view = cv::cvarrToMat(deep.get());
+        c.picture.copyTo(view);
+        IplImageToBGRABitmap(*deep, bitmap);
+        EXPECT_EQ(bitmap, TBGRABitmap(4, 3, c.expected));
+    }
+    fs::remove_all(folder);
 }
 
 TEST(OpenCVBridge, OpenCVErrorsBecomeOurErrors) {

@@ -4,10 +4,13 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_files.h"
 #include "imaging/png_codec.h"
+#include "imaging/tests/png_test_files.h"
+#include "imaging/tests/sample_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <fstream>
 #include <sstream>
@@ -105,6 +108,129 @@ TEST_F(PictureFiles, FailuresLeaveFilesAndPicturesAlone) {
     EXPECT_THROW(LoadPictureWithResolution(file, target, resolution), TImageCodecException);
     EXPECT_THROW(LoadPictureWithResolution(folder / "missing.tif", target, resolution), TBitmapFileException);
     EXPECT_EQ(target, TBGRABitmap(1, 1, BGRA(1, 1, 1)));
+}
+
+namespace {
+
+namespace sp = sample_pictures;
+
+QImage Filled(QImage::Format format, QRgb colour) {
+    QImage image(16, 12, format);
+    image.fill(colour);
+    return image;
+}
+
+// One file of the table: its content, and the colour and alpha it reads as or the error it gives.
+struct TBadInputCase {
+    std::string name;
+    sp::Bytes bytes;
+    TBGRAPixel expected;
+    const char* error = nullptr;
+};
+
+std::vector<TBadInputCase> BadInputCases() {
+    const TBGRAPixel colour = BGRA(200, 60, 30);
+    const TBGRABitmap solid(16, 12, colour);
+    const sp::Bytes baseline = sp::Jpeg(solid);
+    const sp::Bytes rgbPng = sp::QtFile(Filled(QImage::Format_RGB32, qRgb(200, 60, 30)), "png");
+    const uint8_t ink[] = {0, 155, 255, 0}; // prints (255, 100, 0)
+    QImage palette(16, 12, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(200, 60, 30)});
+    palette.fill(0);
+    const auto interlaced = [] {
+        using namespace png_test;
+        return File({{"IHDR", HeaderData(16, 12, 8, 2, 1)},
+                     {"IDAT", Deflate(FilteredData(16, 12, 8, 3, true,
+                                                   [](uint32_t, uint32_t) {
+                                                       return std::vector<uint32_t>{200, 60, 30};
+                                                   }))},
+                     {"IEND", {}}});
+    };
+    return {
+        {"baseline.jpg", baseline, colour},
+        {"progressive.jpg", sp::Jpeg(solid, [](jpeg_compress_struct& c) { jpeg_simple_progression(&c); }),
+         colour},
+        {"arithmetic.jpeg", sp::Jpeg(solid, [](jpeg_compress_struct& c) { c.arith_code = TRUE; }), colour},
+        {"grey.jpg", sp::Jpeg(16, 12, 1, JCS_GRAYSCALE, JCS_GRAYSCALE, {}, [](int, int, int) { return 128; }),
+         BGRA(128, 128, 128)},
+        {"cmyk.jpg",
+         sp::Jpeg(16, 12, 4, JCS_CMYK, JCS_CMYK, {}, [&](int, int, int c) { return uint8_t(255 - ink[c]); }),
+         BGRA(255, 100, 0)},
+        {"truncated.jpg", sp::CutJpeg(), colour, JPEGDataEndsEarlyText},
+        {"exif-rotated.jpg", sp::WithExifOrientation(baseline), colour},
+        {"grey1.png", sp::QtFile(Filled(QImage::Format_Mono, qRgb(255, 255, 255)), "png"), BGRAWhite},
+        {"grey8.png", sp::QtFile(Filled(QImage::Format_Grayscale8, qRgb(128, 128, 128)), "png"),
+         BGRA(128, 128, 128)},
+        {"grey16.png", sp::QtFile(Filled(QImage::Format_Grayscale16, qRgb(128, 128, 128)), "png"),
+         BGRA(128, 128, 128)},
+        {"palette.png", sp::QtFile(palette, "png"), colour},
+        {"rgb.png", rgbPng, colour},
+        {"rgba.png", sp::QtFile(Filled(QImage::Format_ARGB32, qRgba(200, 60, 30, 128)), "png"),
+         BGRA(200, 60, 30, 128)},
+        {"rgba16.png", sp::QtFile(Filled(QImage::Format_RGBA64, qRgb(200, 60, 30)), "png"), colour},
+        {"interlaced.png", interlaced(), colour},
+        {"damaged.png", sp::Cut(rgbPng, 0.7), colour, "Chunk length exceeds stream length"},
+        {"picture.gif", sp::Gif(16, 12, colour), colour},
+        {"picture.tif", sp::QtFile(Filled(QImage::Format_RGB32, qRgb(200, 60, 30)), "tiff"), colour},
+        {"picture.tiff", sp::QtFile(Filled(QImage::Format_ARGB32, qRgba(200, 60, 30, 255)), "tiff"), colour},
+        {"picture.bmp", sp::QtFile(Filled(QImage::Format_RGB32, qRgb(200, 60, 30)), "bmp"), colour},
+        {"png-named.jpg", rgbPng, colour},
+        {"jpeg-named.png", baseline, colour},
+        {"empty.jpg", {}, colour, "the file is empty"},
+        {"empty.png", {}, colour, "the file is empty"},
+        {"empty.tif", {}, colour, "the file is empty"},
+    };
+}
+
+void ExpectColour(const TBGRABitmap& picture, TBGRAPixel expected, const std::string& what) {
+    ASSERT_EQ(picture.Width(), 16) << what;
+    ASSERT_EQ(picture.Height(), 12) << what;
+    const TBGRAPixel p = picture.GetPixel(7, 5);
+    EXPECT_NEAR(p.red, expected.red, 3) << what;
+    EXPECT_NEAR(p.green, expected.green, 3) << what;
+    EXPECT_NEAR(p.blue, expected.blue, 3) << what;
+    EXPECT_EQ(p.alpha, expected.alpha) << what;
+}
+
+} // namespace
+
+// Every file users bring, good or damaged, reads as its picture or fails naming the file; what reads is
+// written back in its own format and reads the same, and a failed read leaves the picture alone.
+TEST_F(PictureFiles, EveryRealAndDamagedFileReadsRightOrFailsNamingIt) {
+    std::filesystem::create_directories(folder / "out");
+    for (const TBadInputCase& c : BadInputCases()) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder / c.name;
+        {
+            std::ofstream out(file, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        }
+        TBGRABitmap picture(2, 2, BGRA(1, 2, 3));
+        TPoint resolution;
+        if (c.error) {
+            try {
+                LoadPictureWithResolution(file, picture, resolution);
+                ADD_FAILURE() << "read without an error";
+            } catch (const std::exception& error) {
+                const std::string text = error.what();
+                EXPECT_NE(text.find(c.error), std::string::npos) << text;
+                EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+            }
+            EXPECT_EQ(picture, TBGRABitmap(2, 2, BGRA(1, 2, 3)));
+            continue;
+        }
+        ASSERT_NO_THROW(LoadPictureWithResolution(file, picture, resolution));
+        ExpectColour(picture, c.expected, "read");
+        const std::filesystem::path copy = folder / "out" / c.name;
+        if (!CanSaveImageFile(copy)) {
+            EXPECT_EQ(copy.extension(), ".gif");
+            continue;
+        }
+        SaveImageToFile(picture, copy, 100, "default", resolution.x, resolution.y);
+        TBGRABitmap back;
+        LoadPictureWithResolution(copy, back, resolution);
+        ExpectColour(back, c.expected, "written back");
+    }
 }
 
 TEST(PictureStreams, JPEGAndPNGFromTheStart) {

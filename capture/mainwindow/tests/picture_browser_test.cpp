@@ -1,3 +1,4 @@
+#include "core/format.h"
 #include "core/message_box.h"
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
@@ -117,7 +118,9 @@ TEST_F(PictureBrowserTest, AnIncrementalScanRendersOnlyChangedFilesAndDropsVanis
     list->SelectThumbnail(list->FindByName("c.jpg"));
     ASSERT_EQ(b->Image().Width(), 132);
 
-    fs::last_write_time(folder / "a.jpg", fs::last_write_time(folder / "a.jpg") + std::chrono::seconds(5));
+    const auto written = fs::last_write_time(folder / "a.jpg");
+    WritePicture(folder / "a.jpg", 40, 30, Qt::blue);
+    fs::last_write_time(folder / "a.jpg", written + std::chrono::seconds(5));
     fs::remove(folder / "c.jpg");
     browser.SelectNewest = false;
     browser.RefreshIncremental();
@@ -141,6 +144,34 @@ TEST_F(PictureBrowserTest, TheNewestTileIsSelectedOnceWhenAsked) {
     EXPECT_FALSE(browser.SelectNewest);
     EXPECT_EQ(list->FindByName("z.jpg")->SelectionState, 1);
     EXPECT_EQ(list->FindByName("a.jpg")->SelectionState, 2);
+}
+
+// A capture into a large folder: the scan after it adds and renders just the new picture, in its place by
+// name, and still drops a picture that went meanwhile.
+TEST_F(PictureBrowserTest, AScanAfterACaptureIntoALargeFolderTouchesOnlyWhatChanged) {
+    WritePicture(folder / "Photo0001.jpg");
+    for (int i = 2; i <= 4000; ++i) {
+        fs::copy_file(folder / "Photo0001.jpg", folder / FORMAT("Photo%.4d.jpg", i));
+    }
+    Open();
+    ASSERT_EQ(list->Count(), 4000);
+    browser.CreatorThread().ClearJobs();
+    TThumbnail* first = list->FindByName("Photo0001.jpg");
+
+    fs::copy_file(folder / "Photo0001.jpg", folder / "Photo4001.jpg");
+    fs::copy_file(folder / "Photo0001.jpg", folder / "Photo2000a.jpg");
+    fs::remove(folder / "Photo0500.jpg");
+    browser.SelectNewest = true;
+    browser.RefreshIncremental();
+
+    const std::vector<std::string> names = TileNames(*list);
+    ASSERT_EQ(names.size(), 4001u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(names.back(), "Photo4001.jpg");
+    EXPECT_EQ(list->FindByName("Photo0500.jpg"), nullptr);
+    EXPECT_EQ(list->FindByName("Photo0001.jpg"), first) << "unchanged pictures keep their tiles";
+    EXPECT_EQ(browser.CreatorThread().JobCount(), 2u) << "only the new pictures are rendered";
+    EXPECT_NE(list->Selected(), nullptr);
 }
 
 TEST_F(PictureBrowserTest, ThumbnailsFallBackToProgramPicturesForFilesThatCannotBeShown) {

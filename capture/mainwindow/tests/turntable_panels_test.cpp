@@ -1,19 +1,29 @@
 #include "core/message_box.h"
 #include "core/ui_model.h"
+#include "look/bgra_controls.h"
 #include "mainwindow/arm_panel.h"
 #include "mainwindow/arrow_edit.h"
 #include "mainwindow/lights_panel.h"
 #include "mainwindow/lights_standby.h"
+#include "mainwindow/platform_calibration_form.h"
+#include "mainwindow/platform_ui_listeners.h"
 #include "mainwindow/program_panel.h"
+#include "mainwindow/tests/main_form_recorder.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/turntable_logic.h"
+#include "mainwindow/turntable_panel.h"
 #include "platform/tests/platform_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -244,6 +254,102 @@ TEST_F(TurntablePanels, LightReportsMakeTheLightPicturesAndTheLightsText) {
     EXPECT_EQ(panel.FindLightImage(std::string(), first.GetSectionCode()), image);
     panel.PlatformDisconnected();
     EXPECT_TRUE(panel.LightImages().empty());
+}
+
+// The calibration as the main window runs it: its turntable panel's Calibrate button opens the form
+// modally, the turntable's done reply comes back through the platform listener and the UI model.
+class CalibrationRoad : public TurntablePanels {
+protected:
+    void SetUp() override {
+        TurntablePanels::SetUp();
+        panel = std::make_unique<TTurntablePanel>(&parent, *devices, nullptr);
+        manager->EventManager->AddListener(std::make_shared<TPlatformUIEventListener>(form, *devices));
+        model.OnPlatformConnected = [this](TUIModel&) { panel->UIModelPlatformConnected(); };
+        model.OnPlatformCalibrationDone = [this](TUIModel&) { panel->UIModelPlatformCalibrationDone(); };
+    }
+    // Clicks Calibrate; Script runs inside the modal form.
+    void RunCalibration(const std::function<void(TPlatformCalibrationForm&)>& script) {
+        ASSERT_TRUE(panel->bcbPlatformCalibration->isEnabled());
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            TPlatformCalibrationForm* calibration = panel->CalibrationForm();
+            ASSERT_NE(calibration, nullptr);
+            EXPECT_TRUE(calibration->isModal());
+            script(*calibration);
+            ran = true;
+            if (calibration->isVisible()) {
+                calibration->done(QDialog::Rejected);
+            }
+        });
+        // The mouse presses and releases the button, as the user clicks it.
+        TBCButton* button = panel->bcbPlatformCalibration;
+        const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QApplication::sendEvent(button, &release);
+        EXPECT_TRUE(ran);
+    }
+    void CalibrateToDone(const std::string& profile, const std::string& steps, bool magnetLight) {
+        auto device = ConnectTurntable(profile);
+        ASSERT_TRUE(manager->IsConnected());
+        const bool newCommunication = manager->Platform->NewCommunication;
+        RunCalibration([&](TPlatformCalibrationForm& calibration) {
+            EXPECT_TRUE(calibration.pnlPage1->isVisible());
+            EXPECT_EQ(Text(calibration.lblCalibrationSteps).rfind(steps, 0), 0u);
+            {
+                std::lock_guard<std::recursive_mutex> lock(device->Mutex);
+                EXPECT_EQ(device->CalibrationLightOn(), magnetLight) << "the red light only for the magnet";
+            }
+            Received(device);
+            calibration.btnNext->click();
+            const std::vector<platform_test::Bytes> sent = Received(device);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0][newCommunication ? 1 : 0], 0xA1);
+            EXPECT_TRUE(calibration.pnlPage2->isVisible());
+            EXPECT_EQ(Text(calibration.lblCalibrationProcessInfo), "Calibrating...");
+            EXPECT_EQ(Caption(calibration.btnCancel), "Cancel");
+            EXPECT_FALSE(calibration.btnNext->isEnabled());
+
+            Run(6000);
+            EXPECT_EQ(Text(calibration.lblCalibrationProcessInfo),
+                      "Calibration done. Please close this window and restart platform device.");
+            EXPECT_EQ(Caption(calibration.btnCancel), "Close");
+            calibration.btnCancel->click();
+            EXPECT_FALSE(calibration.isVisible());
+        });
+        std::lock_guard<std::recursive_mutex> lock(device->Mutex);
+        EXPECT_FALSE(device->CalibrationLightOn());
+        EXPECT_TRUE(dialogs->Boxes.empty());
+    }
+
+    static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+    static std::string Caption(const QPushButton* button) { return button->text().toStdString(); }
+
+    TMainFormRecorder form;
+    std::unique_ptr<TTurntablePanel> panel;
+};
+
+TEST_F(CalibrationRoad, AnOldGenerationTurntableCalibratesByTheLaser) {
+    CalibrateToDone("RX", "1. Put the laser inside the platform.", false);
+}
+
+TEST_F(CalibrationRoad, ANewGenerationTurntableCalibratesByTheMagnet) {
+    CalibrateToDone("GRANDO3", "Put the magnet inside the platform over the red light.", true);
+}
+
+TEST_F(CalibrationRoad, ACancelledCalibrationSaysSoAndTheDoneReplyNeverComes) {
+    auto device = ConnectTurntable("RX");
+    RunCalibration([&](TPlatformCalibrationForm& calibration) {
+        calibration.btnNext->click();
+        Received(device);
+        calibration.btnCancel->click();
+        EXPECT_EQ(Received(device), (std::vector<platform_test::Bytes>{{0xA2}}));
+        EXPECT_EQ(Text(calibration.lblCalibrationProcessInfo), "Calibration cancelled!");
+        EXPECT_EQ(Caption(calibration.btnCancel), "Close");
+        Run(6000);
+        EXPECT_EQ(Text(calibration.lblCalibrationProcessInfo), "Calibration cancelled!");
+    });
 }
 
 } // namespace

@@ -224,6 +224,26 @@ TEST_F(Manager, LightEventReachesTheDeviceAndIsReportedBack) {
     EXPECT_EQ(listener->Count(UEV_PLATFORM_COMMAND_ERROR), 0);
 }
 
+TEST_F(Manager, LightsDimmedInTenthsAreSetWhenTheyComeBackInTheDevicesSteps) {
+    auto device = Attach("TT01", "RX2");
+    Detect();
+    Run(300);
+    Received(device);
+    listener->Events.clear();
+    TPlatform& platform = *manager->Platform;
+    ASSERT_GE(platform.Lights.size(), 2u);
+    const std::string first = platform.Lights[0]->GetSectionCode();
+    const std::string second = platform.Lights[1]->GetSectionCode();
+    platform.SetLightsFromString(first + "=45," + second + "=100");
+    Run(200);
+    EXPECT_EQ(platform.Lights[0]->Level, 40) << "45 travels as 4 tenths";
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_ALL_LIGHTS_SET), 1);
+
+    platform.SetLightsFromString(first + "=47");
+    Run(200);
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_ALL_LIGHTS_SET), 2);
+}
+
 TEST_F(Manager, ACommandFailingFiveTimesBecomesOneCommandError) {
     auto device = Attach("TT01", "GRANDO3");
     Detect();

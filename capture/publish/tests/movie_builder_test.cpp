@@ -121,6 +121,7 @@ TEST(MovieBuilder, AMovieIsBuiltFromTheFramesAndTheRowEndsSaved) {
     params.OutputFile = (home.Path() / "Video_001.mov").string();
     params.WorkFolder = work.string() + "/";
     params.FirstFrame = (work / "Photo0001.jpg").string();
+    params.Pictures = 12;
     params.Bounce = true;
     std::ofstream(params.OutputFile) << "older";
     TSaveToFileThread thread(params);
@@ -146,6 +147,7 @@ TEST(MovieBuilder, APercentSignInTheFramesPathIsNoPartOfTheInputPattern) {
     params.OutputFile = (home.Path() / "Video_001.mov").string();
     params.WorkFolder = work.string() + "/";
     params.FirstFrame = (work / "Photo0001.jpg").string();
+    params.Pictures = 3;
     EXPECT_EQ(MovieBuildArguments(params)[1],
               (home.Path() / "Sale 50%%" / "Video_original_tmp" / "Photo%04d.jpg").string());
     EXPECT_EQ(FrameInputPattern("/a/100%Photo0001.jpg"), "100%%Photo%04d.jpg");
@@ -163,6 +165,7 @@ TEST(MovieBuilder, AnAbortOrAFailedRunEndsTheRowWithItsError) {
     params.OutputFile = (home.Path() / "out.mov").string();
     params.WorkFolder = work.string() + "/";
     params.FirstFrame = (work / "Photo0001.jpg").string();
+    params.Pictures = 3;
     {
         // An aborted build keeps the older movie of that name and leaves no part of the new one.
         std::ofstream(params.OutputFile) << "older";
@@ -178,6 +181,25 @@ TEST(MovieBuilder, AnAbortOrAFailedRunEndsTheRowWithItsError) {
     const auto seen = RunBuild(failing);
     EXPECT_EQ(seen.back().State, 6);
     EXPECT_EQ(seen.back().Text.rfind("Error: ffmpeg ended with code ", 0), 0u) << seen.back().Text;
+}
+
+TEST(MovieBuilder, AMovieMissingPicturesIsAnErrorNamingTheCount) {
+    TTempHome home;
+    const fs::path work = home.Path() / "w";
+    WriteFrames(work, 5, 32, 32);
+    fs::remove(work / "Photo0004.jpg");
+    TSaveToFileParams params;
+    params.OutputFile = (home.Path() / "out.mov").string();
+    params.WorkFolder = work.string() + "/";
+    params.FirstFrame = (work / "Photo0001.jpg").string();
+    params.Pictures = 4;
+    TSaveToFileThread thread(params);
+    const auto seen = RunBuild(thread);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(),
+              (TSendProcessUIInfo{"Error: The movie holds 3 frames instead of 4", 100, 100, 4737279, 6}));
+    EXPECT_FALSE(fs::exists(params.OutputFile)) << "an incomplete movie is not kept";
+    EXPECT_FALSE(fs::exists(home.Path() / ".out.mov"));
 }
 
 TEST(MovieBuilder, ThePreviewPlaysInFFplayOrTellsThePlayerIsMissing) {

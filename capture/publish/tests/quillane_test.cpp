@@ -5,6 +5,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_files.h"
 #include "imaging/png_codec.h"
+#include "imaging/tests/sample_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +209,45 @@ TEST(QuillanePresentation, AnUpperCaseExtensionIsKeptInFilesAndPages) {
     settings.Default = {15, 10};
     FillPresentationHtml(settings);
     EXPECT_NE(ReadFileText(base + "Presentation_for_WEB/Quillane.html").find("<element>.JPG\""), std::string::npos);
+}
+
+TEST(QuillanePresentation, AGIFSeriesIsWrittenAsPNGUnderTheNamesThePageAsksForInSeriesOrder) {
+    TTempHome home;
+    const fs::path folder = home.Path() / "Gifs";
+    fs::create_directories(folder);
+    // Named so that letter case decides nothing: b.GIF comes between a.gif and c.gif.
+    const char* names[] = {"c.gif", "a.gif", "b.GIF"};
+    const std::uint8_t shades[] = {30, 10, 20};
+    for (int i = 0; i < 3; ++i) {
+        const auto bytes = sample_pictures::Gif(40, 20, TBGRAPixel{0, 0, shades[i], 255});
+        std::ofstream(folder / names[i], std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    TQuillaneImagesGenerator generator;
+    generator.Analyse((folder / "a.gif").string());
+    EXPECT_EQ(generator.Extension, ".png");
+    EXPECT_EQ(PresentationExtension((folder / "a.gif").string()), ".png");
+    const std::string base = (folder / "P").string() + "/";
+    for (const TQuillaneSize size : {TQuillaneSize{20, 10}, TQuillaneSize{40, 20}}) {
+        const auto files = generator.ResizeImages(size, SizeFolder(base, size));
+        ASSERT_EQ(files.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(fs::path(files[i]).filename(), "000" + std::to_string(i + 1) + ".png");
+            TBGRABitmap picture;
+            TPoint resolution;
+            LoadPictureWithResolution(files[i], picture, resolution);
+            EXPECT_EQ(picture.Width(), size.Width);
+            EXPECT_EQ(picture.GetPixel(3, 3).red, 10 * (i + 1)) << "series order";
+        }
+    }
+    EXPECT_GT(EstimatePresentationSize((folder / "a.gif").string(), {20, 10}, false, 3), 0);
+
+    TQuillanePageSettings settings;
+    settings.Base = base;
+    settings.Extension = generator.Extension;
+    settings.PictureCount = 3;
+    settings.Default = {20, 10};
+    FillPresentationHtml(settings);
+    EXPECT_NE(ReadFileText(base + "Presentation_for_WEB/Quillane.html").find("<element>.png\""),
+              std::string::npos);
 }

@@ -81,7 +81,6 @@ void Connect(TTessivarClient& client, TRecord& record) {
         record.ErrorCode = info.ErrorCode;
         record.ErrorMessage = info.Message;
     };
-    client.FTPClient().ReconnectPauseMs = 0;
 }
 
 std::vector<std::string> WritePhotos(const fs::path& folder, int count) {
@@ -284,6 +283,70 @@ TEST(TessivarSending, AnAbortStopsAtTheNextStepAndLeavesNoFiles) {
     EXPECT_TRUE(Contains(record.Messages, "Abort!!!: Sending aborted"));
     EXPECT_TRUE(fs::is_empty(temporary));
     EXPECT_TRUE(service.ftp.Files().empty());
+}
+
+std::int32_t CommandCount(const TFakeFTPServer& server, const std::string& verb) {
+    const auto commands = server.Commands();
+    return static_cast<std::int32_t>(
+        std::count_if(commands.begin(), commands.end(),
+                      [&](const std::string& line) { return line.rfind(verb + " ", 0) == 0; }));
+}
+
+// A client of the service whose package files are written into the home's "tmp".
+void PrepareClient(TTessivarClient& client, const TTempHome& home, TRecord& record) {
+    client.TemporaryFolder = (home.Path() / "tmp").string();
+    fs::create_directories(client.TemporaryFolder);
+    Connect(client, record);
+}
+
+TEST(TessivarSending, ThePackagesFilesGoInOneFTPSession) {
+    TTempHome home;
+    TFakeService service;
+    service.SetAccount("5;2;100;40;2030-12-31;30.5");
+    TTessivarClient client(service.URL(), Passphrase, FixedClock());
+    TRecord record;
+    PrepareClient(client, home, record);
+    client.SendPackage({"KEY42", WritePhotos(home.Path(), 2), 2, "", "Shoe", 1});
+    EXPECT_EQ(record.Order, (std::vector<std::string>{"start", "finish", "end"})) << record.ErrorMessage;
+    EXPECT_EQ(service.ftp.Files().size(), 2u);
+    EXPECT_EQ(CommandCount(service.ftp, "USER"), 1) << "one login for the zip and the csv file";
+    EXPECT_EQ(CommandCount(service.ftp, "PASS"), 1) << "the password goes over the wire once";
+    EXPECT_EQ(CommandCount(service.ftp, "STOR"), 2);
+}
+
+TEST(TessivarSending, AnAbortDuringTheUploadIsReportedAsTheAbort) {
+    TTempHome home;
+    TFakeService service;
+    service.SetAccount("5;2;100;40;2030-12-31;30.5");
+    TTessivarClient client(service.URL(), Passphrase, FixedClock());
+    TRecord record;
+    PrepareClient(client, home, record);
+    client.FTPClient().ProgressIntervalMs = 0;
+    client.FTPClient().OnProgress = [&](const TTessivarEventInfo&) { client.Abort(); };
+    std::vector<std::string> photos;
+    for (int i = 1; i <= 3; ++i) {
+        photos.push_back((home.Path() / ("Big" + std::to_string(i) + ".jpg")).string());
+        WriteJPEGForTest(photos.back(), 2400, 1600);
+    }
+    client.SendPackage({"KEY42", photos, 3, "", "Shoe", 1});
+    EXPECT_EQ(record.Order, (std::vector<std::string>{"start", "error", "end"}));
+    EXPECT_EQ(record.ErrorCode, tecAborted);
+    EXPECT_EQ(record.ErrorMessage, "Sending aborted");
+    EXPECT_TRUE(Contains(record.Messages, "Abort!!!: Sending aborted"));
+    EXPECT_TRUE(fs::is_empty(client.TemporaryFolder));
+
+    // Cancelled as a file starts out: the same abort.
+    TTessivarClient second(service.URL(), Passphrase, FixedClock());
+    TRecord secondRecord;
+    PrepareClient(second, home, secondRecord);
+    second.FTPClient().OnMessage = [&](const std::string& text) {
+        if (text.rfind("Sending ", 0) == 0) {
+            second.Abort();
+        }
+    };
+    second.SendPackage({"KEY42", photos, 3, "", "Shoe", 1});
+    EXPECT_EQ(secondRecord.ErrorCode, tecAborted);
+    EXPECT_EQ(secondRecord.ErrorMessage, "Sending aborted");
 }
 
 TEST(TessivarSending, AnAccountKeyThatIsNoPlainNameWritesNoFile) {

@@ -33,7 +33,11 @@ TEST(TessivarStatus, EveryStateGivesItsRow) {
     failed.ErrorCode = 18;
     failed.Message = "Sending aborted";
     EXPECT_EQ(TTessivarSendProcessHelper::GetSendProcessUIInfo(failed, {}),
-              (TSendProcessUIInfo{"Sending error - Code: 18, Message: Sending aborted", 1, 1, 4737279, 6}));
+              (TSendProcessUIInfo{"Sending aborted", 1, 1, 4737279, 6}));
+    failed.ErrorCode = 8;
+    failed.Message = "File transfer error: 553";
+    EXPECT_EQ(TTessivarSendProcessHelper::GetSendProcessUIInfo(failed, {}).Text,
+              "Sending error - Code: 8, Message: File transfer error: 553");
     EXPECT_EQ(Row(1), (TSendProcessUIInfo{"Success! Your package has been sent :)", 7, 7, 7136355, 5}));
     EXPECT_EQ(Row(2), (TSendProcessUIInfo{"old", 7, 3, 1, 0}));
     EXPECT_EQ(Row(3), (TSendProcessUIInfo{"old", 0, 0, 1, 3}));
@@ -72,19 +76,32 @@ TEST(TessivarStatus, EveryStateGivesItsRow) {
               (TSendProcessUIInfo{"t", 1, 1, 0, 1}));
 }
 
+// The service of the thread tests: its passphrase in the publishing settings, its account page and
+// its FTP server; the settings return to their defaults at the end.
+struct TThreadService {
+    TThreadService() {
+        TPublishingSettings settings = DefaultPublishingSettings();
+        settings.TessivarFTPKeyPassphrase = Passphrase;
+        SetPublishingSettings(settings);
+        http.SetReply("/license/index.php",
+                      {200,
+                       AccountPageForTest(
+                           "1;0;10;0;2999-01-01;9;" +
+                           FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "a", "b", Passphrase)),
+                       false});
+    }
+    ~TThreadService() { ResetPublishingSettings(); }
+
+    static constexpr const char* Passphrase = "thread test phrase";
+    TFakeHTTPServer http;
+    TFakeFTPServer ftp{"a", "b"};
+};
+
 TEST(TessivarSendThread, ASinglePhotoIsSentAloneAndTheLastEventReachesTheWindow) {
     TTempHome home;
-    const std::string passphrase = "thread test phrase";
-    TPublishingSettings settings = DefaultPublishingSettings();
-    settings.TessivarFTPKeyPassphrase = passphrase;
-    SetPublishingSettings(settings);
-    TFakeHTTPServer http;
-    TFakeFTPServer ftp("a", "b");
-    http.SetReply("/license/index.php",
-                  {200,
-                   AccountPageForTest("1;0;10;0;2999-01-01;9;" +
-                                      FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "a", "b", passphrase)),
-                   false});
+    TThreadService service;
+    TFakeHTTPServer& http = service.http;
+    TFakeFTPServer& ftp = service.ftp;
     const std::string photo = (home.Path() / "single.jpg").string();
     WriteJPEGForTest(photo, 64, 48);
     WriteJPEGForTest((home.Path() / "other.jpg").string(), 64, 48);
@@ -101,7 +118,6 @@ TEST(TessivarSendThread, ASinglePhotoIsSentAloneAndTheLastEventReachesTheWindow)
     params.HorizontalSteps = 9;
     TTessivarSendProcessThread thread(params);
     thread.EndPauseMs = 0;
-    thread.Client().FTPClient().ReconnectPauseMs = 0;
     std::atomic<bool> terminated{false};
     thread.OnTerminate = [&](TTessivarSendProcessThread&) { terminated = true; };
     thread.Start();
@@ -129,5 +145,44 @@ TEST(TessivarSendThread, ASinglePhotoIsSentAloneAndTheLastEventReachesTheWindow)
             EXPECT_EQ(content.substr(32), ";K1;1;1;One;\"line one\\nline two\"\r\n");
         }
     }
-    ResetPublishingSettings();
+}
+
+TEST(TessivarSendThread, CancelDuringTheFTPUploadEndsTheRowWithTheAbort) {
+    TTempHome home;
+    TThreadService service;
+    TFakeHTTPServer& http = service.http;
+    TFakeFTPServer& ftp = service.ftp;
+    TTessivarSendProcessThreadParams params;
+    params.ServiceURL = http.BaseAddress() + "license/index.php";
+    params.IsPresentation = 1;
+    for (int i = 1; i <= 3; ++i) {
+        params.Photos.push_back((home.Path() / ("big" + std::to_string(i) + ".jpg")).string());
+        WriteJPEGForTest(params.Photos.back(), 2400, 1600);
+    }
+    params.AccountKey = "K1";
+    params.PackageName = "Three";
+    params.VerticalSteps = 1;
+    params.HorizontalSteps = 3;
+    TTessivarSendProcessThread thread(params);
+    thread.EndPauseMs = 0;
+    thread.Client().FTPClient().ProgressIntervalMs = 0;
+    thread.Start();
+
+    TSendProcessUIInfo row;
+    bool cancelled = false;
+    while (!thread.Finished() || thread.Published()) {
+        TTessivarEventInfo event;
+        if (thread.TakeEvent(event)) {
+            row = TTessivarSendProcessHelper::GetSendProcessUIInfo(event, row);
+            if (!cancelled && event.State == 18 && event.FTPProgress.Kind == 7) {
+                thread.Abort(); // the window's Cancel while the bar moves
+                cancelled = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(row.Text, "Sending aborted");
+    EXPECT_EQ(row.State, RowStateFailed);
+    EXPECT_LT(ftp.Files().size(), 2u);
 }

@@ -1,13 +1,13 @@
+#include "core/testing/log_capture.h"
+#include "core/testing/temp_home.h"
+#include "net/testing/fake_http_server.h"
 #include "publish/upload_http_client.h"
 #include "publish/video_tools.h"
 #include "publish/youtube_http_client.h"
 #include "publish/youtube_upload.h"
 
-#include "core/testing/log_capture.h"
-#include "core/testing/temp_home.h"
-#include "net/testing/fake_http_server.h"
-
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <filesystem>
@@ -181,6 +181,35 @@ TEST(YouTubeUpload, AStoredRefreshTokenUploadsTheMovieWithoutTheBrowser) {
     client.Abort(); // after success the text stays
     EXPECT_EQ(client.Status().State, 9);
     SetDocumentOpener(nullptr);
+}
+
+// Bytes the heap holds now, the large blocks of their own included.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(YouTubeUpload, TheMovieIsHeldOnceWhileItIsSent) {
+    TTempHome home;
+    TFakeHTTPServer server;
+    SetUpPlatform(server, "{\"access_token\":\"AT-1\",\"expires_in\":3599}");
+    const std::size_t size = 48u << 20;
+    const std::string movie = MovieFile(home, std::string(size, 'm'));
+    TYouTubeHTTPClient client(Endpoints(server));
+    const std::size_t before = HeapInUse();
+    std::size_t whileSending = 0;
+    client.OnStatus = [&](const TObject*, const TUploadClientStatus& status) {
+        if (status.State == 7 && whileSending == 0 && status.Progress > 0) {
+            whileSending = HeapInUse();
+        }
+    };
+    client.UploadVideo("AT-1", movie, "d", "t");
+    ASSERT_GT(whileSending, 0u);
+    EXPECT_LT(whileSending - before, size * 3 / 2) << "the movie is in memory once, not twice";
+    EXPECT_GE(whileSending - before, size);
+    const auto* put = Find(server.Received(), "/upload/put?upload_id=7");
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(put->Body.size(), size);
 }
 
 TEST(YouTubeUpload, WithoutATokenTheUserAuthorizesAndTheNewTokenIsReported) {

@@ -1,10 +1,11 @@
-#include "publish/video_creator_outputs.h"
-#include "publish/video_creator_work.h"
-
 #include "core/file_utils.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/png_codec.h"
+#include "publish/movie_builder.h"
+#include "publish/video_creator_outputs.h"
+#include "publish/video_creator_work.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFrame(const fs::path& path, std::uint8_t shade) {
-    const auto bytes = TVyxWriterJPEG().ImageWrite(TBGRABitmap(32, 24, TBGRAPixel{shade, 20, 200, 255}));
+// A JPEG picture, or a PNG one for a ".png" name.
+void WriteFrame(const fs::path& path, std::uint8_t shade, int width = 32, int height = 24) {
+    const TBGRABitmap picture(width, height, TBGRAPixel{shade, 20, 200, 255});
+    const auto bytes = path.extension() == ".png" ? TVyxWriterPNG().ImageWrite(picture)
+                                                  : TVyxWriterJPEG().ImageWrite(picture);
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -84,6 +88,42 @@ TEST(VideoOutputs, SavingFramesAndMoviesEndsEveryRowAndARunAgainTakesTheNextName
         EXPECT_EQ(outputs.MovieRow.Text, "File saved successfully!");
         EXPECT_GT(fs::file_size(outputs.OutputMovie), 0u);
     }
+}
+
+TEST(VideoOutputs, AMovieOfPicturesWithGapsAndMixedFormatsKeepsEveryPicture) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path pictures = home.Path() / "Pics";
+    // 1,000 pictures numbered from 1 to 1,100 with every eleventh missing, every third one a PNG.
+    int written = 0;
+    for (int number = 1; written < 1000; ++number) {
+        if (number % 11 == 0) {
+            continue;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "Photo%04d.%s", number, number % 3 == 0 ? "png" : "jpg");
+        WriteFrame(pictures / name, static_cast<std::uint8_t>(number), 16, 12);
+        ++written;
+    }
+    TVideoCreatorParams params;
+    params.Mode = 2;
+    params.PresentationName = "Turn";
+    params.DestinationFolder = (home.Path() / "D").string() + "/";
+    params.PicturesPath = (pictures / "Photo0001.jpg").string();
+    TVideoCreatorWork work(params, nullptr);
+    const std::vector<std::string> frames = work.ListWorkPictures();
+    ASSERT_EQ(frames.size(), 1000u);
+    EXPECT_EQ(fs::path(frames.front()).filename(), "Photo0001.jpg");
+    EXPECT_EQ(fs::path(frames.back()).filename(), "Photo1000.jpg") << "numbered without gaps, all JPEG";
+
+    TVideoCreatorOutputs outputs(work);
+    TVideoOutputChoice movie;
+    movie.SaveToFile = true;
+    movie.Name = "Turn";
+    outputs.Run(movie, nullptr);
+    EXPECT_EQ(RunToTheEnd(outputs, false), TOutputsState::osFinished);
+    EXPECT_EQ(outputs.MovieRow.Text, "File saved successfully!");
+    EXPECT_EQ(CountMovieFrames(outputs.OutputMovie), 1000);
 }
 
 TEST(VideoOutputs, ARunThatFailsBeforeItsOutputsStartEndsTheirRowsWithTheError) {

@@ -1,8 +1,3 @@
-#include "publish/video_creator_work.h"
-#include "publish/video_recording_devices.h"
-#include "publish/video_tools.h"
-#include "publish/video_work_file.h"
-
 #include "core/child_process.h"
 #include "core/common_exceptions.h"
 #include "core/file_utils.h"
@@ -11,6 +6,12 @@
 #include "core/testing/temp_home.h"
 #include "core/ui_model.h"
 #include "imaging/frame_extraction.h"
+#include "imaging/picture_files.h"
+#include "imaging/png_codec.h"
+#include "publish/video_creator_work.h"
+#include "publish/video_recording_devices.h"
+#include "publish/video_tools.h"
+#include "publish/video_work_file.h"
 
 #include <gtest/gtest.h>
 
@@ -262,15 +263,22 @@ TEST(VideoCreatorWork, TheWorkFolderIsResumedOrEmptiedAndPicturesAreCopiedIn) {
         EXPECT_FALSE(fs::exists(destination / "Video_original_tmp"));
     }
     // Pictures: the work folder is "_tmp", filled with the picture folder's pictures.
+    // They become the numbered JPEG frames in name order; a PNG is turned into JPEG, a JPEG is copied.
     const fs::path pictures = home.Path() / "Pics";
-    Touch(pictures / "a.JPG");
-    Touch(pictures / "b.png");
+    Touch(pictures / "a.JPG", "jpeg bytes");
+    const std::vector<std::uint8_t> png =
+        TVyxWriterPNG().ImageWrite(TBGRABitmap(6, 4, TBGRAPixel{1, 2, 3, 255}));
+    Touch(pictures / "b.png", std::string(png.begin(), png.end()));
     Touch(pictures / "notes.txt");
     TVideoCreatorParams params = Params(2, destination);
     params.PicturesPath = (pictures / "a.JPG").string();
     TVideoCreatorWork work(params, nullptr);
     EXPECT_EQ(work.WorkFolder(), (destination / "_tmp").string() + "/");
-    EXPECT_EQ(Names(work.ListWorkPictures()), (std::vector<std::string>{"a.JPG", "b.png"}));
+    const auto frames = work.ListWorkPictures();
+    EXPECT_EQ(Names(frames), (std::vector<std::string>{"Photo0001.jpg", "Photo0002.jpg"}));
+    EXPECT_EQ(Text(frames[0]), "jpeg bytes");
+    EXPECT_EQ(GetImageFileSize(frames[1]), (TSize{6, 4}));
+    EXPECT_EQ(Text(frames[1]).substr(0, 2), "\xFF\xD8") << "a JPEG file";
     dialogs->Answer = IDCANCEL;
     EXPECT_FALSE(work.CloseQuery());
 }

@@ -551,7 +551,7 @@ std::int32_t TQuillaneCreatorForm::Rows() const {
 TQuillanePageSettings TQuillaneCreatorForm::PageSettings() const {
     TQuillanePageSettings settings;
     settings.Base = Base();
-    settings.Extension = fs::path(startPicture_).extension().string();
+    settings.Extension = PresentationExtension(startPicture_);
     settings.Rows = Rows();
     settings.PictureCount = static_cast<std::int32_t>(generator_.Series.size());
     settings.Default = default_;

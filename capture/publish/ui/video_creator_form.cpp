@@ -419,10 +419,11 @@ void TVideoCreatorForm::StartRecordingPage() {
     SetAction(btnCancel, TButtonAction::AbortRecording, "Cancel");
     SetAction(btnNext, TButtonAction::StopRecording, "Stop");
     try {
-        work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
-            videoAnimation->setRange(0, 0);
-            lblPleaseWait->setText("Recording video...");
-        });
+        recording_ =
+            work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
+                videoAnimation->setRange(0, 0);
+                lblPleaseWait->setText("Recording video...");
+            });
     } catch (...) {
         videoAnimation->setRange(0, 1);
         lblPleaseWait->setText("Video recording error.");
@@ -436,6 +437,7 @@ void TVideoCreatorForm::ShowDownloadingVideo() {
 }
 
 void TVideoCreatorForm::VideoDownloaded(const std::string& fileName) {
+    recording_ = false;
     videoAnimation->setRange(0, 1);
     work_->MovieFile = fileName;
     step_ += 1;
@@ -443,20 +445,29 @@ void TVideoCreatorForm::VideoDownloaded(const std::string& fileName) {
 }
 
 void TVideoCreatorForm::CameraDisconnected() {
-    if (step_ != 1) {
-        return;
-    }
-    step_ = 0;
-    AppMessageBox("Camera is disconnected!", "Kavenda", MB_ICONERROR, false);
-    RunStep();
+    CameraFailed("Camera is disconnected!");
 }
 
 void TVideoCreatorForm::CameraError(const std::string& errorText) {
+    CameraFailed("Camera error occured:\r\n\"" + errorText + "\"");
+}
+
+void TVideoCreatorForm::CameraError(const TCameraCommandResult& result) {
+    CameraError(result.ErrorText);
+}
+
+void TVideoCreatorForm::CameraFailed(const std::string& message) {
     if (step_ != 1) {
         return;
     }
     step_ = 0;
-    AppMessageBox("Camera error occured:\r\n\"" + errorText + "\"", "Kavenda", MB_ICONERROR, false);
+    // The turntable and the camera stop at once, before the box waits for the user. A stop, not a
+    // cancel: what the camera recorded is kept, and when it still arrives the wizard goes on with it.
+    if (recording_) {
+        recording_ = false;
+        work_->StopRecording();
+    }
+    AppMessageBox(message, "Kavenda", MB_ICONERROR, false);
     RunStep();
 }
 
@@ -465,6 +476,7 @@ void TVideoCreatorForm::actStopRecordingExecute() {
 }
 
 void TVideoCreatorForm::actAbortRecordingExecute() {
+    recording_ = false;
     work_->AbortRecording();
     step_ = 0;
     RunStep();

@@ -2,6 +2,7 @@
 // video work and its outputs.
 #pragma once
 
+#include "core/records.h"
 #include "core/ui/kavenda_form.h"
 #include "publish/video_creator_outputs.h"
 #include "publish/video_creator_work.h"
@@ -35,8 +36,11 @@ public:
     // Calls of the main window while recording.
     void ShowDownloadingVideo();
     void VideoDownloaded(const std::string& fileName);
+    // While recording: the turntable's video program is stopped (what was recorded stays), the failure
+    // is shown and the wizard returns to its set-up page; a movie that still arrives is taken.
     void CameraDisconnected();
     void CameraError(const std::string& errorText);
+    void CameraError(const TCameraCommandResult& result);
 
     // True when the wizard closed before the editing page was reached.
     bool Cancelled() const { return cancelled_; }
@@ -104,6 +108,7 @@ private:
     void OnButton(QPushButton* button);
     void ShowPage(QWidget* page);
     void StartRecordingPage();
+    void CameraFailed(const std::string& message);
     void RunOutputs();
     void Repaint();
     TVideoOutputChoice Choice() const;
@@ -117,6 +122,7 @@ private:
     std::int32_t step_ = 0;
     bool cancelled_ = false;
     bool shown_ = false;
+    bool recording_ = false; // the camera and the turntable are recording a movie
     TButtonAction nextAction_ = TButtonAction::Next;
     TButtonAction cancelAction_ = TButtonAction::Cancel;
 };

@@ -219,6 +219,33 @@ TEST_F(SimulatedAdapterTest, LightsAreStoredAndReportedBack) {
     EXPECT_EQ(Collect(old, 50), (Bytes{0xC2}));
 }
 
+TEST_F(SimulatedAdapterTest, BothGenerationsCalibrateAndAnswerWhenDone) {
+    auto profile = d2xx::ProfileByName("RX");
+    profile.CalibrationMs = 1000;
+    adapter->Attach("OLD", profile);
+    auto freshProfile = d2xx::ProfileByName("GRANDO3");
+    freshProfile.CalibrationMs = 1000;
+    adapter->Attach("NEW", freshProfile);
+    const FT_HANDLE old = OpenSerial("OLD");
+    const FT_HANDLE fresh = OpenSerial("NEW");
+
+    Write(old, {0xA1});
+    EXPECT_TRUE(Collect(old, 900).empty()) << "the calibration takes its time";
+    EXPECT_EQ(Collect(old, 200), (Bytes{0x55}));
+    Write(old, {0xA1});
+    Write(old, {0xA2});
+    EXPECT_TRUE(Collect(old, 2000).empty()) << "a cancelled calibration does not answer";
+    Write(old, {0xA4});
+    {
+        auto device = adapter->Device("OLD");
+        std::lock_guard<std::recursive_mutex> lock(device->Mutex);
+        EXPECT_TRUE(device->CalibrationLightOn());
+    }
+
+    Write(fresh, {0x3A, 0xA1, 0, 0, 0});
+    EXPECT_EQ(Collect(fresh, 1100), (Bytes{0x3A, 0x55, 0, 0, 0}));
+}
+
 TEST_F(SimulatedAdapterTest, InjectedFailuresHitTheNextCallsOnly) {
     auto device = adapter->Attach("A1", d2xx::ProfileByName("GRANDO3"));
     const FT_HANDLE handle = OpenSerial("A1");

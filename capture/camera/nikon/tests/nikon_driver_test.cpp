@@ -70,17 +70,22 @@ protected:
     void Round()
     {
         const bool passTimers = ++turns % 10 == 0;
-        std::vector<TNikonObject*> objects;
-        for (const auto& module : detector->Modules())
-            objects.push_back(module.get());
-        TCameraManager& manager = *CameraManager();
-        for (std::int32_t i = 0; i < manager.GetCameraCount(); ++i)
-            objects.push_back(static_cast<TNikonObject*>(manager.GetCameraByIndex(i)));
-        for (TNikonObject* object : objects) {
+        const auto turn = [&](TNikonObject* object) {
             object->CommandExecutor()->SetSleep([this](std::chrono::milliseconds d) { sleeps.push_back(d); });
             if (passTimers && object->AsyncTimerEnabled())
                 object->OnAsyncTimer();
             object->CommandExecutor()->OnTimer();
+        };
+        for (const auto& module : detector->Modules())
+            turn(module.get());
+        // A pass may let go of a closed camera: each one is looked up again when its turn comes.
+        TCameraManager& manager = *CameraManager();
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < manager.GetCameraCount(); ++i)
+            names.push_back(manager.GetCameraByIndex(i)->GetCameraName());
+        for (const std::string& name : names) {
+            if (auto* object = static_cast<TNikonObject*>(manager.FindCameraByName(name)))
+                turn(object);
         }
         while (manager.UIEventManager().QueuedCount() > 0)
             manager.UIEventManager().OnTimer();
@@ -376,22 +381,80 @@ TEST_F(NikonDriverTest, UnpluggingClosesTheSourceAndItsPollingStops)
 {
     TNikonObject* source = Connect();
     ASSERT_TRUE(source->AsyncTimerEnabled());
+    bool closedBeforeRemoval = false;
+    recorder->OnEvent = [&](const TUIEvent& event) {
+        if (event.EventType == UEV_CAMERA_DISCONNECTED)
+            closedBeforeRemoval = source->State() == TCamera::StateNotConnected && !source->AsyncTimerEnabled() &&
+                                  CameraManager()->GetCameraCount() == 1;
+    };
     control->DetachCamera(cameraId);
     Settle(20);
-    EXPECT_EQ(source->State(), TCamera::StateNotConnected);
+    EXPECT_TRUE(closedBeforeRemoval) << "closed, not polling, and still registered while its event is shown";
     EXPECT_EQ(recorder->Count(UEV_CAMERA_DISCONNECTED), 1);
-    EXPECT_FALSE(source->AsyncTimerEnabled());
-    const size_t queued = source->CommandExecutor()->CommandCount();
-    Settle(20);
-    EXPECT_EQ(source->CommandExecutor()->CommandCount(), queued) << "no passes pile up behind a closed camera";
     EXPECT_TRUE(detector->Modules()[0]->AsyncTimerEnabled()) << "the module polls again";
-    EXPECT_EQ(CameraManager()->GetCameraCount(), 1) << "the main window removes it";
+    EXPECT_EQ(CameraManager()->GetCameraCount(), 0) << "the closed camera is let go, as the Canon driver does";
+    EXPECT_TRUE(Logged("Destroying TNikonObject:Source[Nikon Simulated Body]"));
+}
 
-    // Plugged in again: a second source.
+TEST_F(NikonDriverTest, TenReplugsInARowEachGetTheFirstPort)
+{
+    Connect();
+    for (int plug = 1; plug <= 10; ++plug) {
+        control->DetachCamera(cameraId);
+        Settle(20);
+        cameraId = control->AttachCamera();
+        Settle();
+        ASSERT_EQ(CameraManager()->GetCameraCount(), 1) << "plug " << plug;
+        TNikonObject* source = Source();
+        EXPECT_EQ(source->State(), TCamera::StateConnected) << "plug " << plug;
+        EXPECT_EQ(source->GetPortNumber(), 1) << "plug " << plug;
+    }
+    ASSERT_EQ(recorder->Connections.size(), 11u);
+    EXPECT_EQ(recorder->Connections.back().second, 1);
+    EXPECT_EQ(recorder->Count(UEV_CAMERA_DISCONNECTED), 10);
+    EXPECT_FALSE(Logged("no free ports"));
+}
+
+TEST_F(NikonDriverTest, TwoBodiesAtOnceTakeTwoPortsAndUnpluggingOneKeepsTheOther)
+{
+    const std::uint32_t first = control->AttachCamera();
+    const std::uint32_t second = control->AttachCamera();
+    detector->Initialize();
+    Settle();
+    ASSERT_EQ(CameraManager()->GetCameraCount(), 2);
+    TNikonObject* one = Source(0);
+    TNikonObject* two = Source(1);
+    EXPECT_NE(one->GetCameraName(), two->GetCameraName());
+    EXPECT_EQ(CameraManager()->FindCameraByName(one->GetCameraName()), one);
+    std::vector<std::int32_t> ports{one->GetPortNumber(), two->GetPortNumber()};
+    std::sort(ports.begin(), ports.end());
+    EXPECT_EQ(ports, (std::vector<std::int32_t>{1, 2}));
+    ASSERT_EQ(recorder->Connections.size(), 2u);
+
+    const std::uint32_t firstId = one->Object.id;
+    control->DetachCamera(one->Object.id == first ? first : second);
+    Settle(20);
+    ASSERT_EQ(CameraManager()->GetCameraCount(), 1);
+    TNikonObject* left = Source(0);
+    EXPECT_EQ(left, two);
+    EXPECT_NE(left->Object.id, firstId);
+    EXPECT_EQ(left->State(), TCamera::StateConnected);
+    const std::int32_t kept = left->GetPortNumber();
     control->AttachCamera();
     Settle();
-    EXPECT_EQ(CameraManager()->GetCameraCount(), 2);
-    EXPECT_EQ(recorder->Connections.size(), 2u);
+    ASSERT_EQ(CameraManager()->GetCameraCount(), 2);
+    EXPECT_EQ(Source(0)->GetPortNumber(), kept) << "the camera still plugged in keeps its port";
+    EXPECT_NE(Source(1)->GetPortNumber(), kept);
+}
+
+TEST_F(NikonDriverTest, UnopenedObjectsHaveNamesOfTheirOwn)
+{
+    TNikonObject module(nullptr, nullptr, 1);
+    TNikonObject a(nullptr, &module, 1);
+    TNikonObject b(nullptr, &module, 2);
+    EXPECT_EQ(a.GetCameraName().rfind("TNikonObject:Unknown (0)[]:", 0), 0u);
+    EXPECT_NE(a.GetCameraName(), b.GetCameraName());
+    EXPECT_NE(module.GetCameraName(), a.GetCameraName());
 }
 
 TEST_F(NikonDriverTest, ACameraVanishingDuringADownloadLeavesNoPicture)

@@ -40,6 +40,35 @@ public:
     void SetVideoStepHook(std::function<void(int)>) override {}
 };
 
+// A turntable and a camera that record until they are stopped or cancelled.
+class TRecordingDevices : public IVideoRecordingDevices {
+public:
+    bool PlatformConnected() override { return true; }
+    bool CameraConnected() override { return true; }
+    void SetLiveViewTimerEnabled(bool) override {}
+    void SetCameraPictureNameAndPath(const std::string&, const std::string&) override {}
+    bool StartVideoProgram() override {
+        Calls.push_back("start");
+        running_ = true;
+        return true;
+    }
+    bool VideoProgramRunning() override { return running_; }
+    void StopVideoProgram() override {
+        Calls.push_back("stop");
+        running_ = false;
+    }
+    void CancelVideoProgram() override {
+        Calls.push_back("cancel");
+        running_ = false;
+    }
+    void SetVideoStepHook(std::function<void(int)>) override {}
+
+    std::vector<std::string> Calls;
+
+private:
+    bool running_ = false;
+};
+
 void MakeMovie(const fs::path& path) {
     TChildProcess ffmpeg;
     ffmpeg.Executable = FFmpegPath();
@@ -121,6 +150,52 @@ TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
     form.close(); // Yes: the work folder stays for later
     EXPECT_FALSE(form.Cancelled());
     EXPECT_TRUE(fs::exists(folder / "My_Video_original_tmp"));
+}
+
+TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsTheMovie) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path folder = home.Path() / "Pics";
+    fs::create_directories(folder);
+    for (const bool disconnected : {false, true}) {
+        auto devices = std::make_shared<TRecordingDevices>();
+        TVideoCreatorParams params;
+        params.Mode = 0;
+        params.PresentationName = disconnected ? "Gone" : "Card";
+        params.DestinationFolder = folder.string() + "/";
+        TVideoCreatorForm form(nullptr, params, devices);
+        form.show();
+        ASSERT_TRUE(form.pnlStep1->isVisible());
+        form.actNextExecute(); // START
+        ASSERT_EQ(devices->Calls, (std::vector<std::string>{"start"}));
+        ASSERT_TRUE(form.pnlStep2->isVisible());
+        const std::size_t boxes = dialogs->Boxes.size();
+
+        if (disconnected) {
+            form.CameraDisconnected();
+        } else {
+            TCameraCommandResult result;
+            result.ErrorText = "Card full";
+            form.CameraError(result);
+        }
+        EXPECT_EQ(devices->Calls, (std::vector<std::string>{"start", "stop"})) << "stopped, not cancelled";
+        ASSERT_EQ(dialogs->Boxes.size(), boxes + 1);
+        EXPECT_EQ(dialogs->Boxes.back().Text,
+                  disconnected ? "Camera is disconnected!" : "Camera error occured:\r\n\"Card full\"");
+        EXPECT_TRUE(form.pnlStep1->isVisible());
+
+        // What the camera recorded before it failed still arrives: the wizard goes on with it.
+        const fs::path movie = folder / (params.PresentationName + "_original.mp4");
+        MakeMovie(movie);
+        form.VideoDownloaded(movie.string());
+        EXPECT_EQ(form.Work().MovieFile, movie.string());
+        EXPECT_TRUE(form.pnlStep3->isVisible());
+        EXPECT_TRUE(fs::exists(movie));
+        form.CameraDisconnected();
+        EXPECT_EQ(devices->Calls.size(), 2u) << "after the recording nothing is stopped again";
+        EXPECT_TRUE(form.pnlStep3->isVisible());
+        form.hide();
+    }
 }
 
 TEST(VideoCreatorForm, ACheckedServiceBoxSendsTheFramesToTheService) {

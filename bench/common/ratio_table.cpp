@@ -2,6 +2,8 @@
 // and the target it is held to.
 #include "ratio_table.hpp"
 
+#include "bench_table.h"
+
 #include <cstdio>
 
 namespace bench {
@@ -9,11 +11,7 @@ namespace bench {
 namespace {
 
 std::string number(double value, int decimals) {
-    if (value < 0.0)
-        return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    return value < 0.0 ? "-" : TBenchTable::Number(value, decimals);
 }
 
 } // namespace
@@ -49,9 +47,7 @@ bool RatioTable::allMet() const {
 }
 
 void RatioTable::print() const {
-    std::printf("\n%s\n", title_.c_str());
-    std::printf("  %-28s %12s %14s %10s  %-12s %s\n", "figure", ours_.c_str(), peer_.c_str(), "ratio", "target",
-                "");
+    TBenchTable table(title_, {"figure", ours_, peer_, "ratio", "target", ""});
     for (const Row& row : rows_) {
         std::string relation = "-", target;
         const bool both = row.ours >= 0.0 && row.peer >= 0.0;
@@ -69,10 +65,10 @@ void RatioTable::print() const {
                 target = ">= " + number(row.target.value, 2) + "x";
         }
         const char* verdict = row.target.kind == Target::Kind::None ? "" : (met(row) ? "met" : "MISSED");
-        std::printf("  %-28s %12s %14s %10s  %-12s %s\n", row.figure.c_str(), number(row.ours, row.decimals).c_str(),
-                    number(row.peer, row.decimals).c_str(), relation.c_str(), target.c_str(), verdict);
+        table.Row({row.figure, number(row.ours, row.decimals), number(row.peer, row.decimals), relation, target,
+                   verdict});
     }
-    std::fflush(stdout);
+    table.Print();
 }
 
 } // namespace bench

@@ -1,5 +1,5 @@
 // One benchmark table: our figure beside the peer's from the same run, their ratio (or difference)
-// and the target it is held to.
+// and the target it is held to, with "met" or "MISSED"; laid out by TBenchTable (bench_table.h).
 #pragma once
 
 #include <string>

@@ -157,6 +157,18 @@ void printRow(const std::string& scene, const std::string& method, const Quality
                 horizon, m.seconds, m.peakMegabytes);
 }
 
+// The scene's three shots written as JPEG 95 named prefix-front.jpg, -backlit.jpg, -backlit2.jpg, and the
+// clipora2 command that cuts them out into prefix-out.png with the mask prefix-clipora2.png.
+std::vector<std::string> writeShotsForClipora2(const bench::BenchScene& scene, const std::string& prefix)
+{
+    const std::vector<int> jpeg = {cv::IMWRITE_JPEG_QUALITY, 95};
+    cv::imwrite(prefix + "-front.jpg", scene.front, jpeg);
+    cv::imwrite(prefix + "-backlit.jpg", scene.backlit, jpeg);
+    cv::imwrite(prefix + "-backlit2.jpg", scene.backlit2, jpeg);
+    return {clipora2Program(), "-i0", prefix + "-front.jpg", "-i1", prefix + "-backlit.jpg", "-i2",
+            prefix + "-backlit2.jpg", "-o", prefix + "-out.png", "-m_o", prefix + "-clipora2.png"};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,13 +246,8 @@ int main(int argc, char** argv)
         std::printf("\n24-megapixel set (%dx%d JPEG, three shots), wall time and peak memory:\n", large.width,
                     large.height);
         const bench::BenchScene scene = bench::renderScene("horizon", large, 1, 99);
-        const std::vector<int> jpeg = {cv::IMWRITE_JPEG_QUALITY, 95};
-        cv::imwrite(file("large-front.jpg"), scene.front, jpeg);
-        cv::imwrite(file("large-backlit.jpg"), scene.backlit, jpeg);
-        cv::imwrite(file("large-backlit2.jpg"), scene.backlit2, jpeg);
-        const Measured clip = runProcess({clipora2Program(), "-i0", file("large-front.jpg"), "-i1",
-                                          file("large-backlit.jpg"), "-i2", file("large-backlit2.jpg"), "-o",
-                                          file("large-out.png"), "-m_o", file("large-clipora2.png")});
+        std::vector<std::string> command = writeShotsForClipora2(scene, file("large"));
+        const Measured clip = runProcess(command);
         const Measured otsu = runProcess({selfPath, "--peer", "otsu", file("large-front.jpg"),
                                           file("large-backlit.jpg"), file("large-otsu.png")});
         const cv::Mat clipMask = cv::imread(file("large-clipora2.png"), cv::IMREAD_GRAYSCALE);
@@ -250,10 +257,8 @@ int main(int argc, char** argv)
                  otsu);
         // Once more with the debug output, for the time each stage takes.
         const std::string transcript = file("large-debug.txt");
-        runProcess({clipora2Program(), "-i0", file("large-front.jpg"), "-i1", file("large-backlit.jpg"), "-i2",
-                    file("large-backlit2.jpg"), "-o", file("large-debug.png"), "-m_o", file("large-debug-mask.png"),
-                    "debug", "1"},
-                   transcript);
+        command.insert(command.end(), {"debug", "1"});
+        runProcess(command, transcript);
         std::string stages;
         if (FILE* in = std::fopen(transcript.c_str(), "r")) {
             char line[1024];
@@ -272,13 +277,7 @@ int main(int argc, char** argv)
         large24.print();
 
         const cv::Size huge(8485, 5657);
-        const bench::BenchScene scene48 = bench::renderScene("horizon", huge, 1, 98);
-        cv::imwrite(file("huge-front.jpg"), scene48.front, jpeg);
-        cv::imwrite(file("huge-backlit.jpg"), scene48.backlit, jpeg);
-        cv::imwrite(file("huge-backlit2.jpg"), scene48.backlit2, jpeg);
-        const Measured clip48 = runProcess({clipora2Program(), "-i0", file("huge-front.jpg"), "-i1",
-                                            file("huge-backlit.jpg"), "-i2", file("huge-backlit2.jpg"), "-o",
-                                            file("huge-out.png"), "-m_o", file("huge-clipora2.png")});
+        const Measured clip48 = runProcess(writeShotsForClipora2(bench::renderScene("horizon", huge, 1, 98), file("huge")));
         const Measured otsu48 = runProcess({selfPath, "--peer", "otsu", file("huge-front.jpg"),
                                             file("huge-backlit.jpg"), file("huge-otsu.png")});
         bench::RatioTable large48("48 MP: three shots; clipora2's peak must stay under 2048 MB", "clipora2", "otsu");

@@ -60,51 +60,48 @@ cv::Rect innerArea(cv::Size size) {
     return cv::Rect(mx, my, size.width - 2 * mx, size.height - 2 * my);
 }
 
-// Residual misalignment of an aligned frame against the frame warped by the true transform: an
-// affine ECC fit on quarter-size grey pictures, as the largest corner displacement.
-double residualError(const cv::Mat& aligned, const cv::Mat& frame, const cv::Mat& truth) {
-    cv::Mat ideal;
-    cv::warpAffine(frame, ideal, truth, frame.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT_101);
+// An affine ECC fit of `moving` onto `target` on quarter-size grey pictures, over their inner area or
+// all of them, its shift given back in full-size pixels (and relative to the area's corner). False
+// when the fit fails.
+bool quarterSizeFit(const cv::Mat& target, const cv::Mat& moving, bool inner, cv::Mat& warp) {
     const double scale = 0.25;
     cv::Mat a, b;
-    cv::cvtColor(ideal, a, cv::COLOR_BGR2GRAY);
-    cv::cvtColor(aligned, b, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(target, a, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(moving, b, cv::COLOR_BGR2GRAY);
     cv::resize(a, a, cv::Size(), scale, scale, cv::INTER_AREA);
     cv::resize(b, b, cv::Size(), scale, scale, cv::INTER_AREA);
-    const cv::Rect inner = innerArea(a.size());
-    cv::Mat warp = cv::Mat::eye(2, 3, CV_32F);
+    const cv::Rect area = inner ? innerArea(a.size()) : cv::Rect(cv::Point(0, 0), a.size());
+    warp = cv::Mat::eye(2, 3, CV_32F);
     try {
-        cv::findTransformECC(a(inner), b(inner), warp, cv::MOTION_AFFINE,
+        cv::findTransformECC(a(area), b(area), warp, cv::MOTION_AFFINE,
                              cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 100, 1e-6),
                              cv::noArray(), 5);
     } catch (const cv::Exception&) {
-        return -1;
-    }
-    cv::Mat warp64, identity = cv::Mat::eye(2, 3, CV_64F);
-    warp.convertTo(warp64, CV_64F);
-    return cornerError(warp64, identity, inner.size()) / scale;
-}
-
-// The result registered onto the truth (affine ECC fit on quarter-size grey pictures), so that a
-// tool is scored on its sharpness and not on which frame its geometry follows.
-cv::Mat registered(const cv::Mat& picture, const cv::Mat& truth) {
-    const double scale = 0.25;
-    cv::Mat a, b;
-    cv::cvtColor(truth, a, cv::COLOR_BGR2GRAY);
-    cv::cvtColor(picture, b, cv::COLOR_BGR2GRAY);
-    cv::resize(a, a, cv::Size(), scale, scale, cv::INTER_AREA);
-    cv::resize(b, b, cv::Size(), scale, scale, cv::INTER_AREA);
-    cv::Mat warp = cv::Mat::eye(2, 3, CV_32F);
-    try {
-        cv::findTransformECC(a, b, warp, cv::MOTION_AFFINE,
-                             cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 100, 1e-6),
-                             cv::noArray(), 5);
-    } catch (const cv::Exception&) {
-        return picture;
+        return false;
     }
     warp.at<float>(0, 2) /= static_cast<float>(scale);
     warp.at<float>(1, 2) /= static_cast<float>(scale);
-    cv::Mat out;
+    return true;
+}
+
+// Residual misalignment of an aligned frame against the frame warped by the true transform, as the
+// largest corner displacement of the fit over the inner area.
+double residualError(const cv::Mat& aligned, const cv::Mat& frame, const cv::Mat& truth) {
+    cv::Mat ideal, warp;
+    cv::warpAffine(frame, ideal, truth, frame.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT_101);
+    if (!quarterSizeFit(ideal, aligned, true, warp))
+        return -1;
+    cv::Mat warp64, identity = cv::Mat::eye(2, 3, CV_64F);
+    warp.convertTo(warp64, CV_64F);
+    return cornerError(warp64, identity, innerArea(frame.size()).size());
+}
+
+// The result registered onto the truth, so that a tool is scored on its sharpness and not on which
+// frame its geometry follows.
+cv::Mat registered(const cv::Mat& picture, const cv::Mat& truth) {
+    cv::Mat warp, out;
+    if (!quarterSizeFit(truth, picture, false, warp))
+        return picture;
     cv::warpAffine(picture, out, warp, picture.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                    cv::BORDER_REFLECT_101);
     return out;

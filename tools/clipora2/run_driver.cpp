@@ -222,6 +222,9 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
             Graphics::saveMask(outputs.objectMask, results.objectAlpha, parameters);
         record.workPicture = alpha.workPicture;
         record.softMatte = alpha.softMatte;
+        // No later stage reads the mask shots: their pixels go before the next full-size pictures come.
+        pictures[1].release();
+        pictures[2].release();
         clipora2::console() << "CLIPORA: " << clock.text() << std::endl;
     } else {
         clipora2::console() << "CLIPORA: OFF" << std::endl;

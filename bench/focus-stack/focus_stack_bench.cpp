@@ -3,6 +3,7 @@
 #include "ostrivane/alignment.hpp"
 #include "ostrivane/brightness_match.hpp"
 #include "ostrivane/features.hpp"
+#include "bench_table.h"
 #include "ratio_table.hpp"
 #include "testing/focus_series.hpp"
 #include "testing/tool_process.hpp"
@@ -12,6 +13,7 @@
 #include <opencv2/video/tracking.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -120,19 +122,39 @@ Figures measureResult(const fs::path& result, const FocusSeries& series) {
     return f;
 }
 
-Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& frames,
-                     const FocusSeries& series) {
+// Times of repeated runs: the median of each figure.
+struct Timing {
+    std::vector<double> wall, cpu, peakMiB;
+
+    void add(double wallSeconds, double cpuSeconds, double peak) {
+        wall.push_back(wallSeconds);
+        cpu.push_back(cpuSeconds);
+        peakMiB.push_back(peak);
+    }
+    void into(Figures& f) const {
+        f.wall = TBenchTable::Median(wall);
+        f.cpu = TBenchTable::Median(cpu);
+        f.peakMiB = TBenchTable::Median(peakMiB);
+    }
+};
+
+Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& frames, const FocusSeries& series,
+                     int runs) {
     const fs::path program = fs::path(KAVENDA_PROGRAM_DIR) / "Ostrivane" / "Ostrivane";
     std::vector<std::string> arguments{program.string(), "reserved", "-p"};
     arguments.insert(arguments.end(), frames.begin(), frames.end());
     arguments.push_back("-o");
     arguments.push_back((folder / "ostrivane.tif").string());
-    const ToolRun run = runTool(program, arguments, folder);
+    Timing timing;
+    bool exited = true;
+    for (int k = 0; k < runs; ++k) {
+        const ToolRun run = runTool(program, arguments, folder);
+        exited = exited && run.exitCode == 0;
+        timing.add(run.wallSeconds, run.cpuSeconds, run.peakKiB / 1024.0);
+    }
     Figures f = measureResult(folder / "ostrivane.tif", series);
-    f.ok = f.ok && run.exitCode == 0;
-    f.wall = run.wallSeconds;
-    f.cpu = run.cpuSeconds;
-    f.peakMiB = run.peakKiB / 1024.0;
+    f.ok = f.ok && exited;
+    timing.into(f);
 
     // The same alignment chain in process, to measure it.
     double worst = 0, worstTransform = 0;
@@ -158,14 +180,13 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
 }
 
 std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::string>& frames,
-                               const FocusSeries& series) {
+                               const FocusSeries& series, int runs) {
     const fs::path align = "/usr/bin/align_image_stack", enfuse = "/usr/bin/enfuse";
     if (!fs::exists(align) || !fs::exists(enfuse))
         return std::nullopt;
     std::vector<std::string> alignArguments{align.string(), "-m", "-a", (folder / "aligned_").string(),
                                             "--use-given-order"};
     alignArguments.insert(alignArguments.end(), frames.begin(), frames.end());
-    const ToolRun aligned = runTool(align, alignArguments, folder);
     std::vector<std::string> alignedFrames;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         char name[48];
@@ -182,12 +203,20 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
                                            "-o",
                                            (folder / "enfuse.tif").string()};
     fuseArguments.insert(fuseArguments.end(), alignedFrames.begin(), alignedFrames.end());
-    const ToolRun fused = runTool(enfuse, fuseArguments, folder);
+    Timing timing;
+    bool exited = true;
+    std::string errors;
+    for (int k = 0; k < runs; ++k) {
+        const ToolRun aligned = runTool(align, alignArguments, folder);
+        const ToolRun fused = runTool(enfuse, fuseArguments, folder);
+        exited = exited && aligned.exitCode == 0 && fused.exitCode == 0;
+        errors = aligned.err + fused.err;
+        timing.add(aligned.wallSeconds + fused.wallSeconds, aligned.cpuSeconds + fused.cpuSeconds,
+                   std::max(aligned.peakKiB, fused.peakKiB) / 1024.0);
+    }
     Figures f = measureResult(folder / "enfuse.tif", series);
-    f.ok = f.ok && aligned.exitCode == 0 && fused.exitCode == 0;
-    f.wall = aligned.wallSeconds + fused.wallSeconds;
-    f.cpu = aligned.cpuSeconds + fused.cpuSeconds;
-    f.peakMiB = std::max(aligned.peakKiB, fused.peakKiB) / 1024.0;
+    f.ok = f.ok && exited;
+    timing.into(f);
     double worst = 0;
     for (std::size_t k = 1; k < frames.size() && f.ok; ++k) {
         const cv::Mat picture = cv::imread(alignedFrames[k], cv::IMREAD_COLOR);
@@ -196,7 +225,7 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
     }
     f.alignment = worst;
     if (!f.ok)
-        std::cerr << aligned.err << fused.err;
+        std::cerr << errors;
     return f;
 }
 
@@ -204,6 +233,8 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
 
 int main(int argc, char** argv) {
     bool quick = false, still = false;
+    int runs = 1;
+    std::string only;
     fs::path work = fs::temp_directory_path() / "kavenda-focus-stack-bench";
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -213,8 +244,12 @@ int main(int argc, char** argv) {
             still = true; // no shifts and no breathing: the fusion alone
         else if (argument == "--work" && i + 1 < argc)
             work = argv[++i];
+        else if (argument == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i])); // the median of the times is shown
+        else if (argument == "--only" && i + 1 < argc)
+            only = argv[++i]; // one scene by name, or "frames" for the frame-count table
         else {
-            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--work FOLDER]\n";
+            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--runs N] [--only SCENE] [--work FOLDER]\n";
             return 2;
         }
     }
@@ -251,6 +286,8 @@ int main(int argc, char** argv) {
 
     bool allMet = true;
     for (const Scene& s : scenes) {
+        if (!only.empty() && only != s.name)
+            continue;
         if (s.photograph && s.options.scene.empty()) {
             std::printf("\n%s: the photograph is missing (make bench-deps installs python3-skimage)\n",
                         s.name.c_str());
@@ -268,12 +305,13 @@ int main(int argc, char** argv) {
             const cv::Mat frame = cv::imread(frames.back(), cv::IMREAD_COLOR);
             bestFrame = std::max(bestFrame, psnr(frame, series.truth, innerArea(series.truth.size())));
         }
-        const Figures ours = runOstrivane(folder, frames, series);
-        const std::optional<Figures> found = runPeer(folder, frames, series);
+        const Figures ours = runOstrivane(folder, frames, series, runs);
+        const std::optional<Figures> found = runPeer(folder, frames, series, runs);
         const Figures peer = found ? *found : Figures{};
         char title[160];
-        std::snprintf(title, sizeof title, "%s: %zu frames of %dx%d (best single frame %.2f dB)%s", s.name.c_str(),
+        std::snprintf(title, sizeof title, "%s: %zu frames of %dx%d (best single frame %.2f dB)%s%s", s.name.c_str(),
                       frames.size(), s.options.size.width, s.options.size.height, bestFrame,
+                      runs > 1 ? ", times: median of the runs" : "",
                       found ? "" : " - align_image_stack/enfuse not installed (make bench-deps)");
         bench::RatioTable table(title, "Ostrivane", "align+enfuse");
         auto value = [](const Figures& f, double v) { return f.ok ? v : -1.0; };
@@ -291,7 +329,7 @@ int main(int argc, char** argv) {
         fs::remove_all(folder);
     }
     // More frames of one scene: the same depth range cut finer must never lower the result.
-    if (!still) {
+    if (!still && (only.empty() || only == "frames")) {
         bench::RatioTable frames("More frames of one scene (B-7x3MP's scene, 2000x1500): Ostrivane's PSNR, dB",
                                  "N frames", "N/2 frames");
         double previous = -1;
@@ -306,7 +344,7 @@ int main(int argc, char** argv) {
                 names.push_back((folder / ("frame" + std::to_string(k) + ".tif")).string());
                 cv::imwrite(names.back(), series.frames[k]);
             }
-            const Figures ours = runOstrivane(folder, names, series);
+            const Figures ours = runOstrivane(folder, names, series, 1);
             const double value = ours.ok ? ours.psnr : -1;
             if (previous >= 0)
                 frames.add(std::to_string(count) + " frames", value, previous, 2,

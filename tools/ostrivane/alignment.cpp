@@ -24,7 +24,8 @@ ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Fe
         return refineScaleShift(coarse, a, b);
     const ScaleShift fit = refineScaleShift(coarse, a, b);
     Points measuredA, measuredB;
-    measureCorrespondences(previous.grey, current.grey, fit, b, measuredA, measuredB);
+    measureCorrespondences(previous.grey, current.grey, fit, measurementPoints(b, current.grey.size()), measuredA,
+                           measuredB);
     return refineScaleShift(fit, measuredA, measuredB);
 }
 

@@ -3,7 +3,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ostrivane {
 
@@ -67,6 +69,15 @@ bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f
 
 } // namespace
 
+Points measurementPoints(const Points& keypoints, cv::Size size) {
+    Points points = keypoints;
+    const int step = std::max(32, std::min(size.width, size.height) / 48);
+    for (int y = step / 2; y < size.height; y += step)
+        for (int x = step / 2; x < size.width; x += step)
+            points.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    return points;
+}
+
 void measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey, const ScaleShift& fit,
                             const Points& b, Points& measuredA, Points& measuredB) {
     measuredA.clear();
@@ -74,15 +85,24 @@ void measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentG
     const float margin = kWindow;
     const cv::Rect2f previousInner(margin, margin, previousGrey.cols - 2 * margin, previousGrey.rows - 2 * margin);
     const cv::Rect2f currentInner(margin, margin, currentGrey.cols - 2 * margin, currentGrey.rows - 2 * margin);
-    for (const cv::Point2f& current : b) {
-        const cv::Point2f guess(static_cast<float>(fit.s * current.x + fit.tx),
-                                static_cast<float>(fit.s * current.y + fit.ty));
-        cv::Point2f found;
-        if (!currentInner.contains(current) || !previousInner.contains(guess) ||
-            !follow(previousGrey, currentGrey, current, guess, found))
+    // Each point on its own, on the image library's threads; the kept ones stay in list order.
+    Points found(b.size());
+    std::vector<uchar> kept(b.size(), 0);
+    cv::parallel_for_(cv::Range(0, static_cast<int>(b.size())), [&](const cv::Range& range) {
+        for (int k = range.start; k < range.end; ++k) {
+            const cv::Point2f& current = b[static_cast<std::size_t>(k)];
+            const cv::Point2f guess(static_cast<float>(fit.s * current.x + fit.tx),
+                                    static_cast<float>(fit.s * current.y + fit.ty));
+            kept[static_cast<std::size_t>(k)] = currentInner.contains(current) && previousInner.contains(guess) &&
+                                                follow(previousGrey, currentGrey, current, guess,
+                                                       found[static_cast<std::size_t>(k)]);
+        }
+    });
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        if (!kept[k])
             continue;
-        measuredA.push_back(found);
-        measuredB.push_back(current);
+        measuredA.push_back(found[k]);
+        measuredB.push_back(b[k]);
     }
 }
 

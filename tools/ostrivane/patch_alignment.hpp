@@ -10,6 +10,10 @@
 
 namespace ostrivane {
 
+// The points to measure in a picture of this size: the keypoints and a grid over the whole picture
+// (flat grid patches are dropped by the measurement).
+Points measurementPoints(const Points& keypoints, cv::Size size);
+
 // Grey 8-bit pictures; b are current-picture points, the result pairs them with previous-picture
 // points. Points whose patch leaves a picture, has too little texture or does not settle are dropped.
 void measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey, const ScaleShift& fit,

@@ -59,8 +59,6 @@ FusionState::FusionState(cv::Size padded, int levelTotal) : levels(levelTotal) {
         grey_.emplace_back(level.size(), CV_8U);
     }
     colourUpStore_.create(padded, CV_8UC3);
-    greyUpStore_.create(padded, CV_8U);
-    squaredStore_.create(padded, CV_16S);
     energyStore_.create(padded, CV_16S);
 }
 
@@ -113,12 +111,13 @@ void FusionState::buildLevels() {
 
 void FusionState::mergeBandLevel(int level, int candidateIndex) {
     const cv::Size size = colour_[level].size();
-    cv::Mat colourUp = levelView(colourUpStore_, size, CV_8UC3);
-    cv::Mat greyUp = levelView(greyUpStore_, size, CV_8U);
-    cv::Mat squared = levelView(squaredStore_, size, CV_16S);
+    // Two buffers serve in turn: the grey expansion lies where the energy will, the squared bands
+    // where the colour expansion will; each is read for the last time before it is overwritten.
+    cv::Mat greyUp = levelView(energyStore_, size, CV_8U);
+    cv::Mat squared = levelView(colourUpStore_, size, CV_16S);
     cv::Mat candEnergy = levelView(energyStore_, size, CV_16S);
+    cv::Mat colourUp = levelView(colourUpStore_, size, CV_8UC3);
     // Expansions stay within 0..255, so the 8-bit ones equal the 16-bit ones.
-    cv::pyrUp(colour_[level + 1], colourUp, size, cv::BORDER_REFLECT_101);
     cv::pyrUp(grey_[level + 1], greyUp, size, cv::BORDER_REFLECT_101);
     const cv::Mat& grey = grey_[level];
     forEachBand(size.height, [&](int top, int bottom) {
@@ -137,6 +136,7 @@ void FusionState::mergeBandLevel(int level, int candidateIndex) {
         cv::Mat blurred = candEnergy.rowRange(rows);
         cv::GaussianBlur(squared.rowRange(rows), blurred, kEnergyWindow, 0, 0, cv::BORDER_REFLECT_101);
     });
+    cv::pyrUp(colour_[level + 1], colourUp, size, cv::BORDER_REFLECT_101);
     const bool store = candidateIndex < 0;
     const short winner = static_cast<short>(candidateIndex);
     const cv::Mat& colour = colour_[level];
@@ -194,8 +194,8 @@ void FusionState::releaseWorkBuffers() {
     energy.clear();
     colour_.clear();
     grey_.clear();
-    for (cv::Mat* store : {&colourUpStore_, &greyUpStore_, &squaredStore_, &energyStore_})
-        store->release();
+    colourUpStore_.release();
+    energyStore_.release();
 }
 
 } // namespace ostrivane

@@ -57,7 +57,7 @@ private:
 
     cv::Size pictureSize_;  // the reference's, unpadded
     Pyramid colour_, grey_; // Gaussian pyramids of the current picture, 8-bit
-    cv::Mat colourUpStore_, greyUpStore_, squaredStore_, energyStore_; // one level-0 buffer each
+    cv::Mat colourUpStore_, energyStore_; // level-0 buffers, each serving two steps of a level
 };
 
 } // namespace ostrivane

@@ -1,6 +1,8 @@
 // Wall-clock timing of the run and its stages, printed as seconds with six decimals.
 #include "clipora2/timing.hpp"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 namespace clipora2 {
@@ -32,7 +34,9 @@ StageTimes::StageTimes() : start_(std::chrono::steady_clock::now()), last_(start
 void StageTimes::mark(const std::string& stage)
 {
     const auto now = std::chrono::steady_clock::now();
-    stages_ += stage + " " + shortSeconds(now - last_) + ", ";
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    stages_ += stage + " " + shortSeconds(now - last_) + " (peak " + std::to_string(usage.ru_maxrss / 1024) + " MB), ";
     last_ = now;
 }
 

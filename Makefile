@@ -11,12 +11,12 @@ PACKAGES := \
 	qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools \
 	qtdeclarative5-dev qtquickcontrols2-5-dev \
 	qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts \
-	qml-module-qtquick-controls2 qml-module-qtquick-dialogs qml-module-qt-labs-platform libqt5svg5 \
-	qt5-image-formats-plugins \
+	qml-module-qtquick-controls2 qml-module-qtquick-dialogs qml-module-qt-labs-platform libqt5svg5 libqt5svg5-dev \
+	qt5-image-formats-plugins breeze-icon-theme fonts-materialdesignicons-webfont \
 	libopencv-dev libopencv-contrib-dev \
 	libjpeg62-turbo-dev zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev \
 	nlohmann-json3-dev libpugixml-dev libftdi1-dev \
-	ffmpeg fonts-liberation fonts-dejavu-core \
+	ffmpeg fonts-liberation fonts-dejavu-core xvfb xauth imagemagick \
 	libjs-jquery libjs-jquery-ui
 # Peers and tools for the benchmarks only.
 BENCH_PACKAGES := libbenchmark-dev hugin-tools enfuse imagemagick time python3-skimage libjpeg-turbo-progs
@@ -32,7 +32,7 @@ define apt_install
 	fi
 endef
 
-.PHONY: all deps bench-deps fuzz-deps configure build run test bench fuzz clean
+.PHONY: all deps bench-deps fuzz-deps configure build run test screenshots bench fuzz clean
 
 all: build
 
@@ -59,6 +59,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Pictures of every window, headless, into $(BUILD_DIR)/screenshots/.
+screenshots: build
+	tools/screenshots/take_screenshots.sh $(BUILD_DIR) $(BUILD_DIR)/screenshots
 
 # Builds the benchmarks and runs them; each prints its tables (our figure, the peer's, the ratio).
 # BENCH_ARGS=--quick runs the small scenes only.

@@ -409,6 +409,9 @@ void TForm1::BuildWindow() {
     rows->addWidget(pnlBottom);
     bcbMainUndo = MakeButton(pnlBottom, "bcbMainUndo", "Undo", "Undo");
     bcbMainRedo = MakeButton(pnlBottom, "bcbMainRedo", "Redo", "Redo");
+    // Picture-only buttons: the bar would squeeze them to nothing.
+    for (TBCButton* button : {bcbMainUndo, bcbMainRedo})
+        button->setFixedWidth(36);
 }
 
 void TForm1::CreateToolPanels() {

@@ -3,6 +3,7 @@
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/ui/form_translator.h"
 #include "core/ui/widget_dialog_service.h"
 #include "editor/console_dialog_service.h"
@@ -13,6 +14,7 @@
 #include "look/theme_manager.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <memory>
@@ -50,8 +52,11 @@ int main(int argc, char* argv[]) {
     program.Add("flat track-bar drawer", RegisterFlatTrackBarDrawer);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
-    if (!program.Run())
+    if (!program.Run()) {
+        // Already on standard error; the user sees it too.
+        QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(program.FailureText()));
         return 1;
+    }
 
     std::vector<std::string> arguments(argv + 1, argv + argc);
     // The window-less mode never waits on a box no one sees: its messages go to standard error and the
@@ -69,11 +74,18 @@ int main(int argc, char* argv[]) {
             });
         } else {
             form.show();
+            // A log that cannot be written (a full disk) is said once; the editing goes on.
+            SetLogFailureListener([&form](const std::string& text) {
+                QMetaObject::invokeMethod(
+                    &form, [text] { AppMessageBox(text, std::string(), MB_OK | MB_ICONEXCLAMATION, false); },
+                    Qt::QueuedConnection);
+            });
         }
         const int loop = app.exec();
         if (form.EditorMode != emMultiImage)
             exitCode = loop;
     }
+    SetLogFailureListener(nullptr);
     SetApplicationExceptionHandler(nullptr);
     return exitCode;
 }

@@ -62,6 +62,7 @@ void RegisterEmbeddedResources() {
     static std::once_flag once;
     std::call_once(once, [] {
         Q_INIT_RESOURCE(embedded_resources);
+        Q_INIT_RESOURCE(artwork);
         for (const char* folder : {"PNG", "CUR", "JSON", "none"}) {
             RegisterFolder(Resources(), folder);
         }

@@ -21,6 +21,8 @@ public:
     // The entry named Name (any case); with a value type, only an entry of that type. Null when none.
     const TResourceEntry* Find(const std::string& name, const std::string& valueType = std::string()) const;
     std::size_t Count() const { return entries_.size(); }
+    // The entry at Index (0 to Count() - 1), in the order they were added.
+    const TResourceEntry& At(std::size_t index) const { return entries_.at(index); }
 
 private:
     std::vector<TResourceEntry> entries_;

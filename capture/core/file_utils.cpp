@@ -1,6 +1,7 @@
 #include "core/file_utils.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,17 +23,24 @@ std::error_code LastError() {
     return std::error_code(errno, std::generic_category());
 }
 
-std::error_code WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
+TFileWriteObserver writeObserver = nullptr;
+
+// Writes in blocks, so a write is seen (and can be stopped) between them.
+std::error_code WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::string& path = {}) {
+    constexpr std::size_t Block = 1 << 20;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, std::min(Block, size - done));
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return LastError();
         }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+        done += static_cast<std::size_t>(written);
+        if (writeObserver) {
+            writeObserver(path, done);
+        }
     }
     return {};
 }
@@ -69,7 +78,75 @@ mode_t CurrentUmask() {
     return mask;
 }
 
+constexpr const char* TemporaryTag = ".kvpart-";
+
+// Creates a private file "<folder>/.<name>.kvpart-<pid>-XXXXXX" beside Path; -1 with errno on failure.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+    const fs::path target(path);
+    temporary = (target.parent_path() / ("." + target.filename().string() + TemporaryTag +
+                                         std::to_string(::getpid()) + "-XXXXXX"))
+                    .string();
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// The writer's process id of a temporary name made by CreateTemporaryBeside; 0 for any other name.
+pid_t TemporaryWriter(const std::string& name) {
+    if (name.empty() || name[0] != '.') {
+        return 0;
+    }
+    const std::size_t tag = name.rfind(TemporaryTag);
+    if (tag == std::string::npos) {
+        return 0;
+    }
+    const std::string rest = name.substr(tag + std::strlen(TemporaryTag));
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || rest.size() - dash - 1 != 6) {
+        return 0;
+    }
+    pid_t pid = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') {
+            return 0;
+        }
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid;
+}
+
 } // namespace
+
+void SetFileWriteObserver(TFileWriteObserver observer) {
+    writeObserver = observer;
+}
+
+bool IsWriteLeftoverName(const std::string& name) {
+    return TemporaryWriter(name) > 0;
+}
+
+int RemoveWriteLeftovers(const std::string& folder, int depth) {
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        const std::string name = it->path().filename().string();
+        if (it->is_symlink(ignored)) {
+            continue;
+        }
+        if (it->is_directory(ignored)) {
+            if (depth > 0) {
+                removed += RemoveWriteLeftovers(it->path().string(), depth - 1);
+            }
+            continue;
+        }
+        const pid_t writer = TemporaryWriter(name);
+        // A writer that still runs (the picture editor, say) keeps its file.
+        if (writer > 0 && writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH &&
+            it->is_regular_file(ignored) && fs::remove(it->path(), ignored)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
 
 bool PathExists(const std::string& path) {
     struct stat info {};
@@ -113,7 +190,12 @@ std::error_code CopyFileToNew(const std::string& from, const std::string& to) {
         ::close(in);
         return error;
     }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    if (PathExists(to)) {
+        ::close(in);
+        return std::make_error_code(std::errc::file_exists);
+    }
+    std::string temporary;
+    const int out = CreateTemporaryBeside(to, temporary);
     if (out < 0) {
         const std::error_code error = LastError();
         ::close(in);
@@ -136,16 +218,18 @@ std::error_code CopyFileToNew(const std::string& from, const std::string& to) {
         }
     }
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (!error && (::futimens(out, times) != 0 || ::fsync(out) != 0)) {
+    if (!error && (::fchmod(out, info.st_mode & 07777) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0)) {
         error = LastError();
     }
     if (::close(out) != 0 && !error) {
         error = LastError();
     }
     ::close(in);
-    if (error) {
-        ::unlink(to.c_str());
+    // The copy takes its name only when whole; link refuses an existing name.
+    if (!error && ::link(temporary.c_str(), to.c_str()) != 0) {
+        error = LastError();
     }
+    ::unlink(temporary.c_str());
     return error;
 }
 
@@ -237,16 +321,27 @@ std::error_code RenameNoReplace(const std::string& from, const std::string& to) 
 }
 
 std::error_code WriteNewFile(const std::string& path, const TBytes& data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (PathExists(path)) {
+        return std::make_error_code(std::errc::file_exists);
+    }
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0) {
         return LastError();
     }
-    std::error_code error = WriteAll(fd, data.data(), data.size());
+    std::error_code error = WriteAll(fd, data.data(), data.size(), path);
+    if (!error && (::fchmod(fd, 0666 & ~CurrentUmask()) != 0 || ::fsync(fd) != 0)) {
+        error = LastError();
+    }
     if (::close(fd) != 0 && !error) {
         error = LastError();
     }
+    // The file takes its name only when whole, and never the name of another file.
+    if (!error) {
+        error = RenameNoReplace(temporary, path);
+    }
     if (error) {
-        ::unlink(path.c_str());
+        ::unlink(temporary.c_str());
     }
     return error;
 }
@@ -275,12 +370,12 @@ std::error_code CopyFileKeepTime(const std::string& from, const std::string& to)
 
 std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* data, std::size_t size,
                                    TFileAccess access) {
-    std::string temporary = path + ".kvtmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0) {
         return LastError();
     }
-    std::error_code error = WriteAll(fd, data, size);
+    std::error_code error = WriteAll(fd, data, size, path);
     // mkostemp makes the file private; the new content keeps the old file's mode.
     struct stat old {};
     const mode_t mode = access == TFileAccess::Private   ? 0600

@@ -25,8 +25,9 @@ std::string WithDefaultExtension(const std::string& fileName, const std::string&
 // file or folder is moved to another file system by a copy that is complete before the source goes.
 std::error_code RenameNoReplace(const std::string& from, const std::string& to);
 
-// Writes Data to a new file at Path; fails with EEXIST when anything is there already. A failed write
-// leaves no file behind.
+// Writes Data to a new file at Path; fails with EEXIST when anything is there already. The data is
+// written under a temporary name beside Path and flushed, and only then takes the name (never replacing
+// one), so Path only ever holds a whole file. A failed write leaves no file behind.
 std::error_code WriteNewFile(const std::string& path, const TBytes& data);
 
 // Copies a file, replacing To, and gives the copy the source's modification time. The copy is written
@@ -42,6 +43,15 @@ std::error_code ReplaceFileContent(const std::string& path, const std::uint8_t* 
                                    TFileAccess access = TFileAccess::Keep);
 std::error_code ReplaceFileContent(const std::string& path, const std::string& data,
                                    TFileAccess access = TFileAccess::Keep);
+
+// Temporary files of the writes above are named ".<name>.kvpart-<pid>-XXXXXX" beside their target.
+bool IsWriteLeftoverName(const std::string& name);
+// Removes the temporary files that writers which no longer run left in Folder and its subfolders down
+// to Depth levels (a crash or kill during a write); links are not followed. Returns how many went.
+int RemoveWriteLeftovers(const std::string& folder, int depth = 2);
+// For tests: called after each block a write puts into a file, with the target path and the bytes so far.
+using TFileWriteObserver = void (*)(const std::string& path, std::size_t written);
+void SetFileWriteObserver(TFileWriteObserver observer);
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFileText(const std::string& path);

@@ -9,19 +9,19 @@ void TInitList::Add(std::string name, TStep initialize, TStep finalize) {
 }
 
 bool TInitList::Run() {
+    failure_.clear();
     for (; ran_ < steps_.size(); ++ran_) {
         try {
             steps_[ran_].initialize();
+            continue;
         } catch (const std::exception& error) {
-            std::cerr << "Kavenda: start-up step \"" << steps_[ran_].name << "\" failed: " << error.what()
-                      << std::endl;
-            Finalize();
-            return false;
+            failure_ = "Start-up step \"" + steps_[ran_].name + "\" failed: " + error.what();
         } catch (...) {
-            std::cerr << "Kavenda: start-up step \"" << steps_[ran_].name << "\" failed" << std::endl;
-            Finalize();
-            return false;
+            failure_ = "Start-up step \"" + steps_[ran_].name + "\" failed";
         }
+        std::cerr << "Kavenda: " << failure_ << std::endl;
+        Finalize();
+        return false;
     }
     return true;
 }

@@ -22,6 +22,8 @@ public:
     // Runs the steps in order. A step that throws stops the start: the steps before it are finalised,
     // the failure is written to standard error, and the result is false.
     bool Run();
+    // The failure of the step that stopped the last Run ("<step> failed: <reason>"); empty otherwise.
+    const std::string& FailureText() const { return failure_; }
     // Runs the finalisations of the steps that ran, last first; a second call does nothing.
     void Finalize();
 
@@ -33,4 +35,5 @@ private:
     };
     std::vector<TEntry> steps_;
     std::size_t ran_ = 0;
+    std::string failure_;
 };

@@ -21,6 +21,48 @@ namespace {
 
 std::unique_ptr<TLogger> globalLogger;
 
+// Lost lines and their report, under their own lock: the listener is called outside the log's lock.
+struct TLogFailures {
+    std::mutex Mutex;
+    int Count = 0;
+    std::string Text;
+    bool Reported = false; // handed to a listener
+    TLogFailureListener Listener;
+};
+
+TLogFailures& Failures() {
+    static TLogFailures failures;
+    return failures;
+}
+
+// Counts a lost line; the first one is written to standard error and handed to the listener.
+void RecordLostLine(const std::string& reason, const std::string& text) noexcept {
+    try {
+        TLogFailures& failures = Failures();
+        TLogFailureListener listener;
+        std::string report;
+        {
+            std::lock_guard<std::mutex> guard(failures.Mutex);
+            if (++failures.Count > 1) {
+                return;
+            }
+            failures.Text = "The log file cannot be written (" + reason +
+                            "); work goes on, but the log of this run is incomplete.";
+            report = failures.Text;
+            if (failures.Listener) {
+                failures.Reported = true;
+                listener = failures.Listener;
+            }
+        }
+        std::cerr << LogApplicationName() << ": " << report << " First lost line: " << text << std::endl;
+        if (listener) {
+            listener(report);
+        }
+    } catch (...) {
+        // Nothing is left to report with.
+    }
+}
+
 std::tm LocalTime(std::chrono::system_clock::time_point time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
@@ -146,16 +188,22 @@ TLogger* Logger() {
 }
 
 void InitLogger(TClock clock) {
-    std::lock_guard<std::recursive_mutex> guard(LogCriticalSection());
-    globalLogger = std::make_unique<TLogger>(std::move(clock));
-    try {
-        TLogger* logger = globalLogger.get();
-        logger->Log(logger, std::string("VORN Program version: ") + KavendaProgramVersion);
-        logger->Log(logger, "OS Version: " + GetOSVersionString());
-        logger->Log(logger, "OS Version (reg): " + GetRegistryOSVersion());
-    } catch (const std::exception& error) {
-        std::cerr << "Kavenda: the log cannot be written: " << error.what() << std::endl;
+    TLogger* logger = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(LogCriticalSection());
+        globalLogger = std::make_unique<TLogger>(std::move(clock));
+        logger = globalLogger.get();
     }
+    {
+        TLogFailures& failures = Failures();
+        std::lock_guard<std::mutex> guard(failures.Mutex);
+        failures.Count = 0;
+        failures.Text.clear();
+        failures.Reported = false;
+    }
+    Log(logger, std::string("VORN Program version: ") + KavendaProgramVersion);
+    Log(logger, "OS Version: " + GetOSVersionString());
+    Log(logger, "OS Version (reg): " + GetRegistryOSVersion());
 }
 
 void FinalizeLogger() {
@@ -163,19 +211,50 @@ void FinalizeLogger() {
     globalLogger.reset();
 }
 
-void Log(const TLogSender& sender, const std::string& text) {
-    std::lock_guard<std::recursive_mutex> guard(LogCriticalSection());
-    if (globalLogger) {
-        globalLogger->Log(sender, text);
+void Log(const TLogSender& sender, const std::string& text) noexcept {
+    std::string reason;
+    try {
+        std::lock_guard<std::recursive_mutex> guard(LogCriticalSection());
+        if (globalLogger) {
+            globalLogger->Log(sender, text);
+        }
+        return;
+    } catch (const std::exception& error) {
+        reason = error.what();
+    } catch (...) {
+        reason = "unknown error";
     }
+    RecordLostLine(reason, text);
 }
 
 void LogNoThrow(const TLogSender& sender, const std::string& text) noexcept {
-    try {
-        Log(sender, text);
-    } catch (const std::exception& error) {
-        std::cerr << "Kavenda: log line lost (" << error.what() << "): " << text << std::endl;
-    } catch (...) {
-        std::cerr << "Kavenda: log line lost: " << text << std::endl;
+    Log(sender, text);
+}
+
+int LostLogLineCount() {
+    TLogFailures& failures = Failures();
+    std::lock_guard<std::mutex> guard(failures.Mutex);
+    return failures.Count;
+}
+
+std::string LogFailureText() {
+    TLogFailures& failures = Failures();
+    std::lock_guard<std::mutex> guard(failures.Mutex);
+    return failures.Text;
+}
+
+void SetLogFailureListener(TLogFailureListener listener) {
+    TLogFailures& failures = Failures();
+    std::string pending;
+    {
+        std::lock_guard<std::mutex> guard(failures.Mutex);
+        failures.Listener = listener;
+        if (listener && failures.Count > 0 && !failures.Reported) {
+            failures.Reported = true;
+            pending = failures.Text;
+        }
+    }
+    if (!pending.empty()) {
+        listener(pending);
     }
 }

@@ -72,7 +72,18 @@ TLogger* Logger();
 void InitLogger(TClock clock = SystemClock());
 void FinalizeLogger();
 
-// Logs through the global logger; does nothing when there is none. Throws like TLogger::Log.
-void Log(const TLogSender& sender, const std::string& text);
-// The same for destructors and thread bodies: a write failure goes to standard error instead.
+// Logs through the global logger; does nothing when there is none. Logging never stops the work it
+// describes: a line that cannot be written is counted, and the first such failure of the run is reported
+// once, on standard error and to the failure listener.
+void Log(const TLogSender& sender, const std::string& text) noexcept;
+// The same; kept for callers in destructors and thread bodies.
 void LogNoThrow(const TLogSender& sender, const std::string& text) noexcept;
+
+// How many lines of this run could not be written.
+int LostLogLineCount();
+// The user's text of the first lost line's failure; empty while none was lost.
+std::string LogFailureText();
+// Receives the failure text once, from the thread whose line was lost; a failure that happened before
+// the listener was set is handed over at once. Null detaches.
+using TLogFailureListener = std::function<void(const std::string& text)>;
+void SetLogFailureListener(TLogFailureListener listener);

@@ -116,7 +116,12 @@ std::string BackgroundRemovalToolPath(TBackgroundRemovalType type) {
 }
 
 std::vector<std::string> ToolEnvironment() {
-    return {"PATH=" + ExcludeTrailingPathDelimiter(GetAppDir()) + ":" + StandardSearchPath()};
+    std::vector<std::string> environment{"PATH=" + ExcludeTrailingPathDelimiter(GetAppDir()) + ":" +
+                                         StandardSearchPath()};
+    if (const char* limit = std::getenv(MaxDecodedPixelsVariable); limit && *limit) {
+        environment.push_back(std::string(MaxDecodedPixelsVariable) + "=" + limit);
+    }
+    return environment;
 }
 
 std::string FindExecutableOnSearchPath(const std::string& name, const std::string& fallback) {

@@ -38,7 +38,11 @@ std::string GetTaggedLineValue(const std::vector<std::string>& lines, const std:
 // The path of a background-removal tool below the program folder; empty for a type the table lacks.
 std::string BackgroundRemovalToolPath(TBackgroundRemovalType type);
 
-// The console tools' environment: the one entry "PATH=<program folder>:<the system's standard path>".
+// The variable that hands the decoded-size limit of pictures (in pixels) to the tools.
+inline constexpr const char* MaxDecodedPixelsVariable = "KAVENDA_MAX_DECODED_PIXELS";
+
+// The console tools' environment: "PATH=<program folder>:<the system's standard path>", and the
+// decoded-size limit when this process has one.
 std::vector<std::string> ToolEnvironment();
 // The first executable file Name in the folders of this process's PATH; Fallback when there is none.
 std::string FindExecutableOnSearchPath(const std::string& name, const std::string& fallback);

@@ -1,7 +1,45 @@
 #include "imaging/image_handler.h"
 
+#include "core/tool_run.h"
+
+#include <atomic>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <string>
+
+namespace {
+
+uint64_t PixelsFromEnvironment() {
+    const char* text = std::getenv(MaxDecodedPixelsVariable);
+    if (text == nullptr || *text == '\0')
+        return DefaultMaxDecodedPixels;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    return *end == '\0' && value > 0 ? uint64_t(value) : DefaultMaxDecodedPixels;
+}
+
+std::atomic<uint64_t>& MaxPixelsSetting() {
+    static std::atomic<uint64_t> setting{PixelsFromEnvironment()};
+    return setting;
+}
+
+} // namespace
+
+uint64_t MaxDecodedPixels() {
+    return MaxPixelsSetting().load();
+}
+
+void SetMaxDecodedPixels(uint64_t pixels) {
+    const uint64_t value = pixels > 0 ? pixels : DefaultMaxDecodedPixels;
+    MaxPixelsSetting().store(value);
+    ::setenv(MaxDecodedPixelsVariable, std::to_string(value).c_str(), 1);
+}
+
+std::string DecodedSizeText(uint64_t width, uint64_t height, uint64_t maxPixels) {
+    return "The picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than the limit of " + std::to_string(maxPixels / 1000000) + " megapixels.";
+}
 
 std::vector<uint8_t> ReadRemainingBytes(std::istream& stream) {
     std::vector<uint8_t> data;

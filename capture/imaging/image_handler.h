@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // A reader or writer refused or failed on its data; the text is the codec's own.
@@ -19,6 +20,15 @@ public:
 // The text of a read whose data the reader does not recognise.
 constexpr const char* WrongImageFormatText = "Wrong image format";
 
+// The most pixels a picture may decode to (the "MaxDecodedMegapixels" setting; 200 megapixels unless
+// set). Readers made afterwards take it as their limit. Setting it also hands it to the programs this
+// one starts, through KAVENDA_MAX_DECODED_PIXELS, which is where the value comes from before it is set.
+constexpr uint64_t DefaultMaxDecodedPixels = 200000000;
+uint64_t MaxDecodedPixels();
+void SetMaxDecodedPixels(uint64_t pixels);
+// "The picture is <w> x <h> pixels, more than the limit of <n> megapixels."
+std::string DecodedSizeText(uint64_t width, uint64_t height, uint64_t maxPixels);
+
 enum class TProgressStage { psStarting, psRunning, psEnding };
 using TImageProgressEvent = std::function<void(TProgressStage stage, int percent)>;
 
@@ -26,9 +36,8 @@ class TImageReader {
 public:
     virtual ~TImageReader() = default;
 
-    // Pictures with more pixels are refused before anything is allocated for them.
-    static constexpr uint64_t DefaultMaxPixels = uint64_t(1) << 28;
-    uint64_t MaxPixels = DefaultMaxPixels;
+    // Pictures with more pixels are refused with DecodedSizeText before anything is allocated for them.
+    uint64_t MaxPixels = MaxDecodedPixels();
     TImageProgressEvent OnProgress;
 
     // Reads the rest of the stream and decodes it into the bitmap. Data the format check refuses

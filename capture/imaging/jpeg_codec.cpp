@@ -185,6 +185,9 @@ void TVyxReaderJPEG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap&
     jpeg_decompress_struct& info = decoder.Info();
     Width = int(info.image_width);
     Height = int(info.image_height);
+    // The whole picture counts: progressive data is held at full size whatever the scale.
+    if (uint64_t(info.image_width) * info.image_height > MaxPixels)
+        throw TImageCodecException(DecodedSizeText(info.image_width, info.image_height, MaxPixels));
     if (info.saw_JFIF_marker) {
         XDensity = info.X_density;
         YDensity = info.Y_density;
@@ -201,8 +204,6 @@ void TVyxReaderJPEG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap&
     if (!decoder.PrepareOutput(out, unsigned(Scale), dct, Smoothing))
         Fail();
     const int outWidth = int(info.output_width), outHeight = int(info.output_height);
-    if (uint64_t(outWidth) * uint64_t(outHeight) > MaxPixels)
-        Fail();
 
     TBGRABitmap result(outWidth, outHeight);
     const int components = info.output_components;

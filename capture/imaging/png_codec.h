@@ -51,7 +51,7 @@ public:
     int32_t XDensity = 0;
     int32_t YDensity = 0;
 
-    // The signature and a sound header: width and height above 0 (and within MaxPixels), compression
+    // The signature and a sound header: width and height above 0, compression
     // and filter method 0, interlace 0 or 1, a valid bit depth for the colour type.
     using TImageReader::CheckContents;
     bool CheckContents(const uint8_t* data, size_t size) override;

@@ -115,9 +115,9 @@ TPNGHeader ReadHeader(const uint8_t* data, size_t size, ChunkStream& chunks) {
     return h;
 }
 
-bool SoundHeader(const TPNGHeader& h, uint64_t maxPixels) {
+bool SoundHeader(const TPNGHeader& h) {
     return h.Width > 0 && h.Height > 0 && h.Width <= 0x7FFFFFFFu && h.Height <= 0x7FFFFFFFu &&
-           uint64_t(h.Width) * h.Height <= maxPixels && h.CompressionMethod == 0 && h.FilterMethod == 0 &&
+           h.CompressionMethod == 0 && h.FilterMethod == 0 &&
            h.InterlaceMethod <= 1 && ValidDepth(h.ColorType, h.BitDepth);
 }
 
@@ -268,7 +268,7 @@ bool TVyxReaderPNG::CheckContents(const uint8_t* data, size_t size) {
         if (size < 8)
             return false;
         ChunkStream chunks(data + 8, size - 8);
-        return SoundHeader(ReadHeader(data, size, chunks), MaxPixels);
+        return SoundHeader(ReadHeader(data, size, chunks));
     } catch (const TImageCodecException&) {
         return false;
     }
@@ -280,8 +280,10 @@ void TVyxReaderPNG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap& 
         Fail(NotPNGText);
     ChunkStream chunks(data + 8, size - 8);
     Header = ReadHeader(data, size, chunks);
-    if (!SoundHeader(Header, MaxPixels))
+    if (!SoundHeader(Header))
         Fail(WrongImageFormatText);
+    if (uint64_t(Header.Width) * Header.Height > MaxPixels)
+        Fail(DecodedSizeText(Header.Width, Header.Height, MaxPixels));
     XDensity = 0;
     YDensity = 0;
     const TPNGHeader& h = Header;

@@ -6,6 +6,7 @@
 #include "look/custom_drawn_controls.h"
 #include "look/md_label.h"
 #include "look/standard_controls.h"
+#include "look/theme_palette.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -106,7 +107,7 @@ constexpr TDefault DarkValues[] = {
     {"ERROR_PANEL_FONT_COLOR", "$F0F0F0"},
     {"FONT_COLOR_EDIT", "$101010"},
     {"FONT_COLOR", "$F0F0F0"},
-    {"FONT_COLOR_INACTIVE", "$6F6F6F"},
+    {"FONT_COLOR_INACTIVE", "$9A9A9A"}, // readable (contrast 4.5) on the dark buttons and fields
     {"FONT_SHADOW_COLOR", "$A0A0A0"},
     {"BTN_GRADIENT1_START_COLOR", "$202020"},
     {"BTN_GRADIENT1_END_COLOR", "$404040"},
@@ -534,7 +535,8 @@ void TThemeManager::ApplyPresetButtonRule(QObject* component) {
 
 void TThemeManager::ApplyTrackBarRule(QObject* component, const std::string& name) {
     auto* bar = qobject_cast<TCDTrackBar*>(component);
-    if (!bar) {
+    // The editor's zoom scroll bars keep their own flat look.
+    if (!bar || In(name, {"TBZOOMHORIZONTAL", "TBZOOMVERTICAL"})) {
         return;
     }
     bar->SetDrawStyle(dsExtra2);
@@ -863,8 +865,12 @@ TThemeManager* ThemeManager() {
 
 void InitThemeManager() {
     programThemeManager = CreateThemeManagerByName("TThemeManagerDark");
+    ApplyThemePalette(*programThemeManager);
 }
 
 void FinalizeThemeManager() {
+    if (programThemeManager) {
+        RestoreStandardPalette();
+    }
     programThemeManager.reset();
 }

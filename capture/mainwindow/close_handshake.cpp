@@ -1,6 +1,7 @@
 #include "mainwindow/close_handshake.h"
 
 #include "camera/camera_manager.h"
+#include "core/format.h"
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/resource_strings.h"
@@ -10,10 +11,14 @@
 
 #include <QTimer>
 
+#include <iostream>
+
 namespace {
 
 constexpr TResourceString rsCloseApplication{"mainunit.rscloseapplication",
                                              "Are you sure you want to close the application?"};
+constexpr TResourceString rsSettingsNotSaved{"mainunit.rssettingsnotsaved",
+                                             "The settings could not be saved:\r\n\r\n%s"};
 
 } // namespace
 
@@ -44,8 +49,11 @@ bool TCloseHandshake::CloseQuery() {
                     saveSettings_();
                 }
             } catch (const std::exception& error) {
-                // The devices must still be closed.
+                // The devices must still be closed; the user learns what was not kept.
+                const std::string text = FORMAT(rsSettingsNotSaved.Text(), std::string(error.what()));
                 LogNoThrow(nullptr, std::string("Settings not saved while closing: ") + error.what());
+                std::cerr << "Kavenda: settings not saved while closing: " << error.what() << std::endl;
+                AppMessageBox(text, std::string(), MB_OK | MB_ICONERROR, false);
             }
             model.ApplicationClosing = true;
             devices_.Platforms.SendEvent(std::make_unique<TStopPlatformDetectionEvent>());

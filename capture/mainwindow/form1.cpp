@@ -6,6 +6,8 @@
 #include "core/app_paths.h"
 #include "core/application_exception.h"
 #include "core/check_new_version.h"
+#include "core/config_folder.h"
+#include "core/file_utils.h"
 #include "core/format.h"
 #include "core/log_archive.h"
 #include "core/logger.h"
@@ -153,6 +155,7 @@ TForm1::TForm1(QWidget* parent, std::shared_ptr<IStartUpQuestions> questions)
 
 TForm1::~TForm1() {
     destroying_ = true;
+    SetLogFailureListener(nullptr);
     if (standbyForm_) {
         // The window goes with the form's children, after the standby it would wake.
         standbyForm_->OnClosed = nullptr;
@@ -217,6 +220,12 @@ void TForm1::FormCreate() {
     if (TLogger* logger = Logger()) {
         logger->SetLogTarget(TLogger::TargetFile);
     }
+    // A log that cannot be written is shown once; the line may be lost on any thread.
+    SetLogFailureListener([this](const std::string& text) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { ShowErrorPanel(QString::fromStdString(text), TErrorPanel::KindWarning); },
+            Qt::QueuedConnection);
+    });
     initialised_ = true;
 
     try {
@@ -631,6 +640,7 @@ void TForm1::FormShow() {
                 }
             }
         }
+        RemoveLeftoversOfEarlierRuns();
         if (model.CameraVendor == cvNone) {
             Log(this, "Camera vendor not set - entering app settings");
             if (!questions_->AskCameraVendor(this, model)) {
@@ -654,6 +664,15 @@ void TForm1::FormShow() {
     } catch (const std::exception& error) {
         Log(this, std::string("FormShow error: ") + error.what());
         terminate(FORMAT(rsInitializationError.Text(), error.what()));
+    }
+}
+
+void TForm1::RemoveLeftoversOfEarlierRuns() {
+    // Writes that a crash or kill cut short left temporary files beside their targets.
+    const int pictures = RemoveWriteLeftovers(devices_.Model.ApplicationPicturesPath());
+    const int settings = RemoveWriteLeftovers(GetAppConfigDirectory());
+    if (pictures + settings > 0) {
+        Log(this, FORMAT("Removed %d unfinished files of an earlier run", pictures + settings));
     }
 }
 

@@ -79,6 +79,8 @@ public:
     void HandleApplicationException(const std::exception_ptr& error);
     // Shows Text in the error panel; Kind 16 error, 48 warning, 80 yellow error, 0 hides it.
     void ShowErrorPanel(const QString& text, int kind);
+    // Temporary files of writes an earlier run did not finish, in the picture and configuration folders.
+    void RemoveLeftoversOfEarlierRuns();
 
     void SaveSettings();
     void ShowHtmlInfo();

@@ -3,6 +3,7 @@
 #include "core/application_exception.h"
 #include "core/config_folder.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/single_instance.h"
 #include "core/version.h"
 #include "mainwindow/form1.h"
@@ -52,7 +53,10 @@ int RunCaptureProgram(TKavendaApplication& app) {
     const TSingleInstance::TLockState state = instance.Acquire();
     if (state != TSingleInstance::Taken) {
         if (state == TSingleInstance::Unusable) {
-            std::cerr << "Kavenda: the configuration folder cannot be used: " << instance.ErrorText() << std::endl;
+            const std::string text = "The configuration folder cannot be used: " + instance.ErrorText();
+            std::cerr << "Kavenda: " << text << std::endl;
+            AppMessageBox(text, std::string(), MB_OK | MB_ICONERROR, false);
+            return 1;
         }
         TSingleInstance::AskToRestore(configFolder, KavendaProgramVersion, RestoreTimeout);
         return state == TSingleInstance::Unusable ? 1 : 0;

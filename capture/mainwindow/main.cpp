@@ -16,7 +16,6 @@
 #include "look/theme_manager.h"
 #include "core/ui/widget_dialog_service.h"
 #include "mainwindow/kavenda_application.h"
-#include "mainwindow/main_window_artwork.h"
 #include "platform/platform_runtime.h"
 #include "programs/mask_and_picture_cut_out.h"
 
@@ -26,16 +25,6 @@
 #include <cstring>
 
 namespace {
-
-// A damaged JSON configuration stops the start with its message shown.
-void InitJsonConfigurations() {
-    try {
-        InitAppConfigs();
-    } catch (const TJSONConfigException& error) {
-        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(error.what()));
-        throw;
-    }
-}
 
 } // namespace
 
@@ -48,7 +37,8 @@ int main(int argc, char* argv[]) {
     program.Add("logger", [] { InitLogger(); }, FinalizeLogger);
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("Mask & Photo cut-out", RegisterMaskAndPictureCutOut);
-    program.Add("JSON configurations", InitJsonConfigurations, FinalizeAppConfigs);
+    // A damaged JSON configuration stops the start with its message shown.
+    program.Add("JSON configurations", InitAppConfigs, FinalizeAppConfigs);
     program.Add("image-tools host launcher", InitFiltranoHostLauncher, FinalizeFiltranoHostLauncher);
     program.Add("turntables", InitPlatformLayer, FinalizePlatformLayer);
     program.Add("camera manager", InitCameraManager, FinalizeCameraManager);
@@ -58,7 +48,6 @@ int main(int argc, char* argv[]) {
     program.Add("Canon camera detector", InitCanonCameraDetector, FinalizeCanonCameraDetector);
     program.Add("Nikon camera detector", InitNikonCameraDetector, FinalizeNikonCameraDetector);
     program.Add("embedded resources", RegisterEmbeddedResources);
-    program.Add("main window pictures", RegisterMainWindowArtwork);
     program.Add("dialog service", InitDialogService, FinalizeDialogService);
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
     program.Add("update checks", [] {}, FinalizeUpdateChecks);
@@ -73,6 +62,8 @@ int main(int argc, char* argv[]) {
         },
         FinalizeMockCameraDetectors);
     if (!program.Run()) {
+        // Already on standard error; the user sees it too.
+        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(program.FailureText()));
         return 1;
     }
     return RunCaptureProgram(app);

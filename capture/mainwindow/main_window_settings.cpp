@@ -12,9 +12,12 @@
 #include "core/tool_run.h"
 #include "core/ui_model.h"
 #include "core/xml_prop_storage.h"
+#include "imaging/image_handler.h"
 #include "publish/tessivar_account_key.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -162,6 +165,10 @@ void TMainWindowSettings::BuildTable() {
             [&m](int v) { m.SetImageProcessorThreadMaxCount(v); });
     integer("ImageProcessorCommandsMaxCount", fixed(10), [&m] { return m.ImageProcessorCommandsMaxCount(); },
             [&m](int v) { m.SetImageProcessorCommandsMaxCount(v); });
+    // The largest picture any reader of this program and of the tools it starts decodes.
+    integer("MaxDecodedMegapixels", fixed(int(DefaultMaxDecodedPixels / 1000000)),
+            [] { return int(MaxDecodedPixels() / 1000000); },
+            [](int v) { SetMaxDecodedPixels(std::uint64_t(std::max(v, 1)) * 1000000); });
     boolean("PreserveTempImages", false, [&m] { return m.PreserveTempImages; },
             [&m](bool v) { m.PreserveTempImages = v; });
     integer("CliporaFSAccuracy", fixed(2), [&m] { return m.CliporaFSAccuracy; },

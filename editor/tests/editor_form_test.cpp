@@ -170,7 +170,8 @@ TEST_F(EditorForm, NormalModeShowsTheAccountToolAndOpensThePicture) {
     TForm1& form = OpenPicture();
     EXPECT_TRUE(form.pnlTessivarTool->isVisible());
     EXPECT_TRUE(form.SendPackageToTessivar->isEnabled());
-    EXPECT_EQ(form.ViewInput->bcbBestFit->Caption(), "Best Fit") << "a stand-in picture keeps the caption";
+    EXPECT_FALSE(form.ViewInput->bcbBestFit->Glyph.isNull());
+    EXPECT_EQ(form.ViewInput->bcbBestFit->Caption(), "") << "a button with its picture shows only the picture";
     ASSERT_EQ(form.ImageView().ColorPickerCursor, 1) << "the program's colour-picker cursor";
     form.ImageViewWidget->CursorChanged(form.ImageView().ColorPickerCursor);
     EXPECT_EQ(form.ImageViewWidget->cursor().shape(), Qt::BitmapCursor);

@@ -50,6 +50,7 @@ int FilterHost::programEntry(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN")) {
         qInstallMessageHandler(&FilterHost::hostMessageHandler);
     }
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
     QApplication application(argc, argv);
     useSoftwareRenderingWithoutOpenGl();
     // filterHost destroys the engine before it returns.
@@ -80,9 +81,9 @@ int FilterHost::programEntry(int argc, char** argv) {
     return 0;
 }
 
-int filterHost(QApplication* application, QQmlApplicationEngine* engine, const QString& languageCode,
-               const QString& settingsPath, const QString& imagePath, cv::Mat* image, const QString& defaultPluginId) {
-    Q_UNUSED(image)
+std::unique_ptr<FilterHostManager> FilterHost::startHost(QApplication* application, QQmlApplicationEngine* engine,
+                                                         const QString& languageCode, const QString& settingsPath,
+                                                         const QString& imagePath, const QString& defaultPluginId) {
     auto manager = std::make_unique<FilterHostManager>(application, engine);
     manager->loadTranslation(languageCode);
     application->setStyleSheet(StyleSheet);
@@ -121,7 +122,14 @@ int filterHost(QApplication* application, QQmlApplicationEngine* engine, const Q
     manager->addPluginsToMainWindow();
     qDebug() << "--- switch to default plugin" << defaultPluginId;
     manager->switchToDefaultPlugin(defaultPluginId);
+    return manager;
+}
 
+int filterHost(QApplication* application, QQmlApplicationEngine* engine, const QString& languageCode,
+               const QString& settingsPath, const QString& imagePath, cv::Mat* image, const QString& defaultPluginId) {
+    Q_UNUSED(image)
+    std::unique_ptr<FilterHostManager> manager =
+        FilterHost::startHost(application, engine, languageCode, settingsPath, imagePath, defaultPluginId);
     if (qEnvironmentVariableIsSet(FilterHost::CloseAfterLoadVariable)) {
         QObject* window = manager->rootWindow();
         QObject::connect(&manager->projectData(), &ProjectData::loadCompleted, window, [window] {
@@ -137,6 +145,7 @@ int filterHost(QApplication* application, QQmlApplicationEngine* engine, const Q
 }
 
 int kvFiltranoHost(const char* languageCode, const char16_t* settingsPath, const char16_t* imagePath, void* image) {
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     static char name[] = "Filtrano";
     static char* arguments[] = {name, nullptr};

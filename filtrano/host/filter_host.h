@@ -6,6 +6,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
+
+class FilterHostManager;
 class QApplication;
 class QQmlApplicationEngine;
 
@@ -21,6 +24,13 @@ int programEntry(int argc, char** argv);
 // Without a working OpenGL the window is drawn by Qt Quick's software renderer instead of failing to
 // start; a renderer chosen in "QT_QUICK_BACKEND" is kept.
 void useSoftwareRenderingWithoutOpenGl();
+
+// The plug-in manager's steps of filterHost up to the event loop: the window is shown with every plug-in
+// panel in place and the default filter chosen. The caller runs the loop and destroys the engine, then the
+// manager.
+std::unique_ptr<FilterHostManager> startHost(QApplication* application, QQmlApplicationEngine* engine,
+                                             const QString& languageCode, const QString& settingsPath,
+                                             const QString& imagePath, const QString& defaultPluginId);
 
 // The home folder as "HOMEPATH" holds it: without the drive ("C:") and with backslashes.
 QString homePathOf(QString home);

@@ -20,8 +20,13 @@
 #include <QThreadPool>
 #include <QtQml>
 
+#include <algorithm>
+
+QMutex FilterHost::batchMutex;
+
 FilterHostManager::FilterHostManager(QApplication* application, QQmlApplicationEngine* engine)
     : QObject(application), application_(application), engine_(engine) {
+    projectData_.setBatchMutex(&FilterHost::batchMutex);
     cells_ = {&projectData_.originalImage(), &projectData_.filteredImage(), &projectData_.originalMask(),
               &projectData_.filteredMask(), &projectData_.filteredEditorMask()};
     imageProvider_ = std::make_unique<FilterImageProvider>(&projectData_);
@@ -231,13 +236,19 @@ void FilterHostManager::addPluginsToMainWindow() {
 }
 
 void FilterHostManager::switchToDefaultPlugin(const QString& pluginId) {
-    if (!pluginId.isEmpty()) {
-        hostModel_.setCurrentIndex(hostModel_.indexOfPlugin(pluginId));
-        return;
+    int index = hostModel_.indexOfPlugin(pluginId);
+    if (pluginId.isEmpty()) {
+        index = projectData_.maskConfigExists() ? hostModel_.indexOfPlugin(Filtrano::MaskShadowEditorId)
+                                                : hostSettings_.currentFilter();
     }
-    const int index = projectData_.maskConfigExists() ? hostModel_.indexOfPlugin(Filtrano::MaskShadowEditorId)
-                                                      : hostSettings_.currentFilter();
+    // A stored index beyond the list or a plug-in that is not loaded: the second filter, as the filter box
+    // chooses for an index outside its list.
+    const int count = static_cast<int>(hostModel_.filterList().size());
+    if (index < 0 || index >= count) {
+        index = std::min(1, count - 1);
+    }
     hostModel_.setCurrentIndex(index);
+    // The filter may be current already (the window's filter box chose it): it is made active either way.
     if (PluginInterface* plugin = hostModel_.pluginAt(index)) {
         plugin->activate();
     }

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QTranslator>
@@ -24,6 +25,14 @@ class PluginInterface;
 class QApplication;
 class QQmlApplicationEngine;
 class QQmlContext;
+
+namespace FilterHost {
+
+// The one lock of the batch picture in the process: the host's project uses it, and through the project
+// every plug-in's batch run and the host's image provider.
+extern QMutex batchMutex;
+
+} // namespace FilterHost
 
 class FilterHostManager : public QObject {
     Q_OBJECT

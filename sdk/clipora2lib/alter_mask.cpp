@@ -14,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,34 @@ std::string narrow(const wchar_t* text)
     return result;
 }
 
+// The value following the option in the extra parameters ("-name value" pairs), or an empty text.
+std::string optionValue(const std::string& extra, const std::string& option)
+{
+    std::istringstream items(extra);
+    std::string item;
+    while (items >> item) {
+        if (item == option) {
+            std::string value;
+            items >> value;
+            return value;
+        }
+    }
+    return std::string();
+}
+
+// "-bg" names a solid background (six hexadecimal digits: red, green, blue): the picture is composed over
+// it as the tool's result is and becomes opaque. "0" or no "-bg" keeps the picture transparent.
+void composeBackground(const std::string& extra, cv::Mat& picture)
+{
+    const std::string colour = optionValue(extra, "-bg");
+    // The option table lets only "0" or six characters through.
+    if (colour.size() != 6)
+        return;
+    cv::Mat composed;
+    clipora2::fillBackground(picture, clipora2::Graphics::hexToColor(colour), composed);
+    cv::cvtColor(composed, picture, cv::COLOR_BGR2BGRA);
+}
+
 } // namespace
 
 int32_t alterMask(int32_t product, int32_t density, int32_t opacity, int32_t smooth, const char* extra,
@@ -173,8 +202,14 @@ std::int32_t alterMaskMatrices(cv::Mat* firstShot, cv::Mat* secondShot, cv::Mat*
         *editorMask = mask;
         *workMask = joined;
         cv::insertChannel(joined, *picture, 3);
+        composeBackground(narrow(extra), *picture);
         return clipora2::kExitSuccess;
     } catch (...) {
         return clipora2::reportFailure();
     }
 }
+
+// The host entry's earlier name.
+extern "C" __attribute__((visibility("default"), alias("alterMask"))) std::int32_t alterMaskMatricesAlias(
+    cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, cv::Mat*, std::int32_t*, std::int32_t*,
+    std::int32_t*, std::int32_t*, const wchar_t*, AlterMaskFlags*) __asm__("alterMaskMatrices");

@@ -19,10 +19,12 @@ static_assert(sizeof(AlterMaskFlags) == 2, "the record is exchanged with the lib
 // product kind, density, opacity and smoothing and the extra parameters ("-name value" pairs of the
 // tool's options). editorMask becomes that mask (8-bit, one channel, the picture's size); workMask the
 // same joined with the shadow mask when the flags ask for it; picture (8-bit BGRA) takes workMask as its
-// alpha. shadowImage is accepted for the argument list. Returns the tool's exit code: 0 success, 1
-// failure (nothing changed), 15 out of memory.
+// alpha; a solid background named by "-bg" in the extra parameters is composed under it. shadowImage is
+// accepted for the argument list. Returns the tool's exit code: 0 success, 1 failure (nothing changed),
+// 15 out of memory. The host looks it up as "alterMask"; "alterMaskMatrices" names the same entry.
 __attribute__((visibility("default"))) std::int32_t alterMaskMatrices(
     cv::Mat* firstShot, cv::Mat* secondShot, cv::Mat* thirdShot, cv::Mat* shadowImage, cv::Mat* picture,
     cv::Mat* workMask, cv::Mat* editorMask, cv::Mat* shadowMask, std::int32_t* product, std::int32_t* density,
-    std::int32_t* opacity, std::int32_t* smooth, const wchar_t* extra, AlterMaskFlags* flags);
+    std::int32_t* opacity, std::int32_t* smooth, const wchar_t* extra, AlterMaskFlags* flags)
+    __asm__("alterMask");
 }

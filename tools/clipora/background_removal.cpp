@@ -6,19 +6,22 @@
 #include "clipora/mask_finishing.hpp"
 #include "clipora/object_mask.hpp"
 
+#include "common/picture_checks.hpp"
+#include "common/whole_file.hpp"
+
 #include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace clipora {
 
 namespace {
 
-// Encodes by the extension and lets the file appear only once it is complete.
+// Encodes by the extension and lets the file appear only once it is complete; the temporary name is
+// this run's own, so runs on one output never write into each other's file.
 bool writePicture(const std::string& path, const cv::Mat& picture) {
     namespace fs = std::filesystem;
     const std::string extension = fs::path(path).extension().string();
@@ -29,22 +32,25 @@ bool writePicture(const std::string& path, const cv::Mat& picture) {
     } catch (const cv::Exception&) {
         return false;
     }
-    const fs::path target(path);
-    const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".partial");
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    std::error_code error;
-    if (file)
-        fs::rename(partial, target, error);
-    if (!file || error) {
-        fs::remove(partial, error);
-        return false;
-    }
-    return true;
+    return toolfiles::writeWholeFile(path, bytes);
 }
 
 } // namespace
+
+cv::Mat readShot(const std::string& path) {
+    std::vector<unsigned char> data;
+    if (!toolpictures::readWholeFile(path, data))
+        throw ShotRefused{"ERROR: ERR_NO_SUCH_FILE | " + path};
+    const std::string refusal = toolpictures::sizeRefusal(data);
+    if (!refusal.empty())
+        throw ShotRefused{"ERROR: ERR_PICTURE_TOO_LARGE | " + path + ": " + refusal};
+    if (toolpictures::isTruncatedJpeg(data))
+        throw ShotRefused{"ERROR: ERR_PICTURE_TRUNCATED | " + path};
+    cv::Mat shot = cv::imdecode(data, cv::IMREAD_COLOR);
+    if (shot.empty())
+        CV_Error(cv::Error::StsError, "cannot decode " + path);
+    return shot;
+}
 
 cv::Rect innerRectangle(cv::Size shot, double marginPercent) {
     const double percent = marginPercent < 0 ? 0.0 : std::min(marginPercent, 50.0);
@@ -72,10 +78,17 @@ cv::Mat cutOut(const cv::Mat& shot1, const cv::Mat& s2, const cv::Mat& s3, const
 void removeBackground(const std::string& shot1, const std::string& shot2, const std::string& shot3,
                       const std::string& shot4, const std::string& output, double marginPercent,
                       double softness, std::ostream& progress) {
-    const cv::Mat first = cv::imread(shot1, cv::IMREAD_COLOR);
-    const cv::Mat s2 = cv::imread(shot2, cv::IMREAD_COLOR);
-    const cv::Mat s3 = cv::imread(shot3, cv::IMREAD_COLOR);
-    const cv::Mat s4 = cv::imread(shot4, cv::IMREAD_COLOR);
+    const cv::Mat first = readShot(shot1);
+    const cv::Mat s2 = readShot(shot2);
+    const cv::Mat s3 = readShot(shot3);
+    const cv::Mat s4 = readShot(shot4);
+    // The mask shots must show what shot 1 shows; other sizes give no usable mask.
+    for (const auto& [path, shot] : {std::pair{&shot2, &s2}, std::pair{&shot3, &s3}, std::pair{&shot4, &s4}}) {
+        if (shot->size() != first.size())
+            throw ShotRefused{"ERROR: ERR_SHOT_SIZE_DIFFERS | " + *path + ": " + std::to_string(shot->cols) + " x " +
+                              std::to_string(shot->rows) + ", shot 1 is " + std::to_string(first.cols) + " x " +
+                              std::to_string(first.rows)};
+    }
     const cv::Mat result = cutOut(first, s2, s3, s4, marginPercent, softness, progress);
     if (!writePicture(output, result))
         throw OutputNotWritten{output};

@@ -17,7 +17,8 @@ cv::Mat cutOut(const cv::Mat& shot1, const cv::Mat& s2, const cv::Mat& s3, const
                double marginPercent, double softness, std::ostream& progress);
 
 // Reads the shots and writes the result (complete or not at all); throws cv::Exception from the
-// image library and OutputNotWritten when the file cannot be written.
+// image library, ShotRefused for a shot it cannot use and OutputNotWritten when the file cannot be
+// written.
 void removeBackground(const std::string& shot1, const std::string& shot2, const std::string& shot3,
                       const std::string& shot4, const std::string& output, double marginPercent,
                       double softness, std::ostream& progress);
@@ -25,5 +26,14 @@ void removeBackground(const std::string& shot1, const std::string& shot2, const 
 struct OutputNotWritten {
     std::string path;
 };
+
+// A shot that is cut short, larger than the decoded-size limit, or (shots 2 to 4) not of shot 1's size.
+struct ShotRefused {
+    std::string line; // "ERROR: <code> | <path>..."
+};
+
+// Reads a shot as 8-bit BGR after the checks of ShotRefused; an undecodable file is a cv::Exception
+// naming it.
+cv::Mat readShot(const std::string& path);
 
 } // namespace clipora

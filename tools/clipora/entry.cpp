@@ -76,6 +76,9 @@ int runClipora(const std::vector<std::string>& arguments, std::ostream& out, std
     } catch (const std::bad_alloc& error) {
         err << "ERROR: ERR_OUT_OF_MEMORY | " << error.what() << std::endl;
         return 15;
+    } catch (const ShotRefused& refused) {
+        err << refused.line << std::endl;
+        return 1;
     } catch (const OutputNotWritten& failure) {
         err << "ERROR: ERR_NOT_IMAGE_SAVED | " << failure.path << std::endl;
         return 1;

@@ -4,6 +4,7 @@
 
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
+#include "common/picture_checks.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include <cstring>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -39,27 +39,6 @@ std::vector<uchar> readFile(const std::string& path)
     file.read(reinterpret_cast<char*>(data.data()), size);
     data.resize(static_cast<std::size_t>(file.gcount()));
     return data;
-}
-
-// A JPEG cut short decodes into a picture padded with grey; refuse one whose last scan has no end marker.
-bool isTruncatedJpeg(const std::vector<uchar>& data)
-{
-    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
-    std::size_t lastScan = 0;
-    std::size_t lastEnd = 0;
-    const uchar* begin = data.data();
-    const uchar* end = begin + data.size() - 1; // a marker needs the byte after its 0xFF
-    for (const uchar* at = begin; at < end; ++at) {
-        at = static_cast<const uchar*>(std::memchr(at, 0xFF, static_cast<std::size_t>(end - at)));
-        if (at == nullptr)
-            break;
-        if (at[1] == 0xDA)
-            lastScan = static_cast<std::size_t>(at - begin) + 1;
-        else if (at[1] == 0xD9)
-            lastEnd = static_cast<std::size_t>(at - begin) + 1;
-    }
-    return lastEnd <= lastScan;
 }
 
 // The codecs write their own warnings to the error stream, which carries only the tool's lines.
@@ -114,8 +93,12 @@ cv::Mat loadImageTask(const std::string& path)
         return cv::Mat();
     requireFolder(parts.folder);
     const std::vector<uchar> data = readFile(parts.folder + parts.fileName);
-    if (data.empty() || isTruncatedJpeg(data))
+    // A JPEG cut short decodes into a picture padded with grey.
+    if (data.empty() || toolpictures::isTruncatedJpeg(data))
         return cv::Mat();
+    const std::string refusal = toolpictures::sizeRefusal(data);
+    if (!refusal.empty())
+        throw toolError("ERR_PICTURE_TOO_LARGE", path + ": " + refusal);
     return cv::imdecode(data, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
 }
 

@@ -99,46 +99,30 @@ bool encodePicture(const std::string& extension, const cv::Mat& picture, const s
     return cv::imencode(extension, picture, encoded[0], writerParameters);
 }
 
-} // namespace
-
-bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+// Encodes the picture into a new temporary file beside Path; its name, or empty when nothing was written.
+std::string writeTemporaryFile(const std::string& path, const cv::Mat& picture,
+                               const std::vector<int>& writerParameters)
 {
     const std::size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
     std::vector<std::vector<uchar>> encoded;
     if (!encodePicture(extension, picture, writerParameters, encoded))
-        return false;
+        return std::string();
     std::string temporary;
     const int fd = openTemporary(path, temporary);
     if (fd < 0)
-        return false;
+        return std::string();
     const bool written = writeAll(fd, encoded);
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || !closed) {
         ::unlink(temporary.c_str());
-        return false;
+        return std::string();
     }
-    return true;
+    return temporary;
 }
 
-void saveImage(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
-{
-    const PathParts parts = splitPath(path);
-    requireFolder(parts.folder);
-    if (!writePictureFile(parts.folder + parts.fileName, picture, writerParameters))
-        throw toolError("ERR_NOT_IMAGE_SAVED");
-    clipora2::console() << "S: " << path << std::endl;
-}
-
-void saveMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters)
-{
-    if (path == "0" || path.size() <= 4)
-        return;
-    clipora2::console() << "Powrot maski: " << path << std::endl;
-    saveImage(path, mask, writerParameters);
-}
-
-void saveResultPicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+// The "-o" rule: a name ending in "jpg" gets three channels, any other four.
+cv::Mat resultForName(const std::string& path, const cv::Mat& picture)
 {
     clipora2::console() << "Powrot do domu -o: " << path << std::endl;
     // substr throws the standard position error for a name shorter than three characters.
@@ -150,7 +134,90 @@ void saveResultPicture(const std::string& path, const cv::Mat& picture, const st
     } else if (picture.channels() != 3) {
         fillBackground(picture, cv::Scalar(255, 255, 255), written);
     }
-    saveImage(path, written, writerParameters);
+    return written;
+}
+
+bool isMaskPath(const std::string& path)
+{
+    return path != "0" && path.size() > 4;
+}
+
+} // namespace
+
+bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+{
+    const std::string temporary = writeTemporaryFile(path, picture, writerParameters);
+    if (temporary.empty())
+        return false;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void saveImage(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+{
+    const PathParts parts = splitPath(path);
+    requireFolder(parts.folder);
+    if (!writePictureFile(parts.folder + parts.fileName, picture, writerParameters))
+        throw toolError("ERR_NOT_IMAGE_SAVED", path);
+    clipora2::console() << "S: " << path << std::endl;
+}
+
+void saveMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters)
+{
+    if (!isMaskPath(path))
+        return;
+    clipora2::console() << "Powrot maski: " << path << std::endl;
+    saveImage(path, mask, writerParameters);
+}
+
+void saveResultPicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
+{
+    saveImage(path, resultForName(path, picture), writerParameters);
+}
+
+PendingOutputs::~PendingOutputs()
+{
+    for (const Staged& file : staged_)
+        ::unlink(file.temporary.c_str());
+}
+
+void PendingOutputs::addMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters)
+{
+    if (!isMaskPath(path))
+        return;
+    clipora2::console() << "Powrot maski: " << path << std::endl;
+    const PathParts parts = splitPath(path);
+    requireFolder(parts.folder);
+    const std::string temporary = writeTemporaryFile(parts.folder + parts.fileName, mask, writerParameters);
+    if (temporary.empty())
+        throw toolError("ERR_NOT_IMAGE_SAVED", path);
+    staged_.push_back({temporary, parts.folder + parts.fileName});
+    clipora2::console() << "S: " << path << std::endl;
+}
+
+void PendingOutputs::savePicture(const std::string& path, const cv::Mat& picture,
+                                 const std::vector<int>& writerParameters)
+{
+    const cv::Mat written = resultForName(path, picture);
+    const PathParts parts = splitPath(path);
+    requireFolder(parts.folder);
+    const std::string target = parts.folder + parts.fileName;
+    const std::string temporary = writeTemporaryFile(target, written, writerParameters);
+    if (temporary.empty())
+        throw toolError("ERR_NOT_IMAGE_SAVED", path);
+    staged_.push_back({temporary, target});
+    if (staged_.size() > 1 && ::unlink(target.c_str()) != 0 && errno != ENOENT)
+        throw toolError("ERR_NOT_IMAGE_SAVED", path);
+    while (!staged_.empty()) {
+        const Staged file = staged_.front();
+        if (std::rename(file.temporary.c_str(), file.path.c_str()) != 0)
+            throw toolError("ERR_NOT_IMAGE_SAVED", file.path);
+        staged_.erase(staged_.begin());
+    }
+    clipora2::console() << "S: " << path << std::endl;
 }
 
 void saveDebugPictures(const std::string& outputPath, const DebugPictures& pictures,

@@ -13,7 +13,7 @@ namespace Graphics {
 // so no partial file is left under the name. Returns false when nothing could be written.
 bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
 
-// Checks the folder, writes the picture and prints "S: " + path; else "ERR_NOT_IMAGE_SAVED".
+// Checks the folder, writes the picture and prints "S: " + path; else "ERR_NOT_IMAGE_SAVED" + path.
 void saveImage(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
 
 // Writes the mask through saveImage unless the path is "0" or has 4 characters or fewer.
@@ -22,6 +22,30 @@ void saveMask(const std::string& path, const cv::Mat& mask, const std::vector<in
 // The "-o" rule: a name ending in "jpg" gets three channels (four-channel pictures over white),
 // any other name four channels.
 void saveResultPicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
+
+// The masks and the result picture of one run, kept in step: each mask is written whole under a
+// temporary name, and only once the picture is written too do they take their names, the picture last
+// (an old picture goes first), so a picture is never seen beside masks of another run. Masks of a run
+// that ends before its picture are removed with this object.
+class PendingOutputs {
+public:
+    PendingOutputs() = default;
+    ~PendingOutputs();
+    PendingOutputs(const PendingOutputs&) = delete;
+    PendingOutputs& operator=(const PendingOutputs&) = delete;
+
+    // saveMask's rules and lines.
+    void addMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters);
+    // saveResultPicture's rules and lines; then the masks and the picture take their names.
+    void savePicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
+
+private:
+    struct Staged {
+        std::string temporary;
+        std::string path;
+    };
+    std::vector<Staged> staged_;
+};
 
 struct DebugPictures {
     cv::Mat objectMask, objectMaskHd, alphaMask, blend, contrast;

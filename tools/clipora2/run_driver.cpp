@@ -188,6 +188,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     clipora2::console() << kSeparator << std::endl;
     times.mark("rotate/crop");
 
+    // The masks take their names together with the picture.
+    Graphics::PendingOutputs pending;
     int density = values.density;
     int opacity = values.opacity;
     if (isOn(map, "-clipora")) {
@@ -219,7 +221,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         clipora2::console() << "Koniec aportowania..." << std::endl;
         matte.copyTo(results.objectAlpha(objectRectangle));
         if (isOn(map, "-use_paths"))
-            Graphics::saveMask(outputs.objectMask, results.objectAlpha, parameters);
+            pending.addMask(outputs.objectMask, results.objectAlpha, parameters);
         record.workPicture = alpha.workPicture;
         record.softMatte = alpha.softMatte;
         // No later stage reads the mask shots: their pixels go before the next full-size pictures come.
@@ -264,7 +266,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         results.shadowMask = shadow.postProcess(pictures[0], strength, results.objectAlpha, map);
         clipora2::console() << "Powrot do domu -s_ref: " << results.shadowMask.channels() << std::endl;
         if (isOn(map, "-use_paths"))
-            Graphics::saveMask(outputs.shadowMask, results.shadowMask, parameters);
+            pending.addMask(outputs.shadowMask, results.shadowMask, parameters);
         clipora2::console() << "SH: " << clock.text() << std::endl;
         times.mark("shadow");
     } else {
@@ -301,7 +303,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
 
     const Stopwatch saveClock;
     if (isOn(map, "-use_paths"))
-        Graphics::saveResultPicture(outputs.picture, picture0, parameters);
+        pending.savePicture(outputs.picture, picture0, parameters);
     clipora2::console() << "Powrot do domu -ref: " << results.finished.channels() << std::endl;
     if (picture0.channels() == 3)
         cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);

@@ -7,6 +7,7 @@
 #include "clipora2/run_driver.hpp"
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
+#include "common/picture_checks.hpp"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/utils/logger.hpp>
@@ -81,6 +82,7 @@ int toolMain(const std::vector<std::string>& arguments)
 {
     const Stopwatch total;
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    toolpictures::limitLibraryDecoders();
 
     clipora2::console() << "Kavenda: " << kProductVersion << std::endl;
     clipora2::console() << "Version number: " << kVersionNumber << std::endl;

@@ -1,6 +1,7 @@
 // Ostrivane: merges a focus series into one picture that is sharp everywhere.
 #include "ostrivane/entry.hpp"
 #include "ostrivane/path_split.hpp"
+#include "common/picture_checks.hpp"
 
 #include <opencv2/core/utils/logger.hpp>
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    toolpictures::limitLibraryDecoders();
     const std::vector<std::string> arguments(argv, argv + argc);
     // The folder the executable lies in, whatever path it was started by.
     std::error_code error;

@@ -3,14 +3,14 @@
 
 #include "ostrivane/path_split.hpp"
 #include "ostrivane/tool_error.hpp"
+#include "common/picture_checks.hpp"
+#include "common/whole_file.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -27,25 +27,20 @@ int environmentNumber(const char* name, int fallback) {
     return (*end == '\0' && value >= 0 && value <= 1000000) ? static_cast<int>(value) : fallback;
 }
 
-bool writeWhole(const std::string& name, const std::vector<uchar>& bytes) {
-    namespace fs = std::filesystem;
-    const std::string partial = "." + name + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::remove(partial.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(partial, name, error);
-    if (error)
-        std::remove(partial.c_str());
-    return !error;
+// Reads and decodes one picture; empty while it is missing, empty or cut short (it may still be arriving).
+// A picture above the decoded-size limit is refused at once.
+cv::Mat readPicture(const std::string& name, bool& truncated) {
+    std::vector<unsigned char> data;
+    truncated = false;
+    if (!toolpictures::readWholeFile(name, data) || data.empty())
+        return cv::Mat();
+    const std::string refusal = toolpictures::sizeRefusal(data);
+    if (!refusal.empty())
+        throwError("ERR_PICTURE_TOO_LARGE", name + ": " + refusal);
+    truncated = toolpictures::isTruncatedJpeg(data);
+    if (truncated)
+        return cv::Mat();
+    return cv::imdecode(data, cv::IMREAD_COLOR);
 }
 
 } // namespace
@@ -60,11 +55,14 @@ RetryPolicy RetryPolicy::fromEnvironment() {
 cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
     const SplitPath parts = splitPath(path);
     changeDirectory(parts.folder);
-    cv::Mat picture = cv::imread(parts.name, cv::IMREAD_COLOR);
+    bool truncated = false;
+    cv::Mat picture = readPicture(parts.name, truncated);
     for (int attempt = 0; picture.empty() && attempt < policy.readRetries; ++attempt) {
-        picture = cv::imread(parts.name, cv::IMREAD_COLOR);
+        picture = readPicture(parts.name, truncated);
         std::this_thread::sleep_for(std::chrono::milliseconds(policy.readPauseMs));
     }
+    if (truncated)
+        throwError("ERR_PICTURE_TRUNCATED", parts.name);
     if (picture.empty())
         throwError("ERR_FILE_DOES_NOT_EXIST", parts.name);
     return picture;
@@ -83,9 +81,9 @@ void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolic
             encoded = false; // no encoder for this extension
         }
     }
-    bool written = encoded && writeWhole(parts.name, bytes);
+    bool written = encoded && toolfiles::writeWholeFile(parts.name, bytes);
     for (int attempt = 0; encoded && !written && attempt < policy.writeRetries; ++attempt)
-        written = writeWhole(parts.name, bytes);
+        written = toolfiles::writeWholeFile(parts.name, bytes);
     if (!written)
         throwError("ERR_NOT_IMAGE_SAVED", parts.name);
 }

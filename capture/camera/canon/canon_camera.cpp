@@ -312,9 +312,10 @@ EdsError TCanonCamera::HandleObjectEvent(std::uint32_t event, EdsBaseRef item, v
     // The download command takes the item over; any other item is let go at once.
     auto download = std::make_unique<TCanonDownloadPictureCommand>(camera, item);
     Guarded(camera, "HandleObjectEvent", [&] {
-        Log(camera, "HandleObjectEvent: ObjectEvent " + Hex8(event));
+        // The download is queued before anything is logged about it.
         if ((event == event::ObjectItemToTransfer || event == event::ObjectItemToHost) && camera->CommandExecutor())
             camera->CommandExecutor()->AddCommand(std::move(download));
+        Log(camera, "HandleObjectEvent: ObjectEvent " + Hex8(event));
     });
     return err::Ok;
 }

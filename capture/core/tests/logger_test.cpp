@@ -1,4 +1,5 @@
 #include "core/logger.h"
+#include "core/testing/full_folder.h"
 #include "core/testing/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +133,43 @@ TEST(Logger, GlobalLoggerWritesTheVersionLinesAndIsQuietAfterFinalisation) {
     EXPECT_EQ(got[3], FormatLogTime(FixedTime()) + "  after start");
 }
 
-TEST(Logger, UnwritableLogFolderDoesNotStopTheStart) {
+TEST(Logger, AFullLogFolderNeverStopsTheWorkAndIsReportedOnce) {
     TTempHome home;
-    fs::create_directories(home.ConfigFolder());
-    std::ofstream(home.ConfigFolder() / "log").put('x');
+    const TFullFolder full(home.ConfigFolder() / "log");
+    std::vector<std::string> reports;
+    SetLogFailureListener([&](const std::string& text) { reports.push_back(text); });
     EXPECT_NO_THROW(InitLogger(FixedClock()));
-    EXPECT_THROW(Log(nullptr, "x"), std::system_error);
-    EXPECT_NO_THROW(LogNoThrow(nullptr, "x"));
+    EXPECT_NO_THROW(Log(nullptr, "x"));
+    EXPECT_NO_THROW(LogNoThrow(nullptr, "y"));
+    EXPECT_EQ(LostLogLineCount(), 5) << "three start lines and two more";
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], LogFailureText());
+    EXPECT_NE(reports[0].find("The log file cannot be written ("), std::string::npos) << reports[0];
+    if (full.Mounted()) {
+        EXPECT_NE(reports[0].find(std::error_code(ENOSPC, std::generic_category()).message()), std::string::npos)
+            << reports[0];
+    }
+    SetLogFailureListener(nullptr);
+    FinalizeLogger();
+}
+
+TEST(Logger, AFailureBeforeTheListenerIsHandedOverWhenItIsSet) {
+    TTempHome home;
+    const TFullFolder full(home.ConfigFolder() / "log");
+    InitLogger(FixedClock());
+    Log(nullptr, "lost");
+    std::vector<std::string> reports;
+    SetLogFailureListener([&](const std::string& text) { reports.push_back(text); });
+    Log(nullptr, "lost too");
+    EXPECT_EQ(reports.size(), 1u);
+    SetLogFailureListener(nullptr);
+    FinalizeLogger();
+
+    // A new run starts counting afresh.
+    TTempHome writable;
+    InitLogger(FixedClock());
+    EXPECT_EQ(LostLogLineCount(), 0);
+    EXPECT_EQ(LogFailureText(), "");
     FinalizeLogger();
 }
 

@@ -2,11 +2,14 @@
 #include "core/file_utils.h"
 #include "core/picture_files.h"
 #include "core/testing/fake_camera_access.h"
+#include "core/testing/full_folder.h"
 #include "core/testing/temp_home.h"
 #include "core/uievents.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -271,6 +274,60 @@ TEST_F(PictureStoreTest, FailuresAreReportedAndOverwriteNothing) {
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(Read(folder / "P001.jpg"), "old");
     EXPECT_FALSE(fs::exists(folder / "P002.jpg"));
+}
+
+TEST_F(PictureStoreTest, APictureWriteKilledHalfWayLeavesNothingUnderTheFinalName) {
+    const TBytes bytes(3 << 20, 0x5A); // written in three blocks
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetFileWriteObserver([](const std::string&, std::size_t) { ::raise(SIGKILL); });
+        try {
+            SavePictureOrMovieToDisk(nullptr, bytes, Info("Photo"), false, -1, "");
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not stopped";
+    EXPECT_FALSE(PathExists((folder / "Photo001.jpg").string()));
+    std::vector<std::string> leftovers;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        leftovers.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_TRUE(IsWriteLeftoverName(leftovers[0])) << leftovers[0];
+
+    // The next start clears what the killed writer left; a writer that still runs keeps its file.
+    Touch(folder / ("." + std::string("P.jpg") + ".kvpart-" + std::to_string(::getpid()) + "-abcdef"));
+    fs::create_directories(folder / "Series_001");
+    Touch(folder / "Series_001" / (".P.jpg.kvpart-" + std::to_string(child) + "-abcdef"));
+    Touch(folder / "Series_001" / "P.kvpart-1-abcdef"); // not one of ours
+    EXPECT_EQ(RemoveWriteLeftovers(folder.string()), 2);
+    EXPECT_FALSE(fs::exists(folder / leftovers[0]));
+    EXPECT_TRUE(fs::exists(folder / "Series_001" / "P.kvpart-1-abcdef"));
+    EXPECT_EQ(SavePictureOrMovieToDisk(nullptr, bytes, Info("Photo"), false, -1, ""),
+              (folder / "Photo001.jpg").string());
+    EXPECT_EQ(fs::file_size(folder / "Photo001.jpg"), bytes.size());
+}
+
+TEST_F(PictureStoreTest, AFullPictureDiskIsReportedAndLeavesNoPartialPicture) {
+    const TFullFolder full(folder);
+    if (!full.Mounted()) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    try {
+        SavePictureOrMovieToDisk(nullptr, TBytes(1 << 20, 1), Info("Photo"), false, -1, "");
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(std::error_code(ENOSPC, std::generic_category()).message()),
+                  std::string::npos)
+            << e.what();
+    }
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), "filler");
+    }
 }
 
 TEST_F(PictureStoreTest, WritesAndRenamesNeverReplace) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -28,6 +29,7 @@ TEST(InitList, AFailingStepUndoesTheStepsBeforeIt) {
     list.Add("b", [] { throw std::runtime_error("no"); }, [&] { trace.push_back("-b"); });
     list.Add("c", [&] { trace.push_back("+c"); }, [&] { trace.push_back("-c"); });
     EXPECT_FALSE(list.Run());
+    EXPECT_EQ(list.FailureText(), "Start-up step \"b\" failed: no");
     list.Finalize();
     EXPECT_EQ(trace, (std::vector<std::string>{"+a", "-a"}));
 }
@@ -115,7 +117,7 @@ TBytes ReadSource(const std::string& name) {
 TEST(EmbeddedResources, EntriesAreFoundByNameInAnyCaseAndHoldTheFilesBytes) {
     RegisterEmbeddedResources();
     RegisterEmbeddedResources();
-    EXPECT_EQ(Resources().Count(), 188u);
+    EXPECT_EQ(Resources().Count(), 191u) << "five data files and the painted pictures";
 
     const TResourceEntry* html = Resources().Find("HTML");
     ASSERT_NE(html, nullptr);
@@ -126,7 +128,9 @@ TEST(EmbeddedResources, EntriesAreFoundByNameInAnyCaseAndHoldTheFilesBytes) {
     const TResourceEntry* tool = Resources().Find("IMGCAMERATOOLACTIVE", "png");
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->Name, "imgCameraToolActive");
-    EXPECT_EQ(tool->Data, ReadSource("placeholder.png"));
+    const TBytes pngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    ASSERT_GT(tool->Data.size(), pngSignature.size());
+    EXPECT_TRUE(std::equal(pngSignature.begin(), pngSignature.end(), tool->Data.begin()));
 
     for (const char* name : {"colorpicker", "rotate"}) {
         ASSERT_NE(Resources().Find(name, "CUR"), nullptr) << name;

@@ -181,4 +181,19 @@ TEST_F(ConsoleToolRun, TheToolGetsOnlyItsSearchPath) {
     EXPECT_EQ(second, "shot one.jpg");
 }
 
+TEST_F(ConsoleToolRun, TheDecodedSizeLimitIsHandedOn) {
+    ::setenv(MaxDecodedPixelsVariable, "50000000", 1);
+    const std::string envFile = (home.Path() / "env.txt").string();
+    const TConsoleToolRun run = Tool({"env " + envFile});
+    ::unsetenv(MaxDecodedPixelsVariable);
+    ASSERT_EQ(Failure(run), "");
+    std::ifstream env(envFile);
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(env, line);) {
+        entries.push_back(line);
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1], "KAVENDA_MAX_DECODED_PIXELS=50000000");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/ui/widget_dialog_service.h"
 
 #include "core/embedded_resources.h"
+#include "core/message_box.h"
 #include "core/ui/info_window_form.h"
 
 #include <QApplication>
@@ -85,6 +86,13 @@ QMessageBox::Icon StandardIconOf(const std::string& iconName) {
 int TWidgetDialogService::MessageBox(const std::string& text, const std::string& caption, int flags) {
     QMessageBox box(IconOf(flags), QString::fromStdString(caption), QString::fromStdString(text),
                     ButtonsOf(flags), QApplication::activeWindow());
+    // The program's own icon in place of the style's.
+    if (const TResourceEntry* picture = Resources().Find(InfoMessageIconName(flags), "PNG")) {
+        QPixmap pixmap;
+        if (pixmap.loadFromData(picture->Data.data(), static_cast<uint>(picture->Data.size()))) {
+            box.setIconPixmap(pixmap.scaledToWidth(48, Qt::SmoothTransformation));
+        }
+    }
     return AnswerOf(box.exec());
 }
 

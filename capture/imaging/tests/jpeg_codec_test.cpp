@@ -227,6 +227,32 @@ TEST(JPEGReader, BadDataGivesJPEGErrorAndLeavesThePicture) {
     EXPECT_THROW(TVyxWriterJPEG().ImageWrite(TBGRABitmap()), TImageCodecException);
 }
 
+TEST(JPEGReader, APictureAboveTheDecodedSizeLimitIsRefusedByItsHeader) {
+    Bytes bomb = TVyxWriterJPEG().ImageWrite(Smooth(32, 32));
+    // The frame header declares 20000 x 20000: height and width follow the marker, length and precision.
+    for (size_t at = 2; at + 8 < bomb.size(); ++at) {
+        if (bomb[at] == 0xFF && bomb[at + 1] == 0xC0) {
+            bomb[at + 5] = 20000 >> 8;
+            bomb[at + 6] = 20000 & 0xFF;
+            bomb[at + 7] = 20000 >> 8;
+            bomb[at + 8] = 20000 & 0xFF;
+            break;
+        }
+    }
+    TBGRABitmap target(3, 3, BGRAWhite);
+    for (int scale : {1, 8}) {
+        TVyxReaderJPEG reader;
+        reader.Scale = decltype(reader.Scale)(scale);
+        try {
+            reader.ImageRead(bomb, target);
+            ADD_FAILURE() << "no error";
+        } catch (const TImageCodecException& e) {
+            EXPECT_STREQ(e.what(), "The picture is 20000 x 20000 pixels, more than the limit of 200 megapixels.");
+        }
+    }
+    EXPECT_EQ(target, TBGRABitmap(3, 3, BGRAWhite));
+}
+
 TEST(JPEGReader, ReportsProgressAroundTheRead) {
     std::vector<std::pair<TProgressStage, int>> events;
     TVyxReaderJPEG reader;

@@ -1,8 +1,15 @@
 #include "imaging/png_codec.h"
+#include "core/tool_run.h"
 #include "png_test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 using namespace png_test;
@@ -330,7 +337,8 @@ TEST(PNGReader, BadFilesGiveTheirErrorAndLeaveThePicture) {
         {"zero width", File({{"IHDR", HeaderData(0, 3, 8, 2)}}), WrongImageFormatText},
         {"16 bit palette", File({{"IHDR", HeaderData(3, 3, 16, 3)}}), WrongImageFormatText},
         {"interlace 2", File({{"IHDR", HeaderData(3, 3, 8, 2, 2)}}), WrongImageFormatText},
-        {"gigantic", File({{"IHDR", HeaderData(100000, 100000, 8, 6)}, {"IEND", {}}}), WrongImageFormatText},
+        {"gigantic", File({{"IHDR", HeaderData(100000, 100000, 8, 6)}, {"IEND", {}}}),
+         "The picture is 100000 x 100000 pixels, more than the limit of 200 megapixels."},
     };
     for (const Case& c : cases) {
         TBGRABitmap target(2, 2, BGRA(255, 0, 0));
@@ -351,6 +359,56 @@ TEST(PNGReader, BadFilesGiveTheirErrorAndLeaveThePicture) {
     } catch (const TImageCodecException& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Decompression error: ", 0), 0u) << e.what();
     }
+}
+
+TEST(PNGReader, TheDecodedSizeLimitIsASettingReadersTakeWhenMade) {
+    // 20000 x 20000 declared, a little over a megabyte of zeros given: refused before anything inflates.
+    const Bytes bomb = File({{"IHDR", HeaderData(20000, 20000, 8, 6)},
+                             {"IDAT", Deflate(Bytes(1 << 20, 0))},
+                             {"IEND", {}}});
+    TBGRABitmap target;
+    EXPECT_EQ(MaxDecodedPixels(), DefaultMaxDecodedPixels);
+    TVyxReaderPNG reader;
+    EXPECT_TRUE(reader.CheckContents(bomb.data(), bomb.size())) << "still a PNG";
+    try {
+        reader.ImageRead(bomb, target);
+        ADD_FAILURE() << "no error";
+    } catch (const TImageCodecException& e) {
+        EXPECT_STREQ(e.what(), "The picture is 20000 x 20000 pixels, more than the limit of 200 megapixels.");
+    }
+
+    // Refused within a few hundred megabytes more than the process holds, far below the 1.6 GB the
+    // picture would take.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(300) << 20);
+        const rlimit space{limit, limit};
+        ::setrlimit(RLIMIT_AS, &space);
+        try {
+            TBGRABitmap picture;
+            TVyxReaderPNG().ImageRead(bomb, picture);
+        } catch (const TImageCodecException& e) {
+            ::_exit(std::string(e.what()).rfind("The picture is 20000 x 20000", 0) == 0 ? 0 : 2);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(4);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    SetMaxDecodedPixels(401000000);
+    EXPECT_STREQ(std::getenv(MaxDecodedPixelsVariable), "401000000") << "handed to the programs started";
+    TVyxReaderPNG larger;
+    EXPECT_THROW(larger.ImageRead(bomb, target), TImageCodecException) << "the zeros end early";
+    SetMaxDecodedPixels(11); // the file has 12
+    EXPECT_THROW(TVyxReaderPNG().ImageRead(File(SmallRGB()), target), TImageCodecException);
+    SetMaxDecodedPixels(DefaultMaxDecodedPixels);
+    EXPECT_NO_THROW(TVyxReaderPNG().ImageRead(File(SmallRGB()), target));
 }
 
 TEST(PNGReader, FormatCheckKeepsTheStreamPosition) {

@@ -296,6 +296,16 @@ TEST_F(TResourcesFixture, ButtonsAndCustomDrawnControlsTakeTheirLooks) {
     EXPECT_EQ(zoom.Params().Value("editbox.align"), "start");
     EXPECT_EQ(FontColor(&zoom), 0xF1F1F1u);
 
+    // The editor's zoom scroll bars keep their flat look: the track-bar rule leaves them alone.
+    for (const char* name : {"tbZoomHorizontal", "tbZoomVertical"}) {
+        TCDTrackBar scroll;
+        scroll.setObjectName(name);
+        scroll.SetDrawStyle(dsExtra3);
+        theme->ApplyTheme(&scroll);
+        EXPECT_EQ(scroll.DrawStyle(), dsExtra3) << name;
+        EXPECT_NE(scroll.Params().Value("editbox.align"), "start") << name;
+    }
+
     TCDSpinEdit spin;
     theme->ApplyTheme(&spin);
     EXPECT_EQ(spin.Params().Value("arrow.color.alpha"), "0");
@@ -305,7 +315,7 @@ TEST_F(TResourcesFixture, ButtonsAndCustomDrawnControlsTakeTheirLooks) {
     box.setObjectName("cbSettings500");
     box.setEnabled(false);
     theme->ApplyTheme(&box);
-    EXPECT_EQ(FontColor(&box), 0x6F6F6Fu | 0x3F3F3Fu);
+    EXPECT_EQ(FontColor(&box), 0x9A9A9Au | 0x3F3F3Fu);
     EXPECT_EQ(box.font().pointSize(), 8);
 }
 

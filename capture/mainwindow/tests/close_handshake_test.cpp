@@ -2,6 +2,7 @@
 #include "camera/tests/fake_camera.h"
 #include "core/app_paths.h"
 #include "core/file_utils.h"
+#include "core/testing/full_folder.h"
 #include "core/ui_model.h"
 #include "core/uievents.h"
 #include "mainwindow/camera_ui_listener.h"
@@ -120,6 +121,23 @@ TEST_F(MainWindowClose, TheWindowClosesAfterYesAndSavesItsSettings) {
     EXPECT_TRUE(form.close());
     EXPECT_FALSE(form.isVisible());
     EXPECT_NE(ReadFileText(GetAppSettingsFileName()).find("<AppVersion Value=\"5.1  [64bit]\""), std::string::npos);
+}
+
+TEST_F(MainWindowClose, SettingsThatCannotBeSavedAreShownAndTheWindowStillCloses) {
+    TForm1 form(nullptr, answers);
+    form.show();
+    const TFullFolder full(home.ConfigFolder());
+    if (!full.Mounted()) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    dialogs->Boxes.clear();
+    dialogs->Answers = {IDYES};
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(dialogs->Boxes.size(), 2u);
+    EXPECT_EQ(dialogs->Boxes[1].Text.rfind("The settings could not be saved:\r\n\r\nCannot write the settings file ", 0),
+              0u)
+        << dialogs->Boxes[1].Text;
+    EXPECT_EQ(dialogs->Boxes[1].Flags, MB_OK | MB_ICONERROR);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
+#include "camera/camera.h"
 #include "core/common_exceptions.h"
 #include "core/config_folder.h"
 #include "core/file_utils.h"
 #include "core/single_instance.h"
+#include "camera/camera_command_executor.h"
+#include "camera/simulated/mock_camera_detector.h"
+#include "core/logger.h"
+#include "core/testing/full_folder.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
 #include "core/uievents.h"
@@ -9,6 +14,7 @@
 #include "mainwindow/error_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/kavenda_application.h"
+#include "mainwindow/picture_taking.h"
 #include "mainwindow/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -35,6 +42,7 @@ public:
     }
 };
 
+namespace fs = std::filesystem;
 using MainWindow = ProgramFixture;
 
 } // namespace
@@ -135,6 +143,57 @@ TEST_F(MainWindow, TheErrorPanelSlidesAwayUnlessTheMouseHoldsIt) {
     EXPECT_EQ(panel.y(), -panel.height());
 }
 
+TEST_F(MainWindow, AFullLogFolderKeepsTheShotAndIsShownOnce) {
+    const TFullFolder full(home.ConfigFolder() / "log");
+    InitLogger();
+    {
+        TForm1 form(nullptr, answers);
+        form.show();
+        StartMockCameraDetector()->OnTimer();
+        ASSERT_EQ(CameraManager()->GetCameraCount(), 1);
+        TCamera* camera = CameraManager()->GetCameraByIndex(0);
+        camera->CommandExecutor()->Timer().stop();
+        auto settle = [&] {
+            for (int i = 0; i < 20; ++i) {
+                camera->CommandExecutor()->OnTimer();
+                while (CameraManager()->UIEventManager().QueuedCount() > 0) {
+                    CameraManager()->UIEventManager().OnTimer();
+                }
+                QCoreApplication::processEvents();
+            }
+        };
+        settle();
+        QLabel* shown = form.ErrorPanel().lblErrorMessage();
+        EXPECT_EQ(shown->text().toStdString(), LogFailureText());
+        shown->clear();
+
+        auto stored = [&] {
+            std::vector<std::string> pictures;
+            for (const auto& entry : fs::recursive_directory_iterator(home.Path() / "Pictures")) {
+                if (entry.is_regular_file()) {
+                    pictures.push_back(entry.path().filename().string());
+                }
+            }
+            return pictures;
+        };
+        for (int shot = 1; shot <= 2; ++shot) {
+            form.PictureTaking().actTakePictureExecute();
+            // The image processor stores the picture on its worker thread.
+            for (int wait = 0; wait < 500 && stored().size() < std::size_t(shot); ++wait) {
+                settle();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        EXPECT_EQ(stored().size(), 2u);
+        EXPECT_EQ(shown->text(), "") << "shown once";
+        EXPECT_GT(LostLogLineCount(), 10);
+        for (const TRecordingDialogs::TBox& box : dialogs->Boxes) {
+            EXPECT_EQ(box.Text.find("log"), std::string::npos) << "shown in a box: " << box.Text;
+        }
+    }
+    FinalizeLogger();
+}
+
 TEST(ProgramStart, ALaterStartCreatesNoWindowAndEnds) {
     TTempHome home;
     TSingleInstance running(GetAppConfigDirectory());
@@ -146,10 +205,16 @@ TEST(ProgramStart, ALaterStartCreatesNoWindowAndEnds) {
     }
 }
 
-TEST(ProgramStart, AnUnusableConfigurationFolderEndsTheStart) {
+TEST(ProgramStart, AnUnusableConfigurationFolderEndsTheStartWithAMessage) {
     TTempHome home;
+    const auto dialogs = std::make_shared<TRecordingDialogs>();
+    SetDialogService(dialogs);
     std::ofstream(home.Path() / ".config").put('x');
     EXPECT_EQ(RunCaptureProgram(*app), 1);
+    SetDialogService(nullptr);
+    ASSERT_EQ(dialogs->Boxes.size(), 1u);
+    EXPECT_EQ(dialogs->Boxes[0].Text.rfind("The configuration folder cannot be used: ", 0), 0u) << dialogs->Boxes[0].Text;
+    EXPECT_EQ(dialogs->Boxes[0].Flags, MB_OK | MB_ICONERROR);
 }
 
 int main(int argc, char** argv) {

@@ -11,7 +11,6 @@
 #include "core/testing/temp_home.h"
 #include "core/ui_model.h"
 #include "look/theme_manager.h"
-#include "mainwindow/main_window_artwork.h"
 #include "mainwindow/start_up_questions.h"
 #include "platform/platform_runtime.h"
 
@@ -84,7 +83,6 @@ protected:
     void SetUp() override {
         SetProgramFolder(KAVENDA_PROGRAM_DIR);
         RegisterEmbeddedResources();
-        RegisterMainWindowArtwork();
         InitPlatformLayer();
         InitCameraManager();
         InitUIModel();

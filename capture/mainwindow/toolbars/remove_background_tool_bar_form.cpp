@@ -19,11 +19,13 @@ TRemoveBackgroundToolBarForm::TRemoveBackgroundToolBarForm(QWidget* owner,
     bcbBackgroundManual = MakeButton(modes, "bcbBackgroundManual", "Manual");
     bcbBackgroundObjectDetection = MakeButton(modes, "bcbBackgroundObjectDetection", "Object detection");
 
-    pnlBackgroundType = MakePanel(pnlBackgroundToolbar, "pnlBackgroundType", false, 4, 0);
+    // One choice a row: side by side they do not fit the tool area.
+    pnlBackgroundType = MakePanel(pnlBackgroundToolbar, "pnlBackgroundType", true, 2, 0);
     rbtnTransparent = MakeRadioButton(pnlBackgroundType, "rbtnTransparent", "Transparent", 10);
     rbtnColor = MakeRadioButton(pnlBackgroundType, "rbtnColor", "Color", 10);
     pnlBackgroundColor = MakePanel(pnlBackgroundType, "pnlBackgroundColor");
     pnlBackgroundColor->setFixedSize(40, 22);
+    static_cast<QBoxLayout*>(pnlBackgroundType->layout())->setAlignment(pnlBackgroundColor, Qt::AlignLeft);
     rbtnTransparent->SetChecked(true);
 
     pnlBackgroundAutomatic = MakePanel(pnlBackgroundToolbar, "pnlBackgroundAutomatic");

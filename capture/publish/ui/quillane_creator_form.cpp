@@ -159,7 +159,8 @@ void TQuillaneCreatorForm::BuildControls() {
         *box = new QCheckBox(basic);
         (*box)->setFixedWidth(21);
         *label = new QLabel(basic);
-        (*label)->setFixedWidth(194);
+        // As wide as the sizes of large pictures need.
+        (*label)->setMinimumWidth(194);
         grid->addWidget(*box, row, 0);
         grid->addWidget(*label, row, 1);
         connect(*box, &QCheckBox::toggled, this, [this] {

@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -704,13 +705,14 @@ void TVideoCreatorForm::LayoutOutputRows() {
     int total = 0;
     for (int i = 0; i < 4; ++i) {
         const bool checked = rows[i].second->isChecked();
-        int height = checked ? 80 : 50;
+        parts[i].first->setVisible(checked);
+        parts[i].second->setVisible(checked);
+        // At least what the row's own controls need (the movie row has its buttons too).
+        int height = std::max(checked ? 80 : 50, rows[i].first->sizeHint().height());
         if (i == 3 && pnlYouTubeInput && pnlYouTubeInput->isVisible()) {
             height += pnlYouTubeInput->sizeHint().height();
         }
         rows[i].first->setFixedHeight(height);
-        parts[i].first->setVisible(checked);
-        parts[i].second->setVisible(checked);
         total += height;
     }
     if (total > pnlStep4->height() && pnlStep4->height() > 0) {

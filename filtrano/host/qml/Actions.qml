@@ -18,14 +18,12 @@ QtObject {
         text: qsTr("Undo", "qt.Actions.undoAction.text")
         icon.source: "qrc:/icons/edit-undo.svg"
         enabled: filterHostModel.canUndo
-        shortcut: StandardKey.Undo
         onTriggered: filterHostModel.undoSlot()
     }
     property Action redo: Action {
         text: qsTr("Redo", "qt.Actions.redoAction.text")
         icon.source: "qrc:/icons/edit-redo.svg"
         enabled: filterHostModel.canRedo
-        shortcut: StandardKey.Redo
         onTriggered: filterHostModel.redoSlot()
     }
     property Action undoHistory: Action {

@@ -10,6 +10,7 @@ Pane {
             text: qsTr("Picker size", "qt.FilterHost.ZoomView.pickerSize")
         }
         FiltranoSpinBox {
+            objectName: "pickerSizeBox"
             from: 1
             to: 1000
             value: 100

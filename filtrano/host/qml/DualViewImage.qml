@@ -55,6 +55,7 @@ Item {
         }
         ZoomViewImage {
             id: right
+            objectName: "dualFilteredView"
             Layout.fillWidth: true
             Layout.fillHeight: true
             sourceImage: dual.filteredImage

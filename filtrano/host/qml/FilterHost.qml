@@ -119,6 +119,7 @@ ApplicationWindow {
 
     MessageDialog {
         id: exitDialog
+        objectName: "exitDialog"
         icon: StandardIcon.Question
         title: "Filtrano"
         text: qsTr("Keep changes before exit?", "qt.FilterHost.exitMessageDialog.Text")
@@ -129,6 +130,7 @@ ApplicationWindow {
     }
     MessageDialog {
         id: restoreDialog
+        objectName: "restoreDialog"
         icon: StandardIcon.Question
         title: window.title
         text: qsTr("Changes will be lost.\nDo you want to restore original?", "qt.FilterHost.resdtoreOriginalDialog.Text")
@@ -137,6 +139,7 @@ ApplicationWindow {
     }
     MessageDialog {
         id: overwriteDialog
+        objectName: "overwriteDialog"
         icon: StandardIcon.Question
         title: "Filtrano"
         text: qsTr("Are You sure you want to overwrite original image?", "qt.FilterHost.messageDialog.Text")
@@ -145,6 +148,7 @@ ApplicationWindow {
     }
     MessageDialog {
         id: keepDialog
+        objectName: "keepDialog"
         icon: StandardIcon.Question
         title: "Filtrano"
         text: qsTr("Do you want to apply the changes?", "qt.FilterHost.keepMessageDialog.Text")
@@ -233,6 +237,7 @@ ApplicationWindow {
             spacing: 8
             Button {
                 id: fileButton
+                objectName: "fileButton"
                 text: "File ▼"
                 Layout.preferredWidth: 80
                 onClicked: fileMenu.open()
@@ -252,6 +257,7 @@ ApplicationWindow {
                         onTriggered: restoreDialog.open()
                     }
                     MenuItem {
+                        objectName: "saveMenuItem"
                         text: qsTr("Save", "qt.FilterHost.Menu.Text.Save")
                         onTriggered: overwriteDialog.open()
                     }
@@ -263,10 +269,24 @@ ApplicationWindow {
                         text: qsTr("Create copy...", "qt.FilterHost.Menu.Text.CreateCopy")
                         onTriggered: filterHostModel.saveFileAs(true)
                     }
+                    MenuSeparator {}
+                    MenuItem {
+                        objectName: "undoMenuItem"
+                        text: Actions.undo.text
+                        enabled: Actions.undo.enabled
+                        onTriggered: Actions.undo.trigger()
+                    }
+                    MenuItem {
+                        objectName: "redoMenuItem"
+                        text: Actions.redo.text
+                        enabled: Actions.redo.enabled
+                        onTriggered: Actions.redo.trigger()
+                    }
                 }
             }
             ComboBox {
                 id: viewBox
+                objectName: "viewBox"
                 model: [qsTr("Split View", "qt.FilterHost.ImageView.SplitView"),
                         qsTr("Dual View", "qt.FilterHost.ImageView.DualView")]
                 Layout.preferredWidth: 140 * window.pixelRatio
@@ -320,6 +340,7 @@ ApplicationWindow {
                       + filterHostModel.position.y
             }
             Label {
+                objectName: "zoomLabel"
                 text: qsTr("Zoom: ", "qt.FilterHost.ScaleLabel.Text") + Math.floor(filterImageInfo.scale * 100) + "%"
             }
             Slider {
@@ -348,6 +369,19 @@ ApplicationWindow {
                 splitView.selectorClear()
                 dualView.selectorClear()
             }
+        }
+        // Undo and redo work from the keyboard in the whole window: their tool bar stays hidden.
+        Shortcut {
+            objectName: "undoShortcut"
+            sequences: [StandardKey.Undo]
+            enabled: Actions.undo.enabled
+            onActivated: Actions.undo.trigger()
+        }
+        Shortcut {
+            objectName: "redoShortcut"
+            sequences: Qt.platform.os === "osx" ? [StandardKey.Redo] : ["Ctrl+Shift+Z", "Ctrl+Y"]
+            enabled: Actions.redo.enabled
+            onActivated: Actions.redo.trigger()
         }
         Shortcut {
             sequence: "F1"
@@ -396,6 +430,7 @@ ApplicationWindow {
                 spacing: 4
                 MultiToolButton {
                     id: selectionToolsButton
+                    objectName: "selectionToolsButton"
                     actionsGroup: Actions.selectionToolsGroup
                     showToolDealy: 120
                     Layout.alignment: Qt.AlignHCenter
@@ -405,6 +440,7 @@ ApplicationWindow {
                 }
                 ToolButton {
                     id: colorPickerButton
+                    objectName: "colorPickerButton"
                     action: Actions.colorPicker
                     display: AbstractButton.IconOnly
                     Layout.alignment: Qt.AlignHCenter
@@ -438,6 +474,7 @@ ApplicationWindow {
                 }
                 Item {
                     id: workArea
+                    objectName: "workArea"
                     anchors.fill: parent
                     visible: false
                     property int currentIndex: viewBox.currentIndex
@@ -486,6 +523,7 @@ ApplicationWindow {
                     }
                     ComboBox {
                         id: filterBox
+                        objectName: "filterBox"
                         Layout.fillWidth: true
                         model: filterHostModel.filterList
                         ToolTip.visible: hovered
@@ -510,6 +548,7 @@ ApplicationWindow {
                     visible: false
                     Layout.leftMargin: 8
                     Button {
+                        objectName: "hostApplyButton"
                         text: qsTr("Apply", "qt.FilterHost.applyButtonsRow.Button.applyButton")
                         Layout.preferredWidth: Theme.getProperty("applyButtonWidth") * window.pixelRatio
                         enabled: window.currentPanel() !== null && filterHostModel.dirty
@@ -523,6 +562,7 @@ ApplicationWindow {
                         }
                     }
                     Button {
+                        objectName: "hostResetButton"
                         text: qsTr("Reset", "qt.FilterHost.applyButtonsRow.Button.resetButton")
                         Layout.preferredWidth: Theme.getProperty("applyButtonWidth") * window.pixelRatio
                         enabled: window.currentPanel() !== null && filterHostModel.dirty
@@ -534,12 +574,46 @@ ApplicationWindow {
                         }
                     }
                 }
-                StackLayout {
-                    id: filters
-                    objectName: "filters"
+                // A panel taller than the column scrolls inside it: the picture beside it keeps its place.
+                Flickable {
+                    id: filterScroll
+                    objectName: "filterScroll"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    onChildrenChanged: if (filterBox.currentIndex <= children.length) window.updatePanelState()
+                    clip: true
+                    // Dragging belongs to the panels' own controls; the wheel and the scroll bar scroll.
+                    interactive: false
+                    contentWidth: width
+                    contentHeight: Math.max(height, filters.panelHeight)
+                    ScrollBar.vertical: ScrollBar {
+                        id: filterScrollBar
+                        policy: filterScroll.contentHeight > filterScroll.height ? ScrollBar.AlwaysOn
+                                                                                 : ScrollBar.AlwaysOff
+                    }
+                    WheelHandler {
+                        onWheel: filterScroll.scrollBy(-event.angleDelta.y / 2)
+                    }
+                    function scrollBy(delta) {
+                        contentY = Math.max(0, Math.min(contentHeight - height, contentY + delta))
+                    }
+                    // Scrolls the item of the current panel into view.
+                    function ensureVisible(item) {
+                        var top = item.mapToItem(filters, 0, 0).y
+                        if (top < contentY) contentY = Math.max(0, top)
+                        else if (top + item.height > contentY + height)
+                            contentY = Math.min(contentHeight - height, top + item.height - height)
+                    }
+                    StackLayout {
+                        id: filters
+                        objectName: "filters"
+                        // The scroll bar's place is kept: a panel's height must not change its width.
+                        width: filterScroll.width - filterScrollBar.width
+                        height: filterScroll.contentHeight
+                        readonly property real panelHeight: currentIndex >= 0 && currentIndex < children.length
+                                                            ? children[currentIndex].implicitHeight : 0
+                        onCurrentIndexChanged: filterScroll.contentY = 0
+                        onChildrenChanged: if (filterBox.currentIndex <= children.length) window.updatePanelState()
+                    }
                 }
             }
         }

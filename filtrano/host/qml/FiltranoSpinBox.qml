@@ -35,11 +35,16 @@ SpinBox {
             border.color: Theme.getProperty("accentColor")
         }
         contentItem: Slider {
+            objectName: "spinBoxSlider"
             from: spin.from
             to: spin.to
             stepSize: spin.stepSize
             value: spin.value
-            onMoved: spin.value = value
+            // A move of the slider is the user's change of the spin box, as typing or the arrows are.
+            onMoved: {
+                spin.value = value
+                spin.valueModified()
+            }
             HoverHandler {
                 id: sliderHover
             }

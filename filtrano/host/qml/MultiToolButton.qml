@@ -93,6 +93,7 @@ Button {
 
     Popup {
         id: toolBarPopup
+        objectName: "toolBarPopup"
         x: button.width
         y: 0
         padding: 2
@@ -101,6 +102,7 @@ Button {
             Repeater {
                 model: button.actionsGroup ? button.actionsGroup.actions : []
                 delegate: ToolButton {
+                    objectName: "toolOf_" + index
                     icon.source: modelData.icon.source
                     enabled: modelData.enabled
                     checkable: true

@@ -45,6 +45,7 @@ Item {
 
         ZoomViewImage {
             id: filtered
+            objectName: "splitFilteredView"
             anchors.fill: parent
             sourceImage: split.filteredImage
             onViewPositionChanged: split.follow(filtered, original)

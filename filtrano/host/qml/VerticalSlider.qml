@@ -61,6 +61,7 @@ Item {
         RowLayout {
             SpinBox {
                 id: spinBox
+                objectName: "spinBox"
                 editable: true
                 wheelEnabled: true
                 from: control.from
@@ -85,8 +86,18 @@ Item {
                     font: spinBox.font
                     text: "Auto"
                 }
+                // While "Auto" covers the number, the number itself is not drawn under it.
+                Binding {
+                    target: spinBox.contentItem
+                    property: "opacity"
+                    value: autoLabel.visible ? 0 : 1
+                }
                 Label {
+                    id: autoLabel
+                    objectName: "autoLabel"
                     anchors.fill: parent.contentItem
+                    // Over the spin box's own text, which the style puts above the spin box's children.
+                    z: 2
                     visible: spinBox.value === -1 && !spinBox.activeFocus
                     enabled: control.enabled
                     horizontalAlignment: Text.AlignHCenter
@@ -106,6 +117,7 @@ Item {
             }
             Slider {
                 id: slider
+                objectName: "slider"
                 Layout.fillWidth: true
                 from: control.from
                 to: control.to

@@ -199,18 +199,23 @@ Item {
 
     function zoomExtents() {
         if (!hasPicture || width <= 0 || height <= 0) return
-        filterImageInfo.sliderValue = 0
+        if (visible) filterImageInfo.sliderValue = 0
         var s = imageWidth / imageHeight > width / height ? width / imageWidth : height / imageHeight
         imageScale = s
         minScale = s
-        filterImageInfo.calculateMaxSliderValue(s)
+        if (visible) filterImageInfo.calculateMaxSliderValue(s)
         correctPosition()
-        filterImageInfo.scale = imageScale
+        reportScale()
     }
+    // The status bar shows the zoom of the view on screen; the hidden view of the other kind keeps quiet.
+    function reportScale() {
+        if (visible) filterImageInfo.scale = imageScale
+    }
+    onVisibleChanged: if (visible && ready) zoomExtents()
     function zoom(delta, x, y, fromSlider) {
         if (imageScale >= 200 && delta > 0) return
         var factor = Math.pow(1.25, delta)
-        if (!fromSlider) filterImageInfo.sliderValue = Math.max(0, filterImageInfo.sliderValue + delta)
+        if (!fromSlider && visible) filterImageInfo.sliderValue = Math.max(0, filterImageInfo.sliderValue + delta)
         var newScale = imageScale * factor
         if (newScale > 200) {
             newScale = 200
@@ -224,7 +229,7 @@ Item {
             return
         }
         correctPosition()
-        filterImageInfo.scale = imageScale
+        reportScale()
     }
     function correctPosition() {
         var w = imageWidth * imageScale, h = imageHeight * imageScale

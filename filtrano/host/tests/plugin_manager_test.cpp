@@ -69,7 +69,7 @@ TEST(PluginManager, AcceptsOurPluginsOfTheRightVersionAndPlacesTheirPanels) {
     EXPECT_TRUE(messages.contains("no panel stack in the main window"));
 
     manager.switchToDefaultPlugin("maskEditor");
-    EXPECT_EQ(model.currentIndex(), -1) << "no plug-in has that ID";
+    EXPECT_EQ(model.currentIndex(), 1) << "no plug-in has that ID: the second filter, as the window's box chooses";
     manager.switchToDefaultPlugin(QString());
     EXPECT_EQ(model.currentIndex(), 1) << "the stored filter, 1 by default";
     EXPECT_TRUE(levels->active);

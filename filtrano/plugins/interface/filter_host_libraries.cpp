@@ -8,8 +8,7 @@
 
 const char FilterHostLibraries::GraphicsFileName[] = "libgraphics.so";
 const char FilterHostLibraries::Clipora2FileName[] = "libclipora2.so";
-// The library's plain "alterMask" keeps the capture program's argument list.
-const char FilterHostLibraries::AlterMaskEntry[] = "alterMaskMatrices";
+const char FilterHostLibraries::AlterMaskEntry[] = "alterMask";
 
 FilterHostLibraries::FilterHostLibraries(const QString& programFolder) {
     // The program's start makes its folder the current one; in-process callers may have another.

@@ -1,5 +1,6 @@
 #include "interface/picture_file.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
 #include <QFileInfo>
@@ -72,20 +73,27 @@ bool Filtrano::writePicture(const cv::Mat& picture, const QString& path) {
         qWarning() << "cannot write" << path << file.errorString();
         return false;
     }
+    // The picture is encoded in memory and written in one go: a writer that seeks back in the file (TIFF)
+    // would not see a failed write of its earlier pieces.
+    QByteArray bytes;
     if (QImageWriter::supportedImageFormats().contains(format)) {
-        QImageWriter writer(&file, format);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
         if (!writer.write(image)) {
             qWarning() << "cannot write" << path << writer.errorString();
             file.cancelWriting();
             return false;
         }
-    } else {
-        QByteArray bytes;
-        if (!encodeWithOpenCv(picture, suffix, bytes) || file.write(bytes) != bytes.size()) {
-            qWarning() << "cannot write" << path << "as" << suffix;
-            file.cancelWriting();
-            return false;
-        }
+    } else if (!encodeWithOpenCv(picture, suffix, bytes)) {
+        qWarning() << "cannot write" << path << "as" << suffix;
+        file.cancelWriting();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        qWarning() << "cannot write" << path << file.errorString();
+        file.cancelWriting();
+        return false;
     }
     // The last piece reaches the disk only on flush, whose failure commit would not see.
     if (!file.flush()) {

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-QMutex ProjectData::batchMutex_;
-
 ProjectData::ProjectData(QObject* parent) : QObject(parent) {
     companions_ = {{&maskOutFile_, &originalMask_},        {&cliporaImage0File_, &cliporaImage0_},
                    {&cliporaImage1File_, &cliporaImage1_}, {&cliporaImage2File_, &cliporaImage2_},
@@ -288,12 +286,12 @@ cv::Mat& ProjectData::originalImageHSV() {
 }
 
 cv::Mat ProjectData::currentInBatch() const {
-    QMutexLocker lock(&batchMutex_);
+    QMutexLocker lock(batchMutex_);
     return currentInBatch_;
 }
 
 void ProjectData::setCurrentInBatch(const cv::Mat& picture) {
-    QMutexLocker lock(&batchMutex_);
+    QMutexLocker lock(batchMutex_);
     currentInBatch_ = picture.clone();
     emit currentInBatchChanged();
 }

@@ -190,6 +190,11 @@ public:
     bool isProductMaskReady() const;
     QPoint imageSize() const;
 
+    // The lock of the batch picture. Every module compiles this class, so the lock is not a static of it:
+    // the host hands its own to its project, and the plug-ins lock it through the project they are given.
+    // A project the host did not set up (the batch run's own, tests) locks one of its own.
+    void setBatchMutex(QMutex* mutex) { batchMutex_ = mutex != nullptr ? mutex : &ownBatchMutex_; }
+    QMutex* batchMutex() const { return batchMutex_; }
     // The picture of the batch run, guarded by the batch mutex: a header sharing the pixels.
     cv::Mat currentInBatch() const;
     // Deep-copies the picture under the batch mutex and emits currentInBatchChanged; any thread.
@@ -358,5 +363,6 @@ private:
     int finishedCompanions_ = 0;
     QStringList nameFilters_;
 
-    static QMutex batchMutex_;
+    QMutex ownBatchMutex_;
+    QMutex* batchMutex_ = &ownBatchMutex_;
 };

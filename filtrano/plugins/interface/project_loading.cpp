@@ -48,6 +48,9 @@ void ProjectData::openImage(const QString& path) {
     qInfo() << "image file" << path << "image directory" << info.absolutePath();
     setMaskDirectory(path + Filtrano::MaskFolderSuffix);
     findMaskConfigFile();
+    // A picture without masks has its own solid background; the mask folder's parameter file tells the
+    // background of a picture with masks when the mask filter reads it.
+    setBackgroundStyle(maskConfigExists() ? Background::Style::Transparent : Background::Style::Solid);
     startImageLoading();
 }
 

@@ -1,5 +1,6 @@
 // alterMask in-process gives the mask the console tool writes for the same shots.
 #include "clipora2lib/alter_mask.h"
+#include "clipora2lib/alter_mask_matrices.h"
 
 #include "../../../tools/clipora2/tests/test_support.hpp"
 
@@ -62,6 +63,37 @@ TEST(AlterMask, ReportsBadValuesThroughItsExitCode)
     // the host's failure.
     EXPECT_EQ(quiet.text(), "");
     EXPECT_EQ(errors.str(), "");
+}
+
+// The host's entry keeps the editor mask and recomposes: without "-bg" the mask becomes the alpha; with a
+// colour the picture lies over that colour, opaque, as the tool's result does.
+TEST(AlterMaskMatrices, ComposesTheSolidBackgroundThatBgNames)
+{
+    struct Case {
+        const wchar_t* extra;
+        cv::Vec4b outside, inside;
+    };
+    const Case cases[] = {
+        {L"-hd 0 -re -1", {40, 90, 180, 0}, {40, 90, 180, 255}},
+        {L"-hd 0 -bg 0 -re -1", {40, 90, 180, 0}, {40, 90, 180, 255}},
+        // RRGGBB: red 10, green 20, blue 30 (stored blue, green, red).
+        {L"-hd 0 -re -1 -bg 0A141E -sh_den 0", {30, 20, 10, 255}, {40, 90, 180, 255}},
+    };
+    for (const Case& c : cases) {
+        cv::Mat picture(6, 8, CV_8UC4, cv::Scalar(40, 90, 180, 255));
+        cv::Mat editorMask(6, 8, CV_8UC1, cv::Scalar(0));
+        editorMask(cv::Rect(2, 1, 4, 4)).setTo(255);
+        cv::Mat workMask, none;
+        std::int32_t product = 0, density = 100, opacity = -1, smooth = 2;
+        AlterMaskFlags flags{0, 0};
+        ASSERT_EQ(alterMaskMatrices(&none, &none, &none, &none, &picture, &workMask, &editorMask, &none, &product,
+                                    &density, &opacity, &smooth, c.extra, &flags),
+                  0);
+        EXPECT_EQ(picture.type(), CV_8UC4);
+        EXPECT_EQ(picture.at<cv::Vec4b>(0, 0), c.outside) << std::wstring(c.extra).size();
+        EXPECT_EQ(picture.at<cv::Vec4b>(2, 3), c.inside);
+        EXPECT_EQ(workMask.at<uchar>(0, 0), 0) << "the mask itself stays the object's";
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -43,6 +44,15 @@ protected:
             cv::imwrite(shot(k), picture);
         }
         std::ofstream(folder_ / "broken.png") << "not a picture";
+        // A shot cut in half, one of another size, and a PNG that declares 20000 x 20000 pixels.
+        std::vector<uchar> jpeg;
+        cv::imencode(".jpg", cv::imread(shot(2)), jpeg);
+        std::ofstream(folder_ / "half.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size() / 2));
+        cv::imwrite(path("small.png"), cv::Mat(height / 2, width / 2, CV_8UC3, cv::Scalar::all(200)));
+        const unsigned char bomb[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0, 0, 0, 0, 0};
+        std::ofstream(folder_ / "bomb.png", std::ios::binary).write(reinterpret_cast<const char*>(bomb), sizeof bomb);
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -79,6 +89,18 @@ TEST_F(CliporaTool, CutsTheObjectOutWithTheMaskAsAlpha) {
     EXPECT_EQ(result.at<cv::Vec4b>(20, 20), cv::Vec4b(255, 255, 255, 0));
     const cv::Vec3b inside = first.at<cv::Vec3b>(200, 300);
     EXPECT_EQ(result.at<cv::Vec4b>(200, 300), cv::Vec4b(inside[0], inside[1], inside[2], 255));
+}
+
+TEST_F(CliporaTool, EachRunWritesUnderItsOwnTemporaryName) {
+    // What another run on the same output is writing: never touched by this one.
+    const fs::path other = folder_ / ".shared.png.partial";
+    std::ofstream(other) << "another run's picture";
+    const ToolRun cut = run({"r", shot(1), shot(2), shot(3), shot(4), path("shared.png"), "5", "1"});
+    ASSERT_EQ(cut.exitCode, 0) << cut.err;
+    EXPECT_EQ(cv::imread(path("shared.png"), cv::IMREAD_UNCHANGED).size(), truth_.size());
+    std::ifstream kept(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "another run's picture");
+    fs::remove(other);
 }
 
 TEST_F(CliporaTool, PositionOneIsReservedAndNeverRead) {
@@ -121,6 +143,16 @@ TEST_F(CliporaTool, FailuresGiveTheirLineAndExitCode) {
              {{"r", shot(1), path("broken.png"), shot(3), shot(4), out, "5", "1"},
               1,
               "ERROR: ERR_OPEN_CV | "},
+             {{"r", shot(1), shot(2), shot(3), path("half.jpg"), out, "5", "1"},
+              1,
+              "ERROR: ERR_PICTURE_TRUNCATED | " + path("half.jpg") + "\n"},
+             {{"r", shot(1), path("bomb.png"), shot(3), shot(4), out, "5", "1"},
+              1,
+              "ERROR: ERR_PICTURE_TOO_LARGE | " + path("bomb.png") +
+                  ": 20000 x 20000 pixels, more than the limit of 200 megapixels\n"},
+             {{"r", shot(1), shot(2), path("small.png"), shot(4), out, "5", "1"},
+              1,
+              "ERROR: ERR_SHOT_SIZE_DIFFERS | " + path("small.png") + ": 300 x 200, shot 1 is 600 x 400\n"},
              {{"r", shot(1), shot(2), shot(3), shot(4), path("failed.xyz"), "5", "1"},
               1,
               "ERROR: ERR_NOT_IMAGE_SAVED | " + path("failed.xyz") + "\n"},

@@ -12,7 +12,14 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace clipora2::test {
 namespace {
@@ -94,6 +101,18 @@ TEST(LoadImageTask, AJpegCutShortIsNotRead)
     EXPECT_TRUE(Graphics::loadImageTask(write("no-end.jpg", jpeg.size() - 1)).empty()); // the end marker's FF stays
 }
 
+TEST(LoadImageTask, APictureAboveTheDecodedSizeLimitIsRefusedBeforeDecoding)
+{
+    const TempFolder folder;
+    // A PNG header of 20000 x 20000: nothing more is needed to be refused.
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                    0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0, 0, 0, 0, 0};
+    std::ofstream(folder.file("bomb.png"), std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+    EXPECT_EQ(errorOf([&] { Graphics::loadImageTask(folder.file("bomb.png")); }),
+              "ERROR: ERR_PICTURE_TOO_LARGE | " + folder.file("bomb.png") +
+                  ": 20000 x 20000 pixels, more than the limit of 200 megapixels");
+}
+
 TEST(SaveImage, WritesWholeFilesAndReportsFolderAndWriteFailures)
 {
     const TempFolder folder;
@@ -114,7 +133,7 @@ TEST(SaveImage, WritesWholeFilesAndReportsFolderAndWriteFailures)
     // A folder standing where the file should go cannot be replaced.
     std::filesystem::create_directory(folder.file("taken.png"));
     EXPECT_EQ(errorOf([&] { Graphics::saveImage(folder.file("taken.png"), mask, parameters); }),
-              "ERROR: ERR_NOT_IMAGE_SAVED | ");
+              "ERROR: ERR_NOT_IMAGE_SAVED | " + folder.file("taken.png"));
     // No temporary file stays behind.
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
@@ -133,6 +152,79 @@ TEST(SaveMask, SkipsShortPathsAndPrintsTheMaskLine)
     EXPECT_EQ(errorOf([&] { Graphics::saveMask("a.png", mask, Clipora::writerParameters()); }),
               "ERROR: ERR_INVALID_DIRECTORY | ");
     EXPECT_EQ(capture.text(), "Powrot maski: a.png\n");
+}
+
+// The names in Folder, temporary files included.
+std::vector<std::string> namesIn(const TempFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PendingOutputs, MasksTakeTheirNamesOnlyWithThePicture)
+{
+    const TempFolder folder;
+    const auto parameters = Clipora::writerParameters();
+    const cv::Mat mask(6, 6, CV_8UC1, cv::Scalar(9));
+    const cv::Mat picture(6, 6, CV_8UC3, cv::Scalar(1, 2, 3));
+    const std::string out = folder.file("o.png"), mask1 = folder.file("o-mask.png"),
+                      mask2 = folder.file("o-shmask.png");
+    CoutCapture capture;
+    {
+        Graphics::PendingOutputs pending;
+        pending.addMask(mask1, mask, parameters);
+        pending.addMask("0", mask, parameters);
+        pending.addMask(mask2, mask, parameters);
+        EXPECT_FALSE(std::filesystem::exists(mask1)) << "not before the picture";
+        pending.savePicture(out, picture, parameters);
+    }
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"o-mask.png", "o-shmask.png", "o.png"}));
+    EXPECT_EQ(cv::imread(mask1, cv::IMREAD_UNCHANGED).at<uchar>(2, 2), 9);
+    EXPECT_EQ(cv::imread(out, cv::IMREAD_UNCHANGED).channels(), 4);
+    EXPECT_EQ(capture.text(), "Powrot maski: " + mask1 + "\nS: " + mask1 + "\nPowrot maski: " + mask2 + "\nS: " + mask2 +
+                                  "\nPowrot do domu -o: " + out + "\nS: " + out + "\n");
+
+    // A picture that cannot be written leaves the earlier pair as it was, and no temporary file.
+    std::ofstream(out, std::ios::binary) << "old picture";
+    std::ofstream(mask1, std::ios::binary) << "old mask";
+    {
+        Graphics::PendingOutputs pending;
+        pending.addMask(mask1, mask, parameters);
+        EXPECT_EQ(errorOf([&] { pending.savePicture(folder.file("gone") + "/o.png", picture, parameters); }),
+                  "ERROR: ERR_INVALID_DIRECTORY | " + folder.file("gone") + "/");
+    }
+    EXPECT_EQ(fileText(out), "old picture");
+    EXPECT_EQ(fileText(mask1), "old mask");
+    EXPECT_EQ(namesIn(folder).size(), 3u);
+}
+
+TEST(PendingOutputs, AKillBetweenMaskAndPictureKeepsTheEarlierPair)
+{
+    const TempFolder folder;
+    const std::string out = folder.file("o.png"), mask = folder.file("o-mask.png");
+    std::ofstream(out, std::ios::binary) << "old picture";
+    std::ofstream(mask, std::ios::binary) << "old mask";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Graphics::PendingOutputs pending;
+        pending.addMask(mask, cv::Mat(6, 6, CV_8UC1, cv::Scalar(9)), Clipora::writerParameters());
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(fileText(out), "old picture");
+    EXPECT_EQ(fileText(mask), "old mask");
 }
 
 TEST(SaveResultPicture, ChannelsFollowTheCaseSensitiveJpgEnding)

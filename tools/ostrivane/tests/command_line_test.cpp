@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace ostrivane {
@@ -85,6 +86,18 @@ TEST_F(LogFolder, EachLogLineCarriesItsTimeStamp) {
     EXPECT_EQ(line[5], '-');
     EXPECT_EQ(line[13], '-');
     EXPECT_EQ(line.substr(19), " : al 1");
+}
+
+TEST_F(LogFolder, ALinkAtTheLogsNameIsReplacedNotFollowed) {
+    const fs::path victim = folder_ / "victim.txt";
+    std::ofstream(victim) << "kept";
+    fs::create_symlink(victim, folder_ / "log_file.txt");
+    log_.writeLog("al 1");
+    log_.writeLog("al 2");
+    std::ifstream kept(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_FALSE(fs::is_symlink(folder_ / "log_file.txt"));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"al 1", "al 2"}));
 }
 
 TEST(RunLogTest, AnUnwritableFolderIsSkipped) {

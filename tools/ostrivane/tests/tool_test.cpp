@@ -44,6 +44,15 @@ protected:
         cv::Mat small;
         cv::resize(series_->frames[1], small, cv::Size(240, 160));
         cv::imwrite((root_ / "series" / "small.png").string(), small);
+        // A JPEG cut in half and a PNG header that declares 20000 x 20000 pixels.
+        std::vector<uchar> jpeg;
+        cv::imencode(".jpg", series_->frames[1], jpeg);
+        std::ofstream(root_ / "series" / "half.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size() / 2));
+        const unsigned char bomb[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0, 0, 0, 0, 0};
+        std::ofstream(root_ / "series" / "bomb.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bomb), sizeof bomb);
     }
     static void TearDownTestSuite() {
         delete series_;
@@ -168,6 +177,10 @@ TEST_F(OstrivaneTool, BadInputGivesOneErrorLineAndNoOutput) {
              {{"r", "-p", frame(0), missing, "-o", output("out.png")},
               "ERROR: ERR_FILE_DOES_NOT_EXIST | missing.png"},
              {{"r", "-p", frame(0), small, "-o", output("out.png")}, "ERROR: ERR_MEMORY_ERROR_INS | "},
+             {{"r", "-p", frame(0), (root_ / "series" / "half.jpg").string(), "-o", output("out.png")},
+              "ERROR: ERR_PICTURE_TRUNCATED | half.jpg"},
+             {{"r", "-p", (root_ / "series" / "bomb.png").string(), frame(1), "-o", output("out.png")},
+              "ERROR: ERR_PICTURE_TOO_LARGE | bomb.png: 20000 x 20000 pixels, more than the limit of 200 megapixels"},
              {{"r", "-p", frame(0), frame(1), "-o", output("out.xyz")},
               "ERROR: ERR_NOT_IMAGE_SAVED | out.xyz"},
              {{"r", "-p", frame(0), frame(1), "-o", "out.png"}, "ERROR: ERR_INVALID_DIRECTORY | "},

@@ -4,6 +4,8 @@
 #include "canon/canon_camera_detector.h"
 
 #include "camera/tests/fake_camera.h"
+#include "core/logger.h"
+#include "core/testing/full_folder.h"
 #include "core/testing/temp_home.h"
 #include "edsdk/simulator.h"
 
@@ -224,6 +226,22 @@ TEST_F(CanonDriverTest, APictureIsTakenDownloadedAndStoredUnderItsSeriesName)
     EXPECT_EQ(sim::LiveObjectCount(), live);
     ASSERT_EQ(recorder->SavedFiles.size(), 2u);
     EXPECT_EQ(fs::path(recorder->SavedFiles[1]).filename(), "Shoe_02.jpg");
+}
+
+TEST_F(CanonDriverTest, AFullLogFolderDoesNotStopTheDownload)
+{
+    const TFullFolder full(home.ConfigFolder() / "log");
+    InitLogger();
+    sim::Body body = sim::Attach();
+    TCanonCamera* camera = Connect();
+    SetPictureDestination("Shoe_[c2]");
+    Send(std::make_unique<TCameraTakePictureEvent>());
+    Settle();
+    ASSERT_EQ(recorder->SavedFiles.size(), 1u);
+    EXPECT_EQ(ReadFile(recorder->SavedFiles[0]), camera->PictureStream);
+    EXPECT_TRUE(recorder->Errors.empty());
+    EXPECT_GT(LostLogLineCount(), 0);
+    FinalizeLogger();
 }
 
 TEST_F(CanonDriverTest, ASamplePictureIsShownNotStored)

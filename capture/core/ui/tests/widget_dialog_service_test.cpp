@@ -1,3 +1,4 @@
+#include "core/embedded_resources.h"
 #include "core/testing/temp_home.h"
 #include "core/ui/info_window_form.h"
 #include "core/ui/widget_dialog_service.h"
@@ -5,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -45,4 +51,29 @@ TEST(DialogService, InformationWindowsShowTextCaptionButtonsAndIconOfTheirFlags)
         EXPECT_EQ(OpenInfoWindow(), nullptr);
     }
     FinalizeDialogService();
+}
+
+TEST(DialogService, MessageBoxesShowTheProgramsIconOfTheirFlags) {
+    RegisterEmbeddedResources();
+    TWidgetDialogService service;
+    for (const auto& [flags, picture] : {std::pair{MB_ICONERROR, "imgError"}, std::pair{MB_ICONEXCLAMATION, "imgExclamation"},
+                                         std::pair{MB_YESNO | MB_ICONQUESTION, "imgQuestion"},
+                                         std::pair{MB_ICONINFORMATION, "imgInformation"}}) {
+        QImage shown;
+        QTimer::singleShot(0, [&shown] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                    shown = box->iconPixmap().toImage();
+                    box->done(QMessageBox::Ok);
+                }
+            }
+        });
+        service.MessageBox("The turntable does not answer.", "Kavenda", flags);
+        const TResourceEntry* entry = Resources().Find(picture, "PNG");
+        ASSERT_NE(entry, nullptr) << picture;
+        const QImage expected = QImage::fromData(entry->Data.data(), static_cast<int>(entry->Data.size()), "PNG")
+                                    .scaledToWidth(48, Qt::SmoothTransformation);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
+            << picture;
+    }
 }

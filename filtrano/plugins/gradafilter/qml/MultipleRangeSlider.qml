@@ -28,14 +28,17 @@ ColumnLayout {
         placeHandles()
         changed()
     }
+    // From the track's width itself: on a width change the handler may run before the maxX binding.
     function placeHandles() {
-        lowHandle.x = M.levelToX(lowValue, track.minX, track.maxX)
-        highHandle.x = M.levelToX(highValue, track.minX, track.maxX)
+        var maxX = track.width - 8
+        lowHandle.x = M.levelToX(lowValue, track.minX, maxX)
+        highHandle.x = M.levelToX(highValue, track.minX, maxX)
         gammaHandle.x = M.gammaToX(gammaValue, lowHandle.x, highHandle.x)
     }
 
     Item {
         id: track
+        objectName: "track"
         Layout.fillWidth: true
         Layout.preferredHeight: 40 * slider.pixelRatio
         property real minX: -8
@@ -44,6 +47,7 @@ ColumnLayout {
         Rectangle { y: 4; width: parent.width; height: 2; color: "grey" }
         Handle {
             id: lowHandle
+            objectName: "lowHandle"
             fillColor: "black"
             y: 8
             minX: track.minX
@@ -55,6 +59,7 @@ ColumnLayout {
         }
         Handle {
             id: gammaHandle
+            objectName: "gammaHandle"
             fillColor: "gray"
             y: 8
             visible: slider.input
@@ -66,6 +71,7 @@ ColumnLayout {
         }
         Handle {
             id: highHandle
+            objectName: "highHandle"
             fillColor: "white"
             y: 8
             minX: lowHandle.x + 1
@@ -98,6 +104,7 @@ ColumnLayout {
         ColumnLayout {
             visible: slider.input
             TextField {
+                objectName: "gammaField"
                 Layout.preferredWidth: 50 * slider.pixelRatio
                 Layout.preferredHeight: 30 * slider.pixelRatio
                 text: Number(slider.gammaValue).toFixed(2)
@@ -113,6 +120,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         ColumnLayout {
             TextField {
+                objectName: "highField"
                 Layout.preferredWidth: 50 * slider.pixelRatio
                 Layout.preferredHeight: 30 * slider.pixelRatio
                 text: slider.highValue

@@ -45,6 +45,7 @@ ColumnLayout {
             onCurrentIndexChanged: root.reloadHistogram()
         }
         Button {
+            objectName: "autoButton"
             text: qsTr("Auto", "qt.Gradafilter.Button.auto")
             Layout.preferredWidth: 60 * root.pixelRatio
             onClicked: {

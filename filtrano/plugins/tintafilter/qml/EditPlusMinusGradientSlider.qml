@@ -46,6 +46,7 @@ RowLayout {
 
     TextField {
         id: field
+        objectName: "field"
         Layout.preferredWidth: row.height * 1.5
         selectByMouse: true
         text: Math.round(slider.value)

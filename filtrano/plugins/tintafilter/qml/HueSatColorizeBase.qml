@@ -11,7 +11,8 @@ ColumnLayout {
     property int saturation: 0
     property int lightness: 0
     property real pixelRatio: (typeof filterHostModel !== "undefined" && filterHostModel) ? filterHostModel.pixelRatio : 1
-    property int buttonWidth: 80 * pixelRatio
+    // The host theme's width of apply buttons (its value where the panel runs without the host).
+    property int buttonWidth: (typeof Theme !== "undefined" ? Theme.getProperty("applyButtonWidth") : 110) * pixelRatio
     property var presetNames: []
     property var presetWriteFlags: []
     property alias lowRange: pie.colorsArcsLeft

@@ -21,6 +21,8 @@ ColumnLayout {
         id: base
         objectName: "colorizeBase"
         Layout.fillWidth: true
+        // The pie takes the panel's width: the panel's own minimum must not come back from it.
+        Layout.minimumWidth: 0
         tintafilter: true
         presetNames: colorizeModel.presetNames
         presetWriteFlags: colorizeModel.writeFlags

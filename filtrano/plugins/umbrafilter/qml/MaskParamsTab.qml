@@ -69,6 +69,7 @@ Rectangle {
         }
         VerticalSlider {
             id: densitySlider
+            objectName: "densitySlider"
             Layout.fillWidth: true
             text: qsTr("Density", "qt.MaskParamsTab.Slider.dencity")
             from: -1
@@ -81,6 +82,7 @@ Rectangle {
         }
         VerticalSlider {
             id: edgeSlider
+            objectName: "recoverEdgeSlider"
             Layout.fillWidth: true
             text: qsTr("Recover Edge", "qt.MaskParamsTab.Slider.edge")
             from: -1
@@ -93,6 +95,7 @@ Rectangle {
         }
         VerticalSlider {
             id: smoothSlider
+            objectName: "smoothEdgeSlider"
             Layout.fillWidth: true
             text: qsTr("Smooth Edge", "qt.MaskParamsTab.Slider.smooth")
             from: 0

@@ -16,16 +16,20 @@ ColumnLayout {
         id: maskMetrics
         text: maskButton.text
         font: maskButton.font
+        onAdvanceWidthChanged: tabParams.updateButtonWidth()
     }
     TextMetrics {
         id: shadowMetrics
         text: qsTr("Shadow (beta)", "qt.Umbrafilter.shadowButton.metrics.text")
         font: shadowButton.font
+        onAdvanceWidthChanged: tabParams.updateButtonWidth()
     }
-    // Both buttons take the wider text's width; the width never shrinks.
+    // Both buttons take the wider text's width with the button's paddings; the width never shrinks. The
+    // metrics follow the style's font, which comes after the component is complete.
     property real buttonWidth: 0
     function updateButtonWidth() {
-        var wanted = (Math.max(maskMetrics.width, shadowMetrics.width) + 24) * pixelRatio
+        var wanted = (Math.max(maskMetrics.advanceWidth, shadowMetrics.advanceWidth)
+                      + shadowButton.leftPadding + shadowButton.rightPadding) * pixelRatio
         if (wanted > buttonWidth) {
             buttonWidth = wanted
         }

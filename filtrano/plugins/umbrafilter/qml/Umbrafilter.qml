@@ -72,6 +72,7 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             Button {
                 id: colorButton
+                objectName: "backgroundColorButton"
                 visible: colorRadio.checked
                 Layout.preferredWidth: radios.height
                 Layout.preferredHeight: radios.height
@@ -92,6 +93,7 @@ ColumnLayout {
 
     ColorDialog {
         id: colorDialog
+        objectName: "backgroundColorDialog"
         modality: Qt.ApplicationModal
         title: qsTr("Please choose a color", "qt.Umbrafilter.ColorDialog.Title")
         color: ProjectData.backgroundColor
@@ -261,6 +263,7 @@ ColumnLayout {
 
     MessageDialog {
         id: directoryDialog
+        objectName: "directoryDialog"
         title: Presets.filterName
         icon: StandardIcon.Question
         text: qsTr("<B>Apply mask and shadow changes to directory!</B>", "qt.Umbrafilter.applyToDirectory.text")
@@ -271,6 +274,7 @@ ColumnLayout {
 
     ProgressDialog {
         id: progressDialog
+        objectName: "progressDialog"
         modality: Qt.ApplicationModal
         visible: false
         text: MaskShadowBatchProcessor.currentName

@@ -39,7 +39,7 @@ TEST(UmbrafilterPlugin, LoadsInitialisesAndRecomposesThePicture) {
     plugin.activate();
     project.setBackgroundStyle(Background::Style::Solid);
     ASSERT_EQ(applied.count(), 1);
-    // The kept editor mask became the picture's alpha.
-    EXPECT_EQ(project.filteredImage().at<cv::Vec4b>(0, 0)[3], 0);
-    EXPECT_EQ(project.filteredImage().at<cv::Vec4b>(2, 3)[3], 255);
+    // The kept editor mask cut the object out, and the solid background (white) shows around it.
+    EXPECT_EQ(project.filteredImage().at<cv::Vec4b>(0, 0), cv::Vec4b(255, 255, 255, 255));
+    EXPECT_EQ(project.filteredImage().at<cv::Vec4b>(2, 3), cv::Vec4b(40, 90, 180, 255));
 }

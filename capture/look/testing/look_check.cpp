@@ -1,0 +1,201 @@
+#include "look/testing/look_check.h"
+
+#include "look/bgra_controls.h"
+#include "look/custom_drawn_controls.h"
+#include "look/standard_controls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+double Channel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& color) {
+    return 0.2126 * Channel(color.red()) + 0.7152 * Channel(color.green()) + 0.0722 * Channel(color.blue());
+}
+
+std::string NameOf(const QWidget* widget) {
+    const QString name = widget->objectName();
+    return (name.isEmpty() ? QString(widget->metaObject()->className()) : name).toStdString();
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+// The text a control shows, and how far from its left edge the text starts.
+bool ShownText(const QWidget* widget, QString& text, int& textLeft) {
+    textLeft = 0;
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->pixmap(Qt::ReturnByValue).isNull()) {
+            return false;
+        }
+        text = label->text();
+    } else if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
+        text = static_cast<const QAbstractButton*>(widget)->text();
+        textLeft = widget->height() + 2;
+    } else if (const auto* check = qobject_cast<const TCDButtonControl*>(widget);
+               check && (qobject_cast<const TCDCheckBox*>(widget) || qobject_cast<const TCDRadioButton*>(widget))) {
+        text = check->Caption();
+        textLeft = std::min(widget->height(), 20) + 3;
+    } else if (const auto* title = qobject_cast<const TBCLabel*>(widget)) {
+        text = title->Caption();
+    } else {
+        return false;
+    }
+    return !text.trimmed().isEmpty();
+}
+
+// A button the user can press that shows nothing to tell what it does.
+bool BlankButton(const QWidget* widget) {
+    if (const auto* button = qobject_cast<const TBCButton*>(widget)) {
+        const bool caption = button->ShowCaption && !button->Caption().trimmed().isEmpty();
+        return !caption && button->Glyph.isNull();
+    }
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget)) {
+        return false;
+    }
+    if (const auto* tool = qobject_cast<const QToolButton*>(widget)) {
+        if (tool->arrowType() != Qt::NoArrow || qobject_cast<const QTabBar*>(tool->parentWidget())) {
+            return false;
+        }
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        // A colour swatch shows its colour.
+        const bool swatch = button->styleSheet().contains("background-color");
+        return button->text().trimmed().isEmpty() && button->icon().isNull() && !swatch;
+    }
+    return false;
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double MeasuredTextContrast(const QImage& picture) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+        }
+    }
+    if (counts.empty()) {
+        return 1;
+    }
+    QRgb background = counts.begin()->first;
+    for (const auto& [color, count] : counts) {
+        if (count > counts[background]) {
+            background = color;
+        }
+    }
+    // A text's strokes reach its colour on a few pixels at least (smoothed edges spread the rest over
+    // many shades): the contrast that three pixels reach.
+    std::vector<double> contrasts;
+    for (const auto& [color, count] : counts) {
+        contrasts.insert(contrasts.end(), std::min(count, 3), ContrastRatio(QColor(background), QColor(color)));
+    }
+    std::sort(contrasts.begin(), contrasts.end(), std::greater<double>());
+    return contrasts.size() < 3 ? 1.0 : contrasts[2];
+}
+
+void TLookCheck::Visit(QWidget* window, const std::string& name) {
+    if (!window->isVisible()) {
+        window->show();
+    }
+    Settle();
+    const QImage shot = window->grab().toImage();
+    if (const QByteArray folder = qgetenv("KAVENDA_SCREENSHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(folder));
+        shot.save(QString::fromLocal8Bit(folder) + "/" + QString::fromStdString(name) + ".png", "PNG");
+    }
+    const double scale = window->width() > 0 ? double(shot.width()) / window->width() : 1.0;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(window) || widget->window() != window || widget->visibleRegion().isEmpty()) {
+            continue;
+        }
+        const std::string where = name + ": " + NameOf(widget);
+        if (BlankButton(widget)) {
+            Faults.push_back(where + " is a button with neither picture nor caption");
+        }
+        if (const auto* image = dynamic_cast<const TImage*>(widget)) {
+            if (!image->PictureName().empty() && image->Picture().isNull()) {
+                Faults.push_back(where + " shows no picture for \"" + image->PictureName() + "\"");
+            }
+        }
+        QString text;
+        int textLeft = 0;
+        if (!ShownText(widget, text, textLeft)) {
+            continue;
+        }
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const bool plain = !label || (!label->wordWrap() && !Qt::mightBeRichText(text));
+        if (plain && !text.contains('\n') && widget->width() > 0) {
+            // A Qt check box or radio button knows the room its square and text need.
+            const bool qtCheck = qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget);
+            const int needed = qtCheck ? widget->sizeHint().width()
+                                       : widget->fontMetrics().horizontalAdvance(text) + textLeft;
+            const int room = label ? label->contentsRect().width() : widget->width();
+            if (needed > room + 1) {
+                CutTexts.push_back(where + " cuts its text \"" + text.toStdString() + "\" (" +
+                                 std::to_string(needed) + " px in " + std::to_string(room) + ")");
+            }
+        }
+        QRect area = widget->visibleRegion().boundingRect();
+        area.setLeft(std::max(area.left(), textLeft));
+        if (area.width() < 2 || area.height() < 2) {
+            continue;
+        }
+        const QRect onWindow(widget->mapTo(window, area.topLeft()), area.size());
+        const QRect pixels(int(onWindow.x() * scale), int(onWindow.y() * scale), int(onWindow.width() * scale),
+                           int(onWindow.height() * scale));
+        const double contrast = MeasuredTextContrast(shot.copy(pixels));
+        if (contrast < MinimumContrast) {
+            std::ostringstream fault;
+            fault.precision(2);
+            fault << where << " text \"" << text.toStdString() << "\" has contrast " << std::fixed << contrast
+                  << " to its background (at " << onWindow.x() << "," << onWindow.y() << ", " << onWindow.width()
+                  << "x" << onWindow.height() << ")";
+            Faults.push_back(fault.str());
+        }
+    }
+}
+
+std::string TLookCheck::Report() const {
+    std::string report;
+    for (const std::string& fault : Faults) {
+        report += fault + "\n";
+    }
+    return report;
+}
+
+std::string TLookCheck::CutTextReport() const {
+    std::string report;
+    for (const std::string& cut : CutTexts) {
+        report += cut + "\n";
+    }
+    return report;
+}

@@ -1,0 +1,38 @@
+// Looks at a shown window as a user does and lists what would look broken: a button with neither
+// picture nor caption, a picture control without its picture, a text too faint to read (Faults), and
+// single-line texts wider than their control (CutTexts).
+// When the environment variable KAVENDA_SCREENSHOTS names a folder, each visited window is also
+// written there as "<name>.png".
+#pragma once
+
+#include <QColor>
+
+#include <string>
+#include <vector>
+
+class QImage;
+class QWidget;
+
+// The contrast ratio of two colours by their relative luminance: 1 (same) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// The contrast between a text and its background measured on a picture of it: the commonest colour is
+// taken for the background, and the result is the contrast to it that at least three pixels reach
+// (1 when the picture shows nothing but its background).
+double MeasuredTextContrast(const QImage& picture);
+
+class TLookCheck {
+public:
+    // The least contrast a text needs.
+    static constexpr double MinimumContrast = 4.5;
+
+    // Shows Window when hidden, lets it lay out and paint, writes its picture when asked for, and adds
+    // what it finds to Faults, each prefixed by Name.
+    void Visit(QWidget* window, const std::string& name);
+
+    std::vector<std::string> Faults;
+    std::vector<std::string> CutTexts;
+    // The faults and the cut texts, one a line.
+    std::string Report() const;
+    std::string CutTextReport() const;
+};

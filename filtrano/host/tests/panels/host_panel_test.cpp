@@ -1,0 +1,114 @@
+// The host window's own controls with the plug-ins in place: the zoom shown, the colour picker's size,
+// saving a plain picture and the keep-changes question when the filter changes.
+#include "host_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QQuickItem>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// True when the two pictures differ in some pixel.
+bool differ(const QImage& a, const QImage& b) {
+    return a.convertToFormat(QImage::Format_ARGB32) != b.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+// "Zoom:" shows the scale the shown view draws with, not the hidden view's.
+TEST(HostPanel, ZoomShowsTheShownViewsScale) {
+    HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "beautify");
+    ASSERT_NE(host.window(), nullptr);
+    for (int view : {0, 1, 0}) {
+        host.item("viewBox")->setProperty("currentIndex", view);
+        HostWindow::settle(200);
+        const double scale = host.activeView()->property("imageScale").toDouble();
+        EXPECT_EQ(host.item("zoomLabel")->property("text").toString(),
+                  QString("Zoom: %1%").arg(static_cast<int>(std::floor(scale * 100))))
+            << "view " << view;
+    }
+}
+
+// Moving the picker size's pop-up slider is a change of the size the picker uses.
+TEST(HostPanel, ColourPickerSizeFollowsItsPopUpSlider) {
+    HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "hueSat");
+    ASSERT_NE(host.window(), nullptr);
+    host.key(Qt::Key_F2);
+    QQuickItem* sizeBox = host.item("pickerSizeBox");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return sizeBox->isVisible(); }));
+    host.moveMouse(sizeBox, QPointF(sizeBox->width() / 2, sizeBox->height() / 2));
+    QQuickItem* slider = host.item("spinBoxSlider", sizeBox);
+    ASSERT_TRUE(HostWindow::waitFor([&] { return slider->isVisible(); }));
+    // Down from the box to the slider, then the handle to the slider's first quarter.
+    host.moveMouse(slider, QPointF(slider->width() / 2, slider->height() / 2));
+    host.drag(slider, QPointF(slider->width() / 2, slider->height() / 2),
+              QPointF(slider->width() / 4, slider->height() / 2));
+    const int size = sizeBox->property("value").toInt();
+    EXPECT_LT(size, 400) << "the slider moved the box";
+    EXPECT_EQ(host.model().property("colorPickerRadius").toInt(), size) << "the picker takes the new size";
+}
+
+// A plain JPEG without masks saves over itself without the transparency warning.
+TEST(HostPanel, SavingAPlainJpegDoesNotWarn) {
+    HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "beautify");
+    ASSERT_NE(host.window(), nullptr);
+    QStringList warnings;
+    host.model().showWarning = [&](const QString& title, const QString&) { warnings << title; };
+
+    // A change applied and saved over the picture, without a transparency warning.
+    host.typeInto(host.item("spinBox", host.item("levelSlider")), "40");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return differ(host.served("filtered"), host.served("original")); }));
+    host.click(host.item("hostApplyButton"));
+    EXPECT_TRUE(host.model().property("edited").toBool());
+    const qint64 before = QFileInfo(host.picturePath()).size();
+    host.click(host.item("fileButton"));
+    HostWindow::settle(200);
+    host.click(host.item("saveMenuItem"));
+    ASSERT_TRUE(host.dialogShown("overwriteDialog"));
+    host.answerDialog("overwriteDialog", 0x00004000); // Yes
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(", ").toStdString();
+    EXPECT_FALSE(host.model().property("edited").toBool());
+    EXPECT_NE(QFileInfo(host.picturePath()).size(), before) << "the picture was written";
+}
+
+// A stored filter index beyond the list, or a plug-in ID that is not loaded, selects the second filter.
+TEST(HostPanel, AFilterIndexOutOfRangeSelectsTheSecondFilter) {
+    HostPicture picture{HostWindow::rampPicture(), "shot.jpg"};
+    picture.settings = R"({"hostSettings": {"currentFilter": 9}})";
+    HostWindow host(picture);
+    ASSERT_NE(host.window(), nullptr);
+    EXPECT_EQ(host.item("filterBox")->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(host.model().property("currentIndex").toInt(), 1);
+    EXPECT_EQ(host.item("filters")->property("currentIndex").toInt(), 1);
+}
+
+// Choosing another filter with changes asks whether to keep them: Yes keeps them in the picture, No drops
+// them.
+TEST(HostPanel, TheKeepChangesQuestionKeepsOnYesAndDropsOnNo) {
+    HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "beautify");
+    ASSERT_NE(host.window(), nullptr);
+    const QImage original = host.served("original");
+
+    host.typeInto(host.item("spinBox", host.item("levelSlider")), "80");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return differ(host.served("filtered"), original); }));
+    host.chooseFilter("levels");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.dialogShown("keepDialog"); }));
+    host.answerDialog("keepDialog", 0x00010000); // No
+    EXPECT_FALSE(differ(host.served("filtered"), original));
+    EXPECT_FALSE(host.model().property("dirty").toBool());
+    EXPECT_EQ(host.currentPanel(), host.item("gradafilterPanel")) << "the switch itself has happened";
+
+    host.chooseFilter("beautify");
+    host.typeInto(host.item("spinBox", host.item("levelSlider")), "40");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return differ(host.served("filtered"), original); }));
+    const QImage changed = host.served("filtered");
+    host.chooseFilter("levels");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.dialogShown("keepDialog"); }));
+    host.answerDialog("keepDialog", 0x00004000); // Yes
+    EXPECT_FALSE(differ(host.served("original"), changed)) << "the change became the original";
+    EXPECT_FALSE(host.model().property("dirty").toBool());
+}

@@ -235,7 +235,7 @@ int main(int argc, char** argv)
             if (shown.ok)
                 best = std::max(best, q.iou);
         }
-        quality.add(kind, ours, bestPeer, 4, bench::Target::ratioAtLeast(1.0));
+        quality.add(kind, ours, bestPeer, 4, bench::Target::differenceAtLeast(0.0, ""));
     }
     quality.print();
     if (!wand)

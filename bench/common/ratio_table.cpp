@@ -54,8 +54,9 @@ void RatioTable::print() const {
         if (row.target.kind == Target::Kind::DifferenceAtLeast) {
             if (both)
                 relation = (row.ours >= row.peer ? "+" : "-") +
-                           number(row.ours >= row.peer ? row.ours - row.peer : row.peer - row.ours, 2) + " dB";
-            target = ">= +" + number(row.target.value, 1) + " dB";
+                           number(row.ours >= row.peer ? row.ours - row.peer : row.peer - row.ours, row.decimals) +
+                           row.target.unit;
+            target = ">= +" + number(row.target.value, 1) + row.target.unit;
         } else {
             if (both && row.peer > 0.0)
                 relation = number(row.ours / row.peer, 2) + "x";

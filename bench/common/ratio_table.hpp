@@ -11,10 +11,14 @@ struct Target {
     enum class Kind { None, RatioAtMost, RatioAtLeast, DifferenceAtLeast };
     Kind kind = Kind::None;
     double value = 0.0;
+    std::string unit; // of a difference, " dB" for instance
 
-    static Target ratioAtMost(double value) { return {Kind::RatioAtMost, value}; }
-    static Target ratioAtLeast(double value) { return {Kind::RatioAtLeast, value}; }
-    static Target differenceAtLeast(double value) { return {Kind::DifferenceAtLeast, value}; }
+    static Target ratioAtMost(double value) { return {Kind::RatioAtMost, value, ""}; }
+    static Target ratioAtLeast(double value) { return {Kind::RatioAtLeast, value, ""}; }
+    static Target differenceAtLeast(double value, std::string unit = " dB")
+    {
+        return {Kind::DifferenceAtLeast, value, std::move(unit)};
+    }
 };
 
 class RatioTable {
@@ -22,7 +26,8 @@ public:
     RatioTable(std::string title, std::string ours, std::string peer);
 
     // A figure measured on both sides; a negative value marks a run that failed or a missing peer.
-    // Ratio targets compare ours / peer, difference targets ours - peer (for decibels).
+    // Ratio targets compare ours / peer, difference targets ours - peer (for decibels and scores),
+    // shown with the row's decimals.
     void add(const std::string& figure, double ours, double peer, int decimals, const Target& target = {});
 
     // Prints the table to standard output, one row a figure, with "met" or "MISSED" for targets.

@@ -12,8 +12,8 @@ namespace ostrivane {
 namespace {
 
 constexpr int kWindow = 31;         // patch side
-constexpr int kMaxRounds = 40;      // steps of one point
-constexpr double kSettled = 0.001;  // pixels: a step this small ends the search
+constexpr int kMaxRounds = 20;      // steps of one point
+constexpr double kSettled = 0.003;  // pixels: a step this small ends the search
 constexpr double kFarthest = 4.0;   // pixels from the first guess
 constexpr double kFlatness = 1e-3;  // smallest gradient energy a pixel, relative
 
@@ -70,8 +70,9 @@ bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f
 } // namespace
 
 Points measurementPoints(const Points& keypoints, cv::Size size) {
+    // About 2000 grid points whatever the size: enough that their errors average out.
     Points points = keypoints;
-    const int step = std::max(32, std::min(size.width, size.height) / 48);
+    const int step = std::max(32, static_cast<int>(std::sqrt(static_cast<double>(size.area()) / 2000.0)));
     for (int y = step / 2; y < size.height; y += step)
         for (int x = step / 2; x < size.width; x += step)
             points.emplace_back(static_cast<float>(x), static_cast<float>(y));

@@ -17,9 +17,9 @@ cv::Mat levelView(const cv::Mat& store, cv::Size size, int type) {
     return cv::Mat(size, type, store.data);
 }
 
-// Up to 16 bands of at least 32 rows; they depend on the row count only.
-void forEachBand(int rows, const std::function<void(int, int)>& body) {
-    const int count = std::clamp(rows / 32, 1, 16);
+// Up to 16 bands of at least `fewestRows` rows; they depend on the row count only.
+void forEachBand(int rows, int fewestRows, const std::function<void(int, int)>& body) {
+    const int count = std::clamp(rows / fewestRows, 1, 16);
     cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& bands) {
         for (int band = bands.start; band < bands.end; ++band)
             body(rows * band / count, rows * (band + 1) / count);
@@ -120,7 +120,7 @@ void FusionState::mergeBandLevel(int level, int candidateIndex) {
     // Expansions stay within 0..255, so the 8-bit ones equal the 16-bit ones.
     cv::pyrUp(grey_[level + 1], greyUp, size, cv::BORDER_REFLECT_101);
     const cv::Mat& grey = grey_[level];
-    forEachBand(size.height, [&](int top, int bottom) {
+    forEachBand(size.height, 32, [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
             const uchar* g = grey.ptr<uchar>(y);
             const uchar* u = greyUp.ptr<uchar>(y);
@@ -131,7 +131,9 @@ void FusionState::mergeBandLevel(int level, int candidateIndex) {
             }
         }
     });
-    forEachBand(size.height, [&](int top, int bottom) {
+    // Each band of the blur reads the 27 rows above and below it again: bands of 256 rows and more
+    // keep that repeated work small.
+    forEachBand(size.height, 256, [&](int top, int bottom) {
         const cv::Range rows(top, bottom);
         cv::Mat blurred = candEnergy.rowRange(rows);
         cv::GaussianBlur(squared.rowRange(rows), blurred, kEnergyWindow, 0, 0, cv::BORDER_REFLECT_101);
@@ -140,7 +142,7 @@ void FusionState::mergeBandLevel(int level, int candidateIndex) {
     const bool store = candidateIndex < 0;
     const short winner = static_cast<short>(candidateIndex);
     const cv::Mat& colour = colour_[level];
-    forEachBand(size.height, [&](int top, int bottom) {
+    forEachBand(size.height, 32, [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
             const uchar* c = colour.ptr<uchar>(y);
             const uchar* u = colourUp.ptr<uchar>(y);

@@ -9,6 +9,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/translations.h"
 #include "core/ui/form_theme.h"
@@ -64,6 +65,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsQuillaneNeedsPicture{"imprellaformunit.rsquillaneneedspicture",
+    "QUILLANE Creator can't open without any image loaded!"};
+constexpr TResourceString rsExecuteOperationQuestion{"imprellaformunit.rsexecuteoperationquestion",
+    "Do you really want to execute that operation?"};
+constexpr TResourceString rsSavedExitQuestion{"imprellaformunit.rssavedexitquestion",
+    "Changes saved. Do you want to exit the editor?"};
+constexpr TResourceString rsExitSaveOperationsQuestion{"imprellaformunit.rsexitsaveoperationsquestion",
+    "Do you want to exit and save image manipulation "
+    "changes?\r\nYES-Exit and save  No-Exit without saving"};
+constexpr TResourceString rsCloseApplicationQuestion{"imprellaformunit.rscloseapplicationquestion",
+    "Are you sure you want to close the application?"};
+constexpr TResourceString rsEnterAccountKey{"imprellaformunit.rsenteraccountkey",
+    "Please enter your TESSIVAR account key to send packages."};
 
 // Stops the tool switches from rendering the view until it ends, however it ends.
 class TRenderingPause {
@@ -563,6 +578,7 @@ void TForm1::BuildBottomBar() {
 
 void TForm1::BuildMenu() {
     QMenu* file = menuBar()->addMenu("File");
+    file->setObjectName("miFile");
     miOpen = file->addAction(
         "Open", this, [this] { OpenActionExecute(); }, QKeySequence("Ctrl+O"));
     miSave = file->addAction(
@@ -572,9 +588,9 @@ void TForm1::BuildMenu() {
     miClose = file->addAction(
         "Close", this, [this] { CloseActionExecute(); }, QKeySequence("Ctrl+Q"));
     file->addSeparator();
-    file->addAction("Show Log Folder", this, [this] { ShowLogFolderActionExecute(); });
-    file->addAction("Pack today's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(0); });
-    file->addAction("Pack week's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(7); });
+    file->addAction("Show Log Folder", this, [this] { ShowLogFolderActionExecute(); })->setObjectName("miShowLogFolder");
+    file->addAction("Pack today's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(0); })->setObjectName("miPackTodaysLogs");
+    file->addAction("Pack week's logs to .zip file", this, [this] { actPackToZipLogsActionExecute(7); })->setObjectName("miPackWeeksLogs");
     file->addSeparator();
     SendPackageToTessivar =
         file->addAction("Send to TESSIVAR", this, [this] { SendPackageToTessivarExecute(); });
@@ -583,13 +599,21 @@ void TForm1::BuildMenu() {
     actRefreshTessivarStatus =
         file->addAction("Refresh TESSIVAR status", this, [this] { actRefreshTessivarStatusExecute(); });
     actRefreshTessivarStatus->setEnabled(false);
-    file->addAction("TESSIVAR account key...", this, [this] {
+    QAction* accountKey = file->addAction("TESSIVAR account key...", this, [this] {
         std::string key;
         if (Dialogs.InputText && Dialogs.InputText("TESSIVAR", "Account key:", true, key)) {
             AccountKey = TrimText(key);
             SaveTessivarAccountKey(AccountKey);
         }
     });
+    accountKey->setObjectName("miTessivarAccountKey");
+    // Named, so that a language change reaches them.
+    for (const auto& [item, name] : {std::pair<QAction*, const char*>{miOpen, "miOpen"}, {miSave, "miSave"},
+                                     {miSaveAs, "miSaveAs"}, {miClose, "miClose"},
+                                     {SendPackageToTessivar, "SendPackageToTessivar"},
+                                     {actRefreshTessivarStatus, "actRefreshTessivarStatus"}}) {
+        item->setObjectName(name);
+    }
     connect(file, &QMenu::aboutToShow, this, [this] { miFileClick(); });
     // The items carry the short cuts: once the menu closes, Ctrl+S and Ctrl+Shift+S reach the actions
     // again, which check for themselves whether there is something to save.
@@ -598,12 +622,16 @@ void TForm1::BuildMenu() {
         miSaveAs->setEnabled(EditorMode == emNormal);
     });
     QMenu* edit = menuBar()->addMenu("Edit");
+    edit->setObjectName("miEdit");
     miUndo = edit->addAction(
         "Undo", this, [this] { FUndoRedoToolBarForm->bcbUndoClick(); }, QKeySequence("Ctrl+Z"));
     miRedo = edit->addAction(
         "Redo", this, [this] { FUndoRedoToolBarForm->bcbRedoClick(); }, QKeySequence("Ctrl+Shift+Z"));
+    miUndo->setObjectName("miUndo");
+    miRedo->setObjectName("miRedo");
     RemoveDetectionObjectsAction = new QAction("Remove Detection Objects", this);
     RemoveDetectionObjectsAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    RemoveDetectionObjectsAction->setObjectName("RemoveDetectionObjectsAction");
     connect(RemoveDetectionObjectsAction, &QAction::triggered, this,
             [this] { BackgroundRemoval->RemoveDetectionObjectsActionExecute(); });
     addAction(RemoveDetectionObjectsAction);
@@ -1001,12 +1029,12 @@ void TForm1::CloseAllTools(bool reset) {
 void TForm1::OpenQuillaneTool(const std::string& picturePath) {
     if (picturePath.empty() || !fs::exists(picturePath)) {
         Log(this, "QUILLANE Tool not opened - file does not exist");
-        AppMessageBox("QUILLANE Creator can't open without any image loaded!", std::string(),
+        AppMessageBox(rsQuillaneNeedsPicture.Text(), std::string(),
                       MB_ICONEXCLAMATION, false);
         return;
     }
     if (History().GetCount() == 0) {
-        if (AppMessageBox("Do you really want to execute that operation?", std::string(),
+        if (AppMessageBox(rsExecuteOperationQuestion.Text(), std::string(),
                           MB_YESNO | MB_ICONQUESTION, false) != IDYES)
             return;
     } else {
@@ -1113,7 +1141,7 @@ void TForm1::SaveAsActionExecute() {
 void TForm1::imgCloseApplicationToolClick() {
     if (EditorMode == emVideoCreator)
         SaveOperationsFile();
-    if (AppMessageBox("Changes saved. Do you want to exit the editor?", std::string(),
+    if (AppMessageBox(rsSavedExitQuestion.Text(), std::string(),
                       MB_YESNO | MB_ICONQUESTION, false) == IDYES) {
         Log(this, "Close Application Tool");
         ForceClose = true;
@@ -1125,8 +1153,7 @@ bool TForm1::FormCloseQuery() {
     if (ForceClose)
         return true;
     if (EditorMode == emVideoCreator) {
-        const int answer = AppMessageBox("Do you want to exit and save image manipulation "
-                                         "changes?\r\nYES-Exit and save  No-Exit without saving",
+        const int answer = AppMessageBox(rsExitSaveOperationsQuestion.Text(),
                                          PhotoEditorCaption, MB_YESNOCANCEL | MB_ICONQUESTION, false);
         if (answer == IDYES) {
             SaveOperationsFile();
@@ -1135,7 +1162,7 @@ bool TForm1::FormCloseQuery() {
         return answer == IDNO;
     }
     if (!PictureLoaded() || History().GetCount() == 0 || FUndoRedoToolBarForm->OperationsSaved)
-        return AppMessageBox("Are you sure you want to close the application?", PhotoEditorCaption,
+        return AppMessageBox(rsCloseApplicationQuestion.Text(), PhotoEditorCaption,
                              MB_YESNO | MB_ICONQUESTION, false) != IDNO;
     const int answer = AppMessageBox(FORMAT("The image \"%s\" was modified.%sSave changes before exit ?",
                                             fs::path(PicturePath).filename().string(), "\r\n"),
@@ -1188,7 +1215,7 @@ void TForm1::lblImagePathClick() {
 
 void TForm1::SendPackageToTessivarExecute() {
     if (!EnsureAccountKey()) {
-        AppMessageBox("Please enter your TESSIVAR account key to send packages.", std::string(),
+        AppMessageBox(rsEnterAccountKey.Text(), std::string(),
                       MB_ICONEXCLAMATION, false);
         return;
     }

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/ui/form_theme.h"
 #include "editor/background_removal.h"
@@ -42,6 +43,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr TResourceString rsFileTypeNotAllowed{"imprellaformunit.rsfiletypenotallowed",
+    "Unable to open. File type not allowed."};
+constexpr TResourceString rsFileNotFound{"imprellaformunit.rsfilenotfound",
+    "Unable to open. File not found."};
+
 constexpr const char* PhotoEditorCaption = "Photo Editor";
 
 bool AcceptedExtension(const std::string& extension) {
@@ -78,12 +84,12 @@ void TForm1::LoadPicture(const std::string& fileName) {
     const std::string extension = LowerCase(fs::path(fileName).extension().string());
     Log(this, FORMAT("Image extension: %s", extension));
     if (!AcceptedExtension(extension)) {
-        AppMessageBox("Unable to open. File type not allowed.", PhotoEditorCaption, MB_ICONEXCLAMATION,
+        AppMessageBox(rsFileTypeNotAllowed.Text(), PhotoEditorCaption, MB_ICONEXCLAMATION,
                       false);
         return;
     }
     if (!fs::is_regular_file(fileName)) {
-        AppMessageBox("Unable to open. File not found.", PhotoEditorCaption, MB_ICONEXCLAMATION, false);
+        AppMessageBox(rsFileNotFound.Text(), PhotoEditorCaption, MB_ICONEXCLAMATION, false);
         return;
     }
     imgBackground->LoadFromResource("BackgroundImage01");

@@ -4,6 +4,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/ui/form_theme.h"
 #include "look/standard_controls.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
@@ -17,6 +18,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsPreparingFiles{"selectmultipicturesfolderformunit.rspreparingfiles",
+    "Preparing files..."};
+
+constexpr TResourceString rsOverridePicturesQuestion{"selectmultipicturesfolderformunit.rsoverridepicturesquestion",
+    "Are you sure you want override existing pictures?"};
 
 std::string CurrentTimeStamp() {
     return QDateTime::currentDateTime().toString("_hhmmsszzz").toStdString();
@@ -92,7 +99,7 @@ int TSelectMultiPicturesFolderForm::GetSaveFormat() const {
 void TSelectMultiPicturesFolderForm::LoadFolder() {
     if (thread_->Busy())
         return;
-    _lblPrepare->setText("Preparing files...");
+    _lblPrepare->setText(QString::fromStdString(rsPreparingFiles.Text()));
     listedCount_ = 0;
     clbPictureList->clear();
     listing_ = thread_->LoadFolder(pictureFolder_);
@@ -151,7 +158,7 @@ void TSelectMultiPicturesFolderForm::btnCreateInNewFolderClick() {
 }
 
 void TSelectMultiPicturesFolderForm::btnOverrideExistingClick() {
-    if (AppMessageBox("Are you sure you want override existing pictures?", "Confirmation",
+    if (AppMessageBox(rsOverridePicturesQuestion.Text(), "Confirmation",
                       MB_YESNO | MB_ICONQUESTION, false) != IDYES)
         return;
     Log(this, "Override Existing");

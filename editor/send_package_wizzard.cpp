@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/ui/form_theme.h"
 #include "editor/editor_dialogs.h"
@@ -29,6 +30,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsSuccessYourPackageHas{"sendpackagewizzardunit.rssuccessyourpackagehas",
+    "Success! Your package has been sent :)"};
 
 struct TActionText {
     const char* Caption;
@@ -638,7 +642,7 @@ void TfrmSendPackageWizzard::ApplyProgress(const TSendProcessUIInfo& info) {
     case RowStateSucceeded:
         pbSendingProcess->setValue(pbSendingProcess->maximum());
         pbSendingProcess->setStyleSheet("QProgressBar::chunk { background: #63E46C; }");
-        lblSendingProcessInfo->setText("Success! Your package has been sent :)");
+        lblSendingProcessInfo->setText(QString::fromStdString(rsSuccessYourPackageHas.Text()));
         Bind(btnWizzardCancel, waClose);
         btnWizzardCancel->show();
         btnWizzardNextOrSend->hide();

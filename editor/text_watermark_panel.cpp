@@ -1,5 +1,6 @@
 #include "editor/text_watermark_panel.h"
 
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "editor/imprella_form.h"
 #include "imageview/image_view.h"
@@ -13,6 +14,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+
+namespace {
+
+constexpr TResourceString rsAlignLeft{"textwatermarkpanel.rsalignleft", "Left"};
+constexpr TResourceString rsAlignCenter{"textwatermarkpanel.rsaligncenter", "Center"};
+constexpr TResourceString rsAlignRight{"textwatermarkpanel.rsalignright", "Right"};
+
+} // namespace
 
 TTextWatermarkPanel::TTextWatermarkPanel(TForm1& form, QWidget* featureArea) : QObject(&form), form_(form) {
     Font.setFamily("DejaVu Sans");
@@ -33,7 +42,8 @@ TTextWatermarkPanel::TTextWatermarkPanel(TForm1& form, QWidget* featureArea) : Q
     pnlFontColor->setFixedHeight(24);
     cbTextAlign = new QComboBox(pnlTextWatermarkText);
     cbTextAlign->setObjectName("cbTextAlign");
-    cbTextAlign->addItems({"Left", "Center", "Right"});
+    cbTextAlign->addItems({QString::fromStdString(rsAlignLeft.Text()), QString::fromStdString(rsAlignCenter.Text()),
+                          QString::fromStdString(rsAlignRight.Text())});
     cbTextAlign->setCurrentIndex(1);
     AddToParentLayout(cbTextAlign);
     MakeLabel(pnlTextWatermarkText, "lblTextOpacity", "Text Opacity");

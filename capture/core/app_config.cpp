@@ -13,6 +13,9 @@ std::unique_ptr<TFiltranoConfig> filtranoConfig;
 } // namespace
 
 TAppConfig::TAppConfig(std::string fileName) : fileName_(std::move(fileName)) {
+    if (fileName_.empty()) {
+        return;
+    }
     if (IsFile(fileName_)) {
         Log(this, "Parsing Config file from: " + fileName_);
         JSONConfig.SetFilename(fileName_);
@@ -37,6 +40,8 @@ std::string AppConfigFileName() {
 
 TFiltranoConfig::TFiltranoConfig() : TAppConfig(PrepareConfigFileName()) {}
 
+TFiltranoConfig::TFiltranoConfig(std::string fileName) : TAppConfig(std::move(fileName)) {}
+
 std::string TFiltranoConfig::PrepareConfigFileName() {
     CopyDefaultToolsHostConfig();
     return GetToolsHostConfigFileName();
@@ -50,16 +55,40 @@ TFiltranoConfig* FiltranoConfig() {
     return filtranoConfig.get();
 }
 
-void InitAppConfigs() {
+namespace {
+
+// A damaged file is set aside and the configuration starts empty (the device configuration's
+// look-ups then use the built-in tables).
+std::unique_ptr<TAppConfig> OpenConfigOrSetAside(const std::string& fileName) {
     try {
-        auto app = std::make_unique<TAppConfig>(AppConfigFileName());
-        auto filtrano = std::make_unique<TFiltranoConfig>();
-        appConfig = std::move(app);
-        filtranoConfig = std::move(filtrano);
+        return std::make_unique<TAppConfig>(fileName);
     } catch (const TJSONConfigException& error) {
         Log(nullptr, error.what());
-        throw;
+        SetDamagedFileAside(fileName, error.what());
     }
+    return std::make_unique<TAppConfig>(std::string());
+}
+
+} // namespace
+
+void InitAppConfigs() {
+    auto app = OpenConfigOrSetAside(AppConfigFileName());
+    std::unique_ptr<TFiltranoConfig> filtrano;
+    try {
+        filtrano = std::make_unique<TFiltranoConfig>();
+    } catch (const TJSONConfigException& error) {
+        // The user's copy is damaged: set aside, the shipped one takes its place.
+        Log(nullptr, error.what());
+        SetDamagedFileAside(GetToolsHostConfigFileName(), error.what());
+        try {
+            filtrano = std::make_unique<TFiltranoConfig>();
+        } catch (const TJSONConfigException& shipped) {
+            Log(nullptr, std::string("The shipped image-tools settings cannot be read either: ") + shipped.what());
+            filtrano = std::make_unique<TFiltranoConfig>(std::string());
+        }
+    }
+    appConfig = std::move(app);
+    filtranoConfig = std::move(filtrano);
 }
 
 void FinalizeAppConfigs() {

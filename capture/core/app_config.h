@@ -13,6 +13,7 @@ class TAppConfig : public TObject {
 public:
     // Loads FileName when it exists ("Parsing Config file from: <path>"); otherwise logs "Config file not
     // found: <path>. Creating empty one." and stays empty. A damaged file throws TJSONConfigException.
+    // An empty name gives an empty configuration without a file.
     explicit TAppConfig(std::string fileName);
 
     const std::string& GetConfigFileName() const { return fileName_; }
@@ -34,6 +35,8 @@ std::string AppConfigFileName();
 class TFiltranoConfig : public TAppConfig {
 public:
     TFiltranoConfig();
+    // Over that file, without seeding (empty: no file).
+    explicit TFiltranoConfig(std::string fileName);
     // The configuration folder's "Filtrano.json", after seeding it from the program folder's copy when
     // it is missing ("Filtrano presets file copied from: <source>" or "Error copying Filtrano presets
     // file from: <source>").
@@ -43,7 +46,8 @@ public:
 // The global instances: null before InitAppConfigs and after FinalizeAppConfigs. GUI thread only.
 TAppConfig* AppConfig();
 TFiltranoConfig* FiltranoConfig();
-// Creates "config.json"'s object, then "Filtrano.json"'s. A damaged file is logged and thrown (the
-// start stops), with nothing created.
+// Creates "config.json"'s object, then "Filtrano.json"'s. A damaged file never stops the start: it is
+// set aside under its time-stamped backup name with a message; "config.json" then stays empty (the
+// built-in tables apply) and "Filtrano.json" is seeded again from the program folder.
 void InitAppConfigs();
 void FinalizeAppConfigs();

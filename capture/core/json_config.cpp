@@ -47,9 +47,16 @@ std::int32_t IntegerValue(const TJSONData& object, const char* key, std::int32_t
     return value >= INT32_MIN && value <= INT32_MAX ? static_cast<std::int32_t>(value) : fallback;
 }
 
+// The host's plug-ins store flags as 1 and 0.
 bool BooleanValue(const TJSONData& object, const char* key, bool fallback) {
     const auto it = object.find(key);
-    return it != object.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    if (it == object.end()) {
+        return fallback;
+    }
+    if (it->is_boolean()) {
+        return it->get<bool>();
+    }
+    return it->is_number_integer() ? it->get<std::int64_t>() != 0 : fallback;
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "core/file_utils.h"
 #include "core/format.h"
 #include "core/logger.h"
+#include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 
 #include <sys/stat.h>
@@ -30,6 +32,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* ShippedHTMLInfoPackageKey = "Pq7LwT2mVn9KcR4s";
+
+constexpr TResourceString rsDamagedFileSetAside{
+    "shippedfiles.rsdamagedfilesetaside",
+    "The file \"%s\" is damaged and cannot be read:\n%s\n\nIt has been kept as \"%s\". The program goes on "
+    "with the default settings."};
+constexpr TResourceString rsDamagedFileKept{
+    "shippedfiles.rsdamagedfilekept",
+    "The file \"%s\" is damaged and cannot be read:\n%s\n\nThe program goes on with the default settings."};
 
 std::mutex settingsLock;
 std::string htmlInfoPackageKey = ShippedHTMLInfoPackageKey;
@@ -414,4 +424,22 @@ void CreateBackupFile(const std::string& path) {
                    FORMAT("Can not create backup file! (Backup from: %s Backup to: %s Error Message: %s)",
                           path, backup, error.message()));
     }
+}
+
+std::string SetDamagedFileAside(const std::string& path, const std::string& reason) {
+    std::string backup = BackupFileName(path);
+    for (int n = 2; fs::exists(backup); ++n) { // two in the same second
+        const fs::path p(BackupFileName(path));
+        backup = (p.parent_path() / (p.stem().string() + "-" + std::to_string(n) + p.extension().string())).string();
+    }
+    if (const std::error_code error = RenameNoReplace(path, backup)) {
+        LogNoThrow(nullptr, FORMAT("The damaged file %s cannot be set aside: %s", path, error.message()));
+        backup.clear();
+    } else {
+        LogNoThrow(nullptr, FORMAT("Damaged file %s set aside as %s: %s", path, backup, reason));
+    }
+    AppMessageBox(backup.empty() ? FORMAT(rsDamagedFileKept.Text(), path, reason)
+                                 : FORMAT(rsDamagedFileSetAside.Text(), path, reason, backup),
+                  std::string(), MB_ICONERROR, false);
+    return backup;
 }

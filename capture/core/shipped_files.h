@@ -42,5 +42,10 @@ void CreateBackupFile(const std::string& path);
 // The backup name of Path at the current time.
 std::string BackupFileName(const std::string& path);
 
+// A seed's copy that cannot be read: renamed to its backup name, and the user is told (Reason: what was
+// wrong with it) that the program goes on with the default settings. The backup name, or empty when the
+// file could not be moved (it then stays; the failure is logged).
+std::string SetDamagedFileAside(const std::string& path, const std::string& reason);
+
 // The "date" value of name=value lines.
 std::string DateOfDataText(const std::string& text);

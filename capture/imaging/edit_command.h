@@ -3,6 +3,7 @@
 
 #include "bgra/bgra_bitmap.h"
 #include "core/object.h"
+#include "core/resource_strings.h"
 #include "imaging/undo_redo_action.h"
 
 #include <cstdint>
@@ -30,7 +31,8 @@ public:
     virtual TUndoRedoAction GetAction() const = 0;
     // The kind's fixed name: the operation file's "Name" and the name in log lines.
     virtual std::string GetName() const = 0;
-    // The kind's name shown in lists (English; DisplayNameKey() in TURBaseCommand is its translation key).
+    // The kind's name shown in lists, in the current language (DisplayNameKey() in TURBaseCommand is its
+    // translation key).
     virtual std::string GetDisplayName() const = 0;
     virtual bool CanUnExecute() const = 0;
     virtual bool IsMultiPicturesActive() const = 0;
@@ -71,7 +73,9 @@ public:
 
     TUndoRedoAction GetAction() const override { return kind_.Action; }
     std::string GetName() const override { return kind_.Name; }
-    std::string GetDisplayName() const override { return kind_.DisplayName; }
+    std::string GetDisplayName() const override {
+        return TResourceString{kind_.DisplayNameKey, kind_.DisplayName}.Text();
+    }
     std::string DisplayNameKey() const { return kind_.DisplayNameKey; }
     bool CanUnExecute() const override { return kind_.CanUnExecute; }
     bool IsMultiPicturesActive() const override { return IsMultiPicturesCapable() && !MultiPicturesExcluded; }

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 
 #include <QProcess>
@@ -16,6 +17,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsNoEditor{"pictureeditorlaunch.rsnoeditor",
+    "Imprella Error - There is no editor!!!"};
 
 std::mutex editorLock;
 std::string editorOverride;
@@ -42,14 +46,14 @@ bool OpenPictureInEditor(const std::string& path) {
     const std::string editor = PictureEditorPath();
     std::error_code error;
     if (!fs::is_regular_file(editor, error)) {
-        AppMessageBox("Imprella Error - There is no editor!!!", "Kavenda", MB_ICONERROR, false);
+        AppMessageBox(rsNoEditor.Text(), "Kavenda", MB_ICONERROR, false);
         return false;
     }
     Log(nullptr, FORMAT("Open in editor: %s", path));
     if (!QProcess::startDetached(QString::fromStdString(editor),
                                  QStringList{QStringLiteral("e"), QString::fromStdString(path)})) {
         Log(nullptr, FORMAT("Cannot start the editor %s", editor));
-        AppMessageBox("Imprella Error - There is no editor!!!", "Kavenda", MB_ICONERROR, false);
+        AppMessageBox(rsNoEditor.Text(), "Kavenda", MB_ICONERROR, false);
         return false;
     }
     return true;

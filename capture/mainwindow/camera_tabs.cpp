@@ -3,6 +3,7 @@
 #include "camera/camera.h"
 #include "camera/camera_manager.h"
 #include "core/format.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "mainwindow/theme_colors.h"
 
@@ -11,6 +12,9 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr TResourceString rsNoCamera{"cameratabs.rsnocamera", "no camera"};
+constexpr TResourceString rsAllCameras{"cameratabs.rsallcameras", "All Cameras"};
 
 std::string EraseFirst(std::string text, const std::string& word) {
     const std::size_t at = LowerCase(text).find(word);
@@ -55,11 +59,11 @@ int TCameraTabsModel::Update(const TCameraConnected* connection, int currentPort
         if (currentPort == i + 1 && tab.Connected) {
             selected = i;
         }
-        tab.Caption = FORMAT("%d: %s", i + 1, tab.Connected ? tab.Name : std::string("no camera"));
+        tab.Caption = FORMAT("%d: %s", i + 1, tab.Connected ? tab.Name : rsNoCamera.Text());
     }
     TTab& all = tabs_[AllCamerasTab];
     all.Connected = true;
-    all.Caption = "All Cameras";
+    all.Caption = rsAllCameras.Text();
     return selected;
 }
 

@@ -746,6 +746,10 @@ void TForm1::UIModelApplicationLanguageChange() {
         HandleApplicationException(std::current_exception());
     }
     lblPresets_->setText(PanelPresetsTop_->windowTitle());
+    if (presetsPanel_) {
+        // The group button names the shown group in the new language.
+        presetsPanel_->RestoreGroups(std::string(), presetsPanel_->ShownGroup());
+    }
 }
 
 // ---- closing ----

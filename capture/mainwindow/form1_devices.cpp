@@ -53,6 +53,8 @@
 
 namespace {
 
+constexpr TResourceString rsCameraMode{"mainunit.rscameramode", "Camera mode: %s"};
+
 constexpr TResourceString rsCameraDisconnected{
     "mainunit.rscameradisconnected",
     "Camera disconnected!\r\nPlease stop your presentation by clicking red \"stop\" button or continue by "
@@ -356,7 +358,7 @@ void TForm1::UpdateStatusLine() {
         const std::string name = camera->DeviceName().empty() ? camera->GetCameraName() : camera->DeviceName();
         lblImageInfo_->setText(QString::fromStdString(FORMAT("%s | %s: %s | %s | ", name,
                                                              rsBatteryLevel.Text(), camera->GetBatteryLevel(), info)));
-        lblCameraMode_->setText(QString::fromStdString(FORMAT("Camera mode: %s", camera->GetCameraModeName())));
+        lblCameraMode_->setText(QString::fromStdString(FORMAT(rsCameraMode.Text(), camera->GetCameraModeName())));
         const int kind = camera->GetCameraModeKind();
         cameraModeWarning_ = kind == TCameraModeRec::KindManual || kind == TCameraModeRec::KindUnreadable
                                  ? false

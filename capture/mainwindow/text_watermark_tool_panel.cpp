@@ -2,6 +2,7 @@
 
 #include "camera/camera_event.h"
 #include "camera/camera_manager.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
@@ -27,6 +28,10 @@
 #include <filesystem>
 
 namespace {
+
+constexpr TResourceString rsAlignLeft{"textwatermarktoolpanel.rsalignleft", "Left"};
+constexpr TResourceString rsAlignCenter{"textwatermarktoolpanel.rsaligncenter", "Center"};
+constexpr TResourceString rsAlignRight{"textwatermarktoolpanel.rsalignright", "Right"};
 
 TBGRAPixel PixelOfColor(const QColor& color) {
     return TBGRAPixel{static_cast<std::uint8_t>(color.blue()), static_cast<std::uint8_t>(color.green()),
@@ -64,7 +69,8 @@ TTextWatermarkToolPanel::TTextWatermarkToolPanel(QWidget* toolArea, TImageViewWi
     AddToParentLayout(pnlFontColor);
     cbTextAlign = new QComboBox(pnlTextWatermarkToolbar);
     cbTextAlign->setObjectName("cbTextAlign");
-    cbTextAlign->addItems({tr("Left"), tr("Center"), tr("Right")});
+    cbTextAlign->addItems({QString::fromStdString(rsAlignLeft.Text()), QString::fromStdString(rsAlignCenter.Text()),
+                          QString::fromStdString(rsAlignRight.Text())});
     cbTextAlign->setCurrentIndex(1);
     AddToParentLayout(cbTextAlign);
     MakeLabel(pnlTextWatermarkToolbar, "lblTextOpacity", tr("Opacity"));

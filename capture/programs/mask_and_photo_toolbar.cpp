@@ -7,6 +7,7 @@
 #include "core/file_utils.h"
 #include "core/logger.h"
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/shipped_files.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
@@ -22,6 +23,34 @@
 #include <chrono>
 
 namespace {
+
+constexpr TResourceString rsNoCameraOrPlatform{"maskandphototoolbar.rsnocameraorplatform",
+    "Can't execute action.\r\nCamera or Platform not plugged in !"};
+constexpr TResourceString rsSavedSuccessfully{"maskandphototoolbar.rssavedsuccessfully",
+    "Saved successfully !"};
+constexpr TResourceString rsRestoreModifiedQuestion{"maskandphototoolbar.rsrestoremodifiedquestion",
+    "Preset is modified. Do you really want to restore original preset values?"};
+constexpr TResourceString rsCloneFromQuestion{"maskandphototoolbar.rsclonefromquestion",
+    "Preset is modified. Choose what you want to prepare clone from:\r\n"
+    "Yes - Original values\r\nNo - Modified -actual- values"};
+constexpr TResourceString rsSystemPresetNotDeleted{"maskandphototoolbar.rssystempresetnotdeleted",
+    "It is systems preset. It is prohibited to delete it!"};
+constexpr TResourceString rsDeletePresetQuestion{"maskandphototoolbar.rsdeletepresetquestion",
+    "Do you really want to delete this preset?"};
+constexpr TResourceString rsConfigurationFileNotFound{"maskandphototoolbar.rsconfigurationfilenotfound",
+    "Mask&Picture Configuration file not found!"};
+constexpr TResourceString rsRestorePresetQuestion{"maskandphototoolbar.rsrestorepresetquestion",
+    "Do you really want to restore this preset?"};
+constexpr TResourceString rsPresetNotRestored{"maskandphototoolbar.rspresetnotrestored",
+    "This preset can not be restored"};
+constexpr TResourceString rsSaveModifiedFirst{"maskandphototoolbar.rssavemodifiedfirst",
+    "Current preset is modified. Please save before continue"};
+constexpr TResourceString rsPresetFileSavedSuccessfully{"maskandphototoolbar.rspresetfilesavedsuccessfully",
+    "Preset file saved successfully"};
+constexpr TResourceString rsPresetFileNotExported{"maskandphototoolbar.rspresetfilenotexported",
+    "Some error happened! Preset file is not exported!"};
+constexpr TResourceString rsLoseChangesQuestion{"maskandphototoolbar.rslosechangesquestion",
+    "Preset is modified. Do you really want to continue and lose your changes?"};
 
 std::string WithoutCarriageReturns(std::string text) {
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -121,7 +150,7 @@ bool TMaskAndPhotoToolbar::DeviceCheck() {
     if (CaptureDevices().CurrentCamera() && CaptureDevices().Turntable()) {
         return true;
     }
-    AppMessageBox("Can't execute action.\r\nCamera or Platform not plugged in !", "", MB_ICONEXCLAMATION, true);
+    AppMessageBox(rsNoCameraOrPlatform.Text(), "", MB_ICONEXCLAMATION, true);
     return false;
 }
 
@@ -365,7 +394,7 @@ void TMaskAndPhotoToolbar::SaveClick() {
     }
     const bool hadNoID = TrimText(current_.ID).empty();
     StorePresetValues(true);
-    AppMessageBox("Saved successfully !", "", MB_ICONINFORMATION, true);
+    AppMessageBox(rsSavedSuccessfully.Text(), "", MB_ICONINFORMATION, true);
     ApplyPreset();
     if (hadNoID) {
         RebuildPresetList(current_.ID);
@@ -378,7 +407,7 @@ void TMaskAndPhotoToolbar::CancelClick() {
         return;
     }
     if (IsPresetModified() &&
-        AppMessageBox("Preset is modified. Do you really want to restore original preset values?", "",
+        AppMessageBox(rsRestoreModifiedQuestion.Text(), "",
                       MB_YESNO | MB_ICONQUESTION, true) == IDYES) {
         ApplyPreset();
     }
@@ -391,8 +420,7 @@ void TMaskAndPhotoToolbar::CloneClick() {
     const bool modified = IsPresetModified();
     bool fromShown = false;
     if (modified) {
-        const int answer = AppMessageBox("Preset is modified. Choose what you want to prepare clone from:\r\n"
-                                         "Yes - Original values\r\nNo - Modified -actual- values",
+        const int answer = AppMessageBox(rsCloneFromQuestion.Text(),
                                          "", MB_YESNOCANCEL | MB_ICONQUESTION, true);
         if (answer == IDCANCEL) {
             return;
@@ -435,10 +463,10 @@ void TMaskAndPhotoToolbar::DeleteClick() {
         return;
     }
     if (current_.Type == "system") {
-        AppMessageBox("It is systems preset. It is prohibited to delete it!", "", MB_ICONERROR, true);
+        AppMessageBox(rsSystemPresetNotDeleted.Text(), "", MB_ICONERROR, true);
         return;
     }
-    if (AppMessageBox("Do you really want to delete this preset?", "", MB_YESNO | MB_ICONQUESTION, true) == IDNO) {
+    if (AppMessageBox(rsDeletePresetQuestion.Text(), "", MB_YESNO | MB_ICONQUESTION, true) == IDNO) {
         return;
     }
     int index = -1;
@@ -465,16 +493,16 @@ void TMaskAndPhotoToolbar::RestoreClick() {
     }
     const std::string shippedFile = GetAppDir() + "MPPresets.json";
     if (!IsFile(shippedFile)) {
-        AppMessageBox("Mask&Picture Configuration file not found!", "", MB_ICONERROR, true);
+        AppMessageBox(rsConfigurationFileNotFound.Text(), "", MB_ICONERROR, true);
         return;
     }
-    if (AppMessageBox("Do you really want to restore this preset?", "", MB_YESNO | MB_ICONQUESTION, true) != IDYES) {
+    if (AppMessageBox(rsRestorePresetQuestion.Text(), "", MB_YESNO | MB_ICONQUESTION, true) != IDYES) {
         return;
     }
     TMaskAndPicturePresets shipped(shippedFile);
     const std::optional<TMPPresetJson> preset = shipped.GetPreset(current_.ID, "", "", true);
     if (!preset) {
-        AppMessageBox("This preset can not be restored", "", MB_ICONEXCLAMATION, true);
+        AppMessageBox(rsPresetNotRestored.Text(), "", MB_ICONEXCLAMATION, true);
         return;
     }
     const std::string id = current_.ID;
@@ -487,7 +515,7 @@ bool TMaskAndPhotoToolbar::WarnIfModified() {
     if (!IsPresetModified()) {
         return false;
     }
-    AppMessageBox("Current preset is modified. Please save before continue", "", MB_ICONEXCLAMATION, true);
+    AppMessageBox(rsSaveModifiedFirst.Text(), "", MB_ICONEXCLAMATION, true);
     return true;
 }
 
@@ -507,9 +535,9 @@ void TMaskAndPhotoToolbar::ExportClick() {
         Log(nullptr, std::string("Export of the Mask & Photo presets failed: ") + e.what());
     }
     if (written && IsFile(file)) {
-        AppMessageBox("Preset file saved successfully", "", MB_ICONINFORMATION, true);
+        AppMessageBox(rsPresetFileSavedSuccessfully.Text(), "", MB_ICONINFORMATION, true);
     } else {
-        AppMessageBox("Some error happened! Preset file is not exported!", "", MB_ICONERROR, true);
+        AppMessageBox(rsPresetFileNotExported.Text(), "", MB_ICONERROR, true);
     }
 }
 
@@ -546,7 +574,7 @@ void TMaskAndPhotoToolbar::TileClick(int index) {
             StorePresetValues(false); // first use with these devices: their values are kept
         }
         if (IsPresetModified() &&
-            AppMessageBox("Preset is modified. Do you really want to continue and lose your changes?", "",
+            AppMessageBox(rsLoseChangesQuestion.Text(), "",
                           MB_YESNO | MB_ICONQUESTION, true) == IDNO) {
             Select(selected_); // the selection goes back to the current preset
             return;

@@ -7,6 +7,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/tool_run.h"
 #include "core/ui_model.h"
@@ -28,6 +29,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsMaskFilesSaved{"maskedit.rsmaskfilessaved",
+    "Modified CLIPORA Image and Mask files have been successfully saved."};
+constexpr TResourceString rsMaskChangesQuestion{"maskedit.rsmaskchangesquestion",
+    "Your changes to CLIPORA Mask has not been saved.\r\nDo you want to close the preview without "
+    "saving them?"};
 
 const char* const SkippedKeys[] = {"-i0", "-i1", "-i2",  "-p_id", "-opa", "-den",
                                    "-sm", "-o",  "-m_o", "-tr",   "-ee"};
@@ -418,7 +425,7 @@ void TMaskEdit::SaveToDisk() {
     params.HDetector = HDetector;
     model_.SetBackgroundRemovalParams(params);
     RefreshPictureBrowser();
-    AppMessageBox("Modified CLIPORA Image and Mask files have been successfully saved.", "Mask Edit",
+    AppMessageBox(rsMaskFilesSaved.Text(), "Mask Edit",
                   MB_ICONINFORMATION, true);
 }
 
@@ -492,8 +499,7 @@ void TMaskEdit::ApplyToDirectory(const std::string& folder) {
 bool TMaskEdit::CloseQuery() {
     if (MaskModified &&
         AppMessageBox(
-            "Your changes to CLIPORA Mask has not been saved.\r\nDo you want to close the preview without "
-            "saving them?",
+            rsMaskChangesQuestion.Text(),
             "Mask Edit", MB_OKCANCEL | MB_ICONEXCLAMATION, true) == IDCANCEL) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/logger.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
 #include "imaging/filtrano_launch.h"
@@ -23,6 +24,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsInvalidFileName{"picturepreview.rsinvalidfilename",
+    "File name contains invalid characters!"};
+constexpr TResourceString rsOverwriteQuestion{"picturepreview.rsoverwritequestion",
+    "File with that name exists. Should be overwritten?"};
+constexpr TResourceString rsThePictureCannotBeRenamed{"picturepreview.rsthepicturecannotberenamed",
+    "The picture cannot be renamed."};
+constexpr TResourceString rsDeletePictureQuestion{"picturepreview.rsdeletepicturequestion",
+    "Are you sure to delete this picture?"};
+constexpr TResourceString rsThePictureCannotBeDeleted{"picturepreview.rsthepicturecannotbedeleted",
+    "The picture cannot be deleted."};
 
 int RoundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
@@ -136,7 +148,7 @@ void TPicturePreview::SetPictureFileName(const std::string& fileName) {
 
 bool TPicturePreview::ChangeName() {
     if (!IsValidFileName(EditedName, false)) {
-        AppMessageBox("File name contains invalid characters!", "", MB_ICONERROR, true);
+        AppMessageBox(rsInvalidFileName.Text(), "", MB_ICONERROR, true);
         return false;
     }
     const std::string target =
@@ -145,14 +157,14 @@ bool TPicturePreview::ChangeName() {
         return false;
     }
     if (PathExists(target)) {
-        if (AppMessageBox("File with that name exists. Should be overwritten?", "", MB_OKCANCEL | MB_ICONEXCLAMATION,
+        if (AppMessageBox(rsOverwriteQuestion.Text(), "", MB_OKCANCEL | MB_ICONEXCLAMATION,
                           true) != IDOK) {
             return false;
         }
         DeletePictureFile(target);
     }
     if (!RenamePictureFile(fileName_, target)) {
-        AppMessageBox("The picture cannot be renamed.", "", MB_ICONERROR, true);
+        AppMessageBox(rsThePictureCannotBeRenamed.Text(), "", MB_ICONERROR, true);
         return false;
     }
     SetPictureFileName(target);
@@ -166,7 +178,7 @@ bool TPicturePreview::DeletePicture() {
     TCaptureDevices& devices = CaptureDevices();
     devices.SendCameraEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
     bool deleted = false;
-    if (AppMessageBox("Are you sure to delete this picture?", "Delete Picture", MB_OKCANCEL | MB_ICONQUESTION,
+    if (AppMessageBox(rsDeletePictureQuestion.Text(), "Delete Picture", MB_OKCANCEL | MB_ICONQUESTION,
                       false) == IDOK) {
         deleted = DeletePictureFile(fileName_);
         if (deleted) {
@@ -175,7 +187,7 @@ bool TPicturePreview::DeletePicture() {
             }
             Close();
         } else {
-            AppMessageBox("The picture cannot be deleted.", "Delete Picture", MB_ICONERROR, false);
+            AppMessageBox(rsThePictureCannotBeDeleted.Text(), "Delete Picture", MB_ICONERROR, false);
         }
     }
     devices.SendCameraEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER));

@@ -2,12 +2,23 @@
 
 #include "camera/camera_event.h"
 #include "core/format.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "programs/capture_devices.h"
 #include "programs/presets_manager.h"
 
 #include <charconv>
 #include <stdexcept>
+
+namespace {
+
+constexpr TResourceString rsApplyOptimalSettings{"presetdetails.rsapplyoptimalsettings",
+    "Do you want to apply optimal settings?"};
+constexpr TResourceString rsApplyDefaultPreset{"presetdetails.rsapplydefaultpreset",
+    "Do you want to apply default preset (%s)?"};
+constexpr TResourceString rsDefaultPresetCaption{"presetdetails.rsdefaultpresetcaption", "Default preset executor"};
+
+} // namespace
 
 void ShowPresetDetailsForm(TPresetsManager& manager, int mode, const std::string& group,
                            IPresetDetailsDialog& dialog) {
@@ -80,9 +91,8 @@ bool OfferDefaultPreset(TPresetsManager& manager, TSettingsList& settings, const
     }
     const std::string name = manager.DefaultPresetName();
     TInfoWindowRequest request;
-    request.Text = name.empty() ? std::string("Do you want to apply optimal settings?")
-                                : FORMAT("Do you want to apply default preset (%s)?", name);
-    request.Caption = "Default preset executor";
+    request.Text = name.empty() ? rsApplyOptimalSettings.Text() : FORMAT(rsApplyDefaultPreset.Text(), name);
+    request.Caption = rsDefaultPresetCaption.Text();
     request.IconName = "imgQuestion";
     request.ShowCancel = true;
     request.Settings = &settings;

@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/shipped_files.h"
 #include "programs/presets_manager.h"
 
@@ -14,6 +15,9 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr TResourceString rsNoPresetsSelectedForExport{"presetexport.rsnopresetsselectedforexport",
+    "No presets selected for export."};
 
 void AddPresetFields(TMemTable& table) {
     DefineSavedPresetsFields(table);
@@ -82,7 +86,7 @@ void TPresetsImportExport::SetAllChecked(bool checked) {
 void TPresetsImportExport::ExportPresets() {
     const std::string json = manager_.ExportPresetsJson(export_, CheckField);
     if (json.empty()) {
-        AppMessageBox("No presets selected for export.", Caption(), MB_ICONEXCLAMATION, true);
+        AppMessageBox(rsNoPresetsSelectedForExport.Text(), Caption(), MB_ICONEXCLAMATION, true);
         return;
     }
     if (!SaveDialog) {

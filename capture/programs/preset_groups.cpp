@@ -1,6 +1,7 @@
 #include "programs/preset_groups.h"
 
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "programs/presets_manager.h"
 
@@ -8,6 +9,13 @@
 #include <charconv>
 
 namespace {
+
+constexpr TResourceString rsEmptyGroupName{"presetgroups.rsemptygroupname",
+    "You have left empty field with new Preset Group Name. Do you want to delete that Group?"};
+constexpr TResourceString rsDeleteGroupQuestion{"presetgroups.rsdeletegroupquestion",
+    "Do you really want to delete that Preset Group?"};
+constexpr TResourceString rsCloseWithoutSavingQuestion{"presetgroups.rsclosewithoutsavingquestion",
+    "Do you really want to close without saving?"};
 
 bool Contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
@@ -73,7 +81,7 @@ bool TPresetGroupsEditor::SetRowName(int recNo, const std::string& name) {
     table_.SetFieldText(NameField, name);
     if (TrimText(table_.FieldText(NameField)).empty()) {
         const int answer = AppMessageBox(
-            "You have left empty field with new Preset Group Name. Do you want to delete that Group?", "",
+            rsEmptyGroupName.Text(), "",
             MB_YESNO | MB_ICONQUESTION, true);
         if (answer == IDYES) {
             table_.Cancel();
@@ -96,7 +104,7 @@ void TPresetGroupsEditor::DeleteRow(int recNo) {
         return;
     }
     table_.SetRecNo(recNo);
-    if (AppMessageBox("Do you really want to delete that Preset Group?", "", MB_YESNO | MB_ICONQUESTION, true) ==
+    if (AppMessageBox(rsDeleteGroupQuestion.Text(), "", MB_YESNO | MB_ICONQUESTION, true) ==
         IDYES) {
         table_.Delete();
         modified_ = true;
@@ -131,7 +139,7 @@ void TPresetGroupsEditor::Save() {
 
 bool TPresetGroupsEditor::CanClose() {
     return !modified_ ||
-           AppMessageBox("Do you really want to close without saving?", "", MB_YESNO | MB_ICONQUESTION, true) != IDNO;
+           AppMessageBox(rsCloseWithoutSavingQuestion.Text(), "", MB_YESNO | MB_ICONQUESTION, true) != IDNO;
 }
 
 void ManagePresetGroups(TPresetsManager& manager, const std::function<void(TPresetGroupsEditor&)>& runWindow) {

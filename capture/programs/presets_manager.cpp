@@ -123,13 +123,18 @@ void TPresetsManager::PreparePresetsFile() {
 void TPresetsManager::MergeShippedPresets(const std::string& userFile, const std::string& shippedFile) {
     TMemTable user;
     TMemTable shipped;
-    shipped.LoadFromFile(shippedFile);
+    try {
+        shipped.LoadFromFile(shippedFile);
+    } catch (const std::exception& e) {
+        Log(this, std::string("The shipped presets file cannot be read, the user's stays as it is: ") + e.what());
+        return;
+    }
     try {
         user.LoadFromFile(userFile);
     } catch (const std::exception& e) {
-        // A damaged store would stop every start: it is kept as a backup and the shipped one takes over.
+        // A damaged store would stop every start: it is set aside and the shipped one takes over.
         Log(this, std::string("The presets file cannot be read, it is replaced by the shipped one: ") + e.what());
-        CreateBackupFile(userFile);
+        SetDamagedFileAside(userFile, e.what());
         CopyFileKeepTime(shippedFile, userFile);
         return;
     }
@@ -225,7 +230,12 @@ void TPresetsManager::InitStorages(TMemTable& current, TMemTable& presets) {
     };
     current.Edit();
     if (IsFile(PresetsFilePath())) {
-        presets.LoadFromFile(PresetsFilePath());
+        try {
+            presets.LoadFromFile(PresetsFilePath());
+        } catch (const std::exception& e) {
+            // Without a readable shipped store to take over: set aside, the presets start empty.
+            SetDamagedFileAside(PresetsFilePath(), e.what());
+        }
     }
     presets.Open();
     storagesReady_ = true;
@@ -456,7 +466,12 @@ std::vector<std::string> TPresetsManager::ShippedGroups() const {
         return {};
     }
     TMemTable shipped;
-    shipped.LoadFromFile(shippedFile);
+    try {
+        shipped.LoadFromFile(shippedFile);
+    } catch (const std::exception& e) {
+        Log(this, std::string("The shipped presets file cannot be read: ") + e.what());
+        return {};
+    }
     return DistinctValues(shipped, PresetField::Group);
 }
 

@@ -6,6 +6,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/tool_run.h"
 #include "imaging/frame_extraction.h"
@@ -20,6 +21,9 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr TResourceString rsPlayerNotFound{"moviebuilder.rsplayernotfound",
+    "FFPlayer Error - cannot find Player"};
 
 namespace fs = std::filesystem;
 
@@ -338,7 +342,7 @@ void TSaveToFileThread::RunMovieBuild(TChildProcess& process) {
 void PlayMoviePreview(const std::string& fileName, bool builtIn) {
     const std::string player = FFplayPath();
     if (!IsFile(player) || !IsFile(fileName)) {
-        AppMessageBox("FFPlayer Error - cannot find Player", "Kavenda", MB_ICONERROR, false);
+        AppMessageBox(rsPlayerNotFound.Text(), "Kavenda", MB_ICONERROR, false);
         return;
     }
     if (builtIn) {

@@ -14,7 +14,8 @@
 namespace {
 
 constexpr TResourceString rsWaiting{"uploadclienthelperunit.rswaiting", "Waiting..."};
-constexpr TResourceString rsObtainingToken{"uploadclienthelperunit.rsobtainingtoken", "Obtaining session token..."};
+constexpr TResourceString rsObtainingToken{"uploadclienthelperunit.rsobtainingtoken",
+    "Obtaining session token..."};
 constexpr TResourceString rsWaitingForUser{"uploadclienthelperunit.rswaitingforuser", "Waiting for user..."};
 constexpr TResourceString rsPreparing{"uploadclienthelperunit.rspreparing", "Preparing to send video..."};
 constexpr TResourceString rsUploading{"uploadclienthelperunit.rsuploading", "Uploading file..."};

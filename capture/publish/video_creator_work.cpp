@@ -9,6 +9,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/tool_run.h"
 #include "core/ui_model.h"
 #include "core/uievent_manager.h"
@@ -30,6 +31,20 @@
 #include <system_error>
 
 namespace {
+
+constexpr TResourceString rsPresentationNameExists{"videocreatorwork.rspresentationnameexists",
+    "Video presentation with this name already exists.\r\nPlease use different name."};
+constexpr TResourceString rsContinueWorkQuestion{"videocreatorwork.rscontinueworkquestion",
+    "Do you want to continue previous work with this video?"};
+constexpr TResourceString rsFewerFramesWarning{"videocreatorwork.rsfewerframeswarning",
+    "Warning! You have choosen a lower number of frames, this will decrease the video quality! Are "
+    "you sure?"};
+constexpr TResourceString rsEditorNotFound{"videocreatorwork.rseditornotfound",
+    "Imprella Error - cannot find Editor"};
+constexpr TResourceString rsKeepTemporaryResultsQuestion{"videocreatorwork.rskeeptemporaryresultsquestion",
+    "Do you want to leave the temporary results of your work for later continuation?"};
+constexpr TResourceString rsExitQuestion{"videocreatorwork.rsexitquestion",
+    "Do you really want to exit?"};
 
 namespace fs = std::filesystem;
 
@@ -320,7 +335,7 @@ bool TVideoCreatorWork::ConfirmSetup(const std::string& name, const std::string&
     const std::string stem = name + "_original";
     for (const fs::path& file : FilesOf(DestinationFolder)) {
         if (MatchesFileMask(file.filename().string(), stem + ".*")) {
-            AppMessageBox("Video presentation with this name already exists.\r\nPlease use different name.", FormCaption,
+            AppMessageBox(rsPresentationNameExists.Text(), FormCaption,
                           MB_ICONERROR, false);
             return false;
         }
@@ -392,7 +407,7 @@ const std::string& TVideoCreatorWork::WorkFolder() {
                                                             fs::path(MovieFile).stem().string() + "_tmp");
     workFolder_ = folder;
     if (FolderHasEntries(folder)) {
-        if (AppMessageBox("Do you want to continue previous work with this video?", AppCaption,
+        if (AppMessageBox(rsContinueWorkQuestion.Text(), AppCaption,
                           MB_YESNO | MB_ICONQUESTION, false) == IDYES) {
             // The earlier work's frames stand for an extraction, so that the movie is built at their rate.
             ExtractedFrameCount = static_cast<std::int32_t>(ListWorkPictures().size());
@@ -565,8 +580,7 @@ std::string TVideoCreatorWork::ResumedFrameCountText() {
 
 void TVideoCreatorWork::OpenEditor(const std::string& extractionChoice) {
     if (extractionChoice != "Max" &&
-        AppMessageBox("Warning! You have choosen a lower number of frames, this will decrease the video quality! Are "
-                      "you sure?",
+        AppMessageBox(rsFewerFramesWarning.Text(),
                       AppCaption, MB_YESNO | MB_ICONEXCLAMATION, false) != IDYES) {
         return;
     }
@@ -577,7 +591,7 @@ void TVideoCreatorWork::OpenEditor(const std::string& extractionChoice) {
     const bool edited = IsFile(OperationsFile());
     const std::string editor = ImageEditorPath();
     if (!IsFile(editor)) {
-        AppMessageBox("Imprella Error - cannot find Editor", AppCaption, MB_ICONERROR, false);
+        AppMessageBox(rsEditorNotFound.Text(), AppCaption, MB_ICONERROR, false);
         return;
     }
     std::vector<std::string> arguments = {edited ? "tge" : "tg", first};
@@ -593,7 +607,7 @@ void TVideoCreatorWork::RunEditorBatch() {
     }
     const std::string editor = ImageEditorPath();
     if (!IsFile(editor)) {
-        AppMessageBox("Imprella Error - cannot find Editor", AppCaption, MB_ICONERROR, false);
+        AppMessageBox(rsEditorNotFound.Text(), AppCaption, MB_ICONERROR, false);
         return;
     }
     RunProgramAndWait(editor, {"mim", FindFirstFrame(), OperationsFile()});
@@ -651,7 +665,7 @@ void TVideoCreatorWork::SaveFramesToFolder(const std::string& destination, const
 bool TVideoCreatorWork::CloseQuery() {
     if (WorkFolderComputed()) {
         const int answer =
-            AppMessageBox("Do you want to leave the temporary results of your work for later continuation?", AppCaption,
+            AppMessageBox(rsKeepTemporaryResultsQuestion.Text(), AppCaption,
                           MB_YESNOCANCEL | MB_ICONQUESTION, false);
         if (answer == IDCANCEL) {
             return false;
@@ -662,5 +676,5 @@ bool TVideoCreatorWork::CloseQuery() {
         }
         return true;
     }
-    return AppMessageBox("Do you really want to exit?", AppCaption, MB_YESNO | MB_ICONQUESTION, false) == IDYES;
+    return AppMessageBox(rsExitQuestion.Text(), AppCaption, MB_YESNO | MB_ICONQUESTION, false) == IDYES;
 }

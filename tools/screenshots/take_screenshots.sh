@@ -23,11 +23,12 @@ convert -size 900x600 gradient:'#fafafa-#d6d6da' -fill '#c0601c' -draw 'roundrec
     -fill '#00000030' -draw 'ellipse 450,520 180,24 0,360' "$work/sample.jpg"
 for filter in levels hueSat colorize beautify maskShadowEditor; do
     mkdir -p "$work/home-$filter"
+    # The screen holds the host's default window of 1395 x 810.
     # The mask editor is offered for a picture that has a mask folder with its parameter file.
     if [ "$filter" = maskShadowEditor ]; then
         mkdir -p "$work/sample.jpg.mask" && : >"$work/sample.jpg.mask/sample.PAR"
     fi
-    HOME="$work/home-$filter" xvfb-run -a -s '-screen 0 1280x800x24' sh -c '
+    HOME="$work/home-$filter" xvfb-run -a -s '-screen 0 1440x900x24' sh -c '
         "$1/bin/Filtrano" - en "$2/Filtrano.json" "$2/sample.jpg" "$3" >"$2/filtrano-$3.log" 2>&1 &
         host=$!
         sleep 6

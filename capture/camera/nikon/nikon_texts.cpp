@@ -2,9 +2,11 @@
 // and the values of enumerated capabilities.
 #include "nikon/nikon_texts.h"
 
+#include "core/resource_strings.h"
 #include "maid/maid.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -12,6 +14,8 @@ struct Row {
     std::int32_t code;
     const char* text;
 };
+
+constexpr TResourceString rsUnknownError{"nikontexts.rsunknownerror", "Unknown error"};
 
 const Row kResults[] = {
     {-127, "Operation not supported"},
@@ -84,10 +88,13 @@ std::string Printf(const char* pattern, long long value)
 std::string NikonErrorText(std::int32_t code)
 {
     for (const Row& row : kResults) {
-        if (row.code == code)
-            return row.text;
+        if (row.code == code) {
+            // Translatable under "nikontexts.rserror<code>".
+            const std::string name = "nikontexts.rserror" + std::to_string(code);
+            return TResourceString{name.c_str(), row.text}.Text();
+        }
     }
-    return "Unknown error";
+    return rsUnknownError.Text();
 }
 
 std::string NikonShootingModeName(std::int32_t value, std::int32_t readResult)

@@ -6,10 +6,10 @@
 #include "core/system_info.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
+#include "core/testing/zip_package.h"
 #include "net/testing/fake_http_server.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,21 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A zip package of the given entries.
-std::string Package(const std::map<std::string, std::string>& entries) {
-    const fs::path file = fs::temp_directory_path() / ("kv-update-" + std::to_string(::getpid()) + ".zip");
-    int error = 0;
-    zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, text] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, text.data(), text.size(), 0);
-        zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
-    }
-    zip_close(archive);
-    const std::string bytes = ReadFileText(file.string());
-    fs::remove(file);
-    return bytes;
-}
 
 void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -70,7 +55,7 @@ protected:
 
     static const std::string& Shipped() {
         static const std::string package =
-            Package({{"data", "date=2020-06-01\n"}, {"index.html", "shipped"}});
+            ZipPackage({{"data", "date=2020-06-01\n"}, {"index.html", "shipped"}});
         return package;
     }
     TNewVersionStatus Run() {
@@ -100,11 +85,11 @@ TEST_F(UpdateCheck, TheProgramsOwnVersionAndEqualDatesSetNothingAndDownloadNothi
 }
 
 TEST_F(UpdateCheck, NewerPackagesAreFetchedFromTheDefaultFoldersStoredAndUnpacked) {
-    const std::string pages = Package({{"data", "date=2021-01-01\n"}, {"index.html", "downloaded"}});
+    const std::string pages = ZipPackage({{"data", "date=2021-01-01\n"}, {"index.html", "downloaded"}});
     server_.SetReply(VersionRequest(), {200, Reply("5.2  [64bit]", "2021-01-01", "2021-01-01")});
     server_.SetReply("/2021-01-01_html.zip", {200, pages});
     server_.SetReply(LangPackagePath,
-                     {200, Package({{"Kavenda.pl.po", "pl"}, {"data", "date=2021-01-01\n"}})});
+                     {200, ZipPackage({{"Kavenda.pl.po", "pl"}, {"data", "date=2021-01-01\n"}})});
 
     EXPECT_TRUE(Flags(Run(), true, true, true));
     EXPECT_EQ(ReadFileText((html_ / "html").string()), pages);
@@ -119,8 +104,8 @@ TEST_F(UpdateCheck, NewerPackagesAreFetchedFromTheDefaultFoldersStoredAndUnpacke
 TEST_F(UpdateCheck, TheReplysFoldersAreUsedWhenGiven) {
     server_.SetReply(VersionRequest(), {200, Reply("5.1  [64bit]", "2021-01-01", "2021-01-01",
                                                    ",\"htmlDir\":\"pages/\",\"langDir\":\"lang/\"")});
-    server_.SetReply("/pages/2021-01-01_html.zip", {200, Package({{"data", "date=2021-01-01\n"}})});
-    server_.SetReply("/lang/5.1%20%20%5B64bit%5D_2021-01-01_lang.zip", {200, Package({{"de.po", "de"}})});
+    server_.SetReply("/pages/2021-01-01_html.zip", {200, ZipPackage({{"data", "date=2021-01-01\n"}})});
+    server_.SetReply("/lang/5.1%20%20%5B64bit%5D_2021-01-01_lang.zip", {200, ZipPackage({{"de.po", "de"}})});
     EXPECT_TRUE(Flags(Run(), false, true, true));
 }
 
@@ -140,7 +125,7 @@ TEST_F(UpdateCheck, DatesCompareAsUpperCaseTextAndAMissingDateCountsAsOldest) {
         Write(languages_ / "data", c.Local);
         server_.SetReply(VersionRequest(), {200, Reply("5.1  [64bit]", "2020-06-01", c.Server)});
         server_.SetReply("/repository/languages/5.1%20%20%5B64bit%5D_" + std::string(c.Server) + "_lang.zip",
-                         {200, Package({{"x.po", "x"}})});
+                         {200, ZipPackage({{"x.po", "x"}})});
         EXPECT_EQ(Run().LangPackageUpdated, c.Newer) << c.Local << " " << c.Server;
     }
 }
@@ -154,7 +139,7 @@ TEST_F(UpdateCheck, EmptyMissingOrDamagedPackagesLeaveTheirFlagsClear) {
     EXPECT_EQ(log_.Count("...lang package is empty or does not exist!"), 1);
 
     // A package whose entry would leave the language folder.
-    server_.SetReply(LangPackagePath, {200, Package({{"../escaped.po", "x"}, {"ok.po", "ok"}})});
+    server_.SetReply(LangPackagePath, {200, ZipPackage({{"../escaped.po", "x"}, {"ok.po", "ok"}})});
     EXPECT_FALSE(Run().LangPackageUpdated);
     EXPECT_FALSE(fs::exists(languages_.parent_path() / "escaped.po"));
     EXPECT_FALSE(fs::exists(languages_ / "lang"));

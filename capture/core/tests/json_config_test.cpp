@@ -1,14 +1,18 @@
 #include "core/app_config.h"
 #include "core/config_folder.h"
 #include "core/json_config.h"
+#include "core/testing/backup_files.h"
 #include "core/testing/log_capture.h"
+#include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,12 +56,13 @@ TEST_F(ConfigFiles, PresetsAreReadWithTheirDefaults) {
     WriteText(home.ConfigFolder() / "Filtrano.json", R"({"maskEditSettings": {"presets": [
         {"name": "Shoes", "productId": 2, "opacity": 80, "density": 120},
         {"name": "Glass", "productId": 3, "opacity": 10, "density": 20, "smooth": 7, "hDetector": false},
-        {"name": "Shoes", "productId": 4}
+        {"name": "Shoes", "productId": 4},
+        {"name": "Stored by the host", "hDetector": 0}
     ]}, "other": 1})");
     TFiltranoConfig config;
     std::vector<std::string> names = {"stale"};
     LoadMaskEditPresetNames(names, config.JSONConfig);
-    EXPECT_EQ(names, (std::vector<std::string>{"Shoes", "Glass", "Shoes"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Shoes", "Glass", "Shoes", "Stored by the host"}));
 
     TBackgroundRemovalParams params;
     params.ExtraParams = "-x 1";
@@ -74,6 +79,9 @@ TEST_F(ConfigFiles, PresetsAreReadWithTheirDefaults) {
     EXPECT_FALSE(params.HDetector);
     EXPECT_FALSE(LoadMaskEditPreset("glass", params, config.JSONConfig));
     EXPECT_EQ(params.Product, brpGlasses);
+    params.HDetector = true;
+    ASSERT_TRUE(LoadMaskEditPreset("Stored by the host", params, config.JSONConfig));
+    EXPECT_FALSE(params.HDetector); // the plug-ins write the flag as a number
 
     const TJSONData* presets = config.JSONConfig.FindElement("/maskEditSettings/presets");
     ASSERT_TRUE(presets);
@@ -103,20 +111,37 @@ TEST_F(ConfigFiles, AMissingConfigurationIsEmptyAndFindsOnlyObjects) {
     EXPECT_TRUE(config.FindObject("device")->contains("rx"));
 }
 
-TEST_F(ConfigFiles, DamagedFilesStopTheStart) {
-    for (const std::string text : {"{\"device\": ", "[1, 2]", "3"}) {
-        WriteText(ProgramFile("config.json"), text);
-        try {
-            InitAppConfigs();
-            ADD_FAILURE() << text;
-        } catch (const TJSONConfigException& error) {
-            const std::string expected =
-                "\"" + ProgramFile("config.json").string() + "\" is not a valid JSON configuration file.";
-            EXPECT_EQ(error.what(), expected);
-            EXPECT_GE(log.Count(expected), 1);
+TEST_F(ConfigFiles, ADamagedFileIsSetAsideAndTheStartGoesOn) {
+    WriteText(ProgramFile("Filtrano.json"), R"({"maskEditSettings": {"presets": [{"name": "Seed"}]}})");
+    const fs::path copy = home.ConfigFolder() / "Filtrano.json";
+    for (const std::string text : {"{\"device\": ", "[1, 2]", "3", ""}) {
+        SCOPED_TRACE(text);
+        for (const fs::path& damaged : {ProgramFile("config.json"), copy}) {
+            SCOPED_TRACE(damaged.string());
+            fs::remove(ProgramFile("config.json"));
+            WriteText(copy, R"({"maskEditSettings": {"presets": [{"name": "Mine"}]}})");
+            WriteText(damaged, text);
+            TDialogsRecorder dialogs;
+            ASSERT_NO_THROW(InitAppConfigs());
+            ASSERT_TRUE(AppConfig());
+            ASSERT_TRUE(FiltranoConfig());
+            ASSERT_EQ(dialogs->Boxes.size(), 1u);
+            EXPECT_NE(dialogs->Boxes[0].Text.find("\"" + damaged.string() + "\" is damaged"), std::string::npos);
+            EXPECT_EQ(dialogs->Boxes[0].Flags, MB_ICONERROR);
+            const std::vector<fs::path> backups = BackupsOf(damaged);
+            ASSERT_EQ(backups.size(), 1u);
+            EXPECT_NE(dialogs->Boxes[0].Text.find(backups[0].string()), std::string::npos);
+            std::ifstream in(backups[0]);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+            fs::remove(backups[0]);
+
+            std::vector<std::string> names;
+            LoadMaskEditPresetNames(names, FiltranoConfig()->JSONConfig);
+            // A damaged copy of the host settings is seeded again from the program folder.
+            EXPECT_EQ(names, std::vector<std::string>{damaged == copy ? "Seed" : "Mine"});
+            EXPECT_EQ(AppConfig()->FindObject("device"), nullptr);
+            FinalizeAppConfigs();
         }
-        EXPECT_EQ(AppConfig(), nullptr);
-        EXPECT_EQ(FiltranoConfig(), nullptr);
     }
 }
 

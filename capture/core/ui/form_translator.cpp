@@ -40,11 +40,41 @@ TPropertyNames TextPropertiesOf(const QObject* object, bool isRoot) {
     return names;
 }
 
+// Calls Visit(object, identifier prefix, is the window) for the window and every named object below it,
+// all under the window's prefix, as the window owns them all; windows of their own are left out.
+template <class Visit> void WalkNamed(QObject* parent, const std::string& windowPrefix, Visit& visit) {
+    for (QObject* child : parent->children()) {
+        // A window of its own is translated as such; a pop-up menu is part of this one.
+        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow() &&
+            static_cast<QWidget*>(child)->windowType() != Qt::Popup) {
+            continue;
+        }
+        // The parts Qt builds into its controls ("qt_spinbox_lineedit") hold no texts of ours.
+        if (child->objectName().startsWith(QLatin1String("qt_"))) {
+            continue;
+        }
+        if (!child->objectName().isEmpty()) {
+            visit(child, windowPrefix + "." + child->objectName().toStdString(), false);
+        }
+        WalkNamed(child, windowPrefix, visit);
+    }
+}
+
+template <class Visit> void WalkComponent(QObject* component, Visit&& visit) {
+    const std::string prefix = component->metaObject()->className();
+    visit(component, prefix, true);
+    WalkNamed(component, prefix, visit);
+}
+
+std::int32_t TagOf(const QObject* object) {
+    const QVariant tag = object->property("Tag");
+    return tag.isValid() ? tag.toInt() : 0;
+}
+
 void TranslateProperties(TUpdateTranslator& translator, QObject* object, const std::string& prefix,
                          bool isRoot) {
     const std::string name = object->objectName().toStdString();
-    const QVariant tag = object->property("Tag");
-    const std::int32_t tagValue = tag.isValid() ? tag.toInt() : 0;
+    const std::int32_t tagValue = TagOf(object);
     translator.Prefix = prefix;
     for (const auto& [storedName, qtName] : TextPropertiesOf(object, isRoot)) {
         const std::string current = object->property(qtName).toString().toStdString();
@@ -56,20 +86,6 @@ void TranslateProperties(TUpdateTranslator& translator, QObject* object, const s
     }
 }
 
-// The named objects below Parent, all under the window's prefix, as the window owns them all.
-void TranslateChildren(TUpdateTranslator& translator, QObject* parent, const std::string& windowPrefix) {
-    for (QObject* child : parent->children()) {
-        if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) {
-            continue;
-        }
-        if (!child->objectName().isEmpty()) {
-            TranslateProperties(translator, child, windowPrefix + "." + child->objectName().toStdString(),
-                                false);
-        }
-        TranslateChildren(translator, child, windowPrefix);
-    }
-}
-
 } // namespace
 
 void TranslateComponent(QObject* component) {
@@ -77,10 +93,31 @@ void TranslateComponent(QObject* component) {
     if (!component || !translator) {
         return;
     }
-    const std::string prefix = component->metaObject()->className();
-    TranslateProperties(*translator, component, prefix, true);
-    TranslateChildren(*translator, component, prefix);
-    translator->Prefix = prefix;
+    WalkComponent(component, [translator](QObject* object, const std::string& prefix, bool isRoot) {
+        TranslateProperties(*translator, object, prefix, isRoot);
+    });
+    translator->Prefix = component->metaObject()->className();
+}
+
+std::vector<std::pair<std::string, std::string>> TranslatableProperties(QObject* component) {
+    std::vector<std::pair<std::string, std::string>> found;
+    if (!component) {
+        return found;
+    }
+    WalkComponent(component, [&found](QObject* object, const std::string& prefix, bool isRoot) {
+        if (KeepsItsTexts(object->objectName().toStdString(), TagOf(object))) {
+            return;
+        }
+        for (const auto& [storedName, qtName] : TextPropertiesOf(object, isRoot)) {
+            const std::string text = object->property(qtName).toString().toStdString();
+            // What the user types into an edit is no text of the program.
+            const bool typed = qobject_cast<const QLineEdit*>(object) && std::string(storedName) == "Text";
+            if (!text.empty() && !typed) {
+                found.emplace_back(prefix + "." + storedName, text);
+            }
+        }
+    });
+    return found;
 }
 
 void TranslateOpenForms() {

@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +79,20 @@ public:
     int VendorQuestions = 0;
     int UpdateChecks = 0;
 };
+
+// Copies the program folder's files (not its programs) and its languages to To: a program folder whose
+// seeds a test may damage.
+inline void CopyProgramFolderFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        const bool program = (fs::status(entry).permissions() & fs::perms::owner_exec) != fs::perms::none;
+        if (entry.is_regular_file() && !program) {
+            fs::copy_file(entry.path(), to / entry.path().filename());
+        }
+    }
+    fs::copy(from / "languages", to / "languages", fs::copy_options::recursive);
+}
 
 class ProgramFixture : public ::testing::Test {
 protected:

@@ -2,11 +2,20 @@
 
 #include "core/format.h"
 #include "core/logger.h"
+#include "core/resource_strings.h"
 #include "imageview/image_view.h"
 #include "look/components.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
+
+namespace {
+
+constexpr TResourceString rsManualInfoWithApply{"removebackgroundtoolbarformunit.rsmanualinfowithapply",
+    "Click on the picture to choose the color to remove and set the tolerance. "
+    "Click \"Apply\" to apply changes to the image."};
+
+} // namespace
 
 TRemoveBackgroundToolBarForm::TRemoveBackgroundToolBarForm(QWidget* owner,
                                                            TVyxBGRAImageManipulation* imageManipulation)
@@ -133,8 +142,7 @@ void TRemoveBackgroundToolBarForm::SetupForKind() {
         for (TCDRadioButton* method : {rbObjectDetection, rbMarkBackground, rbMarkObject})
             method->setVisible(false);
     } else {
-        lblManualInfo->setText("Click on the picture to choose the color to remove and set the tolerance. "
-                               "Click \"Apply\" to apply changes to the image.");
+        lblManualInfo->setText(QString::fromStdString(rsManualInfoWithApply.Text()));
     }
 }
 

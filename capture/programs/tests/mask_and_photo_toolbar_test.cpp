@@ -265,3 +265,26 @@ TEST(PresetTileLayout, TheLastPresetIsOnTopAndTheTrackBarsMaximumShowsTheStart) 
 }
 
 } // namespace
+
+TEST_F(MaskAndPhotoToolbarTest, RestoreDefaultBringsBackTheShippedPresetOfTheProgramFolder) {
+    // The program folder as shipped, the user's presets as its first start copies them.
+    fs::copy_file(fs::path(KAVENDA_PROGRAM_DIR) / "MPPresets.json", app / "MPPresets.json");
+    toolbar.reset();
+    file = (home.ConfigFolder() / "MPPresets.json").string();
+    toolbar = std::make_unique<TMaskAndPhotoToolbar>(model, &operations, file);
+    toolbar->DataSource = &colors;
+    toolbar->ReloadPresets();
+    toolbar->TileClick(0);
+    const std::string shippedName = toolbar->PresetName;
+    ASSERT_EQ(shippedName, "White background");
+    toolbar->PresetName = "Mine now";
+    toolbar->SaveClick();
+    EXPECT_EQ(Stored()["presets"][0]["name"], "Mine now");
+
+    dialogs->Texts.clear();
+    dialogs->Answers = {IDYES};
+    toolbar->RestoreClick();
+    EXPECT_EQ(dialogs->Texts, (std::vector<std::string>{"Do you really want to restore this preset?"}));
+    EXPECT_EQ(Stored()["presets"][0]["name"], shippedName);
+    EXPECT_EQ(toolbar->PresetName, shippedName);
+}

@@ -1,5 +1,6 @@
 #include "core/file_utils.h"
 #include "core/testing/log_capture.h"
+#include "core/testing/recording_dialogs.h"
 #include "programs/tests/presets_test_support.h"
 
 #include <fstream>
@@ -132,12 +133,32 @@ TEST_F(PresetsFixture, ASevenFieldFileBecomesTheShippedPresetsFollowedByTheUsers
     EXPECT_EQ(CountBackups(home.ConfigFolder(), "Presets"), 1);
 }
 
-TEST_F(PresetsFixture, ADamagedStoreIsKeptAsABackupAndReplacedByTheShippedOne) {
-    std::ofstream(user, std::ios::binary) << "damaged";
+TEST_F(PresetsFixture, ADamagedStoreIsSetAsideWithAMessageAndReplacedByTheShippedOne) {
     WritePresetsFile(shipped, {{"Shipped", "", "", "", "False", "{S}", "default"}});
+    for (const std::string damaged : {std::string("damaged"), std::string()}) {
+        std::ofstream(user, std::ios::binary | std::ios::trunc) << damaged;
+        TDialogsRecorder dialogs;
+        auto manager = Start();
+        EXPECT_EQ(Column(*saved, PresetField::ID), (std::vector<std::string>{"{S}"}));
+        ASSERT_EQ(dialogs->Boxes.size(), 1u);
+        EXPECT_NE(dialogs->Boxes[0].Text.find("\"" + user.string() + "\" is damaged"), std::string::npos);
+        EXPECT_EQ(CountBackups(home.ConfigFolder(), "Presets"), 1);
+        for (const auto& entry : fs::directory_iterator(home.ConfigFolder())) {
+            if (entry.path() != user && entry.path().filename().string().rfind("Presets", 0) == 0) {
+                EXPECT_EQ(ReadFileText(entry.path().string()), damaged);
+                fs::remove(entry.path());
+            }
+        }
+    }
+}
+
+TEST_F(PresetsFixture, ADamagedShippedStoreLeavesTheUsersPresets) {
+    WritePresetsFile(user, {{"Mine", "", "", "", "False", "{A}", "my presets"}});
+    std::ofstream(shipped, std::ios::binary) << "damaged";
     auto manager = Start();
-    EXPECT_EQ(Column(*saved, PresetField::ID), (std::vector<std::string>{"{S}"}));
-    EXPECT_EQ(CountBackups(home.ConfigFolder(), "Presets"), 1);
+    EXPECT_EQ(Column(*saved, PresetField::ID), (std::vector<std::string>{"{A}"}));
+    manager->UpdateGroupList();
+    EXPECT_EQ(manager->GroupList(), (std::vector<std::string>{"my presets"}));
 }
 
 TEST_F(PresetsFixture, WithoutAShippedFileTheUsersPresetsStay) {
@@ -148,10 +169,13 @@ TEST_F(PresetsFixture, WithoutAShippedFileTheUsersPresetsStay) {
     EXPECT_EQ(manager->GroupList(), (std::vector<std::string>{"my presets"}));
 }
 
-TEST_F(PresetsFixture, WithoutAShippedFileAnUnreadableStoreStaysAsItWas) {
+TEST_F(PresetsFixture, WithoutAShippedFileAnUnreadableStoreIsSetAsideAndThePresetsStartEmpty) {
     std::ofstream(user, std::ios::binary) << "damaged";
-    EXPECT_THROW(Start(), std::runtime_error);
-    EXPECT_EQ(ReadFileText(user.string()), "damaged") << "no empty table is saved over it";
+    TDialogsRecorder dialogs;
+    auto manager = Start();
+    EXPECT_EQ(saved->RecordCount(), 0);
+    EXPECT_EQ(dialogs->Boxes.size(), 1u);
+    EXPECT_EQ(CountBackups(home.ConfigFolder(), "Presets"), 1) << "the damaged store is kept";
 }
 
 TEST_F(PresetsFixture, TheLastDefaultWinsAndDeletingItLeavesNone) {

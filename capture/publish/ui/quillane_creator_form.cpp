@@ -7,6 +7,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/ui_utils.h"
 #include "imaging/picture_files.h"
 #include "look/theme_manager.h"
@@ -36,6 +37,20 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr TResourceString rsAttentionFoundDifferentImages{"quillanecreatorformunit.rsattentionfounddifferentimages",
+    "ATTENTION! Found different images dimensions!"};
+
+constexpr TResourceString rsInvalidQuillanePresentationName{"quillanecreatorformunit.rsinvalidquillanepresentationname",
+    "Invalid QUILLANE Presentation name"};
+constexpr TResourceString rsInvalidSphericalsNumber{"quillanecreatorformunit.rsinvalidsphericalsnumber",
+    "Invalid sphericals number"};
+constexpr TResourceString rsSelectPluginImagesDimensions{"quillanecreatorformunit.rsselectpluginimagesdimensions",
+    "Select plugin images dimensions !"};
+constexpr TResourceString rsPluginNotCreated{"quillanecreatorformunit.rspluginnotcreated",
+    "Any error occured during creating QUILLANE Presentation Plugin !"};
+constexpr TResourceString rsQuillanePresentationFileNotFound{"quillanecreatorformunit.rsquillanepresentationfilenotfound",
+    "QUILLANE Presentation file not found !"};
 
 namespace fs = std::filesystem;
 
@@ -389,7 +404,7 @@ void TQuillaneCreatorForm::AnalyseSeries() {
     }
     lblNumberOfImages->setText(Q(FORMAT("Number of images: %d", count)));
     if (generator_.DifferentSizes) {
-        lblImagesDimensions->setText("ATTENTION! Found different images dimensions!");
+        lblImagesDimensions->setText(QString::fromStdString(rsAttentionFoundDifferentImages.Text()));
         SetRed(lblImagesDimensions, true);
     } else {
         lblImagesDimensions->setText(Q(FORMAT("Images dimensions: %dpx x %dpx", start.cx, start.cy)));
@@ -570,18 +585,18 @@ TQuillanePageSettings TQuillaneCreatorForm::PageSettings() const {
 bool TQuillaneCreatorForm::btnCreateClick() {
     const std::string name = edtDirectoryName->text().toStdString();
     if (!IsValidFileName(name, false)) {
-        AppMessageBox("Invalid QUILLANE Presentation name", std::string(), MB_ICONERROR, false);
+        AppMessageBox(rsInvalidQuillanePresentationName.Text(), std::string(), MB_ICONERROR, false);
         return false;
     }
     const auto count = static_cast<std::int32_t>(generator_.Series.size());
     if (cbUseAsSphericalPresentation->isChecked() &&
         (_seNumberOfSphericals->value() < 1 || count % _seNumberOfSphericals->value() != 0)) {
-        AppMessageBox("Invalid sphericals number", std::string(), MB_ICONERROR, false);
+        AppMessageBox(rsInvalidSphericalsNumber.Text(), std::string(), MB_ICONERROR, false);
         return false;
     }
     if (!_cbSettings500CheckBox->isChecked() && !_cbSettings1360CheckBox->isChecked() &&
         !_cbSettingsOriginalCheckBox->isChecked()) {
-        AppMessageBox("Select plugin images dimensions !", std::string(), MB_ICONERROR, false);
+        AppMessageBox(rsSelectPluginImagesDimensions.Text(), std::string(), MB_ICONERROR, false);
         QLog("No images size chosen. Exit Creator");
         return false;
     }
@@ -616,7 +631,7 @@ bool TQuillaneCreatorForm::btnCreateClick() {
     } catch (...) {
         progress_.Complete(true);
         QLog("Any error occured");
-        AppMessageBox("Any error occured during creating QUILLANE Presentation Plugin !", std::string(), MB_ICONERROR,
+        AppMessageBox(rsPluginNotCreated.Text(), std::string(), MB_ICONERROR,
                       false);
         RouteApplicationException(std::current_exception());
         return false;
@@ -635,7 +650,7 @@ void TQuillaneCreatorForm::Preview() {
         return;
     }
     QLog(FORMAT("No preview file (%s)", previewFile_));
-    AppMessageBox("QUILLANE Presentation file not found !", std::string(), MB_ICONERROR, false);
+    AppMessageBox(rsQuillanePresentationFileNotFound.Text(), std::string(), MB_ICONERROR, false);
     previewFile_.clear();
     btnPreview->setEnabled(false);
     bcbQuillaneShowInFolder->setEnabled(false);

@@ -3,8 +3,10 @@
 #include "core/application_exception.h"
 #include "core/common_exceptions.h"
 #include "core/file_utils.h"
+#include "core/format.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/ui/form_theme.h"
 #include "core/ui_model.h"
 #include "core/ui_utils.h"
@@ -37,6 +39,23 @@
 #include <filesystem>
 
 namespace {
+
+constexpr TResourceString rsPresentationPreview{"videocreatorformunit.rspresentationpreview",
+    "Presentation Preview"};
+constexpr TResourceString rsRecordingVideo{"videocreatorformunit.rsrecordingvideo", "Recording video..."};
+constexpr TResourceString rsVideoRecordingError{"videocreatorformunit.rsvideorecordingerror",
+    "Video recording error."};
+constexpr TResourceString rsDownloadingVideo{"videocreatorformunit.rsdownloadingvideo", "Downloading video"};
+
+constexpr TResourceString rsCameraErrorOccured{"videocreatorformunit.rscameraerroroccured",
+    "Camera error occured:\r\n\"%s\""};
+constexpr TResourceString rsCameraIsDisconnected{"videocreatorformunit.rscameraisdisconnected",
+    "Camera is disconnected!"};
+constexpr TResourceString rsNumberOfFramesForTessivar{"videocreatorformunit.rsnumberofframesfortessivar",
+    "Number of frames for Tessivar cannot be bigger than number of extracted frames."};
+constexpr TResourceString rsOriginalFileSentWarning{"videocreatorformunit.rsoriginalfilesentwarning",
+    "Warning! Choosing not to save to file will result in the original file being sent, without the "
+    "modifications you might have made to the movie/frames! Do you wish to continue?"};
 
 namespace fs = std::filesystem;
 
@@ -196,7 +215,7 @@ void TVideoCreatorForm::BuildPages() {
     Fill(_cbFormatOfPresentation, {"MOV", "MP4", "AVI"}, "MOV");
     presentationLayout->addRow("Format of Presentation:", _cbFormatOfPresentation);
     btnPresentationPreview = new QToolButton(presentation);
-    btnPresentationPreview->setText("Presentation Preview");
+    btnPresentationPreview->setText(QString::fromStdString(rsPresentationPreview.Text()));
     pmPresentationPreview = new QMenu(btnPresentationPreview);
     pmppBuiltIn = pmPresentationPreview->addAction("Builtin Player");
     pmppSystem = pmPresentationPreview->addAction("System Player");
@@ -423,17 +442,17 @@ void TVideoCreatorForm::StartRecordingPage() {
         recording_ =
             work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
                 videoAnimation->setRange(0, 0);
-                lblPleaseWait->setText("Recording video...");
+                lblPleaseWait->setText(QString::fromStdString(rsRecordingVideo.Text()));
             });
     } catch (...) {
         videoAnimation->setRange(0, 1);
-        lblPleaseWait->setText("Video recording error.");
+        lblPleaseWait->setText(QString::fromStdString(rsVideoRecordingError.Text()));
         throw;
     }
 }
 
 void TVideoCreatorForm::ShowDownloadingVideo() {
-    lblPleaseWait->setText("Downloading video");
+    lblPleaseWait->setText(QString::fromStdString(rsDownloadingVideo.Text()));
     QCoreApplication::processEvents();
 }
 
@@ -446,11 +465,11 @@ void TVideoCreatorForm::VideoDownloaded(const std::string& fileName) {
 }
 
 void TVideoCreatorForm::CameraDisconnected() {
-    CameraFailed("Camera is disconnected!");
+    CameraFailed(rsCameraIsDisconnected.Text());
 }
 
 void TVideoCreatorForm::CameraError(const std::string& errorText) {
-    CameraFailed("Camera error occured:\r\n\"" + errorText + "\"");
+    CameraFailed(FORMAT(rsCameraErrorOccured.Text(), errorText));
 }
 
 void TVideoCreatorForm::CameraError(const TCameraCommandResult& result) {
@@ -540,7 +559,7 @@ void TVideoCreatorForm::_cbFramesForTessivarChange() {
     std::string fitting;
     if (PresentationChoiceExceedsExtraction(S(_cbFramesForExtraction->currentText()),
                                             S(_cbFramesForTessivar->currentText()), fitting)) {
-        AppMessageBox("Number of frames for Tessivar cannot be bigger than number of extracted frames.", "Kavenda",
+        AppMessageBox(rsNumberOfFramesForTessivar.Text(), "Kavenda",
                       MB_ICONEXCLAMATION, false);
         _cbFramesForTessivar->setCurrentIndex(fitting.empty() ? -1 : _cbFramesForTessivar->findText(Q(fitting)));
     }
@@ -556,8 +575,7 @@ void TVideoCreatorForm::SetBtnNextEnabledOrDisabled(QCheckBox* changed) {
         cbSaveToFile->setChecked(true);
     }
     if (original && changed == cbSaveToFile && cbSendToYouTube->isChecked() && !cbSaveToFile->isChecked() &&
-        AppMessageBox("Warning! Choosing not to save to file will result in the original file being sent, without the "
-                      "modifications you might have made to the movie/frames! Do you wish to continue?",
+        AppMessageBox(rsOriginalFileSentWarning.Text(),
                       "Kavenda", MB_YESNO | MB_ICONQUESTION, false) != IDYES) {
         cbSaveToFile->setChecked(true);
     }

@@ -1,0 +1,250 @@
+// The capture program's translatable texts against its Polish language file, and the language switch of
+// the settings form over the open windows.
+#include "camera/canon/canon_texts.h"
+#include "camera/nikon/nikon_texts.h"
+#include "core/config_folder.h"
+#include "core/init_list.h"
+#include "core/testing/log_capture.h"
+#include "core/testing/translation_check.h"
+#include "core/translations.h"
+#include "core/ui/app_info_form.h"
+#include "core/ui/form_translator.h"
+#include "core/ui/info_window_form.h"
+#include "look/multirename_form.h"
+#include "look/select_application_pictures_path.h"
+#include "look/start_program_form.h"
+#include "look/take_sample_picture_form.h"
+#include "mainwindow/application_settings_form.h"
+#include "mainwindow/capture_program_start.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/kavenda_application.h"
+#include "mainwindow/platform_calibration_form.h"
+#include "mainwindow/tests/program_fixture.h"
+#include "platform/platform_runtime.h"
+#include "publish/ui/quillane_creator_form.h"
+#include "publish/ui/video_creator_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path ProgramDir = KAVENDA_PROGRAM_DIR;
+const fs::path SourceDir = fs::path(KAVENDA_TEST_SOURCE_DIR).parent_path().parent_path().parent_path();
+
+class CaptureTranslations : public ::testing::Test {
+protected:
+    CaptureTranslations() {
+        // The program folder's files, and its English file under this program's name, as the program
+        // looks for "<program>.po" beside itself.
+        CopyProgramFolderFiles(ProgramDir, programDir);
+        fs::copy_file(ProgramDir / "Kavenda.po",
+                      programDir / (fs::read_symlink("/proc/self/exe").filename().string() + ".po"));
+        SetProgramFolder(programDir.string());
+        answers->PicturesPath = (home.Path() / "Pictures").string();
+        answers->Vendor = cvCanon;
+        AddCaptureProgramStart(program, dialogs);
+        started = program.Run();
+        form = std::make_unique<TForm1>(nullptr, answers);
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    ~CaptureTranslations() override {
+        QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        windows.clear();
+        form.reset();
+        program.Finalize();
+        SetProgramFolder({});
+    }
+
+    // The windows of the capture program, the main window first.
+    std::vector<QWidget*> OpenWindows() {
+        QWidget* owner = form.get();
+        const std::string pictures = (home.Path() / "Pictures").string();
+        fs::create_directories(pictures);
+        const std::vector<std::function<QWidget*()>> makers = {
+            [&] { return new TApplicationSettingsForm(owner); },
+            [&] { return new TAppInfoForm(owner); },
+            [&] { return new TInfoWindowForm(owner, nullptr, std::string()); },
+            [&] { return new TMultirenameForm(owner, pictures); },
+            [&] { return new TStartProgramForm(owner, pictures, "Series", "Picture", 1, 8); },
+            [&] { return new TTakeSamplePictureForm(owner); },
+            [&] { return new TSelectApplicationPicturesPathForm(owner); },
+            [&] { return new TPlatformCalibrationForm(owner, *PlatformManager()); },
+            [&] { return new TQuillaneCreatorForm(owner, std::string()); },
+            [&] { return new TVideoCreatorForm(owner, TVideoCreatorParams{}); },
+        };
+        std::vector<QWidget*> shown = {form.get()};
+        for (const auto& make : makers) {
+            windows.emplace_back(make());
+            shown.push_back(windows.back().get());
+        }
+        return shown;
+    }
+
+    TTranslatableTexts ProgramTexts() {
+        TTranslatableTexts texts = ResourceStringsInSources({SourceDir / "capture", SourceDir / "shared"});
+        // The cameras' error texts, under the names their lookups translate them by.
+        for (std::uint32_t code = 0; code <= 0xFFFF; ++code) {
+            if (const std::string text = CanonErrorText(code); !text.empty()) {
+                char name[40];
+                std::snprintf(name, sizeof name, "canoncameraunit.rserror%04x", code);
+                texts.emplace(name, text);
+            }
+        }
+        for (std::int32_t code = -256; code <= 1024; ++code) {
+            if (const std::string text = NikonErrorText(code); text != NikonErrorText(-100000)) {
+                texts.emplace("nikontexts.rserror" + std::to_string(code), text);
+            }
+        }
+        for (QWidget* window : OpenWindows()) {
+            for (const auto& [identifier, text] : TranslatableProperties(window)) {
+                // Values the windows show at run time (the folder, the group, the font) are no texts.
+                const bool shownValue = text.find(home.Path().string()) != std::string::npos ||
+                                        identifier == "TForm1.btnPresetGroup.Caption" ||
+                                        identifier == "TForm1.btnFontSelect.Caption" ||
+                                        identifier == "TForm1.btnWatermerk.Caption";
+                if (IsWordText(text) && !shownValue) {
+                    texts.emplace(translation_check::LowerCopy(identifier), text);
+                }
+            }
+        }
+        return texts;
+    }
+
+    // Chooses the language in the settings form as the user does, and says OK.
+    void ChooseLanguage(const QString& shown, const std::function<void(QWidget& settings)>& whileOpen = {}) {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* settings = QApplication::activeModalWidget();
+            ASSERT_TRUE(settings);
+            opened = true;
+            auto* list = settings->findChild<QComboBox*>("cbLanguageList");
+            ASSERT_TRUE(list);
+            const int index = list->findText(shown);
+            ASSERT_GE(index, 0) << shown.toStdString();
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            if (whileOpen) {
+                whileOpen(*settings);
+            }
+            static_cast<QDialog*>(settings)->accept();
+        });
+        form->findChild<QAction*>("actOpenSettings")->trigger();
+        EXPECT_TRUE(opened);
+    }
+    // The text of the main window's named object.
+    std::string MainText(const char* name, const char* property = "text") const {
+        for (QObject* object : form->findChildren<QObject*>()) {
+            if (object->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                return object->property(property).toString().toStdString();
+            }
+        }
+        return "<no " + std::string(name) + ">";
+    }
+    // The question of closing the main window, answered No.
+    std::string CloseQuestion() {
+        dialogs->Boxes.clear();
+        dialogs->Answers = {IDNO};
+        form->close();
+        return dialogs->Boxes.empty() ? std::string() : dialogs->Boxes.back().Text;
+    }
+
+    TTempHome home;
+    fs::path programDir = home.Path() / "program";
+    TInitList program;
+    bool started = false;
+    std::shared_ptr<TRecordingDialogs> dialogs = std::make_shared<TRecordingDialogs>();
+    std::shared_ptr<TStartUpAnswers> answers = std::make_shared<TStartUpAnswers>();
+    std::unique_ptr<TForm1> form;
+    std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+} // namespace
+
+TEST_F(CaptureTranslations, ThePolishFileTranslatesEveryTextOfTheProgram) {
+    ASSERT_TRUE(started);
+    const TTranslatableTexts texts = ProgramTexts();
+    EXPECT_GT(texts.size(), 300u);
+    ExpectAllTranslated(texts, (ProgramDir / "languages" / "Kavenda.pl.po").string());
+}
+
+TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEnglishBringsThemBack) {
+    ASSERT_TRUE(started);
+    auto rename = std::make_unique<TMultirenameForm>(form.get(), (home.Path() / "Pictures").string());
+    rename->show();
+    ChooseLanguage("Polski", [](QWidget& settings) {
+        EXPECT_EQ(settings.windowTitle().toStdString(), "Ustawienia programu");
+        EXPECT_EQ(
+            settings.findChild<QObject*>("btnSettingsGeneral")->property("text").toString().toStdString(),
+            "Ogólne");
+    });
+    EXPECT_EQ(UIModel()->ApplicationLanguage(), "pl");
+    EXPECT_EQ(MainText("actTakePicture"), "Zrób zdjęcie");
+    EXPECT_EQ(MainText("actCheckAppVersion"), "Sprawdź aktualizacje");
+    EXPECT_EQ(MainText("lblCameraTitle"), "APARAT");
+    EXPECT_EQ(MainText("imgCameraTool", "toolTip"), "Aparat");
+    EXPECT_EQ(MainText("lblTbBrightness"), "Jasność");
+    EXPECT_EQ(MainText("btnPresetGroup", "Caption"), "[Wszystkie presety]");
+    EXPECT_EQ(rename->windowTitle().toStdString(), "Zmiana nazw wielu plików");
+    EXPECT_EQ(CloseQuestion(), "Czy na pewno chcesz zamknąć program?");
+    // A window opened later is in Polish too, its pages included.
+    TAppInfoForm about(form.get(), TAppInfoContentType{0, UIModel()->ApplicationLanguage()});
+    about.show();
+    EXPECT_EQ(about.windowTitle().toStdString(), "Informacje o programie - Licencja");
+
+    ChooseLanguage("English");
+    EXPECT_EQ(UIModel()->ApplicationLanguage(), "en");
+    EXPECT_EQ(MainText("actTakePicture"), "Take Picture");
+    EXPECT_EQ(MainText("lblCameraTitle"), "CAMERA");
+    EXPECT_EQ(MainText("btnPresetGroup", "Caption"), "[All Presets]");
+    EXPECT_EQ(MainText("imgCameraTool", "toolTip"), "Camera");
+    EXPECT_EQ(rename->windowTitle().toStdString(), "Rename multiple files");
+    EXPECT_EQ(CloseQuestion(), "Are you sure you want to close the application?");
+}
+
+TEST_F(CaptureTranslations, ABrokenOrIncompleteLanguageFileOrAnUnknownCodeLeavesEnglishWhereItHasNoText) {
+    ASSERT_TRUE(started);
+    const fs::path languages = home.ConfigFolder() / "languages";
+    // Broken syntax: a line that is no part of an entry, an unterminated text; one entry is usable.
+    std::ofstream(languages / "Kavenda.de.po", std::ios::binary)
+        << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+           "this is not a po line\n#: tform1.acttakepicture.caption\nmsgid \"Take Picture\"\nmsgstr \"Foto "
+           "machen\"\n\n"
+           "#: tform1.lblcameratitle.caption\nmsgid \"CAMERA\"\nmsgstr \"KAM\n";
+    TLogCapture log;
+    ASSERT_NO_THROW(SetTranslationLanguage("de"));
+    EXPECT_GE(log.Count("Locale file name: " + (languages / "Kavenda.de.po").string()), 1);
+    EXPECT_EQ(MainText("actTakePicture"), "Foto machen");
+    EXPECT_EQ(MainText("imgCameraTool", "toolTip"), "Camera") << "missing: English";
+    EXPECT_EQ(CloseQuestion(), "Are you sure you want to close the application?");
+
+    // A code without a file: the program's English file.
+    ASSERT_NO_THROW(SetTranslationLanguage("xx"));
+    EXPECT_EQ(MainText("actTakePicture"), "Take Picture");
+    EXPECT_GE(
+        log.Count("Locale file name: " +
+                  (programDir / (fs::read_symlink("/proc/self/exe").filename().string() + ".po")).string()),
+        1);
+}
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TKavendaApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

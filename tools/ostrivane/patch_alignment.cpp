@@ -70,9 +70,9 @@ bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f
 } // namespace
 
 Points measurementPoints(const Points& keypoints, cv::Size size) {
-    // About 2000 grid points whatever the size: enough that their errors average out.
+    // A grid of about 48 points across the shorter side: enough that their errors average out.
     Points points = keypoints;
-    const int step = std::max(32, static_cast<int>(std::sqrt(static_cast<double>(size.area()) / 2000.0)));
+    const int step = std::max(32, std::min(size.width, size.height) / 48);
     for (int y = step / 2; y < size.height; y += step)
         for (int x = step / 2; x < size.width; x += step)
             points.emplace_back(static_cast<float>(x), static_cast<float>(y));

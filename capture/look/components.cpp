@@ -35,6 +35,7 @@ constexpr TClassAlias ClassAliases[] = {
     {"QAction", "TMenuItem"},
     {"QCheckBox", "TCheckBox"},
     {"QPushButton", "TButton"},
+    {"TPresetButtonControl", "TPresetButton"},
     {"QProgressBar", "TProgressBar"},
     {"QStatusBar", "TStatusBar"},
     {"QDialog", "TForm"},

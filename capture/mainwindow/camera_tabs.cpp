@@ -79,6 +79,9 @@ TCameraTabs::TCameraTabs(QWidget* parent, TCameraManager& cameras) : QTabBar(par
     setObjectName("CameraTabs");
     setMovable(true);
     setExpanding(false);
+    // Six tabs fit a narrow window with their captions shortened, rather than scrolled out of sight.
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideRight);
     setDrawBase(false);
     for (int i = 0; i <= TCameraTabsModel::AllCamerasTab; ++i) {
         addTab(QString());

@@ -20,8 +20,6 @@
 #include "programs/mask_and_picture_cut_out.h"
 #include "programs/mask_and_picture_presets.h"
 
-#include <cstdlib>
-#include <cstring>
 
 void AddCaptureProgramStart(TInitList& program, std::shared_ptr<IDialogService> dialogs) {
     // Later subsystems add theirs at their place in this list.
@@ -48,14 +46,7 @@ void AddCaptureProgramStart(TInitList& program, std::shared_ptr<IDialogService> 
     program.Add("window translation", InitFormTranslation, FinalizeFormTranslation);
     program.Add(
         "update checks", [] {}, FinalizeUpdateChecks);
-    // Development switch until the main window has its own: connect the simulated camera.
-    program.Add(
-        "simulated camera",
-        [] {
-            if (const char* simulate = std::getenv(SimulateDevicesVariable);
-                simulate && std::strcmp(simulate, "1") == 0) {
-                StartMockCameraDetector();
-            }
-        },
-        FinalizeMockCameraDetectors);
+    // The simulated camera (KAVENDA_SIMULATE=1) is started by the main window after its first-run
+    // questions, so its own questions come after them; its detectors go here.
+    program.Add("simulated camera", [] {}, FinalizeMockCameraDetectors);
 }

@@ -16,6 +16,8 @@
 #include "core/shipped_files.h"
 #include "core/translations.h"
 #include "core/ui/app_info_form.h"
+#include "core/common_exceptions.h"
+#include "core/text_helpers.h"
 #include "core/ui_model.h"
 #include "core/ui_utils.h"
 #include "core/uievents.h"
@@ -95,6 +97,8 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -260,6 +264,7 @@ void TForm1::FormCreate() {
     BuildCaptureModeToolbars();
     pictureTaking_->BackgroundRemoval = backgroundRemoval_;
     pictureTaking_->SuperFocus = &superFocus_->Runner();
+    pictureTaking_->SetMaskAndPictureMode = [this](int mode) { maskAndPhoto_->SetMaskAndPictureMode(mode); };
     devices_.Cameras.UIEventManager().AddListener(backgroundRemoval_);
     cameraListener_ = std::make_shared<TCameraUIEventListener>(*this, devices_);
     platformListener_ = std::make_shared<TPlatformUIEventListener>(*this, devices_);
@@ -280,6 +285,8 @@ void TForm1::FormCreate() {
     connect(tmrCheckNewVersion_.get(), &QTimer::timeout, this, [this] { actCheckAppVersionExecute(false); });
     BuildStandby();
     BuildEditingToolbars();
+    ResetEditingTools();
+    UpdateCaptureModeIndicators();
     tools_->DeactivateSideTools(true);
     SetupBackgroundImage();
 }
@@ -465,11 +472,7 @@ void TForm1::BuildPanels() {
     };
     pnlDetectTool_->hide();
     static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout())->addStretch(1);
-    imgPlatformActive_ = new TToolImage(platform.ToolPanel, "imgPlatformActive");
-    imgPlatformActive_->setFixedSize(12, 12);
-    imgPlatformActive_->move(2, 2);
-    SetComponentTag(imgPlatformActive_, 0);
-    imgPlatformActive_->ShowPicture("DeviceInactive");
+    imgPlatformActive_ = MakeActiveIndicator(platform.ToolPanel, "imgPlatformActive");
     cameraPanel_->imgCameraActive->ShowPicture("DeviceInactive");
 
     overlays_ = std::make_unique<TLiveViewOverlays>(PanelVyxImage_, imageViewWidget_, ImageView(),
@@ -484,7 +487,7 @@ void TForm1::BuildPanels() {
         devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_TAKE_PICTURE));
     };
     cameraPanel_->OnAllLightsOff = [this] { turntablePanel_->Lights().AllLightsOff(); };
-    cameraPanel_->OnResetColorAdjustment = [] {};
+    cameraPanel_->OnResetColorAdjustment = [this] { adjustToolbar_->ResetTool(); };
     turntablePanel_->OpenPlatformTool = [this] {
         if (!turntablePanel_->PlatformControlPanel->isVisible()) {
             tools_->ActivateTool(tools_->FindTool("imgPlatformTool")->Icon, false);
@@ -497,8 +500,7 @@ void TForm1::BuildPanels() {
         if (standby_) {
             standby_->SetTurntableConnected(connected);
         }
-        SetComponentTag(imgPlatformActive_, connected ? 1 : 0);
-        imgPlatformActive_->ShowPicture(connected ? "DeviceActive" : "DeviceInactive");
+        SetIndicatorActive(imgPlatformActive_, connected);
     };
     turntablePanel_->OnHideDetectTool = [this] { pnlDetectTool_->hide(); };
     turntablePanel_->OnAbortBackgroundRemoval = [this] {
@@ -549,6 +551,34 @@ void TForm1::CreateActions() {
     a.Add("actPlatformRotateRight", tr("Rotate right"), QKeySequence(),
           [this] { turntablePanel_->actPlatformRotateRightExecute(); });
     a.Add("actPlatformRotateStop", tr("Stop"), QKeySequence(), [this] { turntablePanel_->actPlatformRotateStopExecute(); });
+    // The right tools, each opened or closed as by a click on its icon.
+    const struct {
+        const char* Action;
+        const char* Tool;
+        const char* Caption;
+    } rightTools[] = {{"actOpenCloseRotateToolbar", "imgRotateTool", "Open/Close rotate tool"},
+                      {"actOpenCloseCropToolbar", "imgCropTool", "Open/Close crop tool"},
+                      {"actOpenCloseReziseToolbar", "imgResizeTool", "Open/Close resize tool"},
+                      {"actOpenCloseAdjustTool", "imgAdjustTool", "Open/Close colour adjustment tool"},
+                      {"actOpenCloseBackgroundTool", "imgBackgroundTool", "Open/Close background tool"},
+                      {"actOpenCloseTextWatermarkTool", "imgTextWatermarkTool",
+                       "Open/Close text and watermark tool"}};
+    for (const auto& tool : rightTools) {
+        const std::string icon = tool.Tool;
+        a.Add(tool.Action, tr(tool.Caption), QKeySequence(), [this, icon] {
+            if (TToolSwitcher::TTool* found = tools_->FindTool(icon)) {
+                tools_->imgToolClick(found->Icon);
+            }
+        });
+    }
+    a.Add("actOpenCloseUndoRedoToolbar", tr("Reset image operations"), QKeySequence(),
+          [this] { imgUndoRedoToolClick(); });
+    a.Add("actAddWatermark", tr("<select watermark>"), QKeySequence(),
+          [this] { textPanel_->actAddWatermarkExecute(); });
+    a.Add("actRemoveWatermark", tr("Remove watermark"), QKeySequence(),
+          [this] { textPanel_->actRemoveWatermarkExecute(); });
+    a.Add("actVideoProgramStart", tr("Start video"), QKeySequence(),
+          [this] { actVideoProgramStartExecute(false, 0, std::string()); });
     a.Add("actVideoProgramStop", tr("Stop video"), QKeySequence(),
           [this] { turntablePanel_->actVideoProgramStopExecute(); });
     a.Add("actPlatformCalibration", tr("Platform calibration"), QKeySequence(),
@@ -657,7 +687,18 @@ void TForm1::FormShow() {
             detector->Start();
         }
         StartCameraVendorDetector(model.CameraVendor);
+        // The simulated camera comes after the first-run questions, so its own questions follow them.
+        if (const char* simulate = std::getenv(SimulateDevicesVariable);
+            simulate && std::strcmp(simulate, "1") == 0) {
+            StartMockCameraDetector();
+        }
+        // Super focus needs the focus-stacking tool.
+        const bool stacking = OstrivaneToolExists();
+        TToolSwitcher::TTool* focus = tools_->FindTool("imgSuperFocusTool");
+        focus->ToolPanel->setVisible(stacking);
+        focus->ToolPanel->setEnabled(stacking);
         pnlDetectTool_->hide();
+        presetsPanel_->RebuildButtons();
         lblPresets_->setText(PanelPresetsTop_->windowTitle());
         cameraTabs_->UpdateCameraTabs(nullptr);
         ApplyTheme(this);
@@ -681,7 +722,13 @@ void TForm1::LayoutPicturePanel() {
     imgBackground_->setGeometry(area);
     htmlViewer_->setGeometry(area.adjusted(HtmlViewerMargin, HtmlViewerMargin, -HtmlViewerMargin, -HtmlViewerMargin));
     errorPanel_->FollowWidthSource();
-    ImageView().AdjustBoundsToImage();
+    try {
+        ImageView().AdjustBoundsToImage();
+    } catch (const TCameraImageDimensionException&) {
+        // Before the camera's picture size is known a layout pass has nothing to fit; the live view fits
+        // itself once it is. Asking for a sample picture here would open a question on a mere resize or
+        // restore of the window.
+    }
     if (overlays_) {
         overlays_->UIModelShowLVOverlayControlsChange();
     }
@@ -805,7 +852,7 @@ void TForm1::HandleApplicationException(const std::exception_ptr& error) {
         LogNoThrow(formatError ? nullptr : this, action.Report);
     }
     if (action.StopPrograms) {
-        StopProgramsAfterProcessorError();
+        StopRunningPrograms();
     }
     switch (action.Show) {
     case TApplicationExceptionAction::ShowNothing:
@@ -823,9 +870,12 @@ void TForm1::HandleApplicationException(const std::exception_ptr& error) {
     }
 }
 
-void TForm1::StopProgramsAfterProcessorError() {
+void TForm1::StopRunningPrograms() {
     if (devices_.Platforms.IsProgramRunning()) {
         turntablePanel_->actPlatformRotateStopExecute();
+    }
+    if (devices_.Platforms.IsVideoProgramRunning()) {
+        turntablePanel_->actVideoProgramStopExecute();
     }
     if (superFocus_ && superFocus_->Runner().Running) {
         superFocus_->Runner().StopProgram();

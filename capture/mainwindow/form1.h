@@ -177,6 +177,8 @@ public:
     // presets and the picture panels instead of the whole centre.
     void EnableMainWindow(bool enabled, bool includingBrowser);
     void ThumbnailPreview(const std::string& path);
+    // The browser shows the pictures folder while no folder of its own is set.
+    void EnsurePictureExplorerPath();
     void OpenQuillaneCreator(const std::string& path);
     // The video creator, for a new recording or on a thumbnail's movie (kind 1) or pictures (kind 0).
     void actVideoProgramStartExecute(bool fromThumbnail, int thumbnailKind, const std::string& thumbnailFile);
@@ -213,6 +215,10 @@ private:
     void BuildCaptureModeToolbars();
     void miViewCurrentPresetsClick();
     void SetLeftToolButtonsEnabled(bool enabled);
+    // A capture mode's or device's small lamp on a tool icon's panel, and its state.
+    static TToolImage* MakeActiveIndicator(QWidget* toolPanel, const char* name);
+    static void SetIndicatorActive(TToolImage* indicator, bool active);
+    void UpdateCaptureModeIndicators();
     // Moves the camera's exposure and the turntable's light controls into the Mask & Photo settings, or
     // back into their own panels.
     void PlaceShotControls(bool inMaskAndPhoto);
@@ -227,9 +233,11 @@ private:
     void RestorePictureShotSettingsBeforeClosing();
     // The mask-and-photo shot's camera values and lights: the picture shot's or the mask shot's.
     void ApplyShotSettings(bool pictureShot);
-    void StopProgramsAfterProcessorError();
+    void StopRunningPrograms();
     void SetTakePictureControlsEnabled(bool enabled);
     void SetProgramControlsForCamera(bool cameraConnected);
+    // "All Cameras" disables what works on one camera only.
+    void SetSingleCameraControlsEnabled(bool enabled);
     // The picture view's mouse, as the overlays and tools need it.
     void ViewMouseDown(int button, int x, int y);
     void ViewMouseMove(int x, int y);
@@ -335,6 +343,10 @@ private:
     TPanel* PanelBrowserMainHolder_ = nullptr;
     TPanel* pnlRightToolbar_ = nullptr;
     TPanel* pnlRightToolsContainer_ = nullptr;
+    TToolImage* imgMaskActive_ = nullptr;
+    TToolImage* imgCliporaActive_ = nullptr;
+    TToolImage* imgCliporaNewActive_ = nullptr;
+    TToolImage* imgSuperFocusActive_ = nullptr;
     TPanel* pnlBottom_ = nullptr;
     TPanel* pnlDetectTool_ = nullptr;
     TToolImage* imgDetect_ = nullptr;

@@ -120,6 +120,7 @@ void TForm1::BuildPictureBrowser() {
         }
     };
     TUIModel& model = devices_.Model;
+    Assign(model.OnApplicationPicturesPathChange, [this](TUIModel&) { EnsurePictureExplorerPath(); });
     Assign(model.OnPictureExplorerPathChange,
            [this](TUIModel&) { browserPanel_->UIModelPictureExplorerPathChange(); });
     Assign(model.OnPictureBrowserThumbnailSizeChange,
@@ -137,6 +138,13 @@ void TForm1::BuildPictureBrowser() {
     turntablePanel_->RunVideoCreator = [this](bool fromThumbnail, int kind, const std::string& file) {
         actVideoProgramStartExecute(fromThumbnail, kind, file);
     };
+}
+
+void TForm1::EnsurePictureExplorerPath() {
+    TUIModel& model = devices_.Model;
+    if (ExcludeTrailingPathDelimiter(model.PictureExplorerPath()).empty()) {
+        model.SetPictureExplorerPath(model.ApplicationPicturesPath());
+    }
 }
 
 TPictureBrowserPanel& TForm1::PictureBrowser() const {

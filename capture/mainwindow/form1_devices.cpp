@@ -20,6 +20,7 @@
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/please_wait_form.h"
+#include "look/take_sample_picture_form.h"
 #include "mainwindow/arm_panel.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/camera_tabs.h"
@@ -42,6 +43,9 @@
 #include "platform/platform_detector.h"
 #include "platform/platform_events.h"
 #include "programs/preset_details.h"
+#include "programs/ui/clipora_toolbar_forms.h"
+#include "programs/ui/super_focus_toolbar_form.h"
+#include "publish/ui/video_creator_form.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 
@@ -75,9 +79,9 @@ constexpr TResourceString rsCameraModeNotManual{"mainunit.rscameramodenotmanual"
 constexpr TResourceString rsNoCameraForFunction{"mainunit.rsnocameraforfunction",
                                                 "This function is not available. Please connect Camera first."};
 constexpr TResourceString rsCameraError{"mainunit.rscameraerror", "Camera Error"};
-constexpr TResourceString rsTakeSamplePicture{
-    "mainunit.rstakesamplepicture",
-    "The size of the camera's pictures is not known yet.\r\nTake a sample picture now?"};
+constexpr TResourceString rsSeriesStoppedTurntableGone{
+    "mainunit.rsseriesstoppedturntablegone",
+    "The turntable was disconnected: the series has stopped. The pictures taken are kept."};
 constexpr TResourceString rsBatteryLevel{"mainunit.rsbatterylevel", "Battery level"};
 constexpr TResourceString rsDetecting{"mainunit.rsdetecting", "Detecting Camera and Platform..."};
 constexpr TResourceString rsDetectingHint{"mainunit.rsdetectinghint",
@@ -114,17 +118,18 @@ void TForm1::WireDeviceHandlers() {
     Assign(model.OnShowLVOverlayControlsChange, [this](TUIModel&) { overlays_->UIModelShowLVOverlayControlsChange(); });
     Assign(model.OnCameraZoomedChange, [](TUIModel& m) { m.LiveViewZoomed = m.CameraZoomed(); });
     Assign(model.OnCameraCommandError1, [this](TUIModel&, const TCameraCommandResult& r) {
+        // A shot that failed would leave a series waiting for it for ever.
+        StopRunningPrograms();
         const TMessageBoxText box = TakePictureErrorMessage(r);
         AppMessageBox(box.Text, box.Caption, MB_ICONEXCLAMATION, true);
     });
     Assign(model.OnCameraCommandError3, model.OnCameraCommandError1);
     Assign(model.OnCameraCommandError2, [](TUIModel&, const TCameraCommandResult&) {});
     Assign(model.OnCameraCommandError, [this](TUIModel&, const TCameraCommandResult& r) {
-        if (devices_.Platforms.IsProgramRunning()) {
-            turntablePanel_->actPlatformRotateStopExecute();
-        }
-        if (devices_.Platforms.IsVideoProgramRunning()) {
-            turntablePanel_->actVideoProgramStopExecute();
+        StopRunningPrograms();
+        if (videoCreator_) {
+            videoCreator_->CameraError(r);
+            return;
         }
         ShowErrorPanel(QString::fromStdString(CameraCommandErrorMessage(r)), TErrorPanel::KindWarning);
     });
@@ -180,8 +185,21 @@ void TForm1::WireDeviceHandlers() {
     model.OnBusyChange.Add(WhileAlive<TUIModel&>([this](TUIModel&) { pictureTaking_->UIModelBusyChange(); }));
     Assign(model.OnBeforeMaskAndPictureModeChange,
            [this](TUIModel&) { pictureTaking_->UIModelBeforeMaskAndPictureModeChange(); });
-    Assign(model.OnMaskAndPictureModeChange, [this](TUIModel&) { pictureTaking_->UIModelMaskAndPictureModeChange(); });
-    Assign(model.OnBackgroundRemovalChange, [this](TUIModel&) { pictureTaking_->UIModelBackgroundRemovalChange(); });
+    Assign(model.OnMaskAndPictureModeChange, [this](TUIModel&) {
+        pictureTaking_->UIModelMaskAndPictureModeChange();
+        UpdateCaptureModeIndicators();
+    });
+    Assign(model.OnBackgroundRemovalChange, [this](TUIModel&) {
+        pictureTaking_->UIModelBackgroundRemovalChange();
+        UpdateCaptureModeIndicators();
+    });
+    // The restored settings fire these before the toolbars exist.
+    Assign(model.OnBackgroundRemovalParamsChange, [this](TUIModel&) {
+        if (cliporaNewForm_) {
+            cliporaNewForm_->LoadSettings();
+        }
+    });
+    Assign(model.OnSuperFocusActiveChange, [this](TUIModel&) { UpdateCaptureModeIndicators(); });
 
     // Turntable.
     Assign(model.OnPlatformConnected, [this, &turntable, &camera](TUIModel&) {
@@ -190,6 +208,15 @@ void TForm1::WireDeviceHandlers() {
         Actions().Find("actPlatformCalibration")->setEnabled(true);
     });
     Assign(model.OnPlatformDisconnected, [this, &turntable](TUIModel& m) {
+        // A series whose turntable went never reports its end: the window leaves its running state here.
+        if (m.PlatformProgramRunning()) {
+            m.SetPlatformProgramSerieRunning(false);
+            m.SetPlatformProgramRunning(false);
+            m.AfterProgram = true;
+            PlatformProgramEnded();
+            ShowErrorPanel(QString::fromStdString(rsSeriesStoppedTurntableGone.Text()),
+                           TErrorPanel::KindError);
+        }
         if (currentPreset_->HasField("PlatformLights")) {
             m.SetPlatformLightsState(currentPreset_->FieldText("PlatformLights"));
         }
@@ -320,6 +347,9 @@ void TForm1::UIModelCameraDisconnected(const TCameraConnected& connection) {
     view.LiveViewMode = false;
     const TBGRABitmap empty(100, 100);
     view.SetBitmap(&empty);
+    if (videoCreator_) {
+        videoCreator_->CameraDisconnected();
+    }
     if (devices_.Platforms.IsProgramRunning()) {
         devices_.Platforms.SendEvent(std::make_unique<TPlatformProgramPauseEvent>());
         AppMessageBox(rsCameraDisconnected.Text(), rsCameraDisconnectedCaption.Text(), MB_ICONEXCLAMATION, true);
@@ -401,16 +431,30 @@ void TForm1::CameraTabsTabChanged(int port) {
                            &devices_.Model.Switches, "PreeditMulticameraWarning", false, true, 0, 0, false);
         }
         tools_->ShowSideToolbar(false, nullptr, true);
-        cameraPanel_->pnlExposureTriangle->setEnabled(false);
-        pnlRightToolsContainer_->setEnabled(false);
+        SetSingleCameraControlsEnabled(false);
         return;
     }
     cameras.SelectCameraByPortNumber(port);
     if (TCamera* camera = cameras.GetCameraByPortNumber(port)) {
         cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_GET_CAMERA_PROPERTIES), camera);
     }
-    cameraPanel_->pnlExposureTriangle->setEnabled(true);
-    pnlRightToolsContainer_->setEnabled(true);
+    SetSingleCameraControlsEnabled(true);
+}
+
+void TForm1::SetSingleCameraControlsEnabled(bool enabled) {
+    // What works on one camera only: the right tools, the exposure, the presets, super focus and the
+    // video program.
+    pnlRightToolsContainer_->setEnabled(enabled);
+    cameraPanel_->pnlExposureTriangle->setEnabled(enabled);
+    PanelPresets_->setEnabled(enabled);
+    superFocusForm_->pnlSuperFocusToolbar->setEnabled(enabled);
+    TProgramPanel& program = turntablePanel_->Program();
+    program.VideoProgramControlPanel->setEnabled(enabled);
+    if (enabled) {
+        program.UpdateStartImages();
+    } else {
+        SetImageActive(program.imgVideoProgramStart, false);
+    }
 }
 
 void TForm1::CameraManagerCurrentCameraChanged() {
@@ -464,7 +508,8 @@ void TForm1::TakeSamplePicture() {
         return;
     }
     devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
-    if (AppMessageBox(rsTakeSamplePicture.Text(), std::string(), MB_OKCANCEL | MB_ICONQUESTION, false) == IDOK) {
+    TTakeSamplePictureForm question(this);
+    if (question.exec() == mrOk) {
         devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_TAKE_SAMPLE_PICTURE));
     }
     devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW_TIMER));

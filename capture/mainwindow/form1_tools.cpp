@@ -29,6 +29,7 @@
 #include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
+#include "platform/platform_manager.h"
 #include "programs/mask_and_photo_toolbar.h"
 #include "programs/mem_table.h"
 #include "programs/super_focus_toolbar.h"
@@ -51,6 +52,10 @@ constexpr TResourceString rsResetImageOperationsCaption{"mainunit.rsresetimageop
 constexpr TResourceString rsBackgroundRemovalAndMask{
     "mainunit.rsbackgroundremovalandmask",
     "Background Removal (CLIPORA) and Mask&&Photo functions cannot be used together!"};
+
+constexpr TResourceString rsBackgroundRemovalNeedsTurntable{
+    "mainunit.rsbackgroundremovalneedsturntable",
+    "Background Removal (CLIPORA) needs a connected turntable.\r\nPlease connect the turntable and try again."};
 
 } // namespace
 
@@ -184,9 +189,17 @@ void TForm1::imgUndoRedoToolClick() {
 }
 
 void TForm1::ResetEditingTools() {
+    // The colour adjustment belongs to the Mask & Photo preset while one is selected.
+    const bool maskPresetSelected = maskAndPhoto_ && maskAndPhoto_->SelectedIndex() >= 0;
     for (TBaseToolBarForm* toolbar : presetToolBars_) {
-        toolbar->ResetTool();
+        if (toolbar != adjustToolbar_.get() || !maskPresetSelected) {
+            toolbar->ResetTool();
+        }
     }
+    removeBackgroundTool_->Reset();
+    cropPanel_->cbApplyCrop->SetChecked(false);
+    textPanel_->cbAddText->SetChecked(false);
+    textPanel_->cbAddWatermark->SetChecked(false);
 }
 
 // ---- the capture-mode toolbars of the left tool bar ----
@@ -271,6 +284,11 @@ void TForm1::BuildCaptureModeToolbars() {
         if (m.BackgroundRemoval()) {
             return;
         }
+        // The second tool's shots per position come from the turntable's lights: without one a position
+        // would never be complete.
+        if (m.BackgroundRemovalType() == brtNew && !devices_.Platforms.IsConnected()) {
+            throw TIntendedException(rsBackgroundRemovalNeedsTurntable.Text());
+        }
         TToolImage* maskIcon = tools_->FindTool("imgMaskTool")->Icon;
         if (m.MaskAndPictureMode() == 0 && tools_->ActiveLeftTool == maskIcon) {
             tools_->ActivateTool(tools_->FindTool("imgCameraTool")->Icon, false);
@@ -287,6 +305,10 @@ void TForm1::BuildCaptureModeToolbars() {
     clipora.ToolPanel->hide();
     TToolSwitcher::TTool& cliporaNew = addLeft("imgCliporaNewTool", "pnlCliporaNewTool",
                                                cliporaNewForm_->pnlCliporaToolbar, tr("Background removal"));
+    imgMaskActive_ = MakeActiveIndicator(mask.ToolPanel, "imgMaskActive");
+    imgSuperFocusActive_ = MakeActiveIndicator(focus.ToolPanel, "imgSuperFocusActive");
+    imgCliporaActive_ = MakeActiveIndicator(clipora.ToolPanel, "imgCliporaActive");
+    imgCliporaNewActive_ = MakeActiveIndicator(cliporaNew.ToolPanel, "imgCliporaNewActive");
     cliporaNew.OnOpen = [this] {
         cliporaNewForm_->LoadSettings();
         if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
@@ -318,6 +340,30 @@ void TForm1::PlaceShotControls(bool inMaskAndPhoto) {
         home.Control->show();
     }
     shotControlHomes_.clear();
+}
+
+TToolImage* TForm1::MakeActiveIndicator(QWidget* toolPanel, const char* name) {
+    auto* indicator = new TToolImage(toolPanel, name);
+    indicator->setFixedSize(12, 12);
+    indicator->move(2, 2);
+    SetIndicatorActive(indicator, false);
+    return indicator;
+}
+
+void TForm1::SetIndicatorActive(TToolImage* indicator, bool active) {
+    SetComponentTag(indicator, active ? 1 : 0);
+    indicator->ShowPicture(active ? "DeviceActive" : "DeviceInactive");
+}
+
+void TForm1::UpdateCaptureModeIndicators() {
+    if (!imgMaskActive_) {
+        return;
+    }
+    const TUIModel& model = devices_.Model;
+    SetIndicatorActive(imgMaskActive_, model.MaskAndPictureMode() != 0);
+    SetIndicatorActive(imgCliporaActive_, model.BackgroundRemoval() && model.BackgroundRemovalType() == 0);
+    SetIndicatorActive(imgCliporaNewActive_, model.BackgroundRemoval() && model.BackgroundRemovalType() == 1);
+    SetIndicatorActive(imgSuperFocusActive_, model.SuperFocusActive());
 }
 
 void TForm1::SetLeftToolButtonsEnabled(bool enabled) {

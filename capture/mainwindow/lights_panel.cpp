@@ -5,6 +5,7 @@
 #include "core/ui_utils.h"
 #include "look/components.h"
 #include "look/theme_manager.h"
+#include "mainwindow/popup_closer.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
@@ -227,12 +228,9 @@ void TLightsPanel::ShowLight(TLightImage* image) {
     image->show();
 }
 
-void TLightsPanel::UIModelUpdateLightStatus(TPlatformLight* light) {
-    if (!light) {
-        return;
-    }
+TLightImage* TLightsPanel::ShowPlatformLight(TPlatformLight* light, bool& existed) {
     TLightImage* image = FindLightImage(light->GetName(), std::string());
-    const bool existed = image != nullptr;
+    existed = image != nullptr;
     if (!image) {
         image = new TLightImage(imgPCFrames->parentWidget());
         image->setObjectName(QString::fromStdString(light->GetName()));
@@ -263,6 +261,15 @@ void TLightsPanel::UIModelUpdateLightStatus(TPlatformLight* light) {
         image->State.Sections[i] = light->Sections[i];
     }
     ShowLight(image);
+    return image;
+}
+
+void TLightsPanel::UIModelUpdateLightStatus(TPlatformLight* light) {
+    if (!light) {
+        return;
+    }
+    bool existed = false;
+    ShowPlatformLight(light, existed);
     if (existed) {
         const std::string text = BuildLightsText(States());
         WritePresetLights(text);
@@ -384,6 +391,7 @@ void TLightsPanel::OnLightMouseDown(TLightImage* image, Qt::MouseButton button, 
     }
     if (!sectionsForm_) {
         sectionsForm_ = std::make_unique<TLightSectionsForm>(nullptr);
+        new TPopupCloser(sectionsForm_.get(), {});
         sectionsForm_->OnChange = [this](TLightImage* light, const std::array<int, 5>& levels) {
             TRequestedLightState request;
             request.Name = light->objectName().toStdString();
@@ -509,6 +517,11 @@ void TLightsPanel::PlatformConnected() {
         return;
     }
     imgPCFrames->setEnabled(true);
+    // The turntable's lights are shown at once, before their first status report.
+    for (const std::unique_ptr<TPlatformLight>& light : platform->Lights) {
+        bool existed = false;
+        ShowPlatformLight(light.get(), existed);
+    }
     int left = 4;
     for (QRadioButton* radio : {rbRadioOff, rbRadioOn, rbRadioAllOn}) {
         radio->move(left, radio->y());

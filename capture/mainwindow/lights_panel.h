@@ -100,6 +100,8 @@ public:
     void AllLightsOn();
     // The light picture of that name, or else of that section code; null when none.
     TLightImage* FindLightImage(const std::string& name, const std::string& sectionCode) const;
+    // The light's image, made on its first showing (Existed false then), with the light's state.
+    TLightImage* ShowPlatformLight(TPlatformLight* light, bool& existed);
     void OnLightClick(TLightImage* image);
     void LightImageMouseEnter(TLightImage* image);
     void OnLightMouseDown(TLightImage* image, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);

@@ -197,6 +197,10 @@ void TPresetsPanel::bcbApplyPresetClick() {
     }
 }
 
+void TPresetsPanel::RebuildButtons() {
+    buttons_->RebuildButtons();
+}
+
 void TPresetsPanel::bcbCreatePresetClick() {
     std::string group = TPresetsManager::DisplayNameToGroupName(buttons_->Group());
     if (group == PresetGroup::AllPresets) {

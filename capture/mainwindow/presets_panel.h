@@ -49,6 +49,8 @@ public:
     void PresetButtonCreated();
     // The grid's rows again from the saved presets of the shown group.
     void RefreshGrid();
+    // The quick buttons again from the saved presets of the shown group.
+    void RebuildButtons();
     // The hint of a settings text: one item a line, "|" shown as "/".
     static std::string PresetsCellHint(const std::string& settingsText);
 

@@ -11,6 +11,7 @@
 #include "look/form_support.h"
 #include "look/start_program_form.h"
 #include "mainwindow/arrow_edit.h"
+#include "mainwindow/popup_closer.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/toolbars/tool_bar_controls.h"
 #include "mainwindow/turntable_logic.h"
@@ -254,6 +255,8 @@ void TProgramPanel::Build(QWidget* parent) {
     sgSelectedSphericalAngles->setColumnWidth(0, 20);
     gridLayout->addWidget(sgSelectedSphericalAngles);
     sphericalAnglesPopup_->resize(100, 100);
+    new TPopupCloser(stepAnglesPopup_.get(), {_bcbSelectStepAngles, lblPlatformProgramSteps});
+    new TPopupCloser(sphericalAnglesPopup_.get(), {_bcbSelectSphericalAngles});
     connect(sgSelectedSphericalAngles, &QTableWidget::itemChanged, this, [](QTableWidgetItem* item) {
         if (item->column() != 1) {
             return;

@@ -108,9 +108,7 @@ void TTurntablePanel::UIModelPlatformConnected() {
     if (OpenPlatformTool) {
         OpenPlatformTool();
     }
-    if (platform && !platform->Lights.empty()) {
-        lights_->PlatformConnected();
-    }
+    lights_->PlatformConnected();
     const bool extended = platform && platform->HasExtendedFunction();
     Label23->setVisible(extended);
     PlatformMovementControlPanel->setVisible(extended);

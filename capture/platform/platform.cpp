@@ -322,6 +322,10 @@ void TPlatform::SetSteps(int CodeOrValue) {
 void TPlatform::SetWorkAngle(int CodeOrValue) {
     TPlatformSettings& s = *Settings;
     s.SetWorkAngleCode(CodeOrValue);
+    // A next-work-angle command clears the wanted angle; when the device answers it with the angle it
+    // already has, that answer is the wanted angle, not a reason to step the device back.
+    if (s.RequestedWorkAngle <= 0 && s.WorkAngle > 0)
+        s.RequestedWorkAngle = s.WorkAngle;
     if (s.WorkAngle != s.RequestedWorkAngle)
         PreviousWorkAngle();
     if (s.WorkAngle >= 0 && s.WorkAngle < s.Steps)

@@ -541,12 +541,41 @@ void TMaskAndPhotoToolbar::ExportClick() {
     }
 }
 
+bool TMaskAndPhotoToolbar::ImportablePresetsFile(const std::string& file) {
+    TMaskAndPicturePresets imported(file);
+    const TMPPresetJson* presets = imported.GetPresets();
+    if (!presets) {
+        return false;
+    }
+    for (const TMPPresetJson& preset : *presets) {
+        const auto text = [&preset](const char* member) {
+            const auto found = preset.find(member);
+            return found != preset.end() && found->is_string() &&
+                   !TrimText(found->get<std::string>()).empty();
+        };
+        const auto object = [&preset](const char* member) {
+            const auto found = preset.find(member);
+            return found != preset.end() && found->is_object();
+        };
+        if (!preset.is_object() || !text("id") || !text("name") || !object("mask") || !object("picture")) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TMaskAndPhotoToolbar::ImportClick() {
     if (!DeviceCheck() || WarnIfModified() || !OpenFileDialog) {
         return;
     }
     const std::string file = OpenFileDialog();
     if (file.empty()) {
+        return;
+    }
+    if (!ImportablePresetsFile(file)) {
+        AppMessageBox("The file holds presets without their id, name, mask or picture settings.\r\n"
+                      "Nothing is imported.",
+                      "", MB_ICONERROR, true);
         return;
     }
     if (IsFile(presets_->FileName())) {
@@ -580,8 +609,15 @@ void TMaskAndPhotoToolbar::TileClick(int index) {
             return;
         }
     }
+    // A preset that cannot be applied leaves the selection on the current one, which Delete acts on.
+    const int previous = selected_;
     Select(index);
-    ApplyPreset();
+    try {
+        ApplyPreset();
+    } catch (...) {
+        Select(previous);
+        throw;
+    }
 }
 
 void TMaskAndPhotoToolbar::ImageClick() {

@@ -112,6 +112,8 @@ public:
     void SelectPreset(const std::string& id);
     // Sets the model's mode (which may refuse by throwing) and selects its drop-down item.
     void SetMaskAndPictureMode(std::int32_t mode);
+    // True when every preset of the file has its id, name, mask and picture settings.
+    static bool ImportablePresetsFile(const std::string& file);
     void ModeItemChosen(int index);
     void RebuildPresetList(const std::string& idToSelect);
 

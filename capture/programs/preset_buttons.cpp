@@ -62,7 +62,11 @@ void TPresetButtonList::SetDataSource(TMemTable* table) {
 }
 
 void TPresetButtonList::SetGroup(const std::string& shownGroup) {
+    if (shownGroup == group_) {
+        return;
+    }
     group_ = shownGroup;
+    RebuildButtons();
 }
 
 TPresetButton* TPresetButtonList::FindButton(const std::string& id) const {

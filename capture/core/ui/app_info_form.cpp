@@ -145,6 +145,7 @@ TAppInfoForm::TAppInfoForm(QWidget* owner) : TKavendaForm(owner) {
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
     FContent.Lang = "en";
+    FAgreementMode = true; // the designed buttons are those of the agreement
 }
 
 TAppInfoForm::TAppInfoForm(QWidget* owner, const TAppInfoContentType& content) : TAppInfoForm(owner) {
@@ -156,7 +157,7 @@ TAppInfoForm::TAppInfoForm(QWidget* owner, const TAppInfoContentType& content) :
 TAppInfoForm::~TAppInfoForm() = default;
 
 void TAppInfoForm::FormCreate() {
-    FAgreementMode = true; // the designed buttons are those of the agreement
+    // The mode is the constructor's or the caller's; the first showing keeps it.
 }
 
 void TAppInfoForm::SetAgreementMode(bool value) {

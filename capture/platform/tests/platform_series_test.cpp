@@ -57,6 +57,26 @@ TEST_F(Series, FullTurnOfEightStepsTakesOnePictureAtEachPosition) {
     EXPECT_EQ(device->PositionTenths(), 0);
 }
 
+// The main window sends the shown work angle again at every series start; the device answers with the
+// angle it already has, which must neither step it to another angle nor keep the series from ending.
+TEST_F(Series, ResendingTheUnchangedWorkAngleKeepsItAndTheSeriesEnds) {
+    auto device = Connect("GRANDO3");
+    ASSERT_EQ(manager->Platform->Settings->WorkAngle, 360);
+    manager->SendEvent(std::make_unique<TPlatformNextWorkAngleEvent>(360));
+    Run(300);
+    EXPECT_EQ(manager->Platform->Settings->WorkAngle, 360);
+    EXPECT_TRUE(WithCommand(Received(device), 0x29).empty()) << "no step back to the previous angle";
+    for (int serie = 0; serie < 2; ++serie) {
+        Start();
+        manager->SendEvent(std::make_unique<TPlatformNextWorkAngleEvent>(360));
+        RunProgram(60000);
+        EXPECT_FALSE(manager->IsProgramRunning()) << serie;
+        EXPECT_EQ(manager->Platform->Settings->WorkAngle, 360) << serie;
+    }
+    EXPECT_EQ(listener->Count(UEV_PLATFORM_PROGRAM_END), 2);
+    EXPECT_EQ(PicturePositions.size(), 16u);
+}
+
 TEST_F(Series, TwoPicturesAPositionWaitForBoth) {
     Connect("GRANDO3");
     PicturesPerPosition = 2;

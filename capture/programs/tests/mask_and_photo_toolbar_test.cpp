@@ -204,7 +204,7 @@ TEST_F(MaskAndPhotoToolbarTest, RestoreTakesTheShippedPresetAndImportKeepsABacku
     toolbar->ImportClick();
     EXPECT_EQ(Stored()["presets"].size(), 1u);
     const std::string other = (home.Path() / "other.json").string();
-    std::ofstream(other) << R"({"presets": [{"id": "{N}", "name": "New"}]})";
+    std::ofstream(other) << R"({"presets": [{"id": "{N}", "name": "New", "mask": {}, "picture": {}}]})";
     toolbar->OpenFileDialog = [&] { return other; };
     toolbar->ImportClick();
     EXPECT_EQ(Stored()["presets"].size(), 2u);
@@ -214,6 +214,37 @@ TEST_F(MaskAndPhotoToolbarTest, RestoreTakesTheShippedPresetAndImportKeepsABacku
         backups += entry.path().filename().string().rfind("MPPresets2", 0) == 0;
     }
     EXPECT_EQ(backups, 1);
+}
+
+TEST_F(MaskAndPhotoToolbarTest, AnImportWithIncompletePresetsIsRefusedWithAMessage) {
+    toolbar->TileClick(0);
+    const std::string other = (home.Path() / "other.json").string();
+    toolbar->OpenFileDialog = [&] { return other; };
+    for (const char* presets : {R"([{"id": "{N}", "mask": {}, "picture": {}}])",
+                                R"([{"id": "{N}", "name": "New", "picture": {}}])",
+                                R"([{"id": "", "name": "New", "mask": {}, "picture": {}}])",
+                                R"([{"id": "{N}", "name": "New", "mask": "x", "picture": {}}])"}) {
+        std::ofstream(other) << R"({"presets": )" << presets << "}";
+        dialogs->Texts.clear();
+        toolbar->ImportClick();
+        ASSERT_EQ(dialogs->Texts.size(), 1u) << presets;
+        EXPECT_EQ(dialogs->Texts[0].rfind("The file holds presets without their id, name, mask or picture", 0), 0u)
+            << dialogs->Texts[0];
+        EXPECT_EQ(Stored()["presets"].size(), 1u) << presets;
+    }
+}
+
+TEST_F(MaskAndPhotoToolbarTest, APresetThatCannotBeAppliedLeavesTheSelectionOnTheCurrentOne) {
+    // A second preset whose shots are broken, as an older file may hold it.
+    json stored = Stored();
+    stored["presets"].push_back(json::parse(R"({"id": "{B}", "name": "Broken", "mask": 5, "picture": []})"));
+    std::ofstream(file) << stored.dump();
+    toolbar->ReloadPresets();
+    toolbar->TileClick(0);
+    ASSERT_EQ(toolbar->SelectedIndex(), 0);
+    EXPECT_ANY_THROW(toolbar->TileClick(1));
+    EXPECT_EQ(toolbar->SelectedIndex(), 0);
+    EXPECT_EQ(toolbar->Current().ID, "{S}");
 }
 
 TEST_F(MaskAndPhotoToolbarTest, AModifiedPresetIsNeitherExportedNorLeftWithoutAQuestion) {

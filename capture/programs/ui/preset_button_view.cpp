@@ -12,8 +12,9 @@ constexpr int Spacing = 3;
 } // namespace
 
 TPresetButtonView::TPresetButtonView(QWidget* parent, TPresetButtonList& list, TPresetButton& button)
-    : button_(new TBCButton(parent)) {
-    button_->setObjectName("PresetButton");
+    : button_(new TPresetButtonControl(parent)) {
+    // A preset's name and colour, no text of the program: "_" keeps the translation away.
+    button_->setObjectName("_PresetButton");
     TPresetButton* model = &button;
     button_->OnClick = [&list, model](TBCButton*) { list.ButtonClicked(*model); };
 }

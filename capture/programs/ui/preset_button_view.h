@@ -1,12 +1,21 @@
 // The quick buttons of the presets panel: square styled buttons placed left to right in their panel.
 #pragma once
 
+#include "look/bgra_controls.h"
 #include "programs/preset_buttons.h"
 
 #include <QPointer>
 
 class QWidget;
-class TBCButton;
+
+// A quick button's control: a styled button of its own class, which the theme's preset-button rule
+// picks out.
+class TPresetButtonControl : public TBCButton {
+    Q_OBJECT
+
+public:
+    using TBCButton::TBCButton;
+};
 
 // One quick button; the styled button goes with it (unless its panel took it already).
 class TPresetButtonView : public IPresetButtonView {

@@ -178,6 +178,12 @@ void HostWindow::chooseFilter(const QString& pluginId) {
     chooseEntry(item("filterBox"), index);
 }
 
+void HostWindow::dropChangesFor(const QString& pluginId) {
+    chooseFilter(pluginId);
+    ASSERT_TRUE(waitFor([&] { return dialogShown("keepDialog"); })) << "no keep-changes question";
+    answerDialog("keepDialog", 0x00010000); // No
+}
+
 void HostWindow::chooseEntry(QQuickItem* box, int index) {
     ASSERT_NE(box, nullptr);
     // The box's pop-up: open it and pick the entry, as a mouse user does.

@@ -59,6 +59,8 @@ public:
     QQuickItem* currentPanel() const;
     // Chooses the filter of the plug-in ID in the window's filter box, as the user does.
     void chooseFilter(const QString& pluginId);
+    // Chooses another filter while the picture has changes and answers No to the keep-changes question.
+    void dropChangesFor(const QString& pluginId);
     // Opens the combo box's list and clicks its entry of the index.
     void chooseEntry(QQuickItem* box, int index);
 

@@ -19,9 +19,7 @@ Channels at(const QImage& image, int x, int y) {
 
 // The panel has no Reset of its own: another filter, No to the keep-changes question, and back.
 void dropChanges(HostWindow& host) {
-    host.chooseFilter("beautify");
-    ASSERT_TRUE(HostWindow::waitFor([&] { return host.dialogShown("keepDialog"); }));
-    host.answerDialog("keepDialog", 0x00010000); // No
+    host.dropChangesFor("beautify");
     host.chooseFilter("levels");
 }
 

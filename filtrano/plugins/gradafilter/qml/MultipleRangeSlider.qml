@@ -95,7 +95,8 @@ ColumnLayout {
                 onEditingFinished: {
                     var v = parseInt(text)
                     if (!isNaN(v)) { v = M.clamp(v, 0, slider.highValue - 1); if (v !== slider.lowValue) { slider.lowValue = v; slider.placeHandles(); slider.changed() } }
-                    text = slider.lowValue
+                    // Back to following the handle, also when it moves without the field (reset, Auto).
+                    text = Qt.binding(function() { return slider.lowValue })
                 }
             }
             Label { text: slider.input ? qsTr("Shadows", "qt.MultipleRangeSlider.lowInputText") : qsTr("Black", "qt.MultipleRangeSlider.lowOutputText") }
@@ -112,7 +113,7 @@ ColumnLayout {
                 onEditingFinished: {
                     var v = Number.fromLocaleString(Qt.locale("C"), text)
                     if (!isNaN(v)) { v = M.clamp(v, M.gammaMin, M.gammaMax); if (v !== slider.gammaValue) { slider.gammaValue = v; slider.placeHandles(); slider.changed() } }
-                    text = Number(slider.gammaValue).toFixed(2)
+                    text = Qt.binding(function() { return Number(slider.gammaValue).toFixed(2) })
                 }
             }
             Label { text: qsTr("Midtones", "qt.MultipleRangeSlider.gammaText") }
@@ -129,7 +130,7 @@ ColumnLayout {
                 onEditingFinished: {
                     var v = parseInt(text)
                     if (!isNaN(v)) { v = M.clamp(v, slider.lowValue + 1, 255); if (v !== slider.highValue) { slider.highValue = v; slider.placeHandles(); slider.changed() } }
-                    text = slider.highValue
+                    text = Qt.binding(function() { return slider.highValue })
                 }
             }
             Label { text: slider.input ? qsTr("Highlights", "qt.MultipleRangeSlider.highInputText") : qsTr("White", "qt.MultipleRangeSlider.highOutputText") }

@@ -57,6 +57,7 @@ ColumnLayout {
     }
     HistogramRectangle {
         id: histogram
+        objectName: "histogram"
         Layout.fillWidth: true
         Layout.preferredHeight: width * 2 / 3
     }
@@ -102,10 +103,8 @@ ColumnLayout {
     }
     Connections {
         target: filterHostModel
+        // Hidden or shown, the panel follows the picture the revert left: it shows those levels when next shown.
         function onChangesReverted() {
-            if (!root.visible) {
-                return
-            }
             console.debug("resetting!!!")
             root.dirty = false
             inputSlider.reset()

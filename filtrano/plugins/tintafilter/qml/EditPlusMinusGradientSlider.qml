@@ -53,7 +53,8 @@ RowLayout {
         onEditingFinished: {
             var v = parseFloat(text)
             if (!isNaN(v)) slider.value = v
-            text = Math.round(slider.value)
+            // Back to following the slider, also when it is moved from outside (reset, presets).
+            text = Qt.binding(function() { return Math.round(slider.value) })
         }
     }
     Button {

@@ -76,6 +76,13 @@ ColumnLayout {
         presetBox.updateCurrentIndex(-1)
     }
 
+    // Dropped changes leave the picture without this panel's change: hidden or shown, the panel resets.
+    Connections {
+        target: typeof filterHostModel !== "undefined" ? filterHostModel : null
+        ignoreUnknownSignals: true
+        function onChangesReverted() { base.reset() }
+    }
+
     RowLayout {
         Button {
             objectName: "applyButton"

@@ -45,6 +45,7 @@ Rectangle {
         }
         CheckBox {
             id: detectorCheck
+            objectName: "detectorCheck"
             text: qsTr("H-Detector", "qt.MaskParamsTab.Check.detector")
             checked: ProjectData.hDetector
             onToggled: {

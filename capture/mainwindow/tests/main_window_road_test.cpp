@@ -1,0 +1,445 @@
+// The roads a user walks through the real main window, with the simulated devices.
+#include "camera/camera.h"
+#include "camera/camera_manager.h"
+#include "camera/simulated/mock_camera.h"
+#include "core/format.h"
+#include "core/ui/app_info_form.h"
+#include "core/ui_model.h"
+#include "look/custom_drawn_controls.h"
+#include "look/start_program_form.h"
+#include "mainwindow/camera_panel.h"
+#include "mainwindow/camera_tabs.h"
+#include "mainwindow/error_panel.h"
+#include "mainwindow/kavenda_application.h"
+#include "mainwindow/lights_panel.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/picture_browser_panel.h"
+#include "mainwindow/presets_panel.h"
+#include "mainwindow/program_panel.h"
+#include "mainwindow/tests/road_window.h"
+#include "mainwindow/thumbnail_list.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/tool_switcher.h"
+#include "mainwindow/turntable_panel.h"
+#include "platform/platform.h"
+#include "platform/platform_manager.h"
+#include "platform/platform_runtime.h"
+#include "programs/preset_buttons.h"
+#include "programs/presets_manager.h"
+#include "programs/ui/preset_button_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MainWindowRoad : public RoadWindow {
+protected:
+    // Starts an 8-step series with START in the start-of-series dialog; waits for its end.
+    bool RunSeries() {
+        const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
+        AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
+        form->Actions().Execute("actPlatformProgramStart");
+        return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; },
+                       60000) &&
+               WaitFor([this] { return ImageProcessorIdle(); });
+    }
+};
+
+// The series folders made so far, by name.
+std::vector<std::string> SeriesFolders(const fs::path& pictures) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(pictures)) {
+        if (entry.is_directory()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(MainWindowRoad, AFirstRunAsksFolderThenCameraModelThenOptimalSettingsOneAtATime) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    Pause(500);
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(asked[0], "pictures folder");
+    EXPECT_EQ(asked[1], "camera model");
+    // The offer of the optimal settings (or of the default preset, when one is marked), one a camera,
+    // none over another question.
+    for (std::size_t i = 2; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].rfind("Do you want to apply ", 0), 0u) << asked[i];
+    }
+    EXPECT_TRUE(OtherModals.empty());
+}
+
+std::vector<std::string> StripNames(TForm1& form) {
+    std::vector<std::string> names;
+    TThumbnailList& strip = form.PictureBrowser().List();
+    for (int i = 0; i < strip.Count(); ++i) {
+        names.push_back(strip.Thumbnail(i)->FileName());
+    }
+    return names;
+}
+
+TEST_F(MainWindowRoad, ASingleShotOnEachCameraIsSavedAndTheStripStaysSortedByName) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    for (int port : {1, 2}) {
+        SelectCamera(port);
+        ASSERT_TRUE(TakePicture()) << port;
+    }
+    EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg", "Photo002.jpg"}));
+    ASSERT_TRUE(WaitFor([this] { return StripNames(*form).size() == 2; }));
+
+    // Pictures arriving between two scans: the next scan adds them in the folder's own order.
+    for (int i = 30; i >= 3; --i) {
+        fs::copy_file(Pictures() / "Photo001.jpg", Pictures() / FORMAT("Photo%.3d.jpg", 100 + i));
+    }
+    ASSERT_TRUE(TakePicture());
+    ASSERT_TRUE(WaitFor([this] { return StripNames(*form).size() == 31; }));
+    const std::vector<std::string> strip = StripNames(*form);
+    EXPECT_TRUE(std::is_sorted(strip.begin(), strip.end()));
+    EXPECT_EQ(strip.front(), "Photo001.jpg");
+    EXPECT_EQ(strip.back(), "Photo130.jpg");
+}
+
+// The road of a new user: a single shot on the Canon body's tab, then a series on that tab.
+TEST_F(MainWindowRoad, ASeriesAfterASingleShotOnTheSecondTabGoesIntoTheSeriesFolder) {
+    ASSERT_TRUE(StartWithAllDevices());
+    SelectCamera(CameraPort("Canon"));
+    ASSERT_TRUE(TakePicture());
+    EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
+
+    ASSERT_TRUE(RunSeries());
+    ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
+    EXPECT_EQ(Files(Pictures() / "Serie_001_1V8H").size(), 8u);
+    EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
+    EXPECT_EQ(BoxesWith("error"), 0);
+}
+
+// Two full turns in a row with both cameras shooting at every position.
+TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngle) {
+    ASSERT_TRUE(StartWithAllDevices());
+    ASSERT_TRUE(TakePicture());
+    SelectCamera(0);
+    for (int serie = 1; serie <= 2; ++serie) {
+        ASSERT_TRUE(RunSeries()) << serie;
+        EXPECT_FALSE(PlatformManager()->IsProgramRunning());
+        EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360) << serie;
+        EXPECT_EQ(UIModel()->PlatformWorkAngle(), 360) << serie;
+        TProgramPanel& panel = form->TurntablePanel().Program();
+        EXPECT_TRUE(!panel.imgPlatformProgramStart->isHidden() && panel.imgPlatformProgramStart->isEnabled())
+            << serie;
+        EXPECT_FALSE(panel.imgPlatformStop->isEnabled()) << serie;
+        EXPECT_FALSE(UIModel()->Busy()) << serie;
+    }
+    const std::vector<std::string> folders = SeriesFolders(Pictures());
+    ASSERT_EQ(folders, (std::vector<std::string>{"Serie_001_2V8H", "Serie_002_2V8H"}));
+    for (const std::string& folder : folders) {
+        const std::vector<std::string> files = Files(Pictures() / folder);
+        EXPECT_EQ(files.size(), 16u) << folder;
+    }
+    EXPECT_EQ(platformEvents->Count(UEV_PLATFORM_COMMAND_ERROR), 0);
+    EXPECT_EQ(BoxesWith("error"), 0);
+}
+
+TEST_F(MainWindowRoad, AnsweringYesToMaskAndPhotoSwitchesItOnAndTheShotIsTakenInThatMode) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(TakePicture()) << "the sample picture gives the picture size";
+    TToolSwitcher& tools = form->Tools();
+    tools.ActivateTool(tools.FindTool("imgMaskTool")->Icon, false);
+    ASSERT_EQ(UIModel()->OpenToolPanel, 3);
+    ASSERT_EQ(UIModel()->MaskAndPictureMode(), 0);
+    const int shotsBefore = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+
+    ASSERT_TRUE(TakePicture());
+    EXPECT_EQ(BoxesWith("Do you want to switch on Mask and Picture 2015 mode"), 1);
+    EXPECT_EQ(UIModel()->MaskAndPictureMode(), 1);
+    EXPECT_GE(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS) - shotsBefore, 2)
+        << "the picture shot and the mask shot";
+}
+
+// The second background-removal tool's switch, as the user clicks it.
+void SwitchSecondBackgroundRemoval(TForm1& form, bool on) {
+    TToolSwitcher& tools = form.Tools();
+    TToolSwitcher::TTool* tool = tools.FindTool("imgCliporaNewTool");
+    tools.ActivateTool(tool->Icon, false);
+    auto* box = tool->Content->findChild<TCDCheckBox*>("_chbCliporaNew");
+    ASSERT_NE(box, nullptr);
+    // Through the event loop, as a click comes, so a refusal reaches the window's exception handler.
+    QMetaObject::invokeMethod(
+        box, [box, on] { box->SetChecked(on); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainWindowRoad, TheSecondBackgroundRemovalToolIsRefusedWithoutATurntable) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(TakePicture());
+    SwitchSecondBackgroundRemoval(*form, true);
+    EXPECT_FALSE(UIModel()->BackgroundRemoval());
+    EXPECT_EQ(BoxesWith("needs a connected turntable"), 1);
+
+    // A shot stays a single shot.
+    const int shots = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+    ASSERT_TRUE(TakePicture());
+    Pause(1500);
+    EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots + 1);
+}
+
+TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
+    ASSERT_TRUE(StartWithAllDevices());
+    SelectCamera(CameraPort("Mock"));
+    ASSERT_TRUE(TakePicture());
+    SwitchSecondBackgroundRemoval(*form, true);
+    ASSERT_TRUE(UIModel()->BackgroundRemoval());
+    ASSERT_TRUE(RunSeries());
+    EXPECT_FALSE(PlatformManager()->IsProgramRunning());
+    EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360);
+    const int shots = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+    EXPECT_GT(shots, 8) << "several shots at each position";
+    Pause(1500);
+    EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots) << "no shot after the end";
+    ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
+}
+
+TEST_F(MainWindowRoad, TheAboutBoxFromTheMenuHasOnlyClose) {
+    StartWindow();
+    bool answered = false;
+    AnswerModal<TAppInfoForm>([&answered](TAppInfoForm& box) {
+        answered = true;
+        EXPECT_FALSE(box.AgreementMode());
+        EXPECT_FALSE(box.btnClose->isHidden());
+        EXPECT_TRUE(box.btnOK->isHidden());
+        EXPECT_TRUE(box.btnCancel->isHidden());
+        box.btnClose->click();
+    });
+    form->Actions().Execute("actShowLicense");
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(OtherModals.empty());
+}
+
+TEST_F(MainWindowRoad, AllCamerasDisablesWhatWorksOnOneCameraOnly) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    auto widget = [this](const char* name) { return form->findChild<QWidget*>(name); };
+    const char* const singleCamera[] = {"pnlRightToolsContainer", "PanelPresets", "pnlSuperFocusToolbar",
+                                        "VideoProgramControlPanel"};
+    SelectCamera(0);
+    EXPECT_TRUE(CameraManager()->AllCamerasSelected());
+    for (const char* name : singleCamera) {
+        ASSERT_NE(widget(name), nullptr) << name;
+        EXPECT_FALSE(widget(name)->isEnabled()) << name;
+    }
+    SelectCamera(1);
+    for (const char* name : singleCamera) {
+        EXPECT_TRUE(widget(name)->isEnabled()) << name;
+    }
+}
+
+// A later start brings the window back; restoring it asks nothing, also before the picture size is known.
+TEST_F(MainWindowRoad, RestoringTheWindowOpensNoQuestion) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    Pause(500);
+    ASSERT_FALSE(form->CameraImageDimensionSet());
+    const std::size_t askedBefore = asked.size();
+    form->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(RestoreTopLevelWindow(form->windowTitle()));
+    Pause(500);
+    form->resize(form->width() + 40, form->height() + 30);
+    Pause(300);
+    EXPECT_EQ(asked.size(), askedBefore);
+    EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+}
+
+TEST_F(MainWindowRoad, TheToolsAndTheVideoProgramHaveActionsWithStoredShortcuts) {
+    StartWindow();
+    form->SaveSettings();
+    std::ifstream in(home.Path() / ".config" / "Kavenda" / "Kavenda.xml");
+    const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char* name :
+         {"actOpenCloseRotateToolbar", "actOpenCloseCropToolbar", "actOpenCloseReziseToolbar",
+          "actOpenCloseAdjustTool", "actOpenCloseBackgroundTool", "actOpenCloseTextWatermarkTool",
+          "actOpenCloseUndoRedoToolbar", "actVideoProgramStart", "actAddWatermark", "actRemoveWatermark"}) {
+        EXPECT_NE(form->Actions().Find(name), nullptr) << name;
+        EXPECT_NE(stored.find(std::string("shk_") + name), std::string::npos) << name;
+    }
+}
+
+// Hears the turntable's connection after the window has.
+class TConnectionProbe : public IUIEventListener {
+public:
+    explicit TConnectionProbe(std::function<void()> onConnected) : onConnected_(std::move(onConnected)) {}
+    void ProcessEvent(const TUIEvent& event) override {
+        if (event.EventType == UEV_PLATFORM_CONNECTED) {
+            onConnected_();
+        }
+    }
+
+private:
+    std::function<void()> onConnected_;
+};
+
+TEST_F(MainWindowRoad, TheLightsPanelShowsTheTurntablesLightsAsItConnects) {
+    AttachTurntable();
+    StartWindow();
+    std::size_t shown = 0;
+    std::size_t lights = 0;
+    auto probe = std::make_shared<TConnectionProbe>([&] {
+        shown = form->TurntablePanel().Lights().LightImages().size();
+        lights = PlatformManager()->ConnectedPlatform()->Lights.size();
+    });
+    PlatformManager()->EventManager->AddListener(probe);
+    ASSERT_TRUE(WaitFor([&lights] { return lights > 0; }));
+    EXPECT_EQ(shown, lights);
+    PlatformManager()->EventManager->RemoveListener(probe);
+}
+
+TEST_F(MainWindowRoad, TheQuickPresetButtonsAreThereAtStartAndFollowTheGroup) {
+    // Two coloured presets in two groups, saved by an earlier run.
+    StartWindow();
+    TPresetsPanel& presets = form->Presets();
+    TMemTable& saved = presets.SavedPresets();
+    for (const char* group : {"Shoes", "Bags"}) {
+        saved.Append();
+        saved.SetFieldText(PresetField::ID, std::string("id-") + group);
+        saved.SetFieldText(PresetField::Name, group);
+        saved.SetFieldText(PresetField::Group, group);
+        saved.SetFieldText(PresetField::Color, "255");
+        saved.SetFieldText(PresetField::Presets, "CameraISOSpeed=4");
+        saved.Post();
+    }
+    presets.Manager().SavePresetsFile();
+    presets.Manager().SetCurrentGroup("Shoes");
+    form->SaveSettings();
+    form.reset();
+
+    StartWindow();
+    TPresetButtonList& buttons = form->Presets().Buttons();
+    ASSERT_EQ(buttons.GetCount(), 1) << "built at start for the shown group";
+    EXPECT_EQ(buttons.Buttons().front()->PresetID, "id-Shoes");
+    EXPECT_EQ(form->findChildren<TPresetButtonControl*>().size(), 1) << "their own class for the theme";
+    form->Presets().Manager().SetCurrentGroup("Bags");
+    ASSERT_EQ(buttons.GetCount(), 1);
+    EXPECT_EQ(buttons.Buttons().front()->PresetID, "id-Bags");
+}
+
+TEST_F(MainWindowRoad, TheCameraTabBarShowsItsFirstTabWholeAt1024Pixels) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    form->resize(1024, 768);
+    Pause(300);
+    // Its first tab whole, and "All Cameras" too: the captions give way, not the tabs.
+    const TCameraTabs& tabs = form->CameraTabs();
+    ASSERT_EQ(tabs.count(), 6);
+    EXPECT_GE(tabs.tabRect(0).left(), 0);
+    EXPECT_LE(tabs.tabRect(5).right(), tabs.width());
+}
+
+TEST_F(MainWindowRoad, ThePopUpsCloseOnAPressOutsideAndOnEscape) {
+    AttachTurntable();
+    StartWindow();
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    TProgramPanel& program = form->TurntablePanel().Program();
+    for (QWidget* popup : {program.StepAnglesPopup(), program.SphericalAnglesPopup()}) {
+        popup->show();
+        QWidget* outside = form->centralWidget();
+        const QPoint at = outside->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, outside->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outside, &press);
+        EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
+
+        popup->show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup, &escape);
+        EXPECT_FALSE(popup->isVisible()) << popup->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowRoad, ClosingAsksOnceAndWaitsForTheDevicesToClose) {
+    ASSERT_TRUE(StartWithAllDevices());
+    ASSERT_FALSE(UIModel()->GetCanClose());
+    form->close();
+    EXPECT_EQ(BoxesWith("Are you sure you want to close the application?"), 1);
+    ASSERT_TRUE(WaitFor([this] { return !form->isVisible(); }, 10000));
+    EXPECT_TRUE(UIModel()->CameraClosed());
+    EXPECT_TRUE(UIModel()->PlatformClosed());
+    EXPECT_EQ(BoxesWith("Are you sure you want to close the application?"), 1) << "asked once";
+    EXPECT_TRUE(fs::exists(home.Path() / ".config" / "Kavenda" / "Kavenda.xml"));
+}
+
+// A series that goes wrong after its third picture: it stops with the error shown once, keeps what it
+// took, and the window is idle again.
+class BrokenSeries : public MainWindowRoad {
+protected:
+    void StartSeriesOnTheSimulatedCamera() {
+        ASSERT_TRUE(StartWithAllDevices());
+        SelectCamera(CameraPort("Mock"));
+        ASSERT_TRUE(TakePicture());
+        camera = dynamic_cast<TMockCamera*>(CameraManager()->GetCameraByPortNumber(CameraPort("Mock")));
+        ASSERT_NE(camera, nullptr);
+        saved = cameraEvents->SavedFiles.size();
+        AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
+        form->Actions().Execute("actPlatformProgramStart");
+        ASSERT_TRUE(WaitFor([this] { return cameraEvents->SavedFiles.size() >= saved + 3; }));
+    }
+    void ExpectStoppedAndIdle(std::size_t keptAtLeast) {
+        ASSERT_TRUE(WaitFor([] { return !PlatformManager()->IsProgramRunning(); }, 20000));
+        ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+        Pause(1500);
+        EXPECT_FALSE(UIModel()->PlatformProgramRunning());
+        EXPECT_FALSE(UIModel()->Busy());
+        EXPECT_TRUE(form->CameraPanel().CameraControlPanel->isEnabled());
+        const std::vector<std::string> folders = SeriesFolders(Pictures());
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_GE(Files(Pictures() / folders.front()).size(), keptAtLeast);
+        EXPECT_LT(Files(Pictures() / folders.front()).size(), 8u);
+    }
+
+    TMockCamera* camera = nullptr;
+    std::size_t saved = 0;
+};
+
+TEST_F(BrokenSeries, ACameraErrorStopsTheSeries) {
+    ASSERT_NO_FATAL_FAILURE(StartSeriesOnTheSimulatedCamera());
+    camera->ImageSizeIndex = TMockCamera::FailImageSizeIndex;
+    ExpectStoppedAndIdle(3);
+    EXPECT_EQ(BoxesWith("Error taking picture"), 1);
+}
+
+TEST_F(BrokenSeries, TheTurntableVanishingStopsTheSeries) {
+    ASSERT_NO_FATAL_FAILURE(StartSeriesOnTheSimulatedCamera());
+    adapter->Detach("SIM1001");
+    ExpectStoppedAndIdle(3);
+    EXPECT_NE(form->ErrorPanel().lblErrorMessage()->text().toStdString().find("turntable was disconnected"),
+              std::string::npos);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("KAVENDA_SIMULATE", "1", 1);
+    TKavendaApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

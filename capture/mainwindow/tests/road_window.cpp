@@ -1,0 +1,201 @@
+#include "mainwindow/tests/road_window.h"
+
+#include "camera/camera_manager.h"
+#include "core/app_paths.h"
+#include "core/message_box.h"
+#include "imaging/image_processor.h"
+#include "mainwindow/camera_tabs.h"
+#include "mainwindow/capture_program_start.h"
+#include "mainwindow/main_actions.h"
+#include "platform/platform_manager.h"
+#include "platform/platform_runtime.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+namespace fs = std::filesystem;
+
+void TRoadQuestions::Think(const std::string& question) {
+    asked_.push_back(question);
+    Open = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ThinkMs);
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    Open = false;
+}
+
+bool TRoadQuestions::AskPicturesPath(QWidget* owner, std::string& folder) {
+    Think("pictures folder");
+    return TStartUpAnswers::AskPicturesPath(owner, folder);
+}
+
+bool TRoadQuestions::AskCameraVendor(QWidget* owner, TUIModel& model) {
+    Think("camera model");
+    return TStartUpAnswers::AskCameraVendor(owner, model);
+}
+
+int TRoadDialogs::MessageBox(const std::string& text, const std::string& caption, int flags) {
+    asked_.push_back((questions_ && questions_->Open ? "over a question: " : "") + text);
+    TRecordingDialogs::MessageBox(text, caption, flags);
+    for (const auto& [key, answer] : AnswersByText) {
+        if (text.find(key) != std::string::npos) {
+            return answer;
+        }
+    }
+    return (flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
+}
+
+int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
+    asked_.push_back((questions_ && questions_->Open ? "over a question: " : "") + request.Text);
+    return TRecordingDialogs::ShowInfoWindow(request);
+}
+
+void RoadWindow::SetUp() {
+    openQuestions = answers.get();
+    SetProgramFolder(KAVENDA_PROGRAM_DIR);
+    adapter = d2xx::UseSimulatedAdapter();
+    AddCaptureProgramStart(program, dialogs);
+    ASSERT_TRUE(program.Run());
+    answers->PicturesPath = Pictures().string();
+    answers->Vendor = cvCanon;
+    CameraManager()->UIEventManager().AddListener(cameraEvents);
+    PlatformManager()->EventManager->AddListener(platformEvents);
+    modalTimer_ = std::make_unique<QTimer>();
+    modalTimer_->setInterval(50);
+    QObject::connect(modalTimer_.get(), &QTimer::timeout, [this] { AnswerOpenModal(); });
+    modalTimer_->start();
+}
+
+void RoadWindow::TearDown() {
+    modalTimer_.reset();
+    form.reset();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    if (CameraManager()) {
+        CameraManager()->UIEventManager().RemoveListener(cameraEvents);
+    }
+    if (PlatformManager()) {
+        PlatformManager()->EventManager->RemoveListener(platformEvents);
+    }
+    program.Finalize();
+    SetDialogService(nullptr);
+    d2xx::SetBackend(nullptr);
+    SetProgramFolder({});
+}
+
+void RoadWindow::AttachTurntable(const std::string& profile) {
+    turntable = adapter->Attach("SIM1001", d2xx::ProfileByName(profile));
+    std::lock_guard<std::recursive_mutex> lock(turntable->Mutex);
+    turntable->SetTimeFactor(0.05);
+}
+
+void RoadWindow::StartWindow() {
+    form = std::make_unique<TForm1>(nullptr, answers);
+    form->show();
+    QCoreApplication::processEvents();
+}
+
+bool RoadWindow::WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void RoadWindow::Pause(int ms) {
+    WaitFor([] { return false; }, ms);
+}
+
+void RoadWindow::AnswerOpenModal() {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible()) {
+        return;
+    }
+    for (auto it = modalAnswers_.begin(); it != modalAnswers_.end(); ++it) {
+        if ((*it)(window)) {
+            modalAnswers_.erase(it);
+            return;
+        }
+    }
+    // A window no test answers is noted and closed, so a road never hangs in it.
+    const auto* box = qobject_cast<QMessageBox*>(window);
+    OtherModals.push_back(box ? box->text().toStdString() : std::string(window->metaObject()->className()));
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->reject();
+    } else {
+        window->close();
+    }
+}
+
+bool RoadWindow::WaitForCameras(int count) {
+    return WaitFor([this, count] { return CameraManager()->GetCameraCount() >= count; }) && WaitFor([this] {
+               for (std::int32_t i = 0; i < CameraManager()->GetCameraCount(); ++i) {
+                   if (CameraManager()->GetCameraByIndex(i)->State() != TCamera::StateConnected) {
+                       return false;
+                   }
+               }
+               return true;
+           });
+}
+
+bool RoadWindow::StartWithAllDevices() {
+    AttachTurntable();
+    StartWindow();
+    return WaitForCameras(2) && WaitFor([] { return PlatformManager()->IsConnected(); });
+}
+
+void RoadWindow::SelectCamera(int port) {
+    form->CameraTabs().setCurrentIndex(port == 0 ? TCameraTabsModel::AllCamerasTab : port - 1);
+    QCoreApplication::processEvents();
+}
+
+bool RoadWindow::TakePicture() {
+    const std::size_t before = cameraEvents->SavedFiles.size();
+    form->Actions().Execute("actTakePicture");
+    return WaitFor([this, before] { return cameraEvents->SavedFiles.size() > before; });
+}
+
+int RoadWindow::CameraPort(const std::string& vendor) const {
+    for (std::int32_t i = 0; i < CameraManager()->GetCameraCount(); ++i) {
+        TCamera* camera = CameraManager()->GetCameraByIndex(i);
+        if (camera->GetVendorName() == vendor) {
+            return camera->GetPortNumber();
+        }
+    }
+    return 0;
+}
+
+bool RoadWindow::ImageProcessorIdle() const {
+    return form->ImageProcessor().GetQueueCount() == 0 && form->ImageProcessor().RunningCount == 0;
+}
+
+std::vector<std::string> RoadWindow::Files(const fs::path& folder) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        if (entry.is_regular_file()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int RoadWindow::BoxesWith(const std::string& text) const {
+    return static_cast<int>(std::count_if(dialogs->Boxes.begin(), dialogs->Boxes.end(), [&](const auto& box) {
+        return box.Text.find(text) != std::string::npos;
+    }));
+}

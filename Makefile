@@ -19,7 +19,7 @@ PACKAGES := \
 	ffmpeg fonts-liberation fonts-dejavu-core xvfb xauth imagemagick \
 	libjs-jquery libjs-jquery-ui
 # Peers and tools for the benchmarks only.
-BENCH_PACKAGES := libbenchmark-dev hugin-tools enfuse imagemagick time
+BENCH_PACKAGES := libbenchmark-dev hugin-tools enfuse imagemagick time python3-skimage libjpeg-turbo-progs
 # The fuzz targets need clang's libFuzzer.
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
@@ -64,9 +64,15 @@ test: build
 screenshots: build
 	tools/screenshots/take_screenshots.sh $(BUILD_DIR) $(BUILD_DIR)/screenshots
 
+# Builds the benchmarks and runs them; each prints its tables (our figure, the peer's, the ratio).
+# BENCH_ARGS=--quick runs the small scenes only.
 bench: bench-deps
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVENDA_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
+	$(BUILD_DIR)-bench/bin/background_removal_bench $(BENCH_ARGS)
+	$(BUILD_DIR)-bench/bench/focus_stack_bench $(BENCH_ARGS)
+	$(BUILD_DIR)-bench/bench/capture_queue_bench $(BENCH_ARGS)
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/picture_browser_bench $(BENCH_ARGS)
 
 fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVENDA_FUZZ=ON

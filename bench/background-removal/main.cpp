@@ -1,6 +1,7 @@
 // Background-removal benchmark: per scene, mask IoU, alpha error on the edge band, false pixels on the
 // horizon band, wall time and peak memory of clipora2 and its peers; then the 24-megapixel timing set.
 #include "peers.hpp"
+#include "ratio_table.hpp"
 #include "scene_generator.hpp"
 
 #include <fcntl.h>
@@ -29,7 +30,7 @@ struct Measured {
 };
 
 // The peak memory comes from GNU time, which measures its own small child rather than this process.
-Measured runProcess(const std::vector<std::string>& command)
+Measured runProcess(const std::vector<std::string>& command, const std::string& outputFile = "/dev/null")
 {
     const std::string memoryFile =
         (std::filesystem::temp_directory_path() / ("kavenda-bgbench-rss-" + std::to_string(::getpid()))).string();
@@ -44,7 +45,8 @@ Measured runProcess(const std::vector<std::string>& command)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -155,6 +157,18 @@ void printRow(const std::string& scene, const std::string& method, const Quality
                 horizon, m.seconds, m.peakMegabytes);
 }
 
+// The scene's three shots written as JPEG 95 named prefix-front.jpg, -backlit.jpg, -backlit2.jpg, and the
+// clipora2 command that cuts them out into prefix-out.png with the mask prefix-clipora2.png.
+std::vector<std::string> writeShotsForClipora2(const bench::BenchScene& scene, const std::string& prefix)
+{
+    const std::vector<int> jpeg = {cv::IMWRITE_JPEG_QUALITY, 95};
+    cv::imwrite(prefix + "-front.jpg", scene.front, jpeg);
+    cv::imwrite(prefix + "-backlit.jpg", scene.backlit, jpeg);
+    cv::imwrite(prefix + "-backlit2.jpg", scene.backlit2, jpeg);
+    return {clipora2Program(), "-i0", prefix + "-front.jpg", "-i1", prefix + "-backlit.jpg", "-i2",
+            prefix + "-backlit2.jpg", "-o", prefix + "-out.png", "-m_o", prefix + "-clipora2.png"};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,6 +192,8 @@ int main(int argc, char** argv)
                 size.width, size.height);
     std::printf("%-15s %-9s %8s %10s %9s %8s %9s\n", "scene", "method", "IoU", "edge MAE", "horizon", "time", "peak MB");
     unsigned seed = 7;
+    bench::RatioTable quality("Mask IoU per scene: clipora2 (best of its product kinds) against the best peer",
+                              "clipora2", "best peer");
     for (const std::string& kind : bench::sceneKinds()) {
         const bench::BenchScene scene = bench::renderScene(kind, size, 2, seed += 10);
         const std::string front = file(kind + "-front.png"), backlit = file(kind + "-backlit.png"),
@@ -207,14 +223,21 @@ int main(int argc, char** argv)
         }
         if (wand)
             methods.push_back({"wand", wandCommand(front, size, file(kind + "-wand.png")), file(kind + "-wand.png")});
+        double ours = -1, bestPeer = -1;
         for (const Method& method : methods) {
             const Measured measured = runProcess(method.command);
             const cv::Mat mask = method.name == "wand" ? wandMask(method.mask) : cv::imread(method.mask, cv::IMREAD_GRAYSCALE);
             Measured shown = measured;
             shown.ok = measured.ok && !mask.empty();
-            printRow(kind, method.name, shown.ok ? measure(mask, scene) : Quality{}, shown);
+            const Quality q = shown.ok ? measure(mask, scene) : Quality{};
+            printRow(kind, method.name, q, shown);
+            double& best = method.name.rfind("clipora2", 0) == 0 ? ours : bestPeer;
+            if (shown.ok)
+                best = std::max(best, q.iou);
         }
+        quality.add(kind, ours, bestPeer, 4, bench::Target::differenceAtLeast(0.0, ""));
     }
+    quality.print();
     if (!wand)
         std::printf("(ImageMagick's convert not found: no magic-wand peer; `make bench-deps` installs it)\n");
 
@@ -223,13 +246,8 @@ int main(int argc, char** argv)
         std::printf("\n24-megapixel set (%dx%d JPEG, three shots), wall time and peak memory:\n", large.width,
                     large.height);
         const bench::BenchScene scene = bench::renderScene("horizon", large, 1, 99);
-        const std::vector<int> jpeg = {cv::IMWRITE_JPEG_QUALITY, 95};
-        cv::imwrite(file("large-front.jpg"), scene.front, jpeg);
-        cv::imwrite(file("large-backlit.jpg"), scene.backlit, jpeg);
-        cv::imwrite(file("large-backlit2.jpg"), scene.backlit2, jpeg);
-        const Measured clip = runProcess({clipora2Program(), "-i0", file("large-front.jpg"), "-i1",
-                                          file("large-backlit.jpg"), "-i2", file("large-backlit2.jpg"), "-o",
-                                          file("large-out.png"), "-m_o", file("large-clipora2.png")});
+        std::vector<std::string> command = writeShotsForClipora2(scene, file("large"));
+        const Measured clip = runProcess(command);
         const Measured otsu = runProcess({selfPath, "--peer", "otsu", file("large-front.jpg"),
                                           file("large-backlit.jpg"), file("large-otsu.png")});
         const cv::Mat clipMask = cv::imread(file("large-clipora2.png"), cv::IMREAD_GRAYSCALE);
@@ -237,8 +255,37 @@ int main(int argc, char** argv)
         printRow("24MP horizon", "clipora2", clip.ok && !clipMask.empty() ? measure(clipMask, scene) : Quality{}, clip);
         printRow("24MP horizon", "otsu", otsu.ok && !otsuMaskRead.empty() ? measure(otsuMaskRead, scene) : Quality{},
                  otsu);
-        if (otsu.seconds > 0)
-            std::printf("clipora2 / threshold time: %.2fx\n", clip.seconds / otsu.seconds);
+        // Once more with the debug output, for the time each stage takes.
+        const std::string transcript = file("large-debug.txt");
+        command.insert(command.end(), {"debug", "1"});
+        runProcess(command, transcript);
+        std::string stages;
+        if (FILE* in = std::fopen(transcript.c_str(), "r")) {
+            char line[1024];
+            while (std::fgets(line, sizeof line, in))
+                if (std::string(line).rfind("Stage times:", 0) == 0)
+                    stages = line;
+            std::fclose(in);
+        }
+        std::printf("clipora2 at 24 MP (debug run, debug pictures included): %s", stages.empty() ? "no stage line\n" : stages.c_str());
+
+        bench::RatioTable large24("24 MP: three shots (JPEG 95), clipora2 against an Otsu threshold", "clipora2", "otsu");
+        large24.add("wall time, s", clip.ok ? clip.seconds : -1, otsu.ok ? otsu.seconds : -1, 2,
+                    bench::Target::ratioAtMost(1.5));
+        large24.add("peak memory, MB", clip.ok ? clip.peakMegabytes : -1, otsu.ok ? otsu.peakMegabytes : -1, 0,
+                    bench::Target::ratioAtMost(2.0));
+        large24.print();
+
+        const cv::Size huge(8485, 5657);
+        const Measured clip48 = runProcess(writeShotsForClipora2(bench::renderScene("horizon", huge, 1, 98), file("huge")));
+        const Measured otsu48 = runProcess({selfPath, "--peer", "otsu", file("huge-front.jpg"),
+                                            file("huge-backlit.jpg"), file("huge-otsu.png")});
+        bench::RatioTable large48("48 MP: three shots; clipora2's peak must stay under 2048 MB", "clipora2", "otsu");
+        large48.add("wall time, s", clip48.ok ? clip48.seconds : -1, otsu48.ok ? otsu48.seconds : -1, 2);
+        large48.add("peak memory, MB", clip48.ok ? clip48.peakMegabytes : -1,
+                    otsu48.ok ? otsu48.peakMegabytes : -1, 0);
+        large48.print();
+        std::printf("  48 MP peak under 2048 MB: %s\n", clip48.ok && clip48.peakMegabytes < 2048 ? "met" : "MISSED");
     }
     std::filesystem::remove_all(work);
     return 0;

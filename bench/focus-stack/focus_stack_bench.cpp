@@ -3,6 +3,8 @@
 #include "ostrivane/alignment.hpp"
 #include "ostrivane/brightness_match.hpp"
 #include "ostrivane/features.hpp"
+#include "bench_table.h"
+#include "ratio_table.hpp"
 #include "testing/focus_series.hpp"
 #include "testing/tool_process.hpp"
 
@@ -11,6 +13,7 @@
 #include <opencv2/video/tracking.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -25,58 +28,93 @@ using namespace ostrivane::testing;
 struct Scene {
     std::string name;
     FocusSeriesOptions options;
+    bool photograph = false; // frames written as JPEG 94, as a camera delivers them
 };
 
 struct Figures {
-    double psnr = 0, ssim = 0, alignment = -1, wall = 0, peakMiB = 0;
+    double psnr = -1, ssim = -1, alignment = -1, transformError = -1, wall = -1, cpu = -1, peakMiB = -1;
     bool ok = false;
 };
+
+// The photographs Debian's scikit-image package carries (`make bench-deps`).
+const char* const kPhotographFolder = "/usr/lib/python3/dist-packages/skimage/data/";
+
+cv::Mat photograph(const std::string& name, cv::Size size) {
+    const cv::Mat small = cv::imread(std::string(kPhotographFolder) + name, cv::IMREAD_COLOR);
+    if (small.empty())
+        return {};
+    // The middle of the photograph at the series' aspect, enlarged.
+    const double aspect = static_cast<double>(size.width) / size.height;
+    cv::Rect crop(0, 0, small.cols, small.rows);
+    if (small.cols > aspect * small.rows)
+        crop = cv::Rect((small.cols - static_cast<int>(aspect * small.rows)) / 2, 0,
+                        static_cast<int>(aspect * small.rows), small.rows);
+    else
+        crop = cv::Rect(0, (small.rows - static_cast<int>(small.cols / aspect)) / 2, small.cols,
+                        static_cast<int>(small.cols / aspect));
+    cv::Mat large;
+    cv::resize(small(crop), large, size, 0, 0, cv::INTER_CUBIC);
+    return large;
+}
 
 cv::Rect innerArea(cv::Size size) {
     const int mx = size.width / 20, my = size.height / 20;
     return cv::Rect(mx, my, size.width - 2 * mx, size.height - 2 * my);
 }
 
-// Residual misalignment of an aligned frame against the frame warped by the true transform: an
-// affine ECC fit on quarter-size grey pictures, as the largest corner displacement.
-double residualError(const cv::Mat& aligned, const cv::Mat& frame, const cv::Mat& truth) {
-    cv::Mat ideal;
-    cv::warpAffine(frame, ideal, truth, frame.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT_101);
+// An affine ECC fit of `moving` onto `target` on quarter-size grey pictures, over their inner area or
+// all of them, its shift given back in full-size pixels (and relative to the area's corner). False
+// when the fit fails.
+bool quarterSizeFit(const cv::Mat& target, const cv::Mat& moving, bool inner, cv::Mat& warp) {
     const double scale = 0.25;
     cv::Mat a, b;
-    cv::cvtColor(ideal, a, cv::COLOR_BGR2GRAY);
-    cv::cvtColor(aligned, b, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(target, a, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(moving, b, cv::COLOR_BGR2GRAY);
     cv::resize(a, a, cv::Size(), scale, scale, cv::INTER_AREA);
     cv::resize(b, b, cv::Size(), scale, scale, cv::INTER_AREA);
-    const cv::Rect inner = innerArea(a.size());
-    cv::Mat warp = cv::Mat::eye(2, 3, CV_32F);
+    const cv::Rect area = inner ? innerArea(a.size()) : cv::Rect(cv::Point(0, 0), a.size());
+    warp = cv::Mat::eye(2, 3, CV_32F);
     try {
-        cv::findTransformECC(a(inner), b(inner), warp, cv::MOTION_AFFINE,
+        cv::findTransformECC(a(area), b(area), warp, cv::MOTION_AFFINE,
                              cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 100, 1e-6),
                              cv::noArray(), 5);
     } catch (const cv::Exception&) {
-        return -1;
+        return false;
     }
-    cv::Mat warp64, identity = cv::Mat::eye(2, 3, CV_64F);
-    warp.convertTo(warp64, CV_64F);
-    return cornerError(warp64, identity, inner.size()) / scale;
+    warp.at<float>(0, 2) /= static_cast<float>(scale);
+    warp.at<float>(1, 2) /= static_cast<float>(scale);
+    return true;
 }
 
-void print(const std::string& scene, const std::string& tool, const Figures& f) {
-    if (!f.ok) {
-        std::printf("%-12s %-22s failed\n", scene.c_str(), tool.c_str());
-        return;
-    }
-    std::printf("%-12s %-22s %8.2f %7.4f %9.2f %8.1f %9.0f\n", scene.c_str(), tool.c_str(), f.psnr, f.ssim,
-                f.alignment, f.wall, f.peakMiB);
-    std::fflush(stdout);
+// Residual misalignment of an aligned frame against the frame warped by the true transform, as the
+// largest corner displacement of the fit over the inner area.
+double residualError(const cv::Mat& aligned, const cv::Mat& frame, const cv::Mat& truth) {
+    cv::Mat ideal, warp;
+    cv::warpAffine(frame, ideal, truth, frame.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT_101);
+    if (!quarterSizeFit(ideal, aligned, true, warp))
+        return -1;
+    cv::Mat warp64, identity = cv::Mat::eye(2, 3, CV_64F);
+    warp.convertTo(warp64, CV_64F);
+    return cornerError(warp64, identity, innerArea(frame.size()).size());
+}
+
+// The result registered onto the truth, so that a tool is scored on its sharpness and not on which
+// frame its geometry follows.
+cv::Mat registered(const cv::Mat& picture, const cv::Mat& truth) {
+    cv::Mat warp, out;
+    if (!quarterSizeFit(truth, picture, false, warp))
+        return picture;
+    cv::warpAffine(picture, out, warp, picture.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_REFLECT_101);
+    return out;
 }
 
 Figures measureResult(const fs::path& result, const FocusSeries& series) {
     Figures f;
-    const cv::Mat picture = cv::imread(result.string(), cv::IMREAD_COLOR);
-    if (picture.size() != series.truth.size())
+    const cv::Mat read = cv::imread(result.string(), cv::IMREAD_COLOR);
+    if (read.size() != series.truth.size())
         return f;
+    const cv::Mat picture = registered(read, series.truth);
     const cv::Rect inner = innerArea(picture.size());
     f.psnr = psnr(picture, series.truth, inner);
     f.ssim = ssim(picture, series.truth, inner);
@@ -84,21 +122,42 @@ Figures measureResult(const fs::path& result, const FocusSeries& series) {
     return f;
 }
 
-Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& frames,
-                     const FocusSeries& series) {
+// Times of repeated runs: the median of each figure.
+struct Timing {
+    std::vector<double> wall, cpu, peakMiB;
+
+    void add(double wallSeconds, double cpuSeconds, double peak) {
+        wall.push_back(wallSeconds);
+        cpu.push_back(cpuSeconds);
+        peakMiB.push_back(peak);
+    }
+    void into(Figures& f) const {
+        f.wall = TBenchTable::Median(wall);
+        f.cpu = TBenchTable::Median(cpu);
+        f.peakMiB = TBenchTable::Median(peakMiB);
+    }
+};
+
+Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& frames, const FocusSeries& series,
+                     int runs) {
     const fs::path program = fs::path(KAVENDA_PROGRAM_DIR) / "Ostrivane" / "Ostrivane";
     std::vector<std::string> arguments{program.string(), "reserved", "-p"};
     arguments.insert(arguments.end(), frames.begin(), frames.end());
     arguments.push_back("-o");
     arguments.push_back((folder / "ostrivane.tif").string());
-    const ToolRun run = runTool(program, arguments, folder);
+    Timing timing;
+    bool exited = true;
+    for (int k = 0; k < runs; ++k) {
+        const ToolRun run = runTool(program, arguments, folder);
+        exited = exited && run.exitCode == 0;
+        timing.add(run.wallSeconds, run.cpuSeconds, run.peakKiB / 1024.0);
+    }
     Figures f = measureResult(folder / "ostrivane.tif", series);
-    f.ok = f.ok && run.exitCode == 0;
-    f.wall = run.wallSeconds;
-    f.peakMiB = run.peakKiB / 1024.0;
+    f.ok = f.ok && exited;
+    timing.into(f);
 
     // The same alignment chain in process, to measure it.
-    double worst = 0;
+    double worst = 0, worstTransform = 0;
     cv::Mat reference = series.frames[0].clone();
     ostrivane::Features previous = ostrivane::computeFeatures(reference);
     cv::Mat transform = cv::Mat::eye(2, 3, CV_64F);
@@ -113,20 +172,21 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
             ostrivane::alignImage(previous, features, picture, transform, series.frames[0].cols / 300, log);
         previous = std::move(features);
         worst = std::max(worst, residualError(picture, series.frames[k], series.transforms[k]));
+        worstTransform = std::max(worstTransform, cornerError(transform, series.transforms[k], picture.size()));
     }
     f.alignment = worst;
+    f.transformError = worstTransform;
     return f;
 }
 
 std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::string>& frames,
-                               const FocusSeries& series) {
+                               const FocusSeries& series, int runs) {
     const fs::path align = "/usr/bin/align_image_stack", enfuse = "/usr/bin/enfuse";
     if (!fs::exists(align) || !fs::exists(enfuse))
         return std::nullopt;
     std::vector<std::string> alignArguments{align.string(), "-m", "-a", (folder / "aligned_").string(),
                                             "--use-given-order"};
     alignArguments.insert(alignArguments.end(), frames.begin(), frames.end());
-    const ToolRun aligned = runTool(align, alignArguments, folder);
     std::vector<std::string> alignedFrames;
     for (std::size_t k = 0; k < frames.size(); ++k) {
         char name[48];
@@ -143,11 +203,20 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
                                            "-o",
                                            (folder / "enfuse.tif").string()};
     fuseArguments.insert(fuseArguments.end(), alignedFrames.begin(), alignedFrames.end());
-    const ToolRun fused = runTool(enfuse, fuseArguments, folder);
+    Timing timing;
+    bool exited = true;
+    std::string errors;
+    for (int k = 0; k < runs; ++k) {
+        const ToolRun aligned = runTool(align, alignArguments, folder);
+        const ToolRun fused = runTool(enfuse, fuseArguments, folder);
+        exited = exited && aligned.exitCode == 0 && fused.exitCode == 0;
+        errors = aligned.err + fused.err;
+        timing.add(aligned.wallSeconds + fused.wallSeconds, aligned.cpuSeconds + fused.cpuSeconds,
+                   std::max(aligned.peakKiB, fused.peakKiB) / 1024.0);
+    }
     Figures f = measureResult(folder / "enfuse.tif", series);
-    f.ok = f.ok && aligned.exitCode == 0 && fused.exitCode == 0;
-    f.wall = aligned.wallSeconds + fused.wallSeconds;
-    f.peakMiB = std::max(aligned.peakKiB, fused.peakKiB) / 1024.0;
+    f.ok = f.ok && exited;
+    timing.into(f);
     double worst = 0;
     for (std::size_t k = 1; k < frames.size() && f.ok; ++k) {
         const cv::Mat picture = cv::imread(alignedFrames[k], cv::IMREAD_COLOR);
@@ -156,7 +225,7 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
     }
     f.alignment = worst;
     if (!f.ok)
-        std::cerr << aligned.err << fused.err;
+        std::cerr << errors;
     return f;
 }
 
@@ -164,6 +233,8 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
 
 int main(int argc, char** argv) {
     bool quick = false, still = false;
+    int runs = 1;
+    std::string only;
     fs::path work = fs::temp_directory_path() / "kavenda-focus-stack-bench";
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -173,8 +244,12 @@ int main(int argc, char** argv) {
             still = true; // no shifts and no breathing: the fusion alone
         else if (argument == "--work" && i + 1 < argc)
             work = argv[++i];
+        else if (argument == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i])); // the median of the times is shown
+        else if (argument == "--only" && i + 1 < argc)
+            only = argv[++i]; // one scene by name, or "frames" for the frame-count table
         else {
-            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--work FOLDER]\n";
+            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--runs N] [--only SCENE] [--work FOLDER]\n";
             return 2;
         }
     }
@@ -189,43 +264,99 @@ int main(int argc, char** argv) {
         s.options.maxBlurSigma = 6.0 * size.width / 3000.0;
         return s;
     };
+    // A real photograph as the sharp scene: 0.4 % magnification a frame, JPEG 94 frames.
+    auto real = [&](const char* name, const char* file, cv::Size size, int frames, unsigned seed) {
+        Scene s = scene(name, size, frames, seed, 2.0 * size.width / 3000.0);
+        s.options.scene = photograph(file, size);
+        s.options.breathing = still ? 0.0 : 0.004;
+        s.photograph = true;
+        return s;
+    };
     if (quick) {
         scenes.push_back(scene("quick-1.3MP", {1500, 900}, 6, 1, 1.5));
+        scenes.push_back(real("quick-photo-1.3MP", "coffee.png", {1500, 1000}, 6, 4));
     } else {
         scenes.push_back(scene("A-6MP", {3000, 2000}, 6, 1, 3.0));
-        scenes.push_back(scene("B-6MP", {3000, 2000}, 8, 2, 3.0));
-        scenes.push_back(scene("C-24MP", {6000, 4000}, 8, 3, 5.0));
+        scenes.push_back(scene("B-7x3MP", {2000, 1500}, 7, 2, 2.0));
+        scenes.push_back(scene("C-8x24MP", {6000, 4000}, 8, 3, 5.0));
+        scenes.push_back(real("photo-coffee-6MP", "coffee.png", {3000, 2000}, 7, 4));
+        scenes.push_back(real("photo-motorcycle-6MP", "motorcycle_left.png", {3000, 2000}, 8, 5));
+        scenes.push_back(real("photo-rocket-24MP", "rocket.jpg", {6000, 4000}, 8, 6));
     }
 
-    std::printf("%-12s %-22s %8s %7s %9s %8s %9s\n", "scene", "tool", "PSNR dB", "SSIM", "align px", "wall s",
-                "peak MiB");
+    bool allMet = true;
     for (const Scene& s : scenes) {
+        if (!only.empty() && only != s.name)
+            continue;
+        if (s.photograph && s.options.scene.empty()) {
+            std::printf("\n%s: the photograph is missing (make bench-deps installs python3-skimage)\n",
+                        s.name.c_str());
+            continue;
+        }
         const fs::path folder = work / s.name;
         fs::remove_all(folder);
         fs::create_directories(folder);
         const FocusSeries series = makeFocusSeries(s.options);
         std::vector<std::string> frames;
-        Figures best;
-        best.ok = true;
-        best.psnr = 0;
+        double bestFrame = 0;
         for (std::size_t k = 0; k < series.frames.size(); ++k) {
-            frames.push_back((folder / ("frame" + std::to_string(k) + ".tif")).string());
-            cv::imwrite(frames.back(), series.frames[k]);
-            const double value = psnr(series.frames[k], series.truth, innerArea(series.truth.size()));
-            if (value > best.psnr) {
-                best.psnr = value;
-                best.ssim = ssim(series.frames[k], series.truth, innerArea(series.truth.size()));
-            }
+            frames.push_back((folder / ("frame" + std::to_string(k) + (s.photograph ? ".jpg" : ".tif"))).string());
+            cv::imwrite(frames.back(), series.frames[k], {cv::IMWRITE_JPEG_QUALITY, 94});
+            const cv::Mat frame = cv::imread(frames.back(), cv::IMREAD_COLOR);
+            bestFrame = std::max(bestFrame, psnr(frame, series.truth, innerArea(series.truth.size())));
         }
-        std::printf("%-12s %-22s %8.2f %7.4f %9s %8s %9s\n", s.name.c_str(), "best single frame", best.psnr,
-                    best.ssim, "-", "-", "-");
-        print(s.name, "Ostrivane", runOstrivane(folder, frames, series));
-        if (const auto peer = runPeer(folder, frames, series))
-            print(s.name, "align_image_stack+enfuse", *peer);
-        else
-            std::printf("%-12s %-22s not installed (make bench-deps)\n", s.name.c_str(),
-                        "align_image_stack+enfuse");
+        const Figures ours = runOstrivane(folder, frames, series, runs);
+        const std::optional<Figures> found = runPeer(folder, frames, series, runs);
+        const Figures peer = found ? *found : Figures{};
+        char title[160];
+        std::snprintf(title, sizeof title, "%s: %zu frames of %dx%d (best single frame %.2f dB)%s%s", s.name.c_str(),
+                      frames.size(), s.options.size.width, s.options.size.height, bestFrame,
+                      runs > 1 ? ", times: median of the runs" : "",
+                      found ? "" : " - align_image_stack/enfuse not installed (make bench-deps)");
+        bench::RatioTable table(title, "Ostrivane", "align+enfuse");
+        auto value = [](const Figures& f, double v) { return f.ok ? v : -1.0; };
+        table.add("PSNR to the truth, dB", value(ours, ours.psnr), value(peer, peer.psnr), 2,
+                  bench::Target::differenceAtLeast(s.photograph ? 2.0 : 0.0));
+        table.add("SSIM", value(ours, ours.ssim), value(peer, peer.ssim), 4);
+        table.add("alignment error, px", value(ours, ours.alignment), value(peer, peer.alignment), 2);
+        table.add("transform error, px", value(ours, ours.transformError), -1, 3);
+        table.add("wall time, s", value(ours, ours.wall), value(peer, peer.wall), 2,
+                  bench::Target::ratioAtMost(0.15));
+        table.add("CPU time, s", value(ours, ours.cpu), value(peer, peer.cpu), 2);
+        table.add("peak memory, MiB", value(ours, ours.peakMiB), value(peer, peer.peakMiB), 0);
+        table.print();
+        allMet = allMet && table.allMet();
         fs::remove_all(folder);
     }
+    // More frames of one scene: the same depth range cut finer must never lower the result.
+    if (!still && (only.empty() || only == "frames")) {
+        bench::RatioTable frames("More frames of one scene (B-7x3MP's scene, 2000x1500): Ostrivane's PSNR, dB",
+                                 "N frames", "N/2 frames");
+        double previous = -1;
+        for (const int count : {4, 8, 16}) {
+            Scene s = scene("frames", {2000, 1500}, count, 2, 2.0);
+            const fs::path folder = work / ("frames-" + std::to_string(count));
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            const FocusSeries series = makeFocusSeries(s.options);
+            std::vector<std::string> names;
+            for (std::size_t k = 0; k < series.frames.size(); ++k) {
+                names.push_back((folder / ("frame" + std::to_string(k) + ".tif")).string());
+                cv::imwrite(names.back(), series.frames[k]);
+            }
+            const Figures ours = runOstrivane(folder, names, series, 1);
+            const double value = ours.ok ? ours.psnr : -1;
+            if (previous >= 0)
+                frames.add(std::to_string(count) + " frames", value, previous, 2,
+                           bench::Target::differenceAtLeast(0.0));
+            else
+                frames.add(std::to_string(count) + " frames", value, -1, 2);
+            previous = value;
+            fs::remove_all(folder);
+        }
+        frames.print();
+        allMet = allMet && frames.allMet();
+    }
+    std::printf("\n%s\n", allMet ? "All targets met." : "Some targets MISSED (see the tables).");
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
+#include "clipora2/row_bands.hpp"
 #include "clipora2/timing.hpp"
 
 #include <opencv2/imgproc.hpp>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 namespace clipora2 {
 
@@ -122,7 +124,40 @@ void featherInside(const cv::Mat& mask, cv::Mat& result, int kernelSize)
     cv::subtract(cv::Scalar(255), outside, result);
 }
 
-void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& result, const MatteSettings& settings)
+void keepThinStructures(const cv::Mat& hard, const cv::Mat& softMatte, int kernelSize, cv::Mat& result)
+{
+    // What an opening with the edge kernel takes away is what the blurs take away: the thin parts and
+    // the corners of the wide ones. Parts away from the wide shapes' outline are the thin ones.
+    const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kernelSize, kernelSize));
+    cv::Mat wide, near;
+    cv::morphologyEx(hard, wide, cv::MORPH_OPEN, element);
+    cv::dilate(wide, near, element);
+    cv::Mat thin = hard & ~near;
+    // The hard matte's cut lies low and widens a thin structure by its blurred rim; 40 % of the full
+    // darkness gives it about its own width. The soft matte carries the colour stage's gamma of 4,
+    // so 40 % shows as 255 * 0.4^(1/4) = 203.
+    if (softMatte.size() == hard.size())
+        thin &= softMatte >= 203;
+    // Specks are no structure: a thin part counts from a few kernel widths of length on.
+    cv::Mat labels, stats, centroids;
+    const int count = cv::connectedComponentsWithStats(thin, labels, stats, centroids, 8, CV_32S);
+    std::vector<uchar> keep(static_cast<std::size_t>(count), 0);
+    for (int label = 1; label < count; ++label) {
+        const int length = std::max(stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
+        keep[static_cast<std::size_t>(label)] = length >= 4 * kernelSize ? 255 : 0;
+    }
+    Graphics::forRowBands(result.rows, [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const int* label = labels.ptr<int>(y);
+            uchar* out = result.ptr<uchar>(y);
+            for (int x = 0; x < result.cols; ++x)
+                out[x] = std::max(out[x], keep[static_cast<std::size_t>(label[x])]);
+        }
+    });
+}
+
+void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& result, const MatteSettings& settings,
+                 const cv::Mat& softMatte)
 {
     clipora2::console() << "Zachecanie pupila..." << std::endl;
     const int product = settings.productId;
@@ -151,11 +186,13 @@ void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& resul
         const double sigma = (kernel + 1) * 10;
         cv::bilateralFilter(source, work, diameter, sigma, sigma);
     } else {
+        const cv::Mat hard = work > 127;
         blur(work, kernel);
         Graphics::levels(work, 0, 255, 2.0);
         Graphics::levels(work, kernel + 137, kernel + 198, 1.0);
         blur(work, kernel);
         Graphics::levels(work, kernel + 108, kernel + 173, 1.0);
+        keepThinStructures(hard, softMatte, kernel, work);
     }
     result = work;
     clipora2::console() << "Koniec zachecania." << std::endl;

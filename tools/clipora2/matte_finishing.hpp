@@ -16,8 +16,15 @@ struct MatteSettings {
 // opacity to report to 50 when it was automatic.
 void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpacity);
 
-// Limits the matte to the 0/1 object mask, applies the product's threshold and softens the outline.
-void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& result, const MatteSettings& settings);
+// Limits the matte to the 0/1 object mask, applies the product's threshold and softens the outline;
+// thin structures are kept (see keepThinStructures), as wide as the soft matte shows them when given.
+void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& result, const MatteSettings& settings,
+                 const cv::Mat& softMatte = cv::Mat());
+
+// Thin structures of the hard 0/255 matte (wires, straps, chains) that the edge blurs would erase,
+// put back at full opacity into the finished matte; where the soft matte (before the hard cut) is
+// given, only where it shows 40 % of the full darkness or more.
+void keepThinStructures(const cv::Mat& hard, const cv::Mat& softMatte, int kernelSize, cv::Mat& result);
 
 // 0/255 mask whose opacity ramps down to 0 at its outline, within the edge kernel.
 void featherInside(const cv::Mat& mask, cv::Mat& result, int kernelSize);

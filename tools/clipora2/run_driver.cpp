@@ -153,11 +153,13 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     RunValues values = readRunValues(map);
     const std::vector<int> parameters = writerParameters();
     StageRecord record;
+    StageTimes times;
 
     if (isOn(map, "-use_paths")) {
         clipora2::console() << "Wprowadzanie zwierzat..." << std::endl;
         pictures = Graphics::loadImages(inputPaths);
         clipora2::console() << "Wprowadzanie zwierzat zakonczone." << std::endl;
+        times.mark("load");
     }
     pictures.resize(4);
     if (isEmptyPicture(pictures[0]) || isEmptyPicture(pictures[1]))
@@ -184,6 +186,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         }
     }
     clipora2::console() << kSeparator << std::endl;
+    times.mark("rotate/crop");
 
     // The masks take their names together with the picture.
     Graphics::PendingOutputs pending;
@@ -201,6 +204,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
             record.regionMask = roi.findObject(pictures, objectRectangle, values.hd, freeEdge);
             record.objectMask = roi.objectMask;
         }
+        times.mark("object region");
         clipora2::console() << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
         clipora2::console() << "  Strzyzenie drugie..." << std::endl;
         pictures[1] = pictures[1](objectRectangle);
@@ -213,12 +217,16 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         const cv::Mat matte = alpha.computeMatte(pictures, workMask);
         density = alpha.density;
         opacity = alpha.opacity;
+        times.mark("alpha matte");
         clipora2::console() << "Koniec aportowania..." << std::endl;
         matte.copyTo(results.objectAlpha(objectRectangle));
         if (isOn(map, "-use_paths"))
             pending.addMask(outputs.objectMask, results.objectAlpha, parameters);
         record.workPicture = alpha.workPicture;
         record.softMatte = alpha.softMatte;
+        // No later stage reads the mask shots: their pixels go before the next full-size pictures come.
+        pictures[1].release();
+        pictures[2].release();
         clipora2::console() << "CLIPORA: " << clock.text() << std::endl;
     } else {
         clipora2::console() << "CLIPORA: OFF" << std::endl;
@@ -245,6 +253,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     colour.contrast = values.contrast;
     colour.sharpening = values.sharpening > 0 ? static_cast<int>(values.sharpening / 1.09) : 0;
     ImageOperations().applyCorrections(pictures[0], colour);
+    times.mark("colour");
 
     clipora2::console() << kSeparator << std::endl;
     if (isOn(map, "-s")) {
@@ -259,6 +268,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         if (isOn(map, "-use_paths"))
             pending.addMask(outputs.shadowMask, results.shadowMask, parameters);
         clipora2::console() << "SH: " << clock.text() << std::endl;
+        times.mark("shadow");
     } else {
         clipora2::console() << "SH: OFF" << std::endl;
     }
@@ -285,6 +295,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         fillBackground(picture0, background, picture0);
     }
     clipora2::console() << "T: " << compositionClock.text() << std::endl;
+    times.mark("composition");
     fullSize.release();
 
     if (values.angle != 0)
@@ -315,6 +326,10 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         Graphics::saveDebugPictures(outputs.picture, debug, parameters);
     }
     clipora2::console() << "Powrot do domu T: " << saveClock.text() << std::endl;
+    if (isOn(map, "debug")) {
+        times.mark("saving");
+        clipora2::console() << times.line() << std::endl;
+    }
 }
 
 } // namespace clipora2

@@ -2,6 +2,7 @@
 #include "ostrivane/alignment.hpp"
 
 #include "ostrivane/match_filter.hpp"
+#include "ostrivane/patch_alignment.hpp"
 
 #include <opencv2/imgproc.hpp>
 
@@ -16,7 +17,16 @@ ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Fe
         a.push_back(previous.keypoints[match.queryIdx].pt);
         b.push_back(current.keypoints[match.trainIdx].pt);
     }
-    return robustScaleShift(a, b);
+    const ScaleShift coarse = robustScaleShift(a, b);
+    if (coarse.s == 1.0 && coarse.tx == 0.0 && coarse.ty == 0.0)
+        return coarse; // nothing was found
+    if (previous.grey.empty() || current.grey.empty())
+        return refineScaleShift(coarse, a, b);
+    const ScaleShift fit = refineScaleShift(coarse, a, b);
+    Points measuredA, measuredB;
+    measureCorrespondences(previous.grey, current.grey, fit, measurementPoints(b, current.grey.size()), measuredA,
+                           measuredB);
+    return refineScaleShift(fit, measuredA, measuredB);
 }
 
 ScaleShift estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
@@ -38,21 +48,34 @@ cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous) {
     cv::Mat chained = cv::Mat::zeros(2, 3, CV_64F);
     chained.at<double>(0, 0) = step.at<double>(0, 0) * previous.at<double>(0, 0);
     chained.at<double>(1, 1) = previous.at<double>(1, 1) * step.at<double>(1, 1);
-    chained.at<double>(0, 2) = step.at<double>(0, 2) + previous.at<double>(0, 2);
-    chained.at<double>(1, 2) = previous.at<double>(1, 2) + step.at<double>(1, 2);
+    // The step carries the picture onto the previous one and the previous transform carries that onto
+    // the reference, so the step's shift is scaled on its way; added unscaled, the error grows with
+    // every picture of a long series.
+    chained.at<double>(0, 2) = previous.at<double>(0, 0) * step.at<double>(0, 2) + previous.at<double>(0, 2);
+    chained.at<double>(1, 2) = previous.at<double>(1, 1) * step.at<double>(1, 2) + previous.at<double>(1, 2);
     return chained;
+}
+
+void warpPictureInto(const cv::Mat& picture, const cv::Mat& transform, cv::Mat& into) {
+    // Bicubic: a bilinear warp softens every picture it moves by a fraction of a pixel.
+    cv::warpAffine(picture, into, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT_101);
 }
 
 void warpPicture(cv::Mat& picture, const cv::Mat& transform) {
     cv::Mat warped;
-    cv::warpAffine(picture, warped, transform, picture.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT_101);
+    warpPictureInto(picture, transform, warped);
     picture = warped;
+}
+
+cv::Mat transformOntoReference(const Features& previous, const Features& current,
+                               const cv::Mat& previousTransform, int shiftLimit, const RunLog& log) {
+    const ScaleShift step = estimateStepTransform(previous, current, shiftLimit, log);
+    return chainTransforms(step.matrix(), previousTransform);
 }
 
 cv::Mat alignImage(const Features& previous, const Features& current, cv::Mat& picture,
                    const cv::Mat& previousTransform, int shiftLimit, const RunLog& log) {
-    const ScaleShift step = estimateStepTransform(previous, current, shiftLimit, log);
-    cv::Mat transform = chainTransforms(step.matrix(), previousTransform);
+    cv::Mat transform = transformOntoReference(previous, current, previousTransform, shiftLimit, log);
     warpPicture(picture, transform);
     return transform;
 }

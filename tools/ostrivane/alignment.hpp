@@ -16,11 +16,18 @@ ScaleShift estimateStepTransform(const Features& previous, const Features& curre
 ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
                                 const Features& current);
 
-// Scales multiply and shifts add (the step's shift is not scaled by the previous transform).
+// The previous transform after the step: scales multiply, the step's shift is scaled by the previous
+// scale and added.
 cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous);
 
-// Bilinear forward warp in place, border reflect-101, size kept.
+// Bicubic forward warp, border reflect-101, size kept: in place, or into a matrix of the picture's
+// size and type (written without reallocation).
 void warpPicture(cv::Mat& picture, const cv::Mat& transform);
+void warpPictureInto(const cv::Mat& picture, const cv::Mat& transform, cv::Mat& into);
+
+// The current picture's transform onto the reference: the step chained with the previous transform.
+cv::Mat transformOntoReference(const Features& previous, const Features& current,
+                               const cv::Mat& previousTransform, int shiftLimit, const RunLog& log);
 
 // Warps the picture onto the reference and returns its transform there.
 cv::Mat alignImage(const Features& previous, const Features& current, cv::Mat& picture,

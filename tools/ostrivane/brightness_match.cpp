@@ -3,12 +3,16 @@
 
 namespace ostrivane {
 
-void matchBrightness(const cv::Mat& reference, cv::Mat& picture) {
-    const double referenceMean = cv::mean(reference)[0];
+double matchBrightnessToMean(double referenceMean, cv::Mat& picture) {
     const double pictureMean = cv::mean(picture)[0];
     if (referenceMean <= 0.0 || pictureMean <= 0.0)
-        return;
+        return pictureMean;
     picture.convertTo(picture, CV_8U, referenceMean / pictureMean);
+    return cv::mean(picture)[0];
+}
+
+void matchBrightness(const cv::Mat& reference, cv::Mat& picture) {
+    matchBrightnessToMean(cv::mean(reference)[0], picture);
 }
 
 } // namespace ostrivane

@@ -9,4 +9,8 @@ namespace ostrivane {
 // and saturated. A zero mean on either side leaves the picture as it is.
 void matchBrightness(const cv::Mat& reference, cv::Mat& picture);
 
+// The same with the reference's blue mean given; returns the picture's blue mean after matching
+// (the next picture's reference mean).
+double matchBrightnessToMean(double referenceMean, cv::Mat& picture);
+
 } // namespace ostrivane

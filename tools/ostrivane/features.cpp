@@ -9,10 +9,37 @@
 
 namespace ostrivane {
 
+namespace {
+
+// The detector places corners on whole pixels of its pyramid levels; the saddle of the grey-level
+// gradients around each gives its position to a fraction of a pixel. A position that wanders off
+// keeps the detector's.
+void refinePositions(const cv::Mat& picture, std::vector<cv::KeyPoint>& keypoints) {
+    if (keypoints.empty())
+        return;
+    cv::Mat grey;
+    if (picture.channels() == 3)
+        cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    else
+        grey = picture;
+    std::vector<cv::Point2f> points;
+    cv::KeyPoint::convert(keypoints, points);
+    cv::cornerSubPix(grey, points, cv::Size(5, 5), cv::Size(-1, -1),
+                     cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 30, 0.01));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const cv::Point2f moved = points[k] - keypoints[k].pt;
+        if (moved.dot(moved) < 4.0f)
+            keypoints[k].pt = points[k];
+    }
+}
+
+} // namespace
+
 std::vector<cv::KeyPoint> detectKeypoints(const cv::Mat& picture) {
     cv::Ptr<cv::ORB> detector = cv::ORB::create(1000, 1.2f, 8, 48, 0, 2, cv::ORB::HARRIS_SCORE, 48, 10);
     std::vector<cv::KeyPoint> keypoints;
     detector->detect(picture, keypoints);
+    refinePositions(picture, keypoints);
     return keypoints;
 }
 
@@ -34,6 +61,10 @@ Features computeFeatures(const cv::Mat& picture) {
     // The descriptor step drops keypoints it cannot describe; the kept list is the one the rows
     // belong to, so matches index both alike.
     features.descriptors = computeDescriptors(picture, features.keypoints);
+    if (picture.channels() == 3)
+        cv::cvtColor(picture, features.grey, cv::COLOR_BGR2GRAY);
+    else
+        features.grey = picture;
     return features;
 }
 

@@ -10,6 +10,7 @@ namespace ostrivane {
 struct Features {
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors; // one 32-byte row per keypoint
+    cv::Mat grey;        // the picture in grey, for measuring correspondences
 };
 
 std::vector<cv::KeyPoint> detectKeypoints(const cv::Mat& picture);

@@ -15,10 +15,15 @@ int levelCount(int rows, int cols) {
     return log2Half - 1;
 }
 
-void padToPyramid(cv::Mat& picture, int rows, int cols, int levels) {
+cv::Size paddedSize(int rows, int cols, int levels) {
     const int unit = 1 << levels;
-    const int bottom = (rows + unit - 1) / unit * unit - rows;
-    const int right = (cols + unit - 1) / unit * unit - cols;
+    return cv::Size((cols + unit - 1) / unit * unit, (rows + unit - 1) / unit * unit);
+}
+
+void padToPyramid(cv::Mat& picture, int rows, int cols, int levels) {
+    const cv::Size size = paddedSize(rows, cols, levels);
+    const int bottom = size.height - rows;
+    const int right = size.width - cols;
     if (bottom == 0 && right == 0)
         return;
     cv::Mat padded;

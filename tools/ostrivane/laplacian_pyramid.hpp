@@ -12,6 +12,9 @@ using Pyramid = std::vector<cv::Mat>; // bands 0..L-2, low-pass residual L-1
 // floor(log2(max(rows, cols) / 2)) - 1.
 int levelCount(int rows, int cols);
 
+// The reference size extended to the next multiple of 2^levels, rows and columns separately.
+cv::Size paddedSize(int rows, int cols, int levels);
+
 // Extends the picture at the bottom and right to the next multiple of 2^levels of the reference
 // size (mirror including the edge pixel).
 void padToPyramid(cv::Mat& picture, int rows, int cols, int levels);

@@ -5,6 +5,7 @@
 #include <opencv2/flann.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ostrivane {
 
@@ -12,7 +13,13 @@ std::vector<cv::DMatch> matchDescriptors(const cv::Mat& previous, const cv::Mat&
     cv::FlannBasedMatcher matcher(cv::makePtr<cv::flann::LshIndexParams>(20, 10, 2),
                                   cv::makePtr<cv::flann::SearchParams>(32, 0.0f, true));
     std::vector<cv::DMatch> matches;
+    // The index draws its hash tables from the thread's generator; a fixed seed keeps the matches,
+    // and so the result, the same whichever thread matches and whatever ran there before.
+    cv::RNG& generator = cv::theRNG();
+    const std::uint64_t saved = generator.state;
+    generator.state = 0x4C5348ull;
     matcher.match(previous, current, matches);
+    generator.state = saved;
     // A query for which the index found no candidate has no match.
     matches.erase(std::remove_if(matches.begin(), matches.end(),
                                  [&](const cv::DMatch& m) {

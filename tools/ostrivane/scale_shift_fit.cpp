@@ -119,6 +119,45 @@ ScaleShift searchScaleShift(const Points& a, const Points& b) {
 
 } // namespace
 
+ScaleShift refineScaleShift(const ScaleShift& fit, const Points& a, const Points& b) {
+    if (fit.s == 1.0 && fit.tx == 0.0 && fit.ty == 0.0)
+        return fit; // nothing was found to refine
+    constexpr std::size_t kFewest = 20;
+    ScaleShift refined = fit;
+    for (const double limit : {3.0, 2.0, 1.2, 0.8, 0.6}) {
+        std::vector<std::size_t> kept;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const double dx = a[k].x - (refined.s * b[k].x + refined.tx);
+            const double dy = a[k].y - (refined.s * b[k].y + refined.ty);
+            if (dx * dx + dy * dy < limit * limit)
+                kept.push_back(k);
+        }
+        if (kept.size() < kFewest)
+            break;
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        for (const std::size_t k : kept) {
+            ax += a[k].x;
+            ay += a[k].y;
+            bx += b[k].x;
+            by += b[k].y;
+        }
+        const double n = static_cast<double>(kept.size());
+        ax /= n, ay /= n, bx /= n, by /= n;
+        double cross = 0, spread = 0;
+        for (const std::size_t k : kept) {
+            const double ux = b[k].x - bx, uy = b[k].y - by;
+            cross += ux * (a[k].x - ax) + uy * (a[k].y - ay);
+            spread += ux * ux + uy * uy;
+        }
+        if (spread <= 0.0)
+            break;
+        refined.s = cross / spread;
+        refined.tx = ax - refined.s * bx;
+        refined.ty = ay - refined.s * by;
+    }
+    return refined;
+}
+
 ScaleShift robustScaleShift(const Points& a, const Points& b) {
     if (a.size() < kMinCorrespondences)
         return {};

@@ -41,4 +41,8 @@ ScoredFit refitAndScore(const Points& sampleA, const Points& sampleB, const Poin
 // half of the pairs as inliers.
 ScaleShift robustScaleShift(const Points& a, const Points& b);
 
+// The robust fit refined on the pairs it carries within a pixel distance that narrows round by round,
+// by plain least squares in double precision; kept as it is when too few pairs stay that close.
+ScaleShift refineScaleShift(const ScaleShift& fit, const Points& a, const Points& b);
+
 } // namespace ostrivane

@@ -1,9 +1,9 @@
 // One stacking run: read, brightness-match, align and fuse the focus series, then the helper lists.
 #include "ostrivane/stacking_run.hpp"
 
+#include "ostrivane/aligned_series.hpp"
 #include "ostrivane/alignment.hpp"
 #include "ostrivane/brightness_match.hpp"
-#include "ostrivane/features.hpp"
 #include "ostrivane/helper_fusion.hpp"
 #include "ostrivane/option_scanner.hpp"
 #include "ostrivane/pyramid_fusion.hpp"
@@ -70,43 +70,33 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
 
     cv::Mat reference = loadImage(series[0], context.retry);
     const int rows = reference.rows, cols = reference.cols;
-    FusionState fusion;
-    fusion.levels = levelCount(rows, cols);
-    if (fusion.levels < 1)
+    const int levels = levelCount(rows, cols);
+    if (levels < 1)
         throw UsageError("Ostrivane: the pictures are too small to stack");
-    const int shiftLimit = cols / 300;
+    FusionState fusion(paddedSize(rows, cols, levels), levels);
 
     std::vector<cv::Mat> transforms{ScaleShift().matrix()};
-    Features previousFeatures = computeFeatures(reference);
-    cv::Mat previousTransform = transforms[0];
-
-    padToPyramid(reference, rows, cols, fusion.levels);
-    cv::Mat referenceGrey;
-    cv::cvtColor(reference, referenceGrey, cv::COLOR_BGR2GRAY);
-    fusion.index = zeroPyramid(referenceGrey.size(), fusion.levels);
-    fusion.accumulated = laplacianPyramid(reference, fusion.levels);
+    AlignedSeries aligned(series, reference, cols / 300, context.retry, log);
+    fusion.start(reference);
+    reference.release(); // the aligned series keeps it until its features are found
     step();
-    reference = reference(cv::Rect(0, 0, cols, rows));
 
     for (std::size_t i = 1; i < series.size(); ++i) {
-        cv::Mat picture = loadImage(series[i], context.retry);
-        matchBrightness(reference, picture);
-        reference = picture.clone();
-        Features features = computeFeatures(picture);
-        cv::Mat transform =
-            alignImage(previousFeatures, features, picture, previousTransform, shiftLimit, log);
-        previousFeatures = std::move(features);
-        previousTransform = transform;
-        transforms.push_back(transform);
-        padToPyramid(picture, rows, cols, fusion.levels);
-        fuseImage(fusion, referenceGrey, picture, static_cast<int>(i), step);
+        AlignedPicture picture = aligned.next();
+        transforms.push_back(picture.transform);
+        // Warped straight into the fusion's buffer, on the image library's threads.
+        cv::Mat input = fusion.input(picture.picture.size());
+        warpPictureInto(picture.picture, picture.transform, input);
+        picture.picture.release();
+        fusion.fuseInput(static_cast<int>(i), step);
     }
-    fusion.energy.clear();
+    fusion.releaseWorkBuffers();
 
     cv::Mat result = collapsePyramid(fusion.accumulated);
     fusion.accumulated.clear();
     step();
     saveResult(options.outputNames[0], result(cv::Rect(0, 0, cols, rows)), context.retry);
+    result.release();
 
     for (int k = 1; k < kListCount && !options.outputNames[k].empty(); ++k) {
         const cv::Mat merged = fuseHelperList(options.pictureLists[k], transforms, options.numbers,

@@ -5,6 +5,7 @@
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/gamma_analysis.hpp"
 #include "clipora2/horizon_removal.hpp"
+#include "clipora2/matte_finishing.hpp"
 #include "clipora2/object_region.hpp"
 #include "clipora2/shadow.hpp"
 #include "test_support.hpp"
@@ -160,6 +161,35 @@ TEST(AlphaSettings, ThresholdsByProductAndDeviceAndClampsTheValues)
     EXPECT_EQ(low.density, -1);
     EXPECT_EQ(low.opacity, -1);
     EXPECT_EQ(low.kernelSize, 3);
+}
+
+// Wires one pixel wide hanging from a disc survive the edge finishing of the hard-threshold products
+// (its blurs alone erase them); a speck, and wire parts too light in the soft matte, do not come back.
+TEST(EdgeFinishing, ThinStructuresSurviveTheEdgeBlurs)
+{
+    cv::Mat matte(300, 400, CV_8UC1, cv::Scalar(0));
+    cv::circle(matte, cv::Point(200, 200), 60, cv::Scalar(255), cv::FILLED);
+    cv::line(matte, cv::Point(200, 140), cv::Point(200, 10), cv::Scalar(255), 1);
+    cv::line(matte, cv::Point(240, 160), cv::Point(380, 20), cv::Scalar(255), 1);
+    cv::rectangle(matte, cv::Rect(20, 250, 3, 3), cv::Scalar(255), cv::FILLED);
+    const cv::Mat objectMask(matte.size(), CV_8UC1, cv::Scalar(1));
+    const MatteSettings settings{0, 85, -1, 7};
+    const cv::Rect upper(0, 0, 400, 55), middle(150, 60, 250, 70);
+
+    cv::Mat blurredOnly;
+    finishEdges(matte, objectMask, blurredOnly, settings, cv::Mat(matte.size(), CV_8UC1, cv::Scalar(0)));
+    EXPECT_EQ(cv::countNonZero(blurredOnly(middle) > 127), 0);
+
+    cv::Mat soft = matte.clone();
+    soft(upper).setTo(150, matte(upper)); // too light up there
+    cv::Mat finished;
+    finishEdges(matte, objectMask, finished, settings, soft);
+    EXPECT_EQ(finished.at<uchar>(100, 200), 255);
+    EXPECT_GT(cv::countNonZero(finished(middle) > 127), 100);
+    EXPECT_EQ(cv::countNonZero(finished(upper) > 127), 0);
+    EXPECT_EQ(finished.at<uchar>(251, 21), 0);
+    EXPECT_EQ(finished.at<uchar>(200, 200), 255);
+    EXPECT_EQ(finished.at<uchar>(200, 100), 0);
 }
 
 TEST(RoiSettings, EdgeThresholdFollowsTheSettingOrTheProduct)

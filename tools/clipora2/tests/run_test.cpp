@@ -205,6 +205,12 @@ TEST_F(BacklitSceneTest, OutputOptionsShapeTheResultPicture)
     // A JPEG result shows the object over white; the coarse turn swaps the sides.
     const ToolRun jpeg = runWith({"-cr", "cr90", "-o", file("r.jpg"), "debug", "1"});
     EXPECT_NE(jpeg.out.find("Rolowanie...\ncr90\n"), std::string::npos);
+    // The debug output ends with the time of every stage that ran.
+    const std::size_t times = jpeg.out.find("Stage times: load ");
+    ASSERT_NE(times, std::string::npos);
+    for (const char* stage : {"object region ", "alpha matte ", "colour ", "composition ", "saving ", "total "})
+        EXPECT_NE(jpeg.out.find(stage, times), std::string::npos) << stage;
+    EXPECT_EQ(runWith({"-o", file("quiet.png")}).out.find("Stage times:"), std::string::npos);
     const cv::Mat white = cv::imread(file("r.jpg"), cv::IMREAD_UNCHANGED);
     EXPECT_EQ(white.size(), cv::Size(800, 1200));
     EXPECT_GT(white.at<cv::Vec3b>(5, 5)[0], 245);

@@ -86,7 +86,7 @@ cv::Mat makeTexture(cv::Size size, unsigned seed) {
 FocusSeries makeFocusSeries(const FocusSeriesOptions& options) {
     cv::RNG rng(options.seed * 7919u + 17u);
     FocusSeries series;
-    series.truth = makeTexture(options.size, options.seed);
+    series.truth = options.scene.empty() ? makeTexture(options.size, options.seed) : options.scene.clone();
     series.depth = makeDepth(options.size, rng);
 
     // The scene blurred at a ladder of sigmas; each pixel blends the two rungs around its own sigma.

@@ -16,6 +16,7 @@ struct FocusSeriesOptions {
     double maxStepShift = 1.0; // largest shift of a frame against the one before, pixels
     double noiseSigma = 1.0;   // sensor noise, grey levels
     unsigned seed = 1;
+    cv::Mat scene; // the sharp scene (8-bit BGR of `size`); empty: a generated texture
 };
 
 struct FocusSeries {

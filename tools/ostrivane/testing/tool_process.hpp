@@ -13,7 +13,8 @@ struct ToolRun {
     std::string out;   // standard output
     std::string err;   // standard error
     double wallSeconds = 0.0;
-    long peakKiB = 0; // the child's peak resident memory
+    double cpuSeconds = 0.0; // the child's user and system time
+    long peakKiB = 0;        // the child's peak resident memory
 
     std::vector<std::string> outLines() const;
 };

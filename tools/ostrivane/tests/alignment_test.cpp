@@ -132,6 +132,11 @@ TEST(ScaleShiftTest, RobustFitIgnoresOutliersAndNeedsAHundredPairs) {
         EXPECT_NEAR(fit.s, truth.s, 5e-4) << count;
         EXPECT_NEAR(fit.tx, truth.tx, 0.5) << count;
         EXPECT_NEAR(fit.ty, truth.ty, 0.5) << count;
+        // Refined on the close pairs alone, the fit is good to a small fraction of a pixel.
+        const ScaleShift refined = refineScaleShift(fit, a, b);
+        const cv::Mat identity = ScaleShift().matrix();
+        EXPECT_LT(cornerError(refined.matrix(), truth.matrix(), {1200, 800}), 0.1) << count;
+        EXPECT_EQ(cv::norm(refineScaleShift(ScaleShift(), a, b).matrix(), identity, cv::NORM_INF), 0.0);
     }
 }
 
@@ -142,12 +147,12 @@ TEST(ScaleShiftTest, DegenerateSamplesArePassedOver) {
     EXPECT_EQ(fit.tx, 0.0);
 }
 
-TEST(AlignmentTest, ChainingMultipliesScalesAndAddsShifts) {
+TEST(AlignmentTest, ChainingComposesTheStepWithThePreviousTransform) {
     const cv::Mat chained = chainTransforms(ScaleShift{1.02, 1, 1}.matrix(), ScaleShift{1.01, 2, 0}.matrix());
     EXPECT_NEAR(chained.at<double>(0, 0), 1.0302, 1e-12);
     EXPECT_NEAR(chained.at<double>(1, 1), 1.0302, 1e-12);
-    EXPECT_EQ(chained.at<double>(0, 2), 3.0);
-    EXPECT_EQ(chained.at<double>(1, 2), 1.0);
+    EXPECT_NEAR(chained.at<double>(0, 2), 3.01, 1e-12); // 1.01 * 1 + 2
+    EXPECT_NEAR(chained.at<double>(1, 2), 1.01, 1e-12);
     EXPECT_EQ(chained.at<double>(0, 1), 0.0);
     EXPECT_EQ(chained.at<double>(1, 0), 0.0);
 }

@@ -91,13 +91,10 @@ TwoHalves twoHalves() {
 }
 
 FusionState fuseTwo(const cv::Mat& first, const cv::Mat& second, int& steps) {
-    FusionState state;
-    state.levels = levelCount(first.rows, first.cols);
-    cv::Mat grey;
-    cv::cvtColor(first, grey, cv::COLOR_BGR2GRAY);
-    state.index = zeroPyramid(first.size(), state.levels);
-    state.accumulated = laplacianPyramid(first, state.levels);
-    fuseImage(state, grey, second, 1, [&] { ++steps; });
+    const int levels = levelCount(first.rows, first.cols);
+    FusionState state(paddedSize(first.rows, first.cols, levels), levels);
+    state.start(first);
+    state.fuse(second, 1, [&] { ++steps; });
     return state;
 }
 
@@ -117,6 +114,75 @@ TEST(FusionTest, EachRegionComesFromThePictureSharpThere) {
     EXPECT_LT(cv::mean(state.index[0](left))[0], 0.1);
     EXPECT_GT(cv::mean(state.index[0](right))[0], 0.9);
     EXPECT_EQ(cv::countNonZero(state.index.back()), 0);
+}
+
+// The reused, banded buffers give exactly what whole-level pyramids and merges give, padding and
+// band seams included.
+TEST(FusionTest, BandedFusionEqualsWholeLevelMerging) {
+    const cv::Size size(300, 200);
+    const int levels = levelCount(size.height, size.width);
+    std::vector<cv::Mat> pictures;
+    for (int k = 0; k < 3; ++k) {
+        cv::Mat blurred;
+        cv::GaussianBlur(testing::makeTexture(size, 11 + k), blurred, cv::Size(), 2.5 - k);
+        pictures.push_back(blurred);
+    }
+    FusionState state(paddedSize(size.height, size.width, levels), levels);
+    state.start(pictures[0]);
+    int steps = 0;
+    for (int k = 1; k < 3; ++k)
+        state.fuse(pictures[k], k, [&] { ++steps; });
+    EXPECT_EQ(steps, 2 * levels);
+
+    auto padded = [&](cv::Mat picture) {
+        padToPyramid(picture, size.height, size.width, levels);
+        return picture;
+    };
+    auto grey = [](const cv::Mat& picture) {
+        cv::Mat out;
+        cv::cvtColor(picture, out, cv::COLOR_BGR2GRAY);
+        return out;
+    };
+    const cv::Mat first = padded(pictures[0]);
+    Pyramid accumulated = laplacianPyramid(first, levels);
+    Pyramid energy = energyPyramid(grey(first), levels);
+    Pyramid index = zeroPyramid(first.size(), levels);
+    for (int k = 1; k < 3; ++k) {
+        const cv::Mat candidate = padded(pictures[k]);
+        const Pyramid bands = laplacianPyramid(candidate, levels);
+        const Pyramid candEnergy = energyPyramid(grey(candidate), levels);
+        for (int level = 0; level < levels - 1; ++level)
+            mergeLevel(accumulated[level], bands[level], energy[level], candEnergy[level], index[level], k);
+    }
+    for (int level = 0; level < levels; ++level) {
+        EXPECT_EQ(cv::norm(state.accumulated[level], accumulated[level], cv::NORM_INF), 0.0) << level;
+        EXPECT_EQ(cv::norm(state.index[level], index[level], cv::NORM_INF), 0.0) << level;
+        if (level < levels - 1)
+            EXPECT_EQ(cv::norm(state.energy[level], energy[level], cv::NORM_INF), 0.0) << level;
+    }
+    EXPECT_GT(cv::countNonZero(state.index[0] == 2), 0);
+}
+
+// A candidate written straight into the fusion's buffer gives what a handed-over one gives, with
+// margins narrower than the picture (mirrored in place) and wider (mirrored more than once).
+TEST(FusionTest, CandidateWrittenIntoTheBufferFusesAlike) {
+    for (const cv::Size size : {cv::Size(300, 200), cv::Size(600, 10)}) {
+        const int levels = levelCount(size.height, size.width);
+        const cv::Size padded = paddedSize(size.height, size.width, levels);
+        const cv::Mat first = testing::makeTexture(size, 21), second = testing::makeTexture(size, 22);
+        FusionState handed(padded, levels), written(padded, levels);
+        handed.start(first);
+        written.start(first);
+        handed.fuse(second, 1, [] {});
+        cv::Mat input = written.input(size);
+        second.copyTo(input);
+        written.fuseInput(1, [] {});
+        for (int level = 0; level < levels; ++level) {
+            EXPECT_EQ(cv::norm(handed.accumulated[level], written.accumulated[level], cv::NORM_INF), 0.0) << size;
+            EXPECT_EQ(cv::norm(handed.index[level], written.index[level], cv::NORM_INF), 0.0) << size;
+        }
+        EXPECT_THROW(written.input(cv::Size(size.width - 1, size.height)), cv::Exception);
+    }
 }
 
 TEST(FusionTest, HelperPairFollowsTheIndexPyramid) {

@@ -1,0 +1,22 @@
+// Correspondences measured to a fraction of a pixel: the patch around each keypoint of the current
+// picture is followed into the previous picture from where a first fit places it, by iterative
+// gradient patch matching (Lucas-Kanade, inverse compositional, shift only). Only the patches are
+// read, so no picture-sized gradient buffers are needed.
+#pragma once
+
+#include "ostrivane/scale_shift_fit.hpp"
+
+#include <opencv2/core.hpp>
+
+namespace ostrivane {
+
+// The points to measure in a picture of this size: the keypoints and a grid over the whole picture
+// (flat grid patches are dropped by the measurement).
+Points measurementPoints(const Points& keypoints, cv::Size size);
+
+// Grey 8-bit pictures; b are current-picture points, the result pairs them with previous-picture
+// points. Points whose patch leaves a picture, has too little texture or does not settle are dropped.
+void measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey, const ScaleShift& fit,
+                            const Points& b, Points& measuredA, Points& measuredB);
+
+} // namespace ostrivane

@@ -1,5 +1,7 @@
 #include "mainwindow/picture_browser_panel.h"
 
+#include "look/elided_label.h"
+
 #include "camera/camera_event.h"
 #include "camera/camera_manager.h"
 #include "core/app_paths.h"
@@ -17,6 +19,7 @@
 #include "imaging/filtrano_launch.h"
 #include "imaging/opencv_bridge.h"
 #include "imaging/picture_editor_launch.h"
+#include "look/elided_label.h"
 #include "look/form_support.h"
 #include "look/multirename_form.h"
 #include "look/vyx_input_query_form.h"
@@ -130,8 +133,10 @@ TPictureBrowserPanel::TPictureBrowserPanel(TPanel* panelBrowser, TPanel* holder,
     QLabel* title = MakeLabel(panelBrowserTop_, "lblPictureBrowser", tr("Picture Explorer"));
     title->setWordWrap(false);
     OnWidgetClick(title, [this] { RunGuarded([this] { actOpenClosePictureBrowserExecute(); }); });
-    _lblBrowserDir = MakeLabel(panelBrowserTop_, "_lblBrowserDir", QString());
-    _lblBrowserDir->setWordWrap(false);
+    // The folder gives way first in a narrow window: it is shortened in the middle, whole in its hint.
+    _lblBrowserDir = new TElidedLabel(panelBrowserTop_);
+    _lblBrowserDir->setObjectName("_lblBrowserDir");
+    AddToParentLayout(_lblBrowserDir);
     OnWidgetClick(_lblBrowserDir, [this] { RunGuarded([this] { _lblBrowserDirClick(); }); });
     auto* history = new QToolButton(panelBrowserTop_);
     history->setObjectName("_lblBrowserDirButton");
@@ -151,10 +156,10 @@ TPictureBrowserPanel::TPictureBrowserPanel(TPanel* panelBrowser, TPanel* holder,
         MakeButton(panelBrowserTop_, "bcbShowInFolder", tr("Show in folder"), tr("Show in folder"));
     showInFolder->OnClick = [this](TBCButton*) { RunGuarded([this] { bcbShowInFolderClick(); }); };
     for (TBCButton* button : {bcbChangeFolder, refresh, showInFolder}) {
-        button->setMinimumWidth(40);
+        button->setMinimumWidth(32);
     }
     tnThumbnailsSize = MakeTrackBar(panelBrowserTop_, "tnThumbnailsSize", 3, 15, 10);
-    tnThumbnailsSize->setFixedWidth(130);
+    tnThumbnailsSize->setFixedWidth(120);
     // Small arrows and knob leave the knob room to move on the short bar.
     tnThumbnailsSize->ParamsRef().SetValue("slider.size", "14");
     tnThumbnailsSize->ParamsRef().SetValue("arrow.size", "12");
@@ -317,7 +322,7 @@ void TPictureBrowserPanel::UIModelPictureExplorerPathChange() {
             return;
         }
     }
-    _lblBrowserDir->setText(QString::fromStdString(path));
+    _lblBrowserDir->SetFullText(QString::fromStdString(path));
     const QString hint = QString::fromStdString(FORMAT(rsChangeFolder.Text(), path));
     _lblBrowserDir->setToolTip(hint);
     bcbChangeFolder->setToolTip(hint);

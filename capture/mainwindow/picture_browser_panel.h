@@ -16,6 +16,7 @@ class QMenu;
 class QToolButton;
 class TBCButton;
 class TCDTrackBar;
+class TElidedLabel;
 class TPanel;
 class TPictureBrowser;
 class TThumbnail;
@@ -72,7 +73,7 @@ public:
     std::function<bool(const std::string& caption, std::string& value)> AskNewName;
 
     static constexpr int OpenHeight = 200;
-    QLabel* _lblBrowserDir = nullptr;
+    TElidedLabel* _lblBrowserDir = nullptr;
     TBCButton* bcbChangeFolder = nullptr;
     TCDTrackBar* tnThumbnailsSize = nullptr;
 

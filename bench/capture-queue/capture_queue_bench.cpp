@@ -1,5 +1,6 @@
 // The capture queue against its floor: captured JPEGs pushed through the image processor with three
-// workers, beside libjpeg-turbo's own decode and re-encode of the same files and a plain copy.
+// workers, beside libjpeg-turbo's own decode and re-encode of the same files and a plain copy that, like
+// a saved capture, is flushed to the disk.
 #include "bench_table.h"
 #include "bgra/bgra_bitmap.h"
 #include "core/picture_files.h"
@@ -12,6 +13,7 @@
 #include "imaging/image_program.h"
 #include "imaging/jpeg_codec.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
@@ -57,6 +59,22 @@ TBytes ReadFile(const fs::path& file) {
 void WriteFile(const fs::path& file, const unsigned char* data, std::size_t size) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// A copy as durable as a saved capture: written and flushed to the disk before it counts.
+void WriteFileFlushed(const fs::path& file, const unsigned char* data, std::size_t size) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (std::size_t done = 0; fd >= 0 && done < size;) {
+        const ssize_t written = ::write(fd, data + done, size - done);
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 // A photograph-like capture: a lit backdrop, a coloured object with texture, and sensor noise.
@@ -269,7 +287,7 @@ int main(int argc, char* argv[]) {
         }));
         copy.push_back(OnWorkers(options.Count, [&](int i) {
             const TBytes bytes = ReadFile(captures[i]);
-            WriteFile(work / "floor" / captures[i].filename(), bytes.data(), bytes.size());
+            WriteFileFlushed(work / "floor" / captures[i].filename(), bytes.data(), bytes.size());
         }));
         empty.push_back(RunQueue(captures, work / "queue", options, {}));
         edited.push_back(RunQueue(captures, work / "queue", options, EditingProgram(options, false)));
@@ -280,7 +298,7 @@ int main(int argc, char* argv[]) {
 
     TBenchTable table("capture queue, pictures per second (higher is better)",
                       {"program", "Kavenda", "peer", "peer figure", "ratio", "target"});
-    table.Row({"empty", TBenchTable::Number(rate(empty)), "plain copy", TBenchTable::Number(rate(copy)),
+    table.Row({"empty", TBenchTable::Number(rate(empty)), "copy + fsync", TBenchTable::Number(rate(copy)),
                TBenchTable::Number(rate(empty) / rate(copy)), ">= 0.80"});
     table.Row({"crop+adjust+resize", TBenchTable::Number(rate(edited)), "djpeg+cjpeg",
                TBenchTable::Number(rate(floor)), TBenchTable::Number(rate(edited) / rate(floor)),

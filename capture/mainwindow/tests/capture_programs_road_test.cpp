@@ -1,5 +1,6 @@
-// The super-focus series through the real main window: the toolbar's buttons clicked, the start-of-series
-// dialog confirmed, the series shot on the simulated camera and stacked by the built focus-stacking tool.
+// The capture programs through the real main window: the super-focus series (the toolbar's buttons clicked,
+// the start-of-series dialog confirmed, the series shot on the simulated camera and stacked by the built
+// focus-stacking tool) and the turntable's video program (started from the Video panel, ended by the turn).
 #include "camera/camera_manager.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
@@ -7,7 +8,13 @@
 #include "look/components.h"
 #include "look/standard_controls.h"
 #include "look/start_program_form.h"
+#include "mainwindow/program_panel.h"
 #include "mainwindow/tests/road_window.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/turntable_panel.h"
+#include "platform/platform.h"
+#include "platform/platform_manager.h"
+#include "publish/ui/video_creator_form.h"
 #include "mainwindow/tool_switcher.h"
 #include "programs/super_focus_runner.h"
 #include "programs/ui/super_focus_toolbar_form.h"
@@ -16,6 +23,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -137,6 +145,53 @@ TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnly
     EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
     EXPECT_FALSE(UIModel()->Busy());
     EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
+}
+
+using VideoProgramRoad = RoadWindow;
+
+TEST_F(VideoProgramRoad, TheVideoProgramStartedFromTheVideoPanelRecordsOneTurnAndEnds) {
+    ASSERT_TRUE(StartWithAllDevices());
+    // The Canon body records a movie and hands it over; the simulated camera only plays the commands.
+    SelectCamera(CameraPort("Canon"));
+    const std::size_t boxesBefore = dialogs->Boxes.size();
+    TProgramPanel& program = form->TurntablePanel().Program();
+    Click(program.btnVideoProgramControl);
+    EXPECT_FALSE(program.VideoProgramControlPanel->isHidden());
+    EXPECT_TRUE(program.PlatformProgramControlPanel->isHidden());
+
+    bool shown = false;
+    bool ranWhileRecording = false;
+    std::string folder;
+    std::string movie;
+    AnswerModal<TVideoCreatorForm>([&](TVideoCreatorForm& wizard) {
+        shown = true;
+        folder = wizard.GetDestinationFolder();
+        wizard.btnNext->click(); // START on the set-up page
+        ranWhileRecording = WaitFor([] { return PlatformManager()->IsVideoProgramRunning(); }, 20000);
+        WaitFor([&wizard] { return !wizard.Work().MovieFile.empty(); }, 60000);
+        movie = wizard.Work().MovieFile;
+        WaitFor([] { return !PlatformManager()->IsVideoProgramRunning(); }, 20000);
+        wizard.close();
+    });
+    Click(program.imgVideoProgramStart);
+    ASSERT_TRUE(shown) << "the video creator opened";
+    EXPECT_TRUE(ranWhileRecording);
+    EXPECT_TRUE(!movie.empty() && fs::exists(movie)) << "the movie arrived: " << movie;
+    EXPECT_EQ(fs::path(movie).parent_path() / "", fs::path(folder)) << movie;
+    EXPECT_EQ(form->VideoCreator(), nullptr);
+    EXPECT_FALSE(PlatformManager()->IsVideoProgramRunning());
+    EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360);
+    EXPECT_EQ(folder.rfind((Pictures() / "Serie_001").string(), 0), 0u) << folder;
+    EXPECT_EQ(UIModel()->PictureExplorerPath().rfind(folder.substr(0, folder.size() - 1), 0), 0u)
+        << UIModel()->PictureExplorerPath();
+    // Only the wizard's own question on closing its editing page.
+    ASSERT_EQ(dialogs->Boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(dialogs->Boxes.back().Text.rfind("Do you want to leave the temporary results", 0), 0u)
+        << dialogs->Boxes.back().Text;
+    EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+    EXPECT_FALSE(UIModel()->Busy());
+    EXPECT_EQ(ComponentTag(program.imgVideoStop), 0) << "Stop video off again";
+    EXPECT_EQ(ComponentTag(program.imgVideoProgramStart), 1) << "Start video on again";
 }
 
 } // namespace

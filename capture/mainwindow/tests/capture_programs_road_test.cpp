@@ -147,51 +147,81 @@ TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnly
     EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
 }
 
-using VideoProgramRoad = RoadWindow;
+class VideoProgramRoad : public RoadWindow {
+protected:
+    // Both cameras and the turntable connected, the Canon body's tab selected (it records a movie and hands
+    // it over; the simulated camera only plays the commands) and the Video panel switched on.
+    void ShowVideoPanel() {
+        ASSERT_TRUE(StartWithAllDevices());
+        SelectCamera(CameraPort("Canon"));
+        boxesBefore = dialogs->Boxes.size();
+        Click(Program().btnVideoProgramControl);
+        EXPECT_FALSE(Program().VideoProgramControlPanel->isHidden());
+        EXPECT_TRUE(Program().PlatformProgramControlPanel->isHidden());
+    }
+    // Clicks Start video; in the video creator presses START, runs WhileRecording once the turntable
+    // records, waits for the movie and the end of the program and closes the wizard.
+    void RunVideoProgram(const std::function<void(TVideoCreatorForm&)>& whileRecording) {
+        AnswerModal<TVideoCreatorForm>([this, whileRecording](TVideoCreatorForm& wizard) {
+            shown = true;
+            folder = wizard.GetDestinationFolder();
+            wizard.btnNext->click();
+            recorded = WaitFor([] { return PlatformManager()->IsVideoRecording(); }, 20000);
+            if (recorded && whileRecording) {
+                whileRecording(wizard);
+            }
+            WaitFor([&wizard] { return !wizard.Work().MovieFile.empty(); }, 60000);
+            movie = wizard.Work().MovieFile;
+            WaitFor([] { return !PlatformManager()->IsVideoProgramRunning(); }, 20000);
+            wizard.close();
+        });
+        Click(Program().imgVideoProgramStart);
+    }
+    // The movie is in the series folder, the program has ended and the window is idle again.
+    void ExpectEndedWithTheMovie() {
+        ASSERT_TRUE(shown) << "the video creator opened";
+        EXPECT_TRUE(recorded);
+        EXPECT_TRUE(!movie.empty() && fs::exists(movie)) << "the movie arrived: " << movie;
+        EXPECT_EQ(fs::path(movie).parent_path() / "", fs::path(folder)) << movie;
+        EXPECT_EQ(folder.rfind((Pictures() / "Serie_001").string(), 0), 0u) << folder;
+        EXPECT_EQ(form->VideoCreator(), nullptr);
+        EXPECT_FALSE(PlatformManager()->IsVideoProgramRunning());
+        EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360);
+        EXPECT_EQ(UIModel()->PictureExplorerPath().rfind(folder.substr(0, folder.size() - 1), 0), 0u)
+            << UIModel()->PictureExplorerPath();
+        // Only the wizard's own question on closing its editing page.
+        ASSERT_EQ(dialogs->Boxes.size(), boxesBefore + 1);
+        EXPECT_EQ(dialogs->Boxes.back().Text.rfind("Do you want to leave the temporary results", 0), 0u)
+            << dialogs->Boxes.back().Text;
+        EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+        EXPECT_FALSE(UIModel()->Busy());
+        EXPECT_EQ(ComponentTag(Program().imgVideoStop), 0) << "Stop video off again";
+        EXPECT_EQ(ComponentTag(Program().imgVideoProgramStart), 1) << "Start video on again";
+    }
+    TProgramPanel& Program() { return form->TurntablePanel().Program(); }
 
-TEST_F(VideoProgramRoad, TheVideoProgramStartedFromTheVideoPanelRecordsOneTurnAndEnds) {
-    ASSERT_TRUE(StartWithAllDevices());
-    // The Canon body records a movie and hands it over; the simulated camera only plays the commands.
-    SelectCamera(CameraPort("Canon"));
-    const std::size_t boxesBefore = dialogs->Boxes.size();
-    TProgramPanel& program = form->TurntablePanel().Program();
-    Click(program.btnVideoProgramControl);
-    EXPECT_FALSE(program.VideoProgramControlPanel->isHidden());
-    EXPECT_TRUE(program.PlatformProgramControlPanel->isHidden());
-
+    std::size_t boxesBefore = 0;
     bool shown = false;
-    bool ranWhileRecording = false;
+    bool recorded = false;
     std::string folder;
     std::string movie;
-    AnswerModal<TVideoCreatorForm>([&](TVideoCreatorForm& wizard) {
-        shown = true;
-        folder = wizard.GetDestinationFolder();
-        wizard.btnNext->click(); // START on the set-up page
-        ranWhileRecording = WaitFor([] { return PlatformManager()->IsVideoProgramRunning(); }, 20000);
-        WaitFor([&wizard] { return !wizard.Work().MovieFile.empty(); }, 60000);
-        movie = wizard.Work().MovieFile;
-        WaitFor([] { return !PlatformManager()->IsVideoProgramRunning(); }, 20000);
-        wizard.close();
+};
+
+TEST_F(VideoProgramRoad, TheVideoProgramStartedFromTheVideoPanelRecordsOneTurnAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(ShowVideoPanel());
+    RunVideoProgram(nullptr);
+    ExpectEndedWithTheMovie();
+}
+
+TEST_F(VideoProgramRoad, StoppingTheRecordingEndsTheProgramAndKeepsTheMovie) {
+    ASSERT_NO_FATAL_FAILURE(ShowVideoPanel());
+    bool stoppedEarly = false;
+    RunVideoProgram([&stoppedEarly](TVideoCreatorForm& wizard) {
+        stoppedEarly = PlatformManager()->IsVideoProgramRunning();
+        wizard.btnNext->click(); // "Stop"
     });
-    Click(program.imgVideoProgramStart);
-    ASSERT_TRUE(shown) << "the video creator opened";
-    EXPECT_TRUE(ranWhileRecording);
-    EXPECT_TRUE(!movie.empty() && fs::exists(movie)) << "the movie arrived: " << movie;
-    EXPECT_EQ(fs::path(movie).parent_path() / "", fs::path(folder)) << movie;
-    EXPECT_EQ(form->VideoCreator(), nullptr);
-    EXPECT_FALSE(PlatformManager()->IsVideoProgramRunning());
-    EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360);
-    EXPECT_EQ(folder.rfind((Pictures() / "Serie_001").string(), 0), 0u) << folder;
-    EXPECT_EQ(UIModel()->PictureExplorerPath().rfind(folder.substr(0, folder.size() - 1), 0), 0u)
-        << UIModel()->PictureExplorerPath();
-    // Only the wizard's own question on closing its editing page.
-    ASSERT_EQ(dialogs->Boxes.size(), boxesBefore + 1);
-    EXPECT_EQ(dialogs->Boxes.back().Text.rfind("Do you want to leave the temporary results", 0), 0u)
-        << dialogs->Boxes.back().Text;
-    EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
-    EXPECT_FALSE(UIModel()->Busy());
-    EXPECT_EQ(ComponentTag(program.imgVideoStop), 0) << "Stop video off again";
-    EXPECT_EQ(ComponentTag(program.imgVideoProgramStart), 1) << "Start video on again";
+    EXPECT_TRUE(stoppedEarly);
+    ExpectEndedWithTheMovie();
 }
 
 } // namespace

@@ -89,6 +89,15 @@ bool OfferDefaultPreset(TPresetsManager& manager, TSettingsList& settings, const
     if (show.empty() || !SettingToBool(show)) {
         return false;
     }
+    // Cameras that connect while the question is open are not asked about again: one answer serves all.
+    static bool offerOpen = false;
+    if (offerOpen) {
+        return false;
+    }
+    struct TOpen {
+        TOpen() { offerOpen = true; }
+        ~TOpen() { offerOpen = false; }
+    } open;
     const std::string name = manager.DefaultPresetName();
     TInfoWindowRequest request;
     request.Text = name.empty() ? rsApplyOptimalSettings.Text() : FORMAT(rsApplyDefaultPreset.Text(), name);

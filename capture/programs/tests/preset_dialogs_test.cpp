@@ -250,4 +250,20 @@ TEST_F(PresetDialogsTest, TheDefaultPresetIsOfferedWhileTheSettingAsksForIt) {
     EXPECT_THROW(OfferDefaultPreset(*manager, settings, nullptr), std::runtime_error);
 }
 
+// Two cameras connecting at once: the second connection comes while the first question is open.
+TEST_F(PresetDialogsTest, ACameraConnectingWhileTheQuestionIsOpenIsNotAskedAgain) {
+    auto manager = Start();
+    TSettingsList settings;
+    SetSettingValue(settings, "ShowPresetWindow", "-1");
+    int optimal = 0;
+    bool inner = true;
+    dialogs->WhileShown = [&] { inner = OfferDefaultPreset(*manager, settings, [&] { ++optimal; }); };
+    EXPECT_TRUE(OfferDefaultPreset(*manager, settings, [&] { ++optimal; }));
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(dialogs->Windows.size(), 1u);
+    EXPECT_EQ(optimal, 1);
+    EXPECT_TRUE(OfferDefaultPreset(*manager, settings, [&] { ++optimal; })) << "a later connection asks again";
+    EXPECT_EQ(dialogs->Windows.size(), 2u);
+}
+
 } // namespace

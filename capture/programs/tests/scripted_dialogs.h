@@ -4,7 +4,9 @@
 #include "core/message_box.h"
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TScriptedDialogs : public IDialogService {
@@ -17,11 +19,16 @@ public:
     }
     int ShowInfoWindow(const TInfoWindowRequest& request) override {
         Windows.push_back(request);
+        // What arrives while a modal window waits for its answer; once.
+        if (std::function<void()> whileShown = std::exchange(WhileShown, nullptr)) {
+            whileShown();
+        }
         return Next();
     }
     void SetWaitCursor(bool) override {}
 
     std::deque<int> Answers;
+    std::function<void()> WhileShown;
     std::vector<std::string> Texts;
     std::vector<std::string> Captions;
     std::vector<TInfoWindowRequest> Windows;

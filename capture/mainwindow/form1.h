@@ -125,6 +125,7 @@ public:
     TMainWindowSettingsState& SettingsState() { return settingsState_; }
     TMainWindowSettings& Settings() { return *settings_; }
     TCloseHandshake& CloseHandshake() const { return *closeHandshake_; }
+    TSuperFocusToolBarForm& SuperFocusToolbar() const { return *superFocusForm_; }
     TErrorPanel& ErrorPanel() const { return *errorPanel_; }
     TVyxBGRAImageManipulation& ImageView() const;
     TImageOperations& ImageOperations() const { return *imageOperations_; }

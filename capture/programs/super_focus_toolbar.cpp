@@ -39,6 +39,8 @@ TSuperFocusToolbar::TSuperFocusToolbar(TUIModel& model, std::shared_ptr<TBackgro
         }
         StartEnabled = true;
         StopEnabled = false;
+        // A series stopped before its last shot leaves the window idle too.
+        model_.SetBusy(false);
         Changed();
     };
     runner_->OnMovingFocusChange = [this](TSuperFocusProgramRunner& runner) {

@@ -1,0 +1,227 @@
+// The capture programs through the real main window: the super-focus series (the toolbar's buttons clicked,
+// the start-of-series dialog confirmed, the series shot on the simulated camera and stacked by the built
+// focus-stacking tool) and the turntable's video program (started from the Video panel, ended by the turn).
+#include "camera/camera_manager.h"
+#include "core/text_helpers.h"
+#include "core/ui_model.h"
+#include "look/bgra_controls.h"
+#include "look/components.h"
+#include "look/standard_controls.h"
+#include "look/start_program_form.h"
+#include "mainwindow/program_panel.h"
+#include "mainwindow/tests/road_window.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/turntable_panel.h"
+#include "platform/platform.h"
+#include "platform/platform_manager.h"
+#include "publish/ui/video_creator_form.h"
+#include "mainwindow/tool_switcher.h"
+#include "programs/super_focus_runner.h"
+#include "programs/ui/super_focus_toolbar_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A press and release of the left button in the middle of the widget, as the user clicks it.
+void Click(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+class SuperFocusRoad : public RoadWindow {
+protected:
+    // The window started, a sample picture on the simulated camera, the super-focus tool open, A set,
+    // the focus driven Steps steps far and B set: Steps + 1 shots.
+    void PrepareSeries(int steps) {
+        StartWindow();
+        ASSERT_TRUE(WaitForCameras(2));
+        ASSERT_TRUE(OstrivaneToolExists()) << "the built focus-stacking tool is in the program folder";
+        SelectCamera(CameraPort("Mock"));
+        ASSERT_TRUE(TakePicture());
+        TToolSwitcher& tools = form->Tools();
+        TToolSwitcher::TTool* tool = tools.FindTool("imgSuperFocusTool");
+        ASSERT_NE(tool, nullptr);
+        tools.ActivateTool(tool->Icon, false);
+        toolbar = &form->SuperFocusToolbar();
+        Click(toolbar->_bcbSuperFocusA);
+        ASSERT_TRUE(UIModel()->SuperFocusActive());
+        for (int i = 0; i < steps; ++i) {
+            Click(toolbar->FarButtons[0]);
+        }
+        Click(toolbar->_bcbSuperFocusB);
+        ASSERT_EQ(toolbar->Logic().ShotsPosition, steps + 1);
+        shotsBefore = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+        boxesBefore = dialogs->Boxes.size();
+    }
+    // Clicks Start and confirms the start-of-series dialog; the series folder is the only new folder.
+    void StartSeries() {
+        AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
+        Click(toolbar->imgSuperFocusStart);
+        ASSERT_TRUE(Runner().Running);
+        std::vector<fs::path> folders;
+        for (const fs::directory_entry& entry : fs::directory_iterator(Pictures())) {
+            if (entry.is_directory()) {
+                folders.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(folders.size(), 1u);
+        series = folders.front();
+        EXPECT_EQ(series.filename().string().rfind("SuperFocus_", 0), 0u) << series;
+    }
+    TSuperFocusProgramRunner& Runner() { return toolbar->Logic().Runner(); }
+    int Shots() const { return cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS) - shotsBefore; }
+    // Every entry of the series folder, sub-folders included.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(series)) {
+            names.push_back(fs::relative(entry.path(), series).string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TSuperFocusToolBarForm* toolbar = nullptr;
+    int shotsBefore = 0;
+    std::size_t boxesBefore = 0;
+    fs::path series;
+};
+
+bool IsResult(const std::string& name) {
+    return name.find("OstrivaneOut") != std::string::npos;
+}
+
+TEST_F(SuperFocusRoad, AFullSeriesIsShotAndStackedIntoOneResult) {
+    ASSERT_NO_FATAL_FAILURE(PrepareSeries(4));
+    ASSERT_NO_FATAL_FAILURE(StartSeries());
+    ASSERT_TRUE(WaitFor([this] { return !Runner().Running; }, 60000));
+    EXPECT_EQ(Shots(), 5);
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            const std::vector<std::string> names = Entries();
+            return std::any_of(names.begin(), names.end(),
+                               [](const std::string& name) { return name == "OstrivaneOut_1.jpg"; });
+        },
+        120000))
+        << ::testing::PrintToString(Entries());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"OstrivaneOut_1.jpg", "Photo001.jpg", "Photo002.jpg",
+                                                   "Photo003.jpg", "Photo004.jpg", "Photo005.jpg"}));
+    EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
+    EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+    EXPECT_FALSE(UIModel()->Busy());
+    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
+}
+
+TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnlyItsPictures) {
+    ASSERT_NO_FATAL_FAILURE(PrepareSeries(6));
+    ASSERT_NO_FATAL_FAILURE(StartSeries());
+    ASSERT_TRUE(WaitFor([this] { return Shots() >= 3; }, 60000));
+    ASSERT_EQ(ComponentTag(toolbar->imgSuperFocusStop), 1) << "Stop enabled while the series runs";
+    Click(toolbar->imgSuperFocusStop);
+    EXPECT_FALSE(Runner().Running);
+    const int shots = Shots();
+    ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+    Pause(3000);
+    EXPECT_EQ(Shots(), shots) << "no shot after the stop";
+    EXPECT_LE(shots, 4);
+    const std::vector<std::string> names = Entries();
+    EXPECT_FALSE(std::any_of(names.begin(), names.end(), IsResult)) << ::testing::PrintToString(names);
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.rfind("Photo00", 0), 0u) << "only the pictures taken: " << name;
+    }
+    EXPECT_GE(names.size(), 3u);
+    EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
+    EXPECT_FALSE(UIModel()->Busy());
+    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
+}
+
+class VideoProgramRoad : public RoadWindow {
+protected:
+    // Both cameras and the turntable connected, the Canon body's tab selected (it records a movie and hands
+    // it over; the simulated camera only plays the commands) and the Video panel switched on.
+    void ShowVideoPanel() {
+        ASSERT_TRUE(StartWithAllDevices());
+        SelectCamera(CameraPort("Canon"));
+        boxesBefore = dialogs->Boxes.size();
+        Click(Program().btnVideoProgramControl);
+        EXPECT_FALSE(Program().VideoProgramControlPanel->isHidden());
+        EXPECT_TRUE(Program().PlatformProgramControlPanel->isHidden());
+    }
+    // Clicks Start video; in the video creator presses START, runs WhileRecording once the turntable
+    // records, waits for the movie and the end of the program and closes the wizard.
+    void RunVideoProgram(const std::function<void(TVideoCreatorForm&)>& whileRecording) {
+        AnswerModal<TVideoCreatorForm>([this, whileRecording](TVideoCreatorForm& wizard) {
+            shown = true;
+            folder = wizard.GetDestinationFolder();
+            wizard.btnNext->click();
+            recorded = WaitFor([] { return PlatformManager()->IsVideoRecording(); }, 20000);
+            if (recorded && whileRecording) {
+                whileRecording(wizard);
+            }
+            WaitFor([&wizard] { return !wizard.Work().MovieFile.empty(); }, 60000);
+            movie = wizard.Work().MovieFile;
+            WaitFor([] { return !PlatformManager()->IsVideoProgramRunning(); }, 20000);
+            wizard.close();
+        });
+        Click(Program().imgVideoProgramStart);
+    }
+    // The movie is in the series folder, the program has ended and the window is idle again.
+    void ExpectEndedWithTheMovie() {
+        ASSERT_TRUE(shown) << "the video creator opened";
+        EXPECT_TRUE(recorded);
+        EXPECT_TRUE(!movie.empty() && fs::exists(movie)) << "the movie arrived: " << movie;
+        EXPECT_EQ(fs::path(movie).parent_path() / "", fs::path(folder)) << movie;
+        EXPECT_EQ(folder.rfind((Pictures() / "Serie_001").string(), 0), 0u) << folder;
+        EXPECT_EQ(form->VideoCreator(), nullptr);
+        EXPECT_FALSE(PlatformManager()->IsVideoProgramRunning());
+        EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360);
+        EXPECT_EQ(UIModel()->PictureExplorerPath().rfind(folder.substr(0, folder.size() - 1), 0), 0u)
+            << UIModel()->PictureExplorerPath();
+        // Only the wizard's own question on closing its editing page.
+        ASSERT_EQ(dialogs->Boxes.size(), boxesBefore + 1);
+        EXPECT_EQ(dialogs->Boxes.back().Text.rfind("Do you want to leave the temporary results", 0), 0u)
+            << dialogs->Boxes.back().Text;
+        EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+        EXPECT_FALSE(UIModel()->Busy());
+        EXPECT_EQ(ComponentTag(Program().imgVideoStop), 0) << "Stop video off again";
+        EXPECT_EQ(ComponentTag(Program().imgVideoProgramStart), 1) << "Start video on again";
+    }
+    TProgramPanel& Program() { return form->TurntablePanel().Program(); }
+
+    std::size_t boxesBefore = 0;
+    bool shown = false;
+    bool recorded = false;
+    std::string folder;
+    std::string movie;
+};
+
+TEST_F(VideoProgramRoad, TheVideoProgramStartedFromTheVideoPanelRecordsOneTurnAndEnds) {
+    ASSERT_NO_FATAL_FAILURE(ShowVideoPanel());
+    RunVideoProgram(nullptr);
+    ExpectEndedWithTheMovie();
+}
+
+TEST_F(VideoProgramRoad, StoppingTheRecordingEndsTheProgramAndKeepsTheMovie) {
+    ASSERT_NO_FATAL_FAILURE(ShowVideoPanel());
+    bool stoppedEarly = false;
+    RunVideoProgram([&stoppedEarly](TVideoCreatorForm& wizard) {
+        stoppedEarly = PlatformManager()->IsVideoProgramRunning();
+        wizard.btnNext->click(); // "Stop"
+    });
+    EXPECT_TRUE(stoppedEarly);
+    ExpectEndedWithTheMovie();
+}
+
+} // namespace

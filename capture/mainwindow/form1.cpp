@@ -219,7 +219,7 @@ void TForm1::FormCreate() {
         model.ImageProcessorThreadPriority(), model.ImageProcessorThreadMaxCount(),
         model.ImageProcessorCommandsMaxCount()});
     imageProcessor_->OnError = [this](TImageProcessor&, const std::exception_ptr& error) {
-        HandleApplicationException(error);
+        ShowImageProcessorError(error);
     };
     if (TLogger* logger = Logger()) {
         logger->SetLogTarget(TLogger::TargetFile);
@@ -844,6 +844,29 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 // ---- the exception handler and the error panel ----
+
+void TForm1::ShowImageProcessorError(const std::exception_ptr& error) {
+    std::string text = "Unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+    }
+    const std::string kind = text.substr(0, text.find_first_of("\r\n"));
+    if (!imageErrorKind_.empty() && kind == imageErrorKind_) {
+        LogNoThrow(this, "Told of already: " + text);
+        return;
+    }
+    imageErrorKind_ = kind;
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            HandleApplicationException(error);
+            imageErrorKind_.clear();
+        },
+        Qt::QueuedConnection);
+}
 
 void TForm1::HandleApplicationException(const std::exception_ptr& error) {
     const TApplicationExceptionAction action = DecideApplicationExceptionAction(error, destroying_);

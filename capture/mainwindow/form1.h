@@ -77,6 +77,10 @@ public:
 
     // The handler of every uncaught exception and of the image processor's worker errors.
     void HandleApplicationException(const std::exception_ptr& error);
+    // A worker's failure, shown on the GUI thread's next turn; failures of the same kind (their first
+    // line) that come while one is waiting or shown are logged only: the pictures of one series fail
+    // together on a full disk and are told of once.
+    void ShowImageProcessorError(const std::exception_ptr& error);
     // Shows Text in the error panel; Kind 16 error, 48 warning, 80 yellow error, 0 hides it.
     void ShowErrorPanel(const QString& text, int kind);
     // Temporary files of writes an earlier run did not finish, in the picture and configuration folders.
@@ -266,6 +270,7 @@ private:
     std::shared_ptr<IStartUpQuestions> questions_;
     std::int64_t lastActivityTick_ = 0;
     bool initialised_ = false;
+    std::string imageErrorKind_; // the first line of the image processor failure waiting or shown
     bool destroying_ = false;
     bool shown_ = false;
     bool cameraModeWarning_ = false;

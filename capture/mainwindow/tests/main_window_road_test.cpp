@@ -2,6 +2,7 @@
 #include "camera/camera.h"
 #include "camera/camera_manager.h"
 #include "camera/simulated/mock_camera.h"
+#include "core/common_exceptions.h"
 #include "core/format.h"
 #include "core/ui/app_info_form.h"
 #include "core/ui_model.h"
@@ -233,6 +234,25 @@ TEST_F(MainWindowRoad, TheAboutBoxFromTheMenuHasOnlyClose) {
     form->Actions().Execute("actShowLicense");
     EXPECT_TRUE(answered);
     EXPECT_TRUE(OtherModals.empty());
+}
+
+// Pictures of one series that fail together (a full disk with two cameras) are told of once; a failure
+// after the box was answered is shown again.
+TEST_F(MainWindowRoad, FailuresOfOneKindThatComeTogetherShowOneBox) {
+    StartWindow();
+    const std::size_t boxes = dialogs->Boxes.size();
+    auto saving = [](const char* file) {
+        return std::make_exception_ptr(
+            TImageProcessorThreadException(std::string("Saving Picture to disk failed!\r\n\r\n") + file));
+    };
+    form->ShowImageProcessorError(saving("Photo003.jpg"));
+    form->ShowImageProcessorError(saving("C2_Photo003.jpg"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs->Boxes.size(), boxes + 1);
+    EXPECT_NE(dialogs->Boxes.back().Text.find("Photo003.jpg"), std::string::npos);
+    form->ShowImageProcessorError(saving("Photo004.jpg"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->Boxes.size(), boxes + 2);
 }
 
 TEST_F(MainWindowRoad, AllCamerasDisablesWhatWorksOnOneCameraOnly) {

@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ExcludeTrailingSeparator(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 std::string WithTrailingSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
@@ -390,7 +383,7 @@ void TPictureBrowser::RefreshThumbnails(bool incremental) {
             }
         }
     } else {
-        watch_.Watch(ExcludeTrailingSeparator(folder));
+        watch_.Watch(ExcludeTrailingPathDelimiter(folder));
         pendingFolders_.clear();
         mapTiles();
         bool complete = true;

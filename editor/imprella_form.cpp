@@ -59,6 +59,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <system_error>
 
@@ -1194,7 +1195,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
         XMLPropStorageSavingProperties();
         XMLPropStorage.Save();
     } catch (const std::exception& error) {
+        // The window still closes; the user learns what was not kept.
         Log(this, std::string("Saving the settings failed: ") + error.what());
+        std::cerr << "Imprella: settings not saved while closing: " << error.what() << std::endl;
+        AppMessageBox(FORMAT(rsSettingsNotSaved.Text(), std::string(error.what())), PhotoEditorCaption,
+                      MB_OK | MB_ICONERROR, false);
     }
     event->accept();
 }

@@ -1,8 +1,14 @@
 // The settings file's property storage: named text values kept under a root node of an XML file.
 #pragma once
 
+#include "core/resource_strings.h"
+
 #include <map>
 #include <string>
+
+// Shown when the settings cannot be written on closing; %s is the reason.
+inline constexpr TResourceString rsSettingsNotSaved{"mainunit.rssettingsnotsaved",
+                                                    "The settings could not be saved:\r\n\r\n%s"};
 
 // The file is "<CONFIG>" with one element a path level; a value is the attribute "Value" of the element
 // named by its key: root node path "Settings" and key "AutoCrop.Border" give

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/resource_strings.h"
 #include "core/ui_model.h"
+#include "core/xml_prop_storage.h"
 #include "platform/platform_events.h"
 #include "platform/platform_manager.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr TResourceString rsCloseApplication{"mainunit.rscloseapplication",
                                              "Are you sure you want to close the application?"};
-constexpr TResourceString rsSettingsNotSaved{"mainunit.rssettingsnotsaved",
-                                             "The settings could not be saved:\r\n\r\n%s"};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "core/embedded_resources.h"
+#include "core/testing/full_folder.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
@@ -779,6 +780,19 @@ TEST_F(EditorForm, SettingsAreSavedWhenTheWindowCloses) {
     ASSERT_TRUE(storage.Restore());
     EXPECT_EQ(storage.ReadString("JPGCompressionQuality", ""), "77");
     EXPECT_EQ(storage.ReadString("TextureMode", ""), "Stretch");
+}
+
+TEST_F(EditorForm, SettingsThatCannotBeSavedAreShownAndTheWindowStillCloses) {
+    TForm1& form = OpenPicture();
+    form.ForceClose = true;
+    const TFullFolder full(home_.Path() / ".config" / "Kavenda");
+    Boxes().Boxes.clear();
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(Boxes().Boxes.size(), 1u);
+    EXPECT_EQ(Boxes().Boxes[0].Text.rfind("The settings could not be saved:\r\n\r\n", 0), 0u)
+        << Boxes().Boxes[0].Text;
+    EXPECT_EQ(Boxes().Boxes[0].Flags, MB_OK | MB_ICONERROR);
 }
 
 } // namespace

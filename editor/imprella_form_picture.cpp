@@ -43,6 +43,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr TResourceString rsPictureInfo{"imprellaformunit.rspictureinfo",
+                                        "Width: %d, Height: %d, Aspect Ratio: %s, DPI: %d"};
+constexpr TResourceString rsShowInFolderHint{"imprellaformunit.rsshowinfolderhint",
+                                             "LEFT MOUSE BUTTON to show in folder"};
 constexpr TResourceString rsFileTypeNotAllowed{"imprellaformunit.rsfiletypenotallowed",
     "Unable to open. File type not allowed."};
 constexpr TResourceString rsFileNotFound{"imprellaformunit.rsfilenotfound",
@@ -213,8 +217,7 @@ void TForm1::RefreshImageInfo() {
     const int width = std::max(view.FullPicture.Width(), 0);
     const int height = std::max(view.FullPicture.Height(), 0);
     const std::string ratio = AspectRatioToStr(width, height, false);
-    const std::string info = FORMAT("Width: %d, Height: %d, Aspect Ratio: %s, DPI: %d", width, height, ratio,
-                                    int(view.ImageInfo().CurrentX));
+    const std::string info = FORMAT(rsPictureInfo.Text(), width, height, ratio, int(view.ImageInfo().CurrentX));
     const QString infoText = QString::fromStdString(info);
     const QString pathText = QString::fromStdString(PicturePath);
     const bool changed = lblImageInfo->text() != infoText || lblImagePath->text() != pathText;
@@ -222,7 +225,7 @@ void TForm1::RefreshImageInfo() {
     lblImageInfo->setToolTip(infoText);
     lblImagePath->setText(pathText);
     lblImagePath->setToolTip(
-        QString::fromStdString(FORMAT("%s, %s", "LEFT MOUSE BUTTON to show in folder", PicturePath)));
+        QString::fromStdString(FORMAT("%s, %s", rsShowInFolderHint.Text(), PicturePath)));
     if (changed)
         Log(this, "ImageInfo: " + info + ", ImagePath: " + PicturePath);
 }

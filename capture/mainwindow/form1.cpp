@@ -804,6 +804,7 @@ void TForm1::UIModelApplicationLanguageChange() {
         // The group button names the shown group in the new language.
         presetsPanel_->RestoreGroups(std::string(), presetsPanel_->ShownGroup());
     }
+    UpdateStatusLine();
 }
 
 // ---- closing ----

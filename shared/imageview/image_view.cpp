@@ -2,10 +2,11 @@
 #include "imageview/image_view.h"
 
 #include "core/format.h"
+#include "core/resource_strings.h"
 #include "imageview/image_view_math.h"
 #include "imageview/undo_redo.h"
-#include "imaging/ratio_text.h"
 #include "imaging/edit_commands.h"
+#include "imaging/ratio_text.h"
 #include "imaging/ghost_overlay.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_geometry.h"
@@ -15,6 +16,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+namespace {
+
+constexpr TResourceString rsImageSizeUnknown{"vyxbgraimagemanipulation.rsimagesizeunknown",
+                                             "Unknown Image Size and Aspect Ratio (click to detect)."};
+constexpr TResourceString rsImageInfo{"vyxbgraimagemanipulation.rsimageinfo", "Image Size: %dx%d, Aspect Ratio: %s"};
+constexpr TResourceString rsImageInfoCropSize{"vyxbgraimagemanipulation.rsimageinfocropsize", ", Crop Size: %s"};
+
+} // namespace
 
 using namespace imageview_math;
 
@@ -541,11 +551,10 @@ std::string TVyxBGRAImageManipulation::GetImageInfoText(const std::string& cropS
         height = cameraDimension_->Height;
     }
     if (width + height == 0)
-        return "Unknown Image Size and Aspect Ratio (click to detect).";
-    std::string text =
-        FORMAT("Image Size: %dx%d, Aspect Ratio: %s", width, height, AspectRatioToStr(width, height, false));
+        return rsImageSizeUnknown.Text();
+    std::string text = FORMAT(rsImageInfo.Text(), width, height, AspectRatioToStr(width, height, false));
     if (!cropSizeText.empty())
-        text += FORMAT(", Crop Size: %s", cropSizeText);
+        text += FORMAT(rsImageInfoCropSize.Text(), cropSizeText);
     return text;
 }
 

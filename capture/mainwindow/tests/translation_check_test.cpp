@@ -202,6 +202,7 @@ TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEngli
     EXPECT_EQ(MainText("btnPresetGroup", "Caption"), "[Wszystkie presety]");
     EXPECT_EQ(rename->windowTitle().toStdString(), "Zmiana nazw wielu plików");
     EXPECT_EQ(CloseQuestion(), "Czy na pewno chcesz zamknąć program?");
+    EXPECT_NE(MainText("_lblImageInfo").find("Nieznany rozmiar i proporcje zdjęcia"), std::string::npos) << MainText("_lblImageInfo");
     // A window opened later is in Polish too, its pages included.
     TAppInfoForm about(form.get(), TAppInfoContentType{0, UIModel()->ApplicationLanguage()});
     about.show();
@@ -215,6 +216,7 @@ TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEngli
     EXPECT_EQ(MainText("imgCameraTool", "toolTip"), "Camera");
     EXPECT_EQ(rename->windowTitle().toStdString(), "Rename multiple files");
     EXPECT_EQ(CloseQuestion(), "Are you sure you want to close the application?");
+    EXPECT_NE(MainText("_lblImageInfo").find("Unknown Image Size and Aspect Ratio"), std::string::npos) << MainText("_lblImageInfo");
 }
 
 TEST_F(CaptureTranslations, ABrokenOrIncompleteLanguageFileOrAnUnknownCodeLeavesEnglishWhereItHasNoText) {

@@ -401,10 +401,22 @@ TCDButtonControl::TCDButtonControl(QWidget* parent) : TCDControl(parent) {}
 
 void TCDButtonControl::SetCaption(const QString& caption) {
     ParamsRef().SetLines({"text=" + caption.toStdString()});
-    const QFontMetrics metrics(font());
-    setMinimumWidth(metrics.horizontalAdvance(caption) +
-                    CurrentDrawer()->GetMeasures(TCDCHECKBOX_SQUARE_HEIGHT) + 10);
     TCDControl::SetCaption(caption);
+    captionWidth_ = CaptionWidth();
+    setMinimumWidth(captionWidth_);
+}
+
+int TCDButtonControl::CaptionWidth() const {
+    return QFontMetrics(font()).horizontalAdvance(Caption()) +
+           CurrentDrawer()->GetMeasures(TCDCHECKBOX_SQUARE_HEIGHT) + 10;
+}
+
+void TCDButtonControl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange && captionWidth_ >= 0 && minimumWidth() == captionWidth_) {
+        captionWidth_ = CaptionWidth();
+        setMinimumWidth(captionWidth_);
+    }
+    TCDControl::changeEvent(event);
 }
 
 TCheckBoxState TCDButtonControl::GetCheckBoxState() const {

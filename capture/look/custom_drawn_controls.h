@@ -158,6 +158,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A new font (the theme's) measures the caption again.
+    void changeEvent(QEvent* event) override;
 
     bool isCheckable_ = false;
     bool isGroupable_ = false;
@@ -166,7 +168,11 @@ protected:
 private:
     // Sets the state and fires OnChange when the check state changed.
     void SetCheckState(TCDControlState state);
+    // The least width that shows the caption beside a check-box square, in the current font.
+    int CaptionWidth() const;
     int groupIndex_ = 0;
+    // The minimum width the caption set, kept while nobody set another.
+    int captionWidth_ = -1;
 };
 
 class TCDButton : public TCDButtonControl {

@@ -39,6 +39,8 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -227,7 +229,15 @@ void TForm1::BuildCaptureModeToolbars() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(maskAndPhotoForm_->pnlMaskAndPhotoPresetsToolbar);
-    row->addWidget(maskAndPhotoForm_->pnlMaskAndPhotoSettingsToolbar);
+    // The settings with the shot controls are taller than a small screen: they scroll rather than overlap.
+    auto* settings = new QScrollArea(maskAndPhotoPanels_);
+    settings->setObjectName("sbMaskAndPhotoSettings");
+    settings->setFrameShape(QFrame::NoFrame);
+    settings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settings->setWidgetResizable(true);
+    settings->setWidget(maskAndPhotoForm_->pnlMaskAndPhotoSettingsToolbar);
+    settings->viewport()->setAutoFillBackground(false);
+    row->addWidget(settings);
 
     tmrLeftToolbarsDisabledWait_ = std::make_unique<QTimer>();
     tmrLeftToolbarsDisabledWait_->setSingleShot(true);
@@ -247,7 +257,12 @@ void TForm1::BuildCaptureModeToolbars() {
     mask.LeftMode = 3;
     mask.OnOpen = [this] {
         PlaceShotControls(true);
-        pnlLeftToolbar_->setFixedWidth(maskAndPhotoPanels_->sizeHint().width() + 8);
+        // The settings narrow down to their minimum on a small screen rather than run under the view.
+        QWidget* settings = maskAndPhotoForm_->pnlMaskAndPhotoSettingsToolbar;
+        const int presets = maskAndPhotoForm_->pnlMaskAndPhotoPresetsToolbar->sizeHint().width();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        pnlLeftToolbar_->setMinimumWidth(presets + settings->minimumSizeHint().width() + bar + 12);
+        pnlLeftToolbar_->setMaximumWidth(presets + settings->sizeHint().width() + bar + 12);
         maskAndPhoto_->ReloadPresets();
         if (TToolImage* adjust = tools_->FindTool("imgAdjustTool")->Icon; !tools_->IsOpen(adjust)) {
             tools_->imgToolClick(adjust);

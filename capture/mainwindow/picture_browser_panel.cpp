@@ -128,7 +128,7 @@ TPictureBrowserPanel::TPictureBrowserPanel(TPanel* panelBrowser, TPanel* holder,
     : panelBrowser_(panelBrowser), model_(model), cameras_(cameras), view_(view),
       browser_(std::make_unique<TPictureBrowser>(startThread)) {
     panelBrowserTop_ = MakePanel(panelBrowser, "PanelBrowserTop", false, 4, 2);
-    panelBrowserTop_->setFixedHeight(28);
+    panelBrowserTop_->setFixedHeight(30);
     static_cast<QBoxLayout*>(panelBrowser->layout())->insertWidget(0, panelBrowserTop_);
     QLabel* title = MakeLabel(panelBrowserTop_, "lblPictureBrowser", tr("Picture Explorer"));
     title->setWordWrap(false);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QRadioButton>
 #include <QStyle>
@@ -173,6 +174,17 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
         if (BlankButton(widget)) {
             Faults.push_back(where + " is a button with neither picture nor caption");
         }
+        if (const QLayout* layout = widget->layout(); layout && !widget->inherits("QScrollArea") &&
+                                                       !widget->parentWidget()->inherits("QScrollArea")) {
+            // A panel smaller than its layout's minimum lays its controls over each other.
+            const QSize least = layout->totalMinimumSize();
+            if (widget->width() + 1 < least.width() || widget->height() + 1 < least.height()) {
+                Faults.push_back(where + " is squeezed below the room its controls need (" +
+                                 std::to_string(widget->width()) + "x" + std::to_string(widget->height()) +
+                                 " for " + std::to_string(least.width()) + "x" + std::to_string(least.height()) +
+                                 ")");
+            }
+        }
         if (const auto* image = dynamic_cast<const TImage*>(widget)) {
             if (!image->PictureName().empty() && image->Picture().isNull()) {
                 Faults.push_back(where + " shows no picture for \"" + image->PictureName() + "\"");
@@ -240,6 +252,10 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
         QRect area = widget->visibleRegion().boundingRect();
         area.setLeft(std::max(area.left(), textLeft));
         if (area.width() < 2 || area.height() < 2) {
+            continue;
+        }
+        // A text scrolled mostly out of its scroll area shows too little of itself to be measured.
+        if (area.height() < widget->height() && area.height() < widget->fontMetrics().height()) {
             continue;
         }
         const QRect onWindow(widget->mapTo(window, area.topLeft()), area.size());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +25,25 @@ TEST(CustomDrawnButtons, CaptionReplacesTheOptionsOfACheckBox) {
     EXPECT_EQ(box.Params().Lines(), std::vector<std::string>{"text=Keep folder"});
     EXPECT_EQ(box.Caption(), "Keep folder");
     EXPECT_GT(box.minimumWidth(), box.CurrentDrawer()->GetMeasures(TCDCHECKBOX_SQUARE_HEIGHT) + 10);
+}
+
+TEST(CustomDrawnButtons, TheCaptionsWidthFollowsTheFontButAWidthSetByTheFormStays) {
+    TCDCheckBox box;
+    box.SetCaption("Add Watermark");
+    QFont large = box.font();
+    large.setPixelSize(30);
+    box.setFont(large);
+    const int wide = box.minimumWidth();
+    QFont small = large;
+    small.setPixelSize(10);
+    box.setFont(small);
+    EXPECT_LT(box.minimumWidth(), wide) << "the theme's smaller font needs less room";
+    EXPECT_EQ(box.minimumWidth(),
+              QFontMetrics(small).horizontalAdvance("Add Watermark") +
+                  box.CurrentDrawer()->GetMeasures(TCDCHECKBOX_SQUARE_HEIGHT) + 10);
+    box.setMinimumWidth(200);
+    box.setFont(large);
+    EXPECT_EQ(box.minimumWidth(), 200);
 }
 
 TEST(CustomDrawnButtons, UnchangedStatesAndCheckedBoxesFireNothing) {

@@ -5,6 +5,10 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QPainter>
 
 namespace {
@@ -48,6 +52,38 @@ TEST(LookCheck, TheMeasuredContrastIsTheTextsOwnEvenWhenSmoothed) {
         EXPECT_LE(contrast, c.Most) << c.Text.name().toStdString();
     }
     EXPECT_DOUBLE_EQ(MeasuredTextContrast(QImage()), 1.0);
+}
+
+TEST(LookCheck, APanelSqueezedBelowItsControlsIsAFaultUnlessItScrolls) {
+    const auto column = [](QWidget* parent) {
+        auto* panel = new QWidget(parent);
+        auto* layout = new QVBoxLayout(panel);
+        for (int i = 0; i < 3; ++i) {
+            auto* control = new QLabel(QString("Field %1").arg(i), panel);
+            control->setFixedHeight(60);
+            layout->addWidget(control);
+        }
+        return panel;
+    };
+    QWidget squeezed;
+    auto* panel = column(&squeezed);
+    panel->setObjectName("pnlFields");
+    squeezed.resize(200, 100);
+    panel->setGeometry(0, 0, 200, 100);
+    TLookCheck look;
+    look.Visit(&squeezed, "squeezed");
+    ASSERT_EQ(look.Faults.size(), 1u) << look.Report();
+    EXPECT_NE(look.Faults[0].find("pnlFields is squeezed"), std::string::npos) << look.Faults[0];
+
+    QWidget scrolled;
+    auto* area = new QScrollArea(&scrolled);
+    area->setWidgetResizable(true);
+    area->setWidget(column(nullptr));
+    area->setGeometry(0, 0, 200, 100);
+    scrolled.resize(200, 100);
+    TLookCheck inside;
+    inside.Visit(&scrolled, "scrolled");
+    EXPECT_TRUE(inside.Faults.empty()) << inside.Report();
 }
 
 } // namespace

@@ -232,7 +232,7 @@ cv::Mat Alpha::computeMatte(const std::vector<cv::Mat>& pictures, const cv::Mat&
         fillHoles(r, settings, reportedOpacity);
     density = a - 1;
     opacity = reportedOpacity;
-    finishEdges(r, objectMask, r, settings, softMatte);
+    finishEdges(r, objectMask, r, settings, softMatte, workLightness_);
     r.convertTo(r, CV_8U);
     clipora2::console() << "Czas aportowania: " << clock.text() << std::endl;
     return r;

@@ -2,6 +2,7 @@
 #include "clipora2/matte_finishing.hpp"
 #include "clipora2/console.hpp"
 
+#include "clipora2/banded_morphology.hpp"
 #include "clipora2/contour_filter.hpp"
 #include "clipora2/levels.hpp"
 #include "clipora2/row_bands.hpp"
@@ -10,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -156,8 +158,81 @@ void keepThinStructures(const cv::Mat& hard, const cv::Mat& softMatte, int kerne
     });
 }
 
+namespace {
+
+// Neighbours up to this far give an outline pixel the backdrop's and the object's lightness.
+constexpr int kCoverageReach = 3;
+// Below this lightness difference between backdrop and object a pixel's coverage cannot be told.
+constexpr double kLeastContrast = 20;
+// A half-covered pixel belongs to the object (its alpha rounds up to 128); the estimate's own error
+// (the shots' noise, the neighbours' lightness) must not drop it, so the estimate leans that way.
+constexpr double kHalfCoverageLean = 0.02;
+
+// True when the pixel and one of its four neighbours differ in the hard matte.
+bool onOutline(const cv::Mat& hard, int x, int y)
+{
+    const uchar centre = hard.at<uchar>(y, x);
+    return (x > 0 && hard.at<uchar>(y, x - 1) != centre) || (x + 1 < hard.cols && hard.at<uchar>(y, x + 1) != centre) ||
+           (y > 0 && hard.at<uchar>(y - 1, x) != centre) || (y + 1 < hard.rows && hard.at<uchar>(y + 1, x) != centre);
+}
+
+} // namespace
+
+void placeOutlineByCoverage(const cv::Mat& hard, const cv::Mat& objectMask, const cv::Mat& lightness, cv::Mat& result)
+{
+    if (lightness.size() != hard.size() || lightness.type() != CV_8UC1 || objectMask.size() != hard.size())
+        return;
+    // Two steps or more away from the hard outline: surely backdrop (within the object mask) or surely object.
+    const cv::Mat step = Graphics::ellipse(3);
+    cv::Mat reached, surelyObject;
+    Graphics::morphology(hard, reached, cv::MORPH_DILATE, step);
+    Graphics::morphology(reached, reached, cv::MORPH_DILATE, step);
+    Graphics::morphology(hard, surelyObject, cv::MORPH_ERODE, step);
+    Graphics::morphology(surelyObject, surelyObject, cv::MORPH_ERODE, step);
+    // Where the object mask cuts the matte (a horizon's stub), its cut stands.
+    cv::Mat awayFromCut;
+    Graphics::morphology(objectMask, awayFromCut, cv::MORPH_ERODE, step);
+    Graphics::morphology(awayFromCut, awayFromCut, cv::MORPH_ERODE, step);
+    Graphics::forRowBands(hard.rows, [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar* away = awayFromCut.ptr<uchar>(y);
+            const uchar* own = lightness.ptr<uchar>(y);
+            uchar* out = result.ptr<uchar>(y);
+            for (int x = 0; x < hard.cols; ++x) {
+                if (!away[x] || !onOutline(hard, x, y))
+                    continue;
+                double backdrop = 0, object = 0;
+                int backdropCount = 0, objectCount = 0;
+                for (int v = std::max(0, y - kCoverageReach); v <= std::min(hard.rows - 1, y + kCoverageReach); ++v) {
+                    const uchar* level = lightness.ptr<uchar>(v);
+                    const uchar* near = reached.ptr<uchar>(v);
+                    const uchar* sure = surelyObject.ptr<uchar>(v);
+                    const uchar* within = objectMask.ptr<uchar>(v);
+                    for (int u = std::max(0, x - kCoverageReach); u <= std::min(hard.cols - 1, x + kCoverageReach); ++u) {
+                        if (sure[u]) {
+                            object += level[u];
+                            ++objectCount;
+                        } else if (!near[u] && within[u]) {
+                            backdrop += level[u];
+                            ++backdropCount;
+                        }
+                    }
+                }
+                if (backdropCount == 0 || objectCount == 0)
+                    continue;
+                backdrop /= backdropCount;
+                object /= objectCount;
+                if (backdrop - object < kLeastContrast)
+                    continue;
+                const double coverage = (backdrop - own[x]) / (backdrop - object) + kHalfCoverageLean;
+                out[x] = static_cast<uchar>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255));
+            }
+        }
+    });
+}
+
 void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& result, const MatteSettings& settings,
-                 const cv::Mat& softMatte)
+                 const cv::Mat& softMatte, const cv::Mat& lightness)
 {
     clipora2::console() << "Zachecanie pupila..." << std::endl;
     const int product = settings.productId;
@@ -193,6 +268,7 @@ void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& resul
         blur(work, kernel);
         Graphics::levels(work, kernel + 108, kernel + 173, 1.0);
         keepThinStructures(hard, softMatte, kernel, work);
+        placeOutlineByCoverage(hard, objectMask, lightness, work);
     }
     result = work;
     clipora2::console() << "Koniec zachecania." << std::endl;

@@ -192,6 +192,44 @@ TEST(EdgeFinishing, ThinStructuresSurviveTheEdgeBlurs)
     EXPECT_EQ(finished.at<uchar>(200, 100), 0);
 }
 
+// The hard matte's cut takes in a pixel the object covers a quarter; its outline then takes each
+// pixel's coverage from the backlit lightness, so the alpha crosses one half where the object's edge
+// does. Where the object mask cuts the matte, the outline keeps its shape-made alpha.
+TEST(EdgeFinishing, OutlineTakesThePixelsCoverage)
+{
+    CoutCapture quiet;
+    const MatteSettings settings{0, 85, -1, 7};
+    const int backdrop = 240, object = 30;
+    const struct {
+        double coverage;
+        int alpha; // round((coverage + 0.02) * 255)
+    } cases[] = {{0.25, 69}, {0.5, 133}, {0.75, 196}};
+    for (const auto& c : cases) {
+        // Object on the left, the edge pixel in column 40, backdrop from column 41 on.
+        cv::Mat lightness(60, 80, CV_8UC1, cv::Scalar(backdrop));
+        lightness.colRange(0, 40).setTo(object);
+        lightness.col(40).setTo(cvRound(backdrop - c.coverage * (backdrop - object)));
+        cv::Mat matte = cv::Mat::zeros(lightness.size(), CV_8UC1);
+        matte.colRange(0, 41).setTo(255);
+        cv::Mat objectMask(lightness.size(), CV_8UC1, cv::Scalar(1));
+        objectMask.rowRange(50, 60).setTo(0); // a cut across the edge
+
+        cv::Mat shaped, finished;
+        finishEdges(matte, objectMask, shaped, settings);
+        finishEdges(matte, objectMask, finished, settings, cv::Mat(), lightness);
+        EXPECT_NEAR(finished.at<uchar>(20, 40), c.alpha, 1) << c.coverage;
+        EXPECT_LE(finished.at<uchar>(20, 41), 6) << c.coverage;
+        EXPECT_EQ(finished.at<uchar>(20, 30), 255);
+        EXPECT_EQ(finished.at<uchar>(48, 40), shaped.at<uchar>(48, 40)) << c.coverage;
+        EXPECT_EQ(finished.at<uchar>(55, 40), 0);
+    }
+    // The shape alone leaves the quarter-covered pixel nearly opaque.
+    cv::Mat matte = cv::Mat::zeros(60, 80, CV_8UC1), shaped;
+    matte.colRange(0, 41).setTo(255);
+    finishEdges(matte, cv::Mat(matte.size(), CV_8UC1, cv::Scalar(1)), shaped, settings);
+    EXPECT_GT(shaped.at<uchar>(20, 40), 127);
+}
+
 TEST(RoiSettings, EdgeThresholdFollowsTheSettingOrTheProduct)
 {
     const struct {

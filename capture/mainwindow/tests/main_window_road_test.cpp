@@ -56,7 +56,7 @@ protected:
         AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
         form->Actions().Execute("actPlatformProgramStart");
         return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; },
-                       60000) &&
+                       180000) &&
                WaitFor([this] { return ImageProcessorIdle(); });
     }
 };

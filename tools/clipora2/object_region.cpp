@@ -155,16 +155,21 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
 
     const int h = fullHeight / 2;
     const int w = fullWidth / 2;
-    const cv::Mat small1 = Graphics::resize(picture1, h, w);
-    const cv::Mat loose = looseMask(small1);
-    cv::Mat edges;
-    if (picture2.empty())
-        Graphics::edgeMap(small1, edgeThreshold_, edges);
-    else
-        edges = Graphics::combinedEdgeMap(small1, edgeThreshold_, Graphics::resize(picture2, h, w), edgeThreshold_);
-    cv::Mat sum;
-    cv::add(edges, loose, sum);
-    cv::Mat mask = Graphics::filterContours(sum, 0.0004 * w * h, openSize_);
+    cv::Mat mask;
+    {
+        // The half-size pictures go before the full-size steps.
+        const cv::Mat small1 = Graphics::resize(picture1, h, w);
+        const cv::Mat loose = looseMask(small1);
+        cv::Mat edges;
+        if (picture2.empty())
+            Graphics::edgeMap(small1, edgeThreshold_, edges);
+        else
+            edges = Graphics::combinedEdgeMap(small1, edgeThreshold_, Graphics::resize(picture2, h, w),
+                                              edgeThreshold_);
+        cv::Mat sum;
+        cv::add(edges, loose, sum);
+        mask = Graphics::filterContours(sum, 0.0004 * w * h, openSize_);
+    }
     const int k = std::max(static_cast<int>(mask.cols * 0.001), 2);
     objectMask = mask.clone();
     if (hd) {

@@ -195,7 +195,6 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     if (isOn(map, "-clipora")) {
         clipora2::console() << "CLIPORA: ON" << std::endl << "Mycie kopyt..." << std::endl;
         const Stopwatch clock;
-        results.objectAlpha = Graphics::zeroPicture(pictures[1].size(), CV_8UC1);
         clipora2::console() << "Zakladanie obrozy..." << std::endl;
         cv::Rect objectRectangle;
         int freeEdge = 0;
@@ -205,6 +204,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
             record.objectMask = roi.objectMask;
         }
         times.mark("object region");
+        // The object alpha's zeros come after the region stage's own full-size pictures are gone.
+        results.objectAlpha = Graphics::zeroPicture(pictures[1].size(), CV_8UC1);
         clipora2::console() << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
         clipora2::console() << "  Strzyzenie drugie..." << std::endl;
         pictures[1] = pictures[1](objectRectangle);

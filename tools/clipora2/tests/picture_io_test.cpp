@@ -11,6 +11,7 @@
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -99,6 +100,39 @@ TEST(LoadImageTask, AJpegCutShortIsNotRead)
     EXPECT_EQ(Graphics::loadImageTask(write("whole.jpg", jpeg.size())).size(), picture.size());
     EXPECT_TRUE(Graphics::loadImageTask(write("cut.jpg", jpeg.size() * 2 / 3)).empty());
     EXPECT_TRUE(Graphics::loadImageTask(write("no-end.jpg", jpeg.size() - 1)).empty()); // the end marker's FF stays
+}
+
+TEST(LoadImageTask, JpegShotsDecodeToTheImageLibrarysPixels)
+{
+    const TempFolder folder;
+    cv::Mat colour(75, 101, CV_8UC3);
+    cv::randu(colour, cv::Scalar::all(0), cv::Scalar::all(256));
+    cv::GaussianBlur(colour, colour, cv::Size(5, 5), 0);
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    const struct {
+        const char* name;
+        cv::Mat picture;
+        std::vector<int> parameters;
+    } cases[] = {
+        {"colour, quality 95", colour, {cv::IMWRITE_JPEG_QUALITY, 95}},
+        {"optimised Huffman tables", colour, {cv::IMWRITE_JPEG_OPTIMIZE, 1}},
+        {"progressive", colour, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}},
+        {"restart markers", colour, {cv::IMWRITE_JPEG_RST_INTERVAL, 2}},
+        {"grey", grey, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uchar> jpeg;
+        ASSERT_TRUE(cv::imencode(".jpg", c.picture, jpeg, c.parameters)) << c.name;
+        const std::string path = folder.file("shot.jpg");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                                    static_cast<std::streamsize>(jpeg.size()));
+        const cv::Mat read = Graphics::loadImageTask(path);
+        const cv::Mat expected = cv::imdecode(jpeg, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+        ASSERT_EQ(read.type(), CV_8UC3) << c.name;
+        ASSERT_EQ(read.size(), expected.size()) << c.name;
+        EXPECT_EQ(cv::norm(read, expected, cv::NORM_INF), 0) << c.name;
+    }
 }
 
 TEST(LoadImageTask, APictureAboveTheDecodedSizeLimitIsRefusedBeforeDecoding)

@@ -1,10 +1,14 @@
 // Entry point of the clipora2 background-removal tool.
 #include "clipora2/tool_main.hpp"
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // Two allocation arenas: a pool of its own for every worker thread keeps freed band buffers resident.
+    mallopt(M_ARENA_MAX, 2);
     return clipora2::toolMain(std::vector<std::string>(argv + 1, argv + argc));
 }

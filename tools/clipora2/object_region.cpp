@@ -157,15 +157,16 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
     const int w = fullWidth / 2;
     cv::Mat mask;
     {
-        // The half-size pictures go before the full-size steps.
-        const cv::Mat small1 = Graphics::resize(picture1, h, w);
-        const cv::Mat loose = looseMask(small1);
-        cv::Mat edges;
-        if (picture2.empty())
-            Graphics::edgeMap(small1, edgeThreshold_, edges);
-        else
-            edges = Graphics::combinedEdgeMap(small1, edgeThreshold_, Graphics::resize(picture2, h, w),
-                                              edgeThreshold_);
+        // One half-size picture at a time, and none left for the full-size steps. With the third shot
+        // the edge map is the saturating sum of both shots' maps.
+        cv::Mat loose, edges;
+        {
+            const cv::Mat small1 = Graphics::resize(picture1, h, w);
+            loose = looseMask(small1);
+            edges = Graphics::edgeMapTask(small1, edgeThreshold_);
+        }
+        if (!picture2.empty())
+            cv::add(edges, Graphics::edgeMapTask(Graphics::resize(picture2, h, w), edgeThreshold_), edges);
         cv::Mat sum;
         cv::add(edges, loose, sum);
         mask = Graphics::filterContours(sum, 0.0004 * w * h, openSize_);

@@ -204,14 +204,18 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
             record.objectMask = roi.objectMask;
         }
         times.mark("object region");
-        // The object alpha's zeros come after the region stage's own full-size pictures are gone.
-        results.objectAlpha = Graphics::zeroPicture(pictures[1].size(), CV_8UC1);
         clipora2::console() << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
         clipora2::console() << "  Strzyzenie drugie..." << std::endl;
+        const cv::Size shotSize = pictures[1].size();
         pictures[1] = pictures[1](objectRectangle);
         if (!pictures[2].empty())
             pictures[2] = pictures[2](objectRectangle);
-        const cv::Mat workMask = record.regionMask(objectRectangle);
+        cv::Mat workMask = record.regionMask(objectRectangle);
+        // Only the debug pictures show the whole region mask; the matte needs its object rectangle.
+        if (!(isOn(map, "-use_paths") && isOn(map, "debug"))) {
+            workMask = workMask.clone();
+            record.regionMask.release();
+        }
         clipora2::console() << "Aportowanie.." << std::endl;
         Alpha alpha(values.device, static_cast<int>(values.productId), freeEdge, density, opacity,
                     values.smoothing);
@@ -220,6 +224,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         opacity = alpha.opacity;
         times.mark("alpha matte");
         clipora2::console() << "Koniec aportowania..." << std::endl;
+        // The object alpha's zeros come once the matte's own pictures are gone.
+        results.objectAlpha = Graphics::zeroPicture(shotSize, CV_8UC1);
         matte.copyTo(results.objectAlpha(objectRectangle));
         if (isOn(map, "-use_paths"))
             pending.addMask(outputs.objectMask, results.objectAlpha, parameters);

@@ -3,6 +3,7 @@
 #include "clipora2/run_driver.hpp"
 
 #include "clipora2/alpha_matte.hpp"
+#include "clipora2/background_release.hpp"
 #include "clipora2/colour_corrections.hpp"
 #include "clipora2/console.hpp"
 #include "clipora2/mask_merge.hpp"
@@ -154,6 +155,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     const std::vector<int> parameters = writerParameters();
     StageRecord record;
     StageTimes times;
+    // Frees the big pictures the run is done with; the run ends once they are freed.
+    Graphics::BackgroundRelease releases;
 
     if (isOn(map, "-use_paths")) {
         clipora2::console() << "Wprowadzanie zwierzat..." << std::endl;
@@ -214,7 +217,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         // Only the debug pictures show the whole region mask; the matte needs its object rectangle.
         if (!(isOn(map, "-use_paths") && isOn(map, "debug"))) {
             workMask = workMask.clone();
-            record.regionMask.release();
+            releases.release(record.regionMask);
         }
         clipora2::console() << "Aportowanie.." << std::endl;
         Alpha alpha(values.device, static_cast<int>(values.productId), freeEdge, density, opacity,
@@ -232,8 +235,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         record.workPicture = alpha.workPicture;
         record.softMatte = alpha.softMatte;
         // No later stage reads the mask shots: their pixels go before the next full-size pictures come.
-        pictures[1].release();
-        pictures[2].release();
+        releases.release(pictures[1]);
+        releases.release(pictures[2]);
         clipora2::console() << "CLIPORA: " << clock.text() << std::endl;
     } else {
         clipora2::console() << "CLIPORA: OFF" << std::endl;
@@ -289,7 +292,9 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         results.mergedAlpha.copyTo(alpha(cropRectangle));
         picture0 = withAlpha(fullSize, alpha);
     } else {
-        picture0 = withAlpha(picture0, results.mergedAlpha);
+        cv::Mat composed = withAlpha(picture0, results.mergedAlpha);
+        releases.release(picture0);
+        picture0 = composed;
     }
 
     cv::Scalar background(-1, 0, 0, 0);
@@ -303,7 +308,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     }
     clipora2::console() << "T: " << compositionClock.text() << std::endl;
     times.mark("composition");
-    fullSize.release();
+    releases.release(fullSize);
 
     if (values.angle != 0)
         rotateFreely(picture0, values.angle, background);

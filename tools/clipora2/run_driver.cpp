@@ -20,6 +20,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -125,6 +127,17 @@ cv::Mat withAlpha(const cv::Mat& picture, const cv::Mat& alpha)
         cv::mixChannels(sources, 2, &target, 1, fromTo.data(), fromTo.size() / 2);
     });
     return result;
+}
+
+// The names the tool's own PNG encoder writes ("-o" names ending in "jpg" get three channels).
+bool isPngPath(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string extension = path.substr(path.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
 }
 
 } // namespace
@@ -286,20 +299,25 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     clipora2::console() << kSeparator << std::endl;
     results.mergedAlpha = mergeMasks(results.objectAlpha, results.shadowMask);
     const Stopwatch compositionClock;
+    cv::Scalar background(-1, 0, 0, 0);
+    if (map.at("-bg") != "0")
+        background = Graphics::hexToColor(map.at("-bg"));
     cv::Mat& picture0 = pictures[0];
+    // A caller that takes the files only gets a PNG result written straight from picture 0 and its
+    // alpha, without the four-channel picture in memory.
+    const bool composedInFile = !results.finishedWanted && !keepFullSize && background[0] == -1 &&
+                                values.angle == 0 && isOn(map, "-use_paths") && isPngPath(outputs.picture) &&
+                                picture0.type() == CV_8UC3 && results.mergedAlpha.size() == picture0.size();
     if (keepFullSize) {
         cv::Mat alpha = cv::Mat::zeros(fullSize.size(), CV_8UC1);
         results.mergedAlpha.copyTo(alpha(cropRectangle));
         picture0 = withAlpha(fullSize, alpha);
-    } else {
+    } else if (!composedInFile) {
         cv::Mat composed = withAlpha(picture0, results.mergedAlpha);
         releases.release(picture0);
         picture0 = composed;
     }
 
-    cv::Scalar background(-1, 0, 0, 0);
-    if (map.at("-bg") != "0")
-        background = Graphics::hexToColor(map.at("-bg"));
     if (background[0] == -1) {
         clipora2::console() << "Podkladanie gleby: OFF" << std::endl;
     } else {
@@ -314,13 +332,17 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         rotateFreely(picture0, values.angle, background);
 
     const Stopwatch saveClock;
-    if (isOn(map, "-use_paths"))
+    if (composedInFile)
+        pending.savePicture(outputs.picture, picture0, results.mergedAlpha, parameters);
+    else if (isOn(map, "-use_paths"))
         pending.savePicture(outputs.picture, picture0, parameters);
     clipora2::console() << "Powrot do domu -ref: " << results.finished.channels() << std::endl;
-    if (picture0.channels() == 3)
-        cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);
-    // The run is done with picture 0: the finished picture takes its pixels.
-    results.finished = picture0;
+    if (!composedInFile) {
+        if (picture0.channels() == 3)
+            cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);
+        // The run is done with picture 0: the finished picture takes its pixels.
+        results.finished = picture0;
+    }
     clipora2::console() << resultLine(map, opacity, density) << std::flush;
 
     if (isOn(map, "-use_paths") && isOn(map, "debug")) {

@@ -105,9 +105,17 @@ TEST(LoadImageTask, AJpegCutShortIsNotRead)
 TEST(LoadImageTask, JpegShotsDecodeToTheImageLibrarysPixels)
 {
     const TempFolder folder;
-    cv::Mat colour(75, 101, CV_8UC3);
-    cv::randu(colour, cv::Scalar::all(0), cv::Scalar::all(256));
-    cv::GaussianBlur(colour, colour, cv::Size(5, 5), 0);
+    // Odd sizes, and sizes that end inside a block row and column; noise and flat areas, so that the
+    // colour conversion meets both ends of its range.
+    const auto shot = [](int rows, int cols) {
+        cv::Mat picture(rows, cols, CV_8UC3);
+        cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
+        cv::GaussianBlur(picture, picture, cv::Size(5, 5), 0);
+        picture(cv::Rect(0, 0, cols / 3, rows / 2)).setTo(cv::Scalar(255, 0, 255));
+        picture(cv::Rect(cols / 3, rows / 2, cols / 3, rows / 2)).setTo(cv::Scalar(0, 255, 0));
+        return picture;
+    };
+    const cv::Mat colour = shot(75, 101);
     cv::Mat grey;
     cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
     const struct {
@@ -120,6 +128,10 @@ TEST(LoadImageTask, JpegShotsDecodeToTheImageLibrarysPixels)
         {"progressive", colour, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}},
         {"restart markers", colour, {cv::IMWRITE_JPEG_RST_INTERVAL, 2}},
         {"grey", grey, {}},
+        {"the smallest picture of split decoding", shot(64, 64), {}},
+        {"many block rows", shot(517, 333), {cv::IMWRITE_JPEG_QUALITY, 100}},
+        {"narrower than the split decoding", shot(300, 63), {}},
+        {"a single pixel", shot(1, 1), {}},
     };
     for (const auto& c : cases) {
         std::vector<uchar> jpeg;

@@ -348,6 +348,13 @@ TEST(EncodePng, DecodesToTheSamePixelsWhateverTheShapeAndThreadCount)
         cv::setNumThreads(threads);
         EXPECT_EQ(alone, pieces) << c.name;
     }
+
+    // A three-channel picture with its alpha beside it gives the bytes of the four-channel picture.
+    const cv::Mat colour = mixedPicture(300, 77, CV_8UC3), alpha = mixedPicture(300, 77, CV_8UC1);
+    cv::Mat four;
+    const cv::Mat parts[] = {colour, alpha};
+    cv::merge(parts, 2, four);
+    EXPECT_EQ(Graphics::encodePng(colour, 1, 0, alpha), Graphics::encodePng(four, 1, 0));
 }
 
 TEST(HexToColor, ReadsRedGreenBlueIntoBlueGreenRedOrder)

@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv)
 {
-    // Two allocation arenas: a pool of its own for every worker thread keeps freed band buffers resident.
+    // At most two allocation arenas: with one for every worker thread, the band buffers the workers free
+    // stay resident.
     mallopt(M_ARENA_MAX, 2);
     return clipora2::toolMain(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -129,7 +129,6 @@ std::string writeTemporaryFile(const std::string& path, const cv::Mat& picture,
     return temporary;
 }
 
-// The "-o" rule: a name ending in "jpg" gets three channels, any other four.
 // Prints the "-o" line; whether the name ends in "jpg".
 bool announceResult(const std::string& path)
 {
@@ -138,6 +137,7 @@ bool announceResult(const std::string& path)
     return path.substr(path.size() - 3) == "jpg";
 }
 
+// The "-o" rule: a name ending in "jpg" gets three channels, any other four.
 cv::Mat channelsForName(bool jpg, const cv::Mat& picture)
 {
     cv::Mat written = picture;

@@ -12,7 +12,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -169,6 +171,31 @@ std::vector<std::string> writeShotsForClipora2(const bench::BenchScene& scene, c
             prefix + "-backlit2.jpg", "-o", prefix + "-out.png", "-m_o", prefix + "-clipora2.png"};
 }
 
+// Runs the commands in turn, runs times over, and keeps the median wall time and peak memory of each.
+std::vector<Measured> medianOfRuns(const std::vector<std::vector<std::string>>& commands, int runs)
+{
+    std::vector<std::vector<Measured>> all(commands.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t c = 0; c < commands.size(); ++c)
+            all[c].push_back(runProcess(commands[c]));
+    std::vector<Measured> medians;
+    for (std::vector<Measured>& measured : all) {
+        Measured median;
+        median.ok = std::all_of(measured.begin(), measured.end(), [](const Measured& m) { return m.ok; });
+        const auto middle = [&](auto field) {
+            std::vector<double> values;
+            for (const Measured& m : measured)
+                values.push_back(m.*field);
+            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            return values[values.size() / 2];
+        };
+        median.seconds = middle(&Measured::seconds);
+        median.peakMegabytes = middle(&Measured::peakMegabytes);
+        medians.push_back(median);
+    }
+    return medians;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -176,7 +203,22 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 5 && args[0] == "--peer")
         return peerMain(args[1], args[2], args[3], args[4]);
-    const bool quick = !args.empty() && args[0] == "--quick";
+    bool quick = false, onlyLarge = false, keep = false;
+    int runs = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--quick") {
+            quick = true;
+        } else if (args[i] == "--only-large") {
+            onlyLarge = true;
+        } else if (args[i] == "--keep") {
+            keep = true;
+        } else if (args[i] == "--runs" && i + 1 < args.size()) {
+            runs = std::max(1, std::atoi(args[++i].c_str()));
+        } else {
+            std::fprintf(stderr, "usage: background_removal_bench [--quick | --only-large] [--runs N] [--keep]\n");
+            return 2;
+        }
+    }
     const std::string self = "/proc/self/exe";
     const std::string selfPath = std::filesystem::canonical(self).string();
 
@@ -187,6 +229,7 @@ int main(int argc, char** argv)
     const bool wand = haveProgram("convert");
 
     const cv::Size size(1500, 1000);
+    if (!onlyLarge) {
     std::printf("Scenes of %dx%d; IoU of the mask, mean alpha error on the edge band (0..1), false pixels on\n"
                 "the horizon band, wall time (s), peak memory (MB).\n\n",
                 size.width, size.height);
@@ -240,6 +283,7 @@ int main(int argc, char** argv)
     quality.print();
     if (!wand)
         std::printf("(ImageMagick's convert not found: no magic-wand peer; `make bench-deps` installs it)\n");
+    }
 
     if (!quick) {
         const cv::Size large(6000, 4000);
@@ -247,9 +291,13 @@ int main(int argc, char** argv)
                     large.height);
         const bench::BenchScene scene = bench::renderScene("horizon", large, 1, 99);
         std::vector<std::string> command = writeShotsForClipora2(scene, file("large"));
-        const Measured clip = runProcess(command);
-        const Measured otsu = runProcess({selfPath, "--peer", "otsu", file("large-front.jpg"),
-                                          file("large-backlit.jpg"), file("large-otsu.png")});
+        const std::vector<Measured> large24Runs = medianOfRuns(
+            {command, {selfPath, "--peer", "otsu", file("large-front.jpg"), file("large-backlit.jpg"),
+                       file("large-otsu.png")}},
+            runs);
+        const Measured clip = large24Runs[0], otsu = large24Runs[1];
+        if (runs > 1)
+            std::printf("(medians of %d runs, clipora2 and Otsu taking turns)\n", runs);
         const cv::Mat clipMask = cv::imread(file("large-clipora2.png"), cv::IMREAD_GRAYSCALE);
         const cv::Mat otsuMaskRead = cv::imread(file("large-otsu.png"), cv::IMREAD_GRAYSCALE);
         printRow("24MP horizon", "clipora2", clip.ok && !clipMask.empty() ? measure(clipMask, scene) : Quality{}, clip);
@@ -277,9 +325,11 @@ int main(int argc, char** argv)
         large24.print();
 
         const cv::Size huge(8485, 5657);
-        const Measured clip48 = runProcess(writeShotsForClipora2(bench::renderScene("horizon", huge, 1, 98), file("huge")));
-        const Measured otsu48 = runProcess({selfPath, "--peer", "otsu", file("huge-front.jpg"),
-                                            file("huge-backlit.jpg"), file("huge-otsu.png")});
+        const std::vector<Measured> huge48 = medianOfRuns(
+            {writeShotsForClipora2(bench::renderScene("horizon", huge, 1, 98), file("huge")),
+             {selfPath, "--peer", "otsu", file("huge-front.jpg"), file("huge-backlit.jpg"), file("huge-otsu.png")}},
+            runs);
+        const Measured clip48 = huge48[0], otsu48 = huge48[1];
         bench::RatioTable large48("48 MP: three shots; clipora2's peak must stay under 2048 MB", "clipora2", "otsu");
         large48.add("wall time, s", clip48.ok ? clip48.seconds : -1, otsu48.ok ? otsu48.seconds : -1, 2);
         large48.add("peak memory, MB", clip48.ok ? clip48.peakMegabytes : -1,
@@ -287,6 +337,9 @@ int main(int argc, char** argv)
         large48.print();
         std::printf("  48 MP peak under 2048 MB: %s\n", clip48.ok && clip48.peakMegabytes < 2048 ? "met" : "MISSED");
     }
-    std::filesystem::remove_all(work);
+    if (keep)
+        std::printf("The shots and results stay in %s\n", work.c_str());
+    else
+        std::filesystem::remove_all(work);
     return 0;
 }

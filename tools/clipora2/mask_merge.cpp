@@ -38,7 +38,7 @@ cv::Mat mergeMasks(const cv::Mat& objectAlpha, const cv::Mat& shadowMask)
 {
     clipora2::console() << "Adding masks..." << std::endl;
     if (isEmptyPicture(shadowMask))
-        return objectAlpha.clone();
+        return objectAlpha;
     const Stopwatch clock;
     checkSameSize(objectAlpha, shadowMask);
     cv::Mat merged = combineMasks(objectAlpha, shadowMask);

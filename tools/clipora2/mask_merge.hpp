@@ -11,7 +11,8 @@ void checkSameSize(const cv::Mat& a, const cv::Mat& b);
 // Screen of two masks: a + b - a * b on the 0..1 scale.
 cv::Mat combineMasks(const cv::Mat& a, const cv::Mat& b);
 
-// The result's alpha: the object alpha, joined with the shadow mask when there is one.
+// The result's alpha: the object alpha joined with the shadow mask when there is one; without one, the
+// object alpha itself (its pixels shared, not copied).
 cv::Mat mergeMasks(const cv::Mat& objectAlpha, const cv::Mat& shadowMask);
 
 // Puts a four-channel picture over a plain colour (blue, green, red); out gets three channels.

@@ -107,7 +107,7 @@ cv::Mat Roi::looseMask(const cv::Mat& picture) const
     return result;
 }
 
-cv::Mat Roi::removeUnwantedElements(const cv::Mat& mask, double minArea) const
+void Roi::removeUnwantedElements(cv::Mat& mask, double minArea) const
 {
     const int width = mask.cols;
     // Outside the box of its pixels the mask is zero: the contours are looked for inside it alone and
@@ -135,9 +135,9 @@ cv::Mat Roi::removeUnwantedElements(const cv::Mat& mask, double minArea) const
             centreX < static_cast<float>(width - t))
             kept.push_back(std::move(contour));
     }
-    cv::Mat result = Graphics::zeroPicture(mask.size(), CV_8UC1);
-    cv::drawContours(result, kept, -1, cv::Scalar(1), cv::FILLED, cv::LINE_8);
-    return result;
+    // The kept contours are drawn into the mask itself, cleared: the contours no longer need its pixels.
+    Graphics::forRowBands(mask.rows, [&](const cv::Range& rows) { mask.rowRange(rows.start, rows.end).setTo(0); });
+    cv::drawContours(mask, kept, -1, cv::Scalar(1), cv::FILLED, cv::LINE_8);
 }
 
 cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRectangle, bool hd, int& freeEdge)
@@ -155,16 +155,22 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
 
     const int h = fullHeight / 2;
     const int w = fullWidth / 2;
-    const cv::Mat small1 = Graphics::resize(picture1, h, w);
-    const cv::Mat loose = looseMask(small1);
-    cv::Mat edges;
-    if (picture2.empty())
-        Graphics::edgeMap(small1, edgeThreshold_, edges);
-    else
-        edges = Graphics::combinedEdgeMap(small1, edgeThreshold_, Graphics::resize(picture2, h, w), edgeThreshold_);
-    cv::Mat sum;
-    cv::add(edges, loose, sum);
-    cv::Mat mask = Graphics::filterContours(sum, 0.0004 * w * h, openSize_);
+    cv::Mat mask;
+    {
+        // One half-size picture at a time, and none left for the full-size steps. With the third shot
+        // the edge map is the saturating sum of both shots' maps.
+        cv::Mat loose, edges;
+        {
+            const cv::Mat small1 = Graphics::resize(picture1, h, w);
+            loose = looseMask(small1);
+            edges = Graphics::edgeMapTask(small1, edgeThreshold_);
+        }
+        if (!picture2.empty())
+            cv::add(edges, Graphics::edgeMapTask(Graphics::resize(picture2, h, w), edgeThreshold_), edges);
+        cv::Mat sum;
+        cv::add(edges, loose, sum);
+        mask = Graphics::filterContours(sum, 0.0004 * w * h, openSize_);
+    }
     const int k = std::max(static_cast<int>(mask.cols * 0.001), 2);
     objectMask = mask.clone();
     if (hd) {
@@ -183,7 +189,7 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
     mask.convertTo(mask, CV_8U);
     if (hd) {
         clipora2::console() << "  Usuwanie el. u.: ON" << std::endl;
-        mask = removeUnwantedElements(mask, smoothAreaFactor_ * w * h);
+        removeUnwantedElements(mask, smoothAreaFactor_ * w * h);
     } else {
         clipora2::console() << "  Usuwanie el. u.: OFF" << std::endl;
     }

@@ -34,7 +34,8 @@ public:
     cv::Mat objectMaskHd; // the same after horizon removal
 
 private:
-    cv::Mat removeUnwantedElements(const cv::Mat& mask, double minArea) const;
+    // Keeps, in place, the filled outer shapes of the 0/1 mask that pass the area and position tests.
+    void removeUnwantedElements(cv::Mat& mask, double minArea) const;
 
     int re_ = -1;
     double smoothAreaFactor_ = 0.002;

@@ -2,6 +2,8 @@
 #include "clipora2/picture_input.hpp"
 #include "clipora2/console.hpp"
 
+#include "clipora2/general_codecs.hpp"
+#include "clipora2/jpeg_decoder.hpp"
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
 #include "common/picture_checks.hpp"
@@ -9,8 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <opencv2/imgcodecs.hpp>
 
 #include <fstream>
 #include <future>
@@ -99,7 +99,10 @@ cv::Mat loadImageTask(const std::string& path)
     const std::string refusal = toolpictures::sizeRefusal(data);
     if (!refusal.empty())
         throw toolError("ERR_PICTURE_TOO_LARGE", path + ": " + refusal);
-    return cv::imdecode(data, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    cv::Mat picture;
+    if (decodeJpeg(data.data(), data.size(), picture) == JpegDecodeResult::NotHandled)
+        picture = decodeGeneral(data);
+    return picture;
 }
 
 std::vector<cv::Mat> loadImages(const std::vector<std::string>& paths)

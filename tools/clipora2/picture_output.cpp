@@ -2,6 +2,7 @@
 #include "clipora2/picture_output.hpp"
 #include "clipora2/console.hpp"
 
+#include "clipora2/general_codecs.hpp"
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/picture_input.hpp"
 #include "clipora2/png_encoder.hpp"
@@ -84,29 +85,36 @@ bool pngSettings(const std::vector<int>& writerParameters, int& level, int& stra
 }
 
 // PNG files of 8-bit pictures are compressed on all cores; every other file goes to the OpenCV encoder.
+// An alpha beside a three-channel picture is its fourth channel.
 bool encodePicture(const std::string& extension, const cv::Mat& picture, const std::vector<int>& writerParameters,
-                   std::vector<std::vector<uchar>>& encoded)
+                   std::vector<std::vector<uchar>>& encoded, const cv::Mat& alpha = cv::Mat())
 {
     std::string lower = extension;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     int level = 0;
     int strategy = 0;
     if (lower == ".png" && isPngEncodable(picture) && pngSettings(writerParameters, level, strategy)) {
-        encoded = encodePng(picture, level, strategy);
+        encoded = encodePng(picture, level, strategy, alpha);
         return !encoded.empty();
     }
+    if (!alpha.empty()) {
+        cv::Mat withAlpha;
+        const cv::Mat parts[] = {picture, alpha};
+        cv::merge(parts, 2, withAlpha);
+        return encodePicture(extension, withAlpha, writerParameters, encoded);
+    }
     encoded.resize(1);
-    return cv::imencode(extension, picture, encoded[0], writerParameters);
+    return encodeGeneral(extension, picture, writerParameters, encoded[0]);
 }
 
 // Encodes the picture into a new temporary file beside Path; its name, or empty when nothing was written.
 std::string writeTemporaryFile(const std::string& path, const cv::Mat& picture,
-                               const std::vector<int>& writerParameters)
+                               const std::vector<int>& writerParameters, const cv::Mat& alpha = cv::Mat())
 {
     const std::size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
     std::vector<std::vector<uchar>> encoded;
-    if (!encodePicture(extension, picture, writerParameters, encoded))
+    if (!encodePicture(extension, picture, writerParameters, encoded, alpha))
         return std::string();
     std::string temporary;
     const int fd = openTemporary(path, temporary);
@@ -121,20 +129,30 @@ std::string writeTemporaryFile(const std::string& path, const cv::Mat& picture,
     return temporary;
 }
 
-// The "-o" rule: a name ending in "jpg" gets three channels, any other four.
-cv::Mat resultForName(const std::string& path, const cv::Mat& picture)
+// Prints the "-o" line; whether the name ends in "jpg".
+bool announceResult(const std::string& path)
 {
     clipora2::console() << "Powrot do domu -o: " << path << std::endl;
     // substr throws the standard position error for a name shorter than three characters.
-    const std::string ending = path.substr(path.size() - 3);
+    return path.substr(path.size() - 3) == "jpg";
+}
+
+// The "-o" rule: a name ending in "jpg" gets three channels, any other four.
+cv::Mat channelsForName(bool jpg, const cv::Mat& picture)
+{
     cv::Mat written = picture;
-    if (ending != "jpg") {
+    if (!jpg) {
         if (picture.channels() == 3)
             cv::cvtColor(picture, written, cv::COLOR_BGR2BGRA);
     } else if (picture.channels() != 3) {
         fillBackground(picture, cv::Scalar(255, 255, 255), written);
     }
     return written;
+}
+
+cv::Mat resultForName(const std::string& path, const cv::Mat& picture)
+{
+    return channelsForName(announceResult(path), picture);
 }
 
 bool isMaskPath(const std::string& path)
@@ -201,11 +219,28 @@ void PendingOutputs::addMask(const std::string& path, const cv::Mat& mask, const
 void PendingOutputs::savePicture(const std::string& path, const cv::Mat& picture,
                                  const std::vector<int>& writerParameters)
 {
-    const cv::Mat written = resultForName(path, picture);
+    savePicture(path, picture, cv::Mat(), writerParameters);
+}
+
+void PendingOutputs::savePicture(const std::string& path, const cv::Mat& colour, const cv::Mat& alpha,
+                                 const std::vector<int>& writerParameters)
+{
+    const bool jpg = announceResult(path);
+    cv::Mat written = colour, writtenAlpha;
+    if (!alpha.empty() && !jpg) {
+        // The four channels the name asks for: the colour's three and the alpha, joined by the encoder.
+        writtenAlpha = alpha;
+    } else if (!alpha.empty()) {
+        const cv::Mat parts[] = {colour, alpha};
+        cv::merge(parts, 2, written);
+        written = channelsForName(jpg, written);
+    } else {
+        written = channelsForName(jpg, colour);
+    }
     const PathParts parts = splitPath(path);
     requireFolder(parts.folder);
     const std::string target = parts.folder + parts.fileName;
-    const std::string temporary = writeTemporaryFile(target, written, writerParameters);
+    const std::string temporary = writeTemporaryFile(target, written, writerParameters, writtenAlpha);
     if (temporary.empty())
         throw toolError("ERR_NOT_IMAGE_SAVED", path);
     staged_.push_back({temporary, target});

@@ -38,6 +38,10 @@ public:
     void addMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters);
     // saveResultPicture's rules and lines; then the masks and the picture take their names.
     void savePicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
+    // The same for the four-channel picture of a three-channel colour picture and its alpha, which a
+    // PNG file takes without that picture being made.
+    void savePicture(const std::string& path, const cv::Mat& colour, const cv::Mat& alpha,
+                     const std::vector<int>& writerParameters);
 
 private:
     struct Staged {

@@ -24,6 +24,27 @@ constexpr std::size_t kBandBytes = 512 * 1024;
 // zlib's default memory level: its smaller tables compress faster than the largest ones.
 constexpr int kMemoryLevel = 8;
 
+// The samples of a three-channel row and of its alpha row in the file's order.
+void fileOrderWithAlpha(const uchar* source, const uchar* alpha, int width, uchar* target)
+{
+    int x = 0;
+#if CV_SIMD128
+    for (; x + 16 <= width; x += 16) {
+        cv::v_uint8x16 b, g, r;
+        cv::v_load_deinterleave(source + 3 * x, b, g, r);
+        cv::v_store_interleave(target + 4 * x, r, g, b, cv::v_load(alpha + x));
+    }
+#endif
+    for (; x < width; ++x) {
+        const uchar* s = source + 3 * x;
+        uchar* t = target + 4 * x;
+        t[0] = s[2];
+        t[1] = s[1];
+        t[2] = s[0];
+        t[3] = alpha[x];
+    }
+}
+
 // The samples of one row in the file's order.
 void fileOrder(const uchar* source, int width, int channels, uchar* target)
 {
@@ -186,8 +207,9 @@ struct Band {
 // next band's piece can follow it, or finished for the last band. One worker reuses one compressor.
 class BandCompressor {
 public:
-    BandCompressor(const cv::Mat& picture, int level, int strategy)
-        : picture_(picture), channels_(static_cast<std::size_t>(picture.channels())),
+    BandCompressor(const cv::Mat& picture, const cv::Mat& alpha, int level, int strategy)
+        : picture_(picture), alpha_(alpha),
+          channels_(static_cast<std::size_t>(picture.channels() + (alpha.empty() ? 0 : 1))),
           length_(static_cast<std::size_t>(picture.cols) * channels_), current_(length_), previous_(length_),
           scratch_(4 * length_)
     {
@@ -237,18 +259,27 @@ private:
         const int rows = band.endRow - band.firstRow;
         filtered_.resize((length_ + 1) * static_cast<std::size_t>(rows));
         if (band.firstRow > 0)
-            fileOrder(picture_.ptr<uchar>(band.firstRow - 1), picture_.cols, picture_.channels(), previous_.data());
+            rowInFileOrder(band.firstRow - 1, previous_.data());
         else
             std::fill(previous_.begin(), previous_.end(), 0);
         for (int y = band.firstRow; y < band.endRow; ++y) {
-            fileOrder(picture_.ptr<uchar>(y), picture_.cols, picture_.channels(), current_.data());
+            rowInFileOrder(y, current_.data());
             filterRow(current_.data(), previous_.data(), length_, channels_, scratch_.data(),
                       filtered_.data() + (length_ + 1) * static_cast<std::size_t>(y - band.firstRow));
             current_.swap(previous_);
         }
     }
 
+    void rowInFileOrder(int y, uchar* target) const
+    {
+        if (alpha_.empty())
+            fileOrder(picture_.ptr<uchar>(y), picture_.cols, picture_.channels(), target);
+        else
+            fileOrderWithAlpha(picture_.ptr<uchar>(y), alpha_.ptr<uchar>(y), picture_.cols, target);
+    }
+
     const cv::Mat& picture_;
+    const cv::Mat& alpha_;
     const std::size_t channels_;
     const std::size_t length_;
     std::vector<uchar> current_, previous_, scratch_, filtered_, out_;
@@ -265,12 +296,15 @@ bool isPngEncodable(const cv::Mat& picture)
            (channels == 1 || channels == 3 || channels == 4);
 }
 
-std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy)
+std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy,
+                                          const cv::Mat& alpha)
 {
     CV_Assert(isPngEncodable(picture));
+    CV_Assert(alpha.empty() || (picture.channels() == 3 && alpha.type() == CV_8UC1 && alpha.size() == picture.size()));
+    const int channels = picture.channels() + (alpha.empty() ? 0 : 1);
     const int level = std::clamp(compressionLevel, 0, 9);
     strategy = std::clamp(strategy, 0, static_cast<int>(Z_FIXED));
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.cols) * picture.channels() + 1;
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.cols) * channels + 1;
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
     std::vector<Band> bands(static_cast<std::size_t>((picture.rows + bandRows - 1) / bandRows));
     for (std::size_t i = 0; i < bands.size(); ++i) {
@@ -289,7 +323,7 @@ std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressio
     std::atomic<bool> outOfMemory{false};
     cv::parallel_for_(cv::Range(0, static_cast<int>(bands.size())), [&](const cv::Range& range) {
         try {
-            BandCompressor compressor(picture, level, strategy);
+            BandCompressor compressor(picture, alpha, level, strategy);
             for (int i = range.start; i < range.end; ++i)
                 compressor.compress(bands[static_cast<std::size_t>(i)], i + 1 == static_cast<int>(bands.size()),
                                     i == 0 ? zlibHeader : std::vector<uchar>());
@@ -310,7 +344,7 @@ std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressio
     put32(header, static_cast<uint32_t>(picture.cols));
     put32(header + 4, static_cast<uint32_t>(picture.rows));
     static const uchar colourTypes[] = {0, 0, 0, 2, 6}; // by channel count: grey, RGB, RGB with alpha
-    const uchar format[] = {8, colourTypes[picture.channels()], 0, 0, 0};
+    const uchar format[] = {8, colourTypes[channels], 0, 0, 0};
     std::memcpy(header + 8, format, sizeof format);
     file.push_back({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
     const std::vector<uchar> headerChunk = chunk("IHDR", {{header, sizeof header}});

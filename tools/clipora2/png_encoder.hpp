@@ -16,7 +16,10 @@ bool isPngEncodable(const cv::Mat& picture);
 // of least absolute sum; fixed bands of rows are compressed at the zlib level and strategy given, each
 // band on its own into a chunk, and the pieces join into one stream. The bands depend on the picture's
 // size alone, so the bytes do not depend on the thread count. Empty when the compressor fails.
-std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy);
+// With an alpha (8-bit, one channel, the picture's size) beside a three-channel picture, the file is the
+// one of the four-channel picture that appends it, made without that picture.
+std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy,
+                                          const cv::Mat& alpha = cv::Mat());
 
 } // namespace Graphics
 } // namespace clipora2

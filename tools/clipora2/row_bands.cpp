@@ -10,7 +10,7 @@ namespace Graphics {
 
 namespace {
 
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 32;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 namespace clipora2 {
 namespace Graphics {
 
-// Calls body with ranges of about 64 rows that together cover 0..rows, on all cores. OpenCV runs a
+// Calls body with ranges of about 32 rows that together cover 0..rows, on all cores. OpenCV runs a
 // parallel loop on one core when it starts inside another one or while another thread runs one.
 void forRowBands(int rows, const std::function<void(const cv::Range&)>& body);
 

@@ -3,6 +3,7 @@
 #include "clipora2/run_driver.hpp"
 
 #include "clipora2/alpha_matte.hpp"
+#include "clipora2/background_release.hpp"
 #include "clipora2/colour_corrections.hpp"
 #include "clipora2/console.hpp"
 #include "clipora2/mask_merge.hpp"
@@ -19,6 +20,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -126,6 +129,17 @@ cv::Mat withAlpha(const cv::Mat& picture, const cv::Mat& alpha)
     return result;
 }
 
+// The names the tool's own PNG encoder writes ("-o" names ending in "jpg" get three channels).
+bool isPngPath(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string extension = path.substr(path.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
 } // namespace
 
 std::vector<int> Clipora::writerParameters()
@@ -154,6 +168,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     const std::vector<int> parameters = writerParameters();
     StageRecord record;
     StageTimes times;
+    // Frees the big pictures the run is done with; the run ends once they are freed.
+    Graphics::BackgroundRelease releases;
 
     if (isOn(map, "-use_paths")) {
         clipora2::console() << "Wprowadzanie zwierzat..." << std::endl;
@@ -195,7 +211,6 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     if (isOn(map, "-clipora")) {
         clipora2::console() << "CLIPORA: ON" << std::endl << "Mycie kopyt..." << std::endl;
         const Stopwatch clock;
-        results.objectAlpha = Graphics::zeroPicture(pictures[1].size(), CV_8UC1);
         clipora2::console() << "Zakladanie obrozy..." << std::endl;
         cv::Rect objectRectangle;
         int freeEdge = 0;
@@ -207,10 +222,16 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         times.mark("object region");
         clipora2::console() << "Gdzie nie ma obrozy?: " << freeEdge << std::endl;
         clipora2::console() << "  Strzyzenie drugie..." << std::endl;
+        const cv::Size shotSize = pictures[1].size();
         pictures[1] = pictures[1](objectRectangle);
         if (!pictures[2].empty())
             pictures[2] = pictures[2](objectRectangle);
-        const cv::Mat workMask = record.regionMask(objectRectangle);
+        cv::Mat workMask = record.regionMask(objectRectangle);
+        // Only the debug pictures show the whole region mask; the matte needs its object rectangle.
+        if (!(isOn(map, "-use_paths") && isOn(map, "debug"))) {
+            workMask = workMask.clone();
+            releases.release(record.regionMask);
+        }
         clipora2::console() << "Aportowanie.." << std::endl;
         Alpha alpha(values.device, static_cast<int>(values.productId), freeEdge, density, opacity,
                     values.smoothing);
@@ -219,14 +240,16 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         opacity = alpha.opacity;
         times.mark("alpha matte");
         clipora2::console() << "Koniec aportowania..." << std::endl;
+        // The object alpha's zeros come once the matte's own pictures are gone.
+        results.objectAlpha = Graphics::zeroPicture(shotSize, CV_8UC1);
         matte.copyTo(results.objectAlpha(objectRectangle));
         if (isOn(map, "-use_paths"))
             pending.addMask(outputs.objectMask, results.objectAlpha, parameters);
         record.workPicture = alpha.workPicture;
         record.softMatte = alpha.softMatte;
         // No later stage reads the mask shots: their pixels go before the next full-size pictures come.
-        pictures[1].release();
-        pictures[2].release();
+        releases.release(pictures[1]);
+        releases.release(pictures[2]);
         clipora2::console() << "CLIPORA: " << clock.text() << std::endl;
     } else {
         clipora2::console() << "CLIPORA: OFF" << std::endl;
@@ -276,18 +299,25 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     clipora2::console() << kSeparator << std::endl;
     results.mergedAlpha = mergeMasks(results.objectAlpha, results.shadowMask);
     const Stopwatch compositionClock;
+    cv::Scalar background(-1, 0, 0, 0);
+    if (map.at("-bg") != "0")
+        background = Graphics::hexToColor(map.at("-bg"));
     cv::Mat& picture0 = pictures[0];
+    // A caller that takes the files only gets a PNG result written straight from picture 0 and its
+    // alpha, without the four-channel picture in memory.
+    const bool composedInFile = !results.finishedWanted && !keepFullSize && background[0] == -1 &&
+                                values.angle == 0 && isOn(map, "-use_paths") && isPngPath(outputs.picture) &&
+                                picture0.type() == CV_8UC3 && results.mergedAlpha.size() == picture0.size();
     if (keepFullSize) {
         cv::Mat alpha = cv::Mat::zeros(fullSize.size(), CV_8UC1);
         results.mergedAlpha.copyTo(alpha(cropRectangle));
         picture0 = withAlpha(fullSize, alpha);
-    } else {
-        picture0 = withAlpha(picture0, results.mergedAlpha);
+    } else if (!composedInFile) {
+        cv::Mat composed = withAlpha(picture0, results.mergedAlpha);
+        releases.release(picture0);
+        picture0 = composed;
     }
 
-    cv::Scalar background(-1, 0, 0, 0);
-    if (map.at("-bg") != "0")
-        background = Graphics::hexToColor(map.at("-bg"));
     if (background[0] == -1) {
         clipora2::console() << "Podkladanie gleby: OFF" << std::endl;
     } else {
@@ -296,19 +326,23 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     }
     clipora2::console() << "T: " << compositionClock.text() << std::endl;
     times.mark("composition");
-    fullSize.release();
+    releases.release(fullSize);
 
     if (values.angle != 0)
         rotateFreely(picture0, values.angle, background);
 
     const Stopwatch saveClock;
-    if (isOn(map, "-use_paths"))
+    if (composedInFile)
+        pending.savePicture(outputs.picture, picture0, results.mergedAlpha, parameters);
+    else if (isOn(map, "-use_paths"))
         pending.savePicture(outputs.picture, picture0, parameters);
     clipora2::console() << "Powrot do domu -ref: " << results.finished.channels() << std::endl;
-    if (picture0.channels() == 3)
-        cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);
-    // The run is done with picture 0: the finished picture takes its pixels.
-    results.finished = picture0;
+    if (!composedInFile) {
+        if (picture0.channels() == 3)
+            cv::cvtColor(picture0, picture0, cv::COLOR_BGR2BGRA);
+        // The run is done with picture 0: the finished picture takes its pixels.
+        results.finished = picture0;
+    }
     clipora2::console() << resultLine(map, opacity, density) << std::flush;
 
     if (isOn(map, "-use_paths") && isOn(map, "debug")) {

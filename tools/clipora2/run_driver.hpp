@@ -13,6 +13,8 @@ namespace clipora2 {
 
 // Results handed back to an in-process caller.
 struct RunResults {
+    // False for a caller that takes the written files only: the run may then leave finished empty.
+    bool finishedWanted = true;
     cv::Mat finished;
     cv::Mat mergedAlpha;
     cv::Mat objectAlpha;

@@ -138,6 +138,7 @@ int toolMain(const std::vector<std::string>& arguments)
     try {
         std::vector<cv::Mat> pictures;
         RunResults results;
+        results.finishedWanted = false;
         const OutputPaths outputs{pathSlots["-o"], pathSlots["-m_o"], pathSlots["-s_o"]};
         Clipora clipora;
         clipora.run(inputPaths, pictures, results, outputs, map);

@@ -11,6 +11,7 @@
 
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -99,6 +100,51 @@ TEST(LoadImageTask, AJpegCutShortIsNotRead)
     EXPECT_EQ(Graphics::loadImageTask(write("whole.jpg", jpeg.size())).size(), picture.size());
     EXPECT_TRUE(Graphics::loadImageTask(write("cut.jpg", jpeg.size() * 2 / 3)).empty());
     EXPECT_TRUE(Graphics::loadImageTask(write("no-end.jpg", jpeg.size() - 1)).empty()); // the end marker's FF stays
+}
+
+TEST(LoadImageTask, JpegShotsDecodeToTheImageLibrarysPixels)
+{
+    const TempFolder folder;
+    // Odd sizes, and sizes that end inside a block row and column; noise and flat areas, so that the
+    // colour conversion meets both ends of its range.
+    const auto shot = [](int rows, int cols) {
+        cv::Mat picture(rows, cols, CV_8UC3);
+        cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
+        cv::GaussianBlur(picture, picture, cv::Size(5, 5), 0);
+        picture(cv::Rect(0, 0, cols / 3, rows / 2)).setTo(cv::Scalar(255, 0, 255));
+        picture(cv::Rect(cols / 3, rows / 2, cols / 3, rows / 2)).setTo(cv::Scalar(0, 255, 0));
+        return picture;
+    };
+    const cv::Mat colour = shot(75, 101);
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    const struct {
+        const char* name;
+        cv::Mat picture;
+        std::vector<int> parameters;
+    } cases[] = {
+        {"colour, quality 95", colour, {cv::IMWRITE_JPEG_QUALITY, 95}},
+        {"optimised Huffman tables", colour, {cv::IMWRITE_JPEG_OPTIMIZE, 1}},
+        {"progressive", colour, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}},
+        {"restart markers", colour, {cv::IMWRITE_JPEG_RST_INTERVAL, 2}},
+        {"grey", grey, {}},
+        {"the smallest picture of split decoding", shot(64, 64), {}},
+        {"many block rows", shot(517, 333), {cv::IMWRITE_JPEG_QUALITY, 100}},
+        {"narrower than the split decoding", shot(300, 63), {}},
+        {"a single pixel", shot(1, 1), {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uchar> jpeg;
+        ASSERT_TRUE(cv::imencode(".jpg", c.picture, jpeg, c.parameters)) << c.name;
+        const std::string path = folder.file("shot.jpg");
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
+                                                    static_cast<std::streamsize>(jpeg.size()));
+        const cv::Mat read = Graphics::loadImageTask(path);
+        const cv::Mat expected = cv::imdecode(jpeg, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+        ASSERT_EQ(read.type(), CV_8UC3) << c.name;
+        ASSERT_EQ(read.size(), expected.size()) << c.name;
+        EXPECT_EQ(cv::norm(read, expected, cv::NORM_INF), 0) << c.name;
+    }
 }
 
 TEST(LoadImageTask, APictureAboveTheDecodedSizeLimitIsRefusedBeforeDecoding)
@@ -302,6 +348,13 @@ TEST(EncodePng, DecodesToTheSamePixelsWhateverTheShapeAndThreadCount)
         cv::setNumThreads(threads);
         EXPECT_EQ(alone, pieces) << c.name;
     }
+
+    // A three-channel picture with its alpha beside it gives the bytes of the four-channel picture.
+    const cv::Mat colour = mixedPicture(300, 77, CV_8UC3), alpha = mixedPicture(300, 77, CV_8UC1);
+    cv::Mat four;
+    const cv::Mat parts[] = {colour, alpha};
+    cv::merge(parts, 2, four);
+    EXPECT_EQ(Graphics::encodePng(colour, 1, 0, alpha), Graphics::encodePng(four, 1, 0));
 }
 
 TEST(HexToColor, ReadsRedGreenBlueIntoBlueGreenRedOrder)

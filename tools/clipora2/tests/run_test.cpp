@@ -1,12 +1,17 @@
 // Whole background-removal runs on generated scenes: transcript, masks, shadow and output options.
+#include "clipora2/tool_main.hpp"
 #include "test_support.hpp"
 #include "transcript.hpp"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace clipora2::test {
@@ -173,6 +178,46 @@ TEST_F(BacklitSceneTest, ShadowMaskHoldsTheShadowAndNotTheObject)
     const cv::Mat result = cv::imread(file("sh.png"), cv::IMREAD_UNCHANGED);
     EXPECT_GT(result.at<cv::Vec4b>(scene->shadowCentre + cv::Point(0, 40))[3], 128);
     EXPECT_EQ(result.at<cv::Vec4b>(objectCentre)[3], 255);
+}
+
+TEST_F(BacklitSceneTest, FilesDoNotDependOnTheThreadCount)
+{
+    // JPEG shots, as a camera gives them; the colour shot is decoded beside the library's own work.
+    const std::vector<int> quality = {cv::IMWRITE_JPEG_QUALITY, 95};
+    ASSERT_TRUE(cv::imwrite(file("front.jpg"), scene->front, quality));
+    ASSERT_TRUE(cv::imwrite(file("back.jpg"), scene->backlit, quality));
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // The console program's run, in this process so that the thread count can be set.
+    std::string picture[2], mask[2];
+    const int threads = cv::getNumThreads();
+    for (int one = 0; one < 2; ++one) {
+        const std::string name = one == 1 ? "single" : "all";
+        cv::setNumThreads(one == 1 ? 1 : threads);
+        int exitCode = -1;
+        {
+            const CoutCapture quiet;
+            exitCode = toolMain({"-i0", file("front.jpg"), "-i1", file("back.jpg"), "-i2", file("back.jpg"), "-o",
+                                 file(name + ".png"), "-m_o", file(name + "-mask.png")});
+        }
+        cv::setNumThreads(threads);
+        ASSERT_EQ(exitCode, 0);
+        picture[one] = bytes(file(name + ".png"));
+        mask[one] = bytes(file(name + "-mask.png"));
+    }
+    EXPECT_FALSE(picture[0].empty());
+    EXPECT_TRUE(picture[0] == picture[1]);
+    EXPECT_TRUE(mask[0] == mask[1]);
+    // The result holds the front shot's colours under the mask as its alpha.
+    const cv::Mat result = cv::imread(file("all.png"), cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(result.type(), CV_8UC4);
+    cv::Mat alpha, colour;
+    cv::extractChannel(result, alpha, 3);
+    cv::cvtColor(result, colour, cv::COLOR_BGRA2BGR);
+    EXPECT_EQ(cv::norm(alpha, readMask(file("all-mask.png")), cv::NORM_INF), 0);
+    EXPECT_EQ(cv::norm(colour, cv::imread(file("front.jpg"), cv::IMREAD_COLOR), cv::NORM_INF), 0);
 }
 
 TEST_F(BacklitSceneTest, OutputOptionsShapeTheResultPicture)

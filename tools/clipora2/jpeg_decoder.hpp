@@ -1,0 +1,19 @@
+// JPEG shots decoded by libjpeg-turbo straight into 8-bit blue-green-red rows.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <cstddef>
+
+namespace clipora2 {
+namespace Graphics {
+
+enum class JpegDecodeResult { Decoded, Failed, NotHandled };
+
+// Decodes a grey or colour JPEG file's bytes as cv::imdecode does with IMREAD_COLOR and the orientation
+// ignored, into picture. Files that are no JPEG or hold other colour models (CMYK) are NotHandled and
+// left to the general decoder; a JPEG that libjpeg refuses (the general decoder's own library) is Failed.
+JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture);
+
+} // namespace Graphics
+} // namespace clipora2

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -29,10 +30,10 @@ int environmentNumber(const char* name, int fallback) {
 
 // Reads and decodes one picture; empty while it is missing, empty or cut short (it may still be arriving).
 // A picture above the decoded-size limit is refused at once.
-cv::Mat readPicture(const std::string& name, bool& truncated) {
+cv::Mat readPicture(const std::string& path, const std::string& name, bool& truncated) {
     std::vector<unsigned char> data;
     truncated = false;
-    if (!toolpictures::readWholeFile(name, data) || data.empty())
+    if (!toolpictures::readWholeFile(path, data) || data.empty())
         return cv::Mat();
     const std::string refusal = toolpictures::sizeRefusal(data);
     if (!refusal.empty())
@@ -52,20 +53,34 @@ RetryPolicy RetryPolicy::fromEnvironment() {
     return policy;
 }
 
-cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
+EnteredPicture enterPictureFolder(const std::string& path) {
     const SplitPath parts = splitPath(path);
     changeDirectory(parts.folder);
+    std::error_code failed;
+    std::string folder = std::filesystem::current_path(failed).string();
+    if (failed)
+        return {parts.name, parts.name}; // the working folder has no name: read relative to it
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return {folder + parts.name, parts.name};
+}
+
+cv::Mat readEnteredPicture(const EnteredPicture& entered, const RetryPolicy& policy) {
     bool truncated = false;
-    cv::Mat picture = readPicture(parts.name, truncated);
+    cv::Mat picture = readPicture(entered.path, entered.name, truncated);
     for (int attempt = 0; picture.empty() && attempt < policy.readRetries; ++attempt) {
-        picture = readPicture(parts.name, truncated);
+        picture = readPicture(entered.path, entered.name, truncated);
         std::this_thread::sleep_for(std::chrono::milliseconds(policy.readPauseMs));
     }
     if (truncated)
-        throwError("ERR_PICTURE_TRUNCATED", parts.name);
+        throwError("ERR_PICTURE_TRUNCATED", entered.name);
     if (picture.empty())
-        throwError("ERR_FILE_DOES_NOT_EXIST", parts.name);
+        throwError("ERR_FILE_DOES_NOT_EXIST", entered.name);
     return picture;
+}
+
+cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
+    return readEnteredPicture(enterPictureFolder(path), policy);
 }
 
 void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolicy& policy) {

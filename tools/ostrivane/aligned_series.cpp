@@ -11,10 +11,10 @@ namespace ostrivane {
 
 namespace {
 
-// Pictures read ahead of the fusion take at most about this much memory (colour and grey), but at
-// least two are worked on at a time.
-constexpr double kAheadBytes = 96.0 * 1024 * 1024;
-constexpr std::size_t kFewestAhead = 2, kMostAhead = 8;
+// Two pictures are worked on ahead of the fusion up to 8 megapixels, one above: the peak memory
+// stays that of one picture read ahead of the fusion at a time.
+constexpr double kAheadPixels = 16e6;
+constexpr std::size_t kFewestAhead = 1, kMostAhead = 2;
 
 } // namespace
 
@@ -48,9 +48,8 @@ cv::Mat AlignedSeries::reference() {
         std::rethrow_exception(enterFailure_);
     cv::Mat reference = referenceRead_.get();
     shiftLimit_ = reference.cols / 300;
-    const double pictureBytes = 4.0 * reference.total();
-    ahead_ = std::clamp(static_cast<std::size_t>(kAheadBytes / std::max(pictureBytes, 1.0)), kFewestAhead,
-                        kMostAhead);
+    ahead_ = std::clamp(static_cast<std::size_t>(kAheadPixels / std::max<double>(reference.total(), 1.0)),
+                        kFewestAhead, kMostAhead);
     std::promise<double> mean;
     mean.set_value(cv::mean(reference)[0]);
     lastMean_ = mean.get_future().share();

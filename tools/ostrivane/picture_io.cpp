@@ -2,12 +2,15 @@
 #include "ostrivane/picture_io.hpp"
 
 #include "ostrivane/path_split.hpp"
+#include "ostrivane/strip_tiff.hpp"
 #include "ostrivane/tool_error.hpp"
 #include "common/picture_checks.hpp"
 #include "common/whole_file.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +44,10 @@ cv::Mat readPicture(const std::string& path, const std::string& name, bool& trun
     truncated = toolpictures::isTruncatedJpeg(data);
     if (truncated)
         return cv::Mat();
-    return cv::imdecode(data, cv::IMREAD_COLOR);
+    cv::Mat picture;
+    if (!decodeStripTiff(data, picture))
+        picture = cv::imdecode(data, cv::IMREAD_COLOR);
+    return picture;
 }
 
 } // namespace
@@ -90,8 +96,12 @@ void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolic
     bool encoded = false;
     const std::string::size_type dot = parts.name.rfind('.');
     if (dot != std::string::npos) {
+        std::string extension = parts.name.substr(dot);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         try {
-            encoded = cv::imencode(parts.name.substr(dot), picture, bytes);
+            encoded = ((extension == ".tif" || extension == ".tiff") && encodeStripTiff(picture, bytes)) ||
+                      cv::imencode(parts.name.substr(dot), picture, bytes);
         } catch (const cv::Exception&) {
             encoded = false; // no encoder for this extension
         }

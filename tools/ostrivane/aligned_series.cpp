@@ -53,8 +53,11 @@ cv::Mat AlignedSeries::reference() {
     std::promise<double> mean;
     mean.set_value(cv::mean(reference)[0]);
     lastMean_ = mean.get_future().share();
-    lastFeatures_ = std::async(std::launch::async, [reference] {
-                        return SharedFeatures(std::make_shared<const Features>(computeFeatures(reference)));
+    // The task keeps until the run's end what it captured: it lets the picture go once described.
+    lastFeatures_ = std::async(std::launch::async, [picture = reference]() mutable {
+                        SharedFeatures features = std::make_shared<const Features>(computeFeatures(picture));
+                        picture.release();
+                        return features;
                     }).share();
     started_ = 1;
     while (slots_.size() < ahead_ && started_ < seriesSize_)
@@ -94,6 +97,7 @@ void AlignedSeries::startNext() {
                 RunLog log = log_;
                 log.keepIn(&prepared.logLines);
                 prepared.step = estimateStepTransform(*previousFeatures.get(), *own, shiftLimit_, log);
+                previousFeatures = {}; // the previous picture's features are let go as soon as possible
                 return prepared;
             } catch (...) {
                 if (!meanKept)

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     toolpictures::limitLibraryDecoders();
     // Picture-sized blocks go back to the system as soon as they are freed, so several pictures worked
     // on side by side do not leave their peak behind in the allocator's heaps.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     const std::vector<std::string> arguments(argv, argv + argc);
     // The folder the executable lies in, whatever path it was started by.
     std::error_code error;

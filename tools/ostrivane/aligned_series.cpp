@@ -84,9 +84,15 @@ void AlignedSeries::startNext() {
     // in list order is the one raised.
     slot.prepared = std::async(
         std::launch::async, [this, number, previousMean = lastMean_, previousFeatures = lastFeatures_,
-                             mean = std::move(mean), features = std::move(features)]() mutable {
+                             earlierFeatures = earlierFeatures_, mean = std::move(mean),
+                             features = std::move(features)]() mutable {
             bool meanKept = false, featuresKept = false;
             try {
+                // At most two pictures are described at a time: this one waits for the one two
+                // before it (only at the start is that still under way).
+                if (earlierFeatures.valid())
+                    earlierFeatures.wait();
+                earlierFeatures = {};
                 Prepared prepared;
                 prepared.picture = readEnteredPicture(pictures_[number], retry_);
                 mean.set_value(matchBrightnessToMean(previousMean.get(), prepared.picture));
@@ -108,6 +114,7 @@ void AlignedSeries::startNext() {
             }
         });
     lastMean_ = slot.mean;
+    earlierFeatures_ = lastFeatures_;
     lastFeatures_ = slot.features;
     slots_.push_back(std::move(slot));
 }

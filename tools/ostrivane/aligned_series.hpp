@@ -63,7 +63,7 @@ private:
     std::size_t started_ = 0;
     std::future<cv::Mat> referenceRead_;
     std::shared_future<double> lastMean_;
-    std::shared_future<SharedFeatures> lastFeatures_;
+    std::shared_future<SharedFeatures> lastFeatures_, earlierFeatures_; // of the last two started
     std::deque<Slot> slots_;
     cv::Mat previousTransform_;
 };

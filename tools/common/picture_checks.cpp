@@ -124,10 +124,25 @@ bool isTruncatedJpeg(const std::vector<unsigned char>& data)
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& data)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file)
         return false;
-    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // One read of the size found at opening, then whatever was added since (a file still arriving),
+    // or the whole stream byte by byte when it has no size.
+    const std::streamoff size = file.tellg();
+    data.clear();
+    if (size > 0 && file.seekg(0)) {
+        data.resize(static_cast<std::size_t>(size));
+        file.read(reinterpret_cast<char*>(data.data()), size);
+        data.resize(static_cast<std::size_t>(file.gcount()));
+        if (file.bad())
+            return false;
+        file.clear();
+    } else {
+        file.clear();
+        file.seekg(0);
+    }
+    data.insert(data.end(), std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     return !file.bad();
 }
 

@@ -1,14 +1,18 @@
-// The main pictures after the first, read, brightness-matched, described and their transforms onto
-// the reference found on worker threads one picture ahead of the fusion, handed out in list order.
+// The focus series read, brightness-matched, described and each picture's transform onto the reference
+// found on worker threads, several pictures ahead of the fusion, handed out in list order.
 #pragma once
 
 #include "ostrivane/features.hpp"
 #include "ostrivane/picture_io.hpp"
 #include "ostrivane/run_log.hpp"
+#include "ostrivane/scale_shift_fit.hpp"
 
 #include <opencv2/core.hpp>
 
+#include <deque>
+#include <exception>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,31 +25,47 @@ struct AlignedPicture {
 
 class AlignedSeries {
 public:
-    // Starts on picture 1 of the series; the reference is picture 0 as read.
-    AlignedSeries(const std::vector<std::string>& series, const cv::Mat& reference, int shiftLimit,
-                  const RetryPolicy& retry, const RunLog& log);
+    // Enters the pictures' folders in list order (the working folder ends in the last one's) and starts
+    // reading the first picture, the reference.
+    AlignedSeries(const std::vector<std::string>& series, const RetryPolicy& retry, const RunLog& log);
     ~AlignedSeries();
     AlignedSeries(const AlignedSeries&) = delete;
     AlignedSeries& operator=(const AlignedSeries&) = delete;
 
-    // The next picture in list order; raises what reading or aligning it raised.
+    // Picture 0 as read; raises what reading it raised. Starts the work on the pictures after it.
+    cv::Mat reference();
+    // The next picture after the reference, in list order; raises what entering its folder, reading or
+    // aligning it raised.
     AlignedPicture next();
 
 private:
-    AlignedPicture prepare(std::size_t number);
+    using SharedFeatures = std::shared_ptr<const Features>;
+    struct Prepared {
+        cv::Mat picture;
+        ScaleShift step; // onto the picture before
+        std::vector<std::string> logLines;
+    };
+    struct Slot {
+        std::future<Prepared> prepared;
+        std::shared_future<double> mean;             // after brightness matching
+        std::shared_future<SharedFeatures> features; // of the matched picture
+    };
 
-    const std::vector<std::string>& series_;
-    cv::Mat reference_; // until its features are computed
-    int shiftLimit_;
+    void startNext(); // the work on the next picture not yet started
+
+    std::vector<EnteredPicture> pictures_;
+    std::exception_ptr enterFailure_; // for picture pictures_.size(), when it is in the series
+    std::size_t seriesSize_;
     RetryPolicy retry_;
     const RunLog& log_;
-    std::size_t nextNumber_ = 1;
-    // Touched only by the task preparing a picture; one such task runs at a time.
-    Features previousFeatures_;
+    int shiftLimit_ = 0;
+    std::size_t ahead_ = 1; // pictures worked on at a time
+    std::size_t started_ = 0;
+    std::future<cv::Mat> referenceRead_;
+    std::shared_future<double> lastMean_;
+    std::shared_future<SharedFeatures> lastFeatures_, earlierFeatures_; // of the last two started
+    std::deque<Slot> slots_;
     cv::Mat previousTransform_;
-    double previousMean_ = 0.0;
-    std::future<cv::Mat> read_;
-    std::future<AlignedPicture> prepared_;
 };
 
 } // namespace ostrivane

@@ -5,6 +5,8 @@
 
 #include <opencv2/core/utils/logger.hpp>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -12,6 +14,9 @@
 int main(int argc, char** argv) {
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     toolpictures::limitLibraryDecoders();
+    // Picture-sized blocks go back to the system as soon as they are freed, so several pictures worked
+    // on side by side do not leave their peak behind in the allocator's heaps.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     const std::vector<std::string> arguments(argv, argv + argc);
     // The folder the executable lies in, whatever path it was started by.
     std::error_code error;

@@ -2,15 +2,19 @@
 #include "ostrivane/picture_io.hpp"
 
 #include "ostrivane/path_split.hpp"
+#include "ostrivane/strip_tiff.hpp"
 #include "ostrivane/tool_error.hpp"
 #include "common/picture_checks.hpp"
 #include "common/whole_file.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -29,10 +33,10 @@ int environmentNumber(const char* name, int fallback) {
 
 // Reads and decodes one picture; empty while it is missing, empty or cut short (it may still be arriving).
 // A picture above the decoded-size limit is refused at once.
-cv::Mat readPicture(const std::string& name, bool& truncated) {
+cv::Mat readPicture(const std::string& path, const std::string& name, bool& truncated) {
     std::vector<unsigned char> data;
     truncated = false;
-    if (!toolpictures::readWholeFile(name, data) || data.empty())
+    if (!toolpictures::readWholeFile(path, data) || data.empty())
         return cv::Mat();
     const std::string refusal = toolpictures::sizeRefusal(data);
     if (!refusal.empty())
@@ -40,7 +44,10 @@ cv::Mat readPicture(const std::string& name, bool& truncated) {
     truncated = toolpictures::isTruncatedJpeg(data);
     if (truncated)
         return cv::Mat();
-    return cv::imdecode(data, cv::IMREAD_COLOR);
+    cv::Mat picture;
+    if (!decodeStripTiff(data, picture))
+        picture = cv::imdecode(data, cv::IMREAD_COLOR);
+    return picture;
 }
 
 } // namespace
@@ -52,20 +59,34 @@ RetryPolicy RetryPolicy::fromEnvironment() {
     return policy;
 }
 
-cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
+EnteredPicture enterPictureFolder(const std::string& path) {
     const SplitPath parts = splitPath(path);
     changeDirectory(parts.folder);
+    std::error_code failed;
+    std::string folder = std::filesystem::current_path(failed).string();
+    if (failed)
+        return {parts.name, parts.name}; // the working folder has no name: read relative to it
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return {folder + parts.name, parts.name};
+}
+
+cv::Mat readEnteredPicture(const EnteredPicture& entered, const RetryPolicy& policy) {
     bool truncated = false;
-    cv::Mat picture = readPicture(parts.name, truncated);
+    cv::Mat picture = readPicture(entered.path, entered.name, truncated);
     for (int attempt = 0; picture.empty() && attempt < policy.readRetries; ++attempt) {
-        picture = readPicture(parts.name, truncated);
+        picture = readPicture(entered.path, entered.name, truncated);
         std::this_thread::sleep_for(std::chrono::milliseconds(policy.readPauseMs));
     }
     if (truncated)
-        throwError("ERR_PICTURE_TRUNCATED", parts.name);
+        throwError("ERR_PICTURE_TRUNCATED", entered.name);
     if (picture.empty())
-        throwError("ERR_FILE_DOES_NOT_EXIST", parts.name);
+        throwError("ERR_FILE_DOES_NOT_EXIST", entered.name);
     return picture;
+}
+
+cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
+    return readEnteredPicture(enterPictureFolder(path), policy);
 }
 
 void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolicy& policy) {
@@ -75,8 +96,12 @@ void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolic
     bool encoded = false;
     const std::string::size_type dot = parts.name.rfind('.');
     if (dot != std::string::npos) {
+        std::string extension = parts.name.substr(dot);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         try {
-            encoded = cv::imencode(parts.name.substr(dot), picture, bytes);
+            encoded = ((extension == ".tif" || extension == ".tiff") && encodeStripTiff(picture, bytes)) ||
+                      cv::imencode(parts.name.substr(dot), picture, bytes);
         } catch (const cv::Exception&) {
             encoded = false; // no encoder for this extension
         }

@@ -20,6 +20,18 @@ struct RetryPolicy {
 // Enters the path's folder and reads the file as 8-bit BGR; ERR_FILE_DOES_NOT_EXIST after the retries.
 cv::Mat loadImage(const std::string& path, const RetryPolicy& policy);
 
+// A picture file whose folder was entered: found from the root, so it can be read later on any thread
+// whatever the working folder is by then.
+struct EnteredPicture {
+    std::string path; // from the root
+    std::string name; // as given, for error details
+};
+// The first half of loadImage: enters the path's folder (ERR_INVALID_DIRECTORY).
+EnteredPicture enterPictureFolder(const std::string& path);
+// The second half: reads the entered picture with loadImage's retries and errors, leaving the working
+// folder alone.
+cv::Mat readEnteredPicture(const EnteredPicture& picture, const RetryPolicy& policy);
+
 // Enters the path's folder and writes the picture in the format its extension names (library
 // defaults). The file appears only once complete; ERR_NOT_IMAGE_SAVED after the retries.
 void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolicy& policy);

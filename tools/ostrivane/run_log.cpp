@@ -32,6 +32,10 @@ int openLog(const std::string& path) {
 } // namespace
 
 void RunLog::writeLog(const std::string& message) const {
+    if (kept_ != nullptr) {
+        kept_->push_back(message);
+        return;
+    }
     const int fd = openLog((folder_ / "log_file.txt").string());
     if (fd < 0)
         return;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ostrivane {
 
@@ -15,8 +16,13 @@ public:
     // Appends "dd-mm-YYYY HH-MM-SS : message"; a log that cannot be written is skipped.
     void writeLog(const std::string& message) const;
 
+    // From now on the messages are kept in `lines` instead of written, for a worker whose messages are
+    // written later, in the run's order.
+    void keepIn(std::vector<std::string>* lines) { kept_ = lines; }
+
 private:
     std::filesystem::path folder_;
+    std::vector<std::string>* kept_ = nullptr;
 };
 
 } // namespace ostrivane

@@ -68,7 +68,8 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     auto step = [&] { context.progress.printProgress(10, series.size()); };
     context.progress.printProgress(0, series.size());
 
-    cv::Mat reference = loadImage(series[0], context.retry);
+    AlignedSeries aligned(series, context.retry, log);
+    cv::Mat reference = aligned.reference();
     const int rows = reference.rows, cols = reference.cols;
     const int levels = levelCount(rows, cols);
     if (levels < 1)
@@ -76,7 +77,6 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     FusionState fusion(paddedSize(rows, cols, levels), levels);
 
     std::vector<cv::Mat> transforms{ScaleShift().matrix()};
-    AlignedSeries aligned(series, reference, cols / 300, context.retry, log);
     fusion.start(reference);
     reference.release(); // the aligned series keeps it until its features are found
     step();

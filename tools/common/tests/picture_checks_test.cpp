@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 using Bytes = std::vector<unsigned char>;
 
@@ -79,3 +83,28 @@ TEST(ToolPictureChecks, AJpegWithoutItsEndAfterTheLastScanIsTruncated)
     EXPECT_TRUE(toolpictures::isTruncatedJpeg(Bytes(full.begin(), full.end() - 4)));
     EXPECT_FALSE(toolpictures::isTruncatedJpeg(Png(3, 2))) << "no JPEG at all";
 }
+
+namespace {
+
+TEST(WholeFileTest, ReadsEveryByteOrReportsAMissingFile)
+{
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/kv-whole-file-" + std::to_string(::getpid());
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3 << 20}}) {
+        Bytes written(size);
+        for (std::size_t k = 0; k < size; ++k)
+            written[k] = static_cast<unsigned char>(k * 7 + k / 251);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(written.data(), 1, written.size(), file);
+        std::fclose(file);
+        Bytes read{1, 2, 3};
+        ASSERT_TRUE(toolpictures::readWholeFile(path, read)) << size;
+        EXPECT_EQ(read, written) << size;
+    }
+    std::remove(path.c_str());
+    Bytes read;
+    EXPECT_FALSE(toolpictures::readWholeFile(path, read));
+}
+
+} // namespace

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,6 +24,19 @@ std::string readFile(const std::filesystem::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+// The process's name and its peak resident memory (VmHWM) from /proc.
+bool readPeak(pid_t process, std::string& name, long& peakKiB) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    bool found = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Name:", 0) == 0)
+            name = line.substr(line.find_first_not_of(" \t", 5));
+        else if (line.rfind("VmHWM:", 0) == 0)
+            found = std::sscanf(line.c_str() + 6, "%ld", &peakKiB) == 1;
+    }
+    return found;
 }
 
 } // namespace
@@ -80,9 +96,21 @@ ToolRun runTool(const std::filesystem::path& program, const std::vector<std::str
     ToolRun run;
     int status = 0;
     struct rusage usage {};
-    if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+    // The child's peak as the kernel counts it after the exec (the peak that wait4 reports starts from
+    // this process's own at the fork), read every 2 ms while it runs.
+    const std::string name = program.filename().string().substr(0, 15); // the kernel's short name
+    long polledPeak = 0;
+    pid_t waited = 0;
+    while (child > 0 && ((waited = ::wait4(child, &status, WNOHANG, &usage)) == 0 || (waited < 0 && errno == EINTR))) {
+        std::string procName;
+        long peak = 0;
+        if (readPeak(child, procName, peak) && procName == name)
+            polledPeak = std::max(polledPeak, peak);
+        ::usleep(2000);
+    }
+    if (child > 0 && waited == child) {
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakKiB = usage.ru_maxrss;
+        run.peakKiB = polledPeak > 0 ? polledPeak : usage.ru_maxrss;
         run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }

@@ -1,0 +1,292 @@
+// TIFF files of 8-bit RGB strips decoded and encoded side by side, a band of strips a thread.
+#include "ostrivane/strip_tiff.hpp"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+namespace ostrivane {
+
+namespace {
+
+// The file's bytes as libtiff's source; each open file has its own position.
+struct MemorySource {
+    const std::vector<unsigned char>* data;
+    toff_t position = 0;
+};
+
+tmsize_t readSource(thandle_t handle, void* into, tmsize_t size) {
+    auto* source = static_cast<MemorySource*>(handle);
+    const toff_t total = source->data->size();
+    if (size < 0 || source->position >= total)
+        return 0;
+    const toff_t count = std::min<toff_t>(static_cast<toff_t>(size), total - source->position);
+    std::memcpy(into, source->data->data() + source->position, count);
+    source->position += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t writeSource(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t seekSource(thandle_t handle, toff_t offset, int whence) {
+    auto* source = static_cast<MemorySource*>(handle);
+    const toff_t base = whence == SEEK_CUR ? source->position : whence == SEEK_END ? source->data->size() : 0;
+    source->position = base + offset;
+    return source->position;
+}
+
+int closeSource(thandle_t) { return 0; }
+
+toff_t sourceSize(thandle_t handle) { return static_cast<MemorySource*>(handle)->data->size(); }
+
+int mapSource(thandle_t handle, void** base, toff_t* size) {
+    const auto* source = static_cast<MemorySource*>(handle);
+    *base = const_cast<unsigned char*>(source->data->data());
+    *size = source->data->size();
+    return 1;
+}
+
+void unmapSource(thandle_t, void*, toff_t) {}
+
+// A growing buffer as libtiff's target.
+struct MemorySink {
+    std::vector<unsigned char> bytes;
+    toff_t position = 0;
+};
+
+tmsize_t readSink(thandle_t handle, void* into, tmsize_t size) {
+    auto* sink = static_cast<MemorySink*>(handle);
+    if (size < 0 || sink->position >= sink->bytes.size())
+        return 0;
+    const toff_t count = std::min<toff_t>(static_cast<toff_t>(size), sink->bytes.size() - sink->position);
+    std::memcpy(into, sink->bytes.data() + sink->position, count);
+    sink->position += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t writeSink(thandle_t handle, void* from, tmsize_t size) {
+    auto* sink = static_cast<MemorySink*>(handle);
+    if (size < 0)
+        return 0;
+    const toff_t end = sink->position + static_cast<toff_t>(size);
+    if (end > sink->bytes.size())
+        sink->bytes.resize(end);
+    std::memcpy(sink->bytes.data() + sink->position, from, static_cast<std::size_t>(size));
+    sink->position = end;
+    return size;
+}
+
+toff_t seekSink(thandle_t handle, toff_t offset, int whence) {
+    auto* sink = static_cast<MemorySink*>(handle);
+    const toff_t base = whence == SEEK_CUR ? sink->position : whence == SEEK_END ? sink->bytes.size() : 0;
+    sink->position = base + offset;
+    return sink->position;
+}
+
+toff_t sinkSize(thandle_t handle) { return static_cast<MemorySink*>(handle)->bytes.size(); }
+
+int noMap(thandle_t, void**, toff_t*) { return 0; }
+
+// Warnings and errors are answered by falling back, not printed.
+int quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+    void operator()(TIFF* file) const { TIFFClose(file); }
+};
+using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffFile openTiff(MemorySource& source) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TIFF* file = TIFFClientOpenExt("picture", "rm", &source, readSource, writeSource, seekSource, closeSource,
+                                   sourceSize, mapSource, unmapSource, options);
+    TIFFOpenOptionsFree(options);
+    return TiffFile(file);
+}
+
+TiffFile createTiff(MemorySink& sink) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (options == nullptr)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TIFF* file = TIFFClientOpenExt("picture", "w", &sink, readSink, writeSink, seekSink, closeSource, sinkSize,
+                                   noMap, unmapSource, options);
+    TIFFOpenOptionsFree(options);
+    return TiffFile(file);
+}
+
+// The tags the image library's encoder writes for an 8-bit colour picture.
+bool setRgbTags(TIFF* file, int width, int height, int rowsPerStrip) {
+    return TIFFSetField(file, TIFFTAG_IMAGEWIDTH, width) && TIFFSetField(file, TIFFTAG_IMAGELENGTH, height) &&
+           TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(file, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+           TIFFSetField(file, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) && TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, 3) &&
+           TIFFSetField(file, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+           TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, rowsPerStrip) &&
+           TIFFSetField(file, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
+           TIFFSetField(file, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
+}
+
+// Rows top..bottom (whole strips) compressed in a file of their own; its strips' bytes.
+bool compressStrips(const cv::Mat& picture, int top, int bottom, int rowsPerStrip,
+                    std::vector<std::vector<unsigned char>>& strips) {
+    MemorySink sink;
+    {
+        const TiffFile part = createTiff(sink);
+        if (!part || !setRgbTags(part.get(), picture.cols, bottom - top, rowsPerStrip))
+            return false;
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(picture.cols) * 3 * rowsPerStrip);
+        for (int y = top; y < bottom; y += rowsPerStrip) {
+            const int rows = std::min(rowsPerStrip, bottom - y);
+            for (int row = 0; row < rows; ++row) {
+                const uchar* from = picture.ptr(y + row);
+                uchar* to = rgb.data() + static_cast<std::size_t>(row) * picture.cols * 3;
+                for (int x = 0; x < picture.cols; ++x, from += 3, to += 3) {
+                    to[0] = from[2];
+                    to[1] = from[1];
+                    to[2] = from[0];
+                }
+            }
+            const tmsize_t size = static_cast<tmsize_t>(rows) * picture.cols * 3;
+            if (TIFFWriteEncodedStrip(part.get(), static_cast<std::uint32_t>((y - top) / rowsPerStrip), rgb.data(),
+                                      size) != size)
+                return false;
+        }
+        if (!TIFFFlush(part.get()))
+            return false;
+    }
+    MemorySource source{&sink.bytes};
+    const TiffFile written = openTiff(source);
+    if (!written)
+        return false;
+    const std::uint32_t count = TIFFNumberOfStrips(written.get());
+    strips.resize(count);
+    for (std::uint32_t strip = 0; strip < count; ++strip) {
+        const tmsize_t size = TIFFRawStripSize(written.get(), strip);
+        if (size < 0)
+            return false;
+        strips[strip].resize(static_cast<std::size_t>(size));
+        if (TIFFReadRawStrip(written.get(), strip, strips[strip].data(), size) != size)
+            return false;
+    }
+    return true;
+}
+
+bool isPlainRgbStrips(TIFF* file, std::uint32_t& width, std::uint32_t& height, std::uint32_t& rowsPerStrip) {
+    std::uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, format = SAMPLEFORMAT_UINT;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT, compression = COMPRESSION_NONE, extraCount = 0;
+    std::uint16_t* extra = nullptr;
+    if (TIFFIsTiled(file) || !TIFFGetField(file, TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(file, TIFFTAG_IMAGELENGTH, &height) || !TIFFGetField(file, TIFFTAG_BITSPERSAMPLE, &bits) ||
+        !TIFFGetField(file, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
+        !TIFFGetField(file, TIFFTAG_PHOTOMETRIC, &photometric))
+        return false;
+    TIFFGetField(file, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetField(file, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetField(file, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetField(file, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(file, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    if (!TIFFGetField(file, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) || rowsPerStrip == 0)
+        return false;
+    rowsPerStrip = std::min(rowsPerStrip, height);
+    const bool plainCompression = compression == COMPRESSION_NONE || compression == COMPRESSION_LZW ||
+                                  compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE ||
+                                  compression == COMPRESSION_PACKBITS;
+    return width > 0 && height > 0 && bits == 8 && samples == 3 && extraCount == 0 &&
+           photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG && format == SAMPLEFORMAT_UINT &&
+           orientation == ORIENTATION_TOPLEFT && plainCompression &&
+           TIFFScanlineSize64(file) == static_cast<std::uint64_t>(width) * 3 &&
+           TIFFNumberOfStrips(file) == (height + rowsPerStrip - 1) / rowsPerStrip;
+}
+
+} // namespace
+
+bool decodeStripTiff(const std::vector<unsigned char>& data, cv::Mat& picture) {
+    if (data.size() < 8 || !((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
+        return false;
+    MemorySource first{&data};
+    const TiffFile file = openTiff(first);
+    std::uint32_t width = 0, height = 0, rowsPerStrip = 0;
+    if (!file || !isPlainRgbStrips(file.get(), width, height, rowsPerStrip))
+        return false;
+    cv::Mat decoded(static_cast<int>(height), static_cast<int>(width), CV_8UC3);
+    const int strips = static_cast<int>(TIFFNumberOfStrips(file.get()));
+    // Bands of whole strips, a file handle each (libtiff's are not shared between threads).
+    const int bands = std::clamp(strips / 16, 1, 16);
+    std::atomic<bool> failed{false};
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        for (int band = range.start; band < range.end && !failed; ++band) {
+            MemorySource source{&data};
+            const TiffFile reader = openTiff(source);
+            if (!reader) {
+                failed = true;
+                return;
+            }
+            for (int strip = strips * band / bands; strip < strips * (band + 1) / bands; ++strip) {
+                const int top = strip * static_cast<int>(rowsPerStrip);
+                const int rows = std::min(static_cast<int>(rowsPerStrip), static_cast<int>(height) - top);
+                const tmsize_t bytes = static_cast<tmsize_t>(rows) * width * 3;
+                if (TIFFReadEncodedStrip(reader.get(), static_cast<std::uint32_t>(strip), decoded.ptr(top), bytes) !=
+                    bytes) {
+                    failed = true;
+                    return;
+                }
+                for (int y = top; y < top + rows; ++y) {
+                    uchar* pixel = decoded.ptr(y);
+                    for (std::uint32_t x = 0; x < width; ++x, pixel += 3)
+                        std::swap(pixel[0], pixel[2]);
+                }
+            }
+        }
+    });
+    if (failed)
+        return false;
+    picture = decoded;
+    return true;
+}
+
+bool encodeStripTiff(const cv::Mat& picture, std::vector<unsigned char>& bytes) {
+    if (picture.type() != CV_8UC3 || picture.empty())
+        return false;
+    // The image library's strip height: as many rows as fit in 8 KiB, at least one.
+    const int rowsPerStrip = std::clamp((1 << 13) / (picture.cols * 3), 1, picture.rows);
+    const int strips = (picture.rows + rowsPerStrip - 1) / rowsPerStrip;
+    const int bands = std::clamp(strips / 16, 1, 16);
+    std::vector<std::vector<std::vector<unsigned char>>> bandStrips(static_cast<std::size_t>(bands));
+    std::atomic<bool> failed{false};
+    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        for (int band = range.start; band < range.end && !failed; ++band) {
+            const int top = strips * band / bands * rowsPerStrip;
+            const int bottom = std::min(picture.rows, strips * (band + 1) / bands * rowsPerStrip);
+            if (!compressStrips(picture, top, bottom, rowsPerStrip, bandStrips[static_cast<std::size_t>(band)]))
+                failed = true;
+        }
+    });
+    if (failed)
+        return false;
+    MemorySink sink;
+    {
+        const TiffFile file = createTiff(sink);
+        if (!file || !setRgbTags(file.get(), picture.cols, picture.rows, rowsPerStrip))
+            return false;
+        std::uint32_t strip = 0;
+        for (const auto& band : bandStrips)
+            for (const auto& data : band) {
+                const tmsize_t size = static_cast<tmsize_t>(data.size());
+                if (TIFFWriteRawStrip(file.get(), strip++, const_cast<unsigned char*>(data.data()), size) != size)
+                    return false;
+            }
+        if (strip != static_cast<std::uint32_t>(strips) || !TIFFFlush(file.get()))
+            return false;
+    }
+    bytes = std::move(sink.bytes);
+    return true;
+}
+
+} // namespace ostrivane

@@ -1,0 +1,85 @@
+// TIFF strips decoded and encoded side by side give the image library's pixels; other files are left to it.
+#include "ostrivane/strip_tiff.hpp"
+#include "testing/focus_series.hpp"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <string>
+#include <vector>
+
+namespace ostrivane {
+namespace {
+
+std::vector<unsigned char> encodeTiff(const cv::Mat& picture, const std::vector<int>& parameters = {}) {
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(cv::imencode(".tif", picture, bytes, parameters));
+    return bytes;
+}
+
+TEST(StripTiffTest, DecodesRgbStripsAsTheImageLibraryDoes) {
+    const cv::Mat texture = testing::makeTexture({203, 157}, 5);
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<unsigned char> raw = encodeTiff(texture, {cv::IMWRITE_TIFF_COMPRESSION, 1});
+    for (const Case& c : std::vector<Case>{{"library default (LZW, a row a strip)", encodeTiff(texture)},
+                                           {"uncompressed", raw},
+                                           {"one pixel", encodeTiff(texture(cv::Rect(3, 4, 1, 1)))}}) {
+        cv::Mat decoded;
+        ASSERT_TRUE(decodeStripTiff(c.bytes, decoded)) << c.name;
+        const cv::Mat expected = cv::imdecode(c.bytes, cv::IMREAD_COLOR);
+        ASSERT_EQ(decoded.size(), expected.size()) << c.name;
+        EXPECT_EQ(cv::norm(decoded, expected, cv::NORM_INF), 0.0) << c.name;
+    }
+}
+
+TEST(StripTiffTest, OtherFilesAreLeftToTheImageLibrary) {
+    const cv::Mat texture = testing::makeTexture({64, 48}, 6);
+    cv::Mat grey, withAlpha, deep;
+    cv::cvtColor(texture, grey, cv::COLOR_BGR2GRAY);
+    cv::cvtColor(texture, withAlpha, cv::COLOR_BGR2BGRA);
+    texture.convertTo(deep, CV_16UC3, 257);
+    std::vector<unsigned char> png;
+    cv::imencode(".png", texture, png);
+    std::vector<unsigned char> cut = encodeTiff(texture);
+    cut.resize(cut.size() / 2); // strips cut short: the library's decoder decides what that gives
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::vector<unsigned char>>>{
+             {"grey", encodeTiff(grey)},
+             {"with alpha", encodeTiff(withAlpha)},
+             {"16-bit", encodeTiff(deep)},
+             {"PNG", png},
+             {"cut short", cut},
+             {"empty", {}}}) {
+        cv::Mat decoded;
+        EXPECT_FALSE(decodeStripTiff(bytes, decoded)) << name;
+        EXPECT_TRUE(decoded.empty()) << name;
+    }
+}
+
+TEST(StripTiffTest, EncodesWhatTheImageLibraryReadsBackAsWritten) {
+    // Wide pictures take a row a strip, narrow ones several rows; one strip and many bands alike.
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(203, 157), cv::Size(3001, 70), cv::Size(97, 2000)}) {
+        const cv::Mat texture = testing::makeTexture(size, 7);
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(encodeStripTiff(texture, bytes)) << size;
+        const cv::Mat read = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
+        ASSERT_EQ(read.size(), texture.size()) << size;
+        ASSERT_EQ(read.type(), CV_8UC3) << size;
+        EXPECT_EQ(cv::norm(read, texture, cv::NORM_INF), 0.0) << size;
+        // The library's own file: same compression, a little larger or smaller only by layout.
+        const std::vector<unsigned char> library = encodeTiff(texture);
+        EXPECT_NEAR(static_cast<double>(bytes.size()), static_cast<double>(library.size()),
+                    0.02 * library.size() + 64)
+            << size;
+    }
+    cv::Mat grey(8, 8, CV_8UC1, cv::Scalar(3));
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(encodeStripTiff(grey, bytes));
+}
+
+} // namespace
+} // namespace ostrivane

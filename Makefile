@@ -14,7 +14,7 @@ PACKAGES := \
 	qml-module-qtquick-controls2 qml-module-qtquick-dialogs qml-module-qt-labs-platform libqt5svg5 libqt5svg5-dev \
 	qt5-image-formats-plugins breeze-icon-theme fonts-materialdesignicons-webfont \
 	libopencv-dev libopencv-contrib-dev \
-	libjpeg62-turbo-dev zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev \
+	libjpeg62-turbo-dev libtiff-dev zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev \
 	nlohmann-json3-dev libpugixml-dev libftdi1-dev \
 	ffmpeg fonts-liberation fonts-dejavu-core xvfb xauth imagemagick \
 	libjs-jquery libjs-jquery-ui

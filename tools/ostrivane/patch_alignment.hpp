@@ -8,15 +8,22 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 namespace ostrivane {
 
 // The points to measure in a picture of this size: the keypoints and a grid over the whole picture
 // (flat grid patches are dropped by the measurement).
 Points measurementPoints(const Points& keypoints, cv::Size size);
 
-// Grey 8-bit pictures; b are current-picture points, the result pairs them with previous-picture
-// points. Points whose patch leaves a picture, has too little texture or does not settle are dropped.
-void measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey, const ScaleShift& fit,
-                            const Points& b, Points& measuredA, Points& measuredB);
+// The patch side for pictures of this size: 31 pixels, more on large pictures, so that a patch
+// holds as much of the scene on a large picture as on a small one.
+int patchWindow(cv::Size size);
+
+// Grey 8-bit pictures; b are current-picture points, each paired with its previous-picture point and
+// weighted by its patch's gradient energy. Points whose patch leaves a picture, has too little texture
+// or does not settle are dropped.
+std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
+                                                 const ScaleShift& fit, const Points& b);
 
 } // namespace ostrivane

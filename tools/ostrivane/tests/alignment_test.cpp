@@ -140,6 +140,44 @@ TEST(ScaleShiftTest, RobustFitIgnoresOutliersAndNeedsAHundredPairs) {
     }
 }
 
+TEST(ScaleShiftTest, WeightedRefitTrustsEachPairAsFarAsItsPatchTells) {
+    const ScaleShift truth{0.996, 11.0, -6.0};
+    const ScaleShift start{0.9962, 10.5, -5.5};
+    cv::RNG rng(8);
+    const Points b = randomPoints(600, rng);
+    const Points exact = mapped(b, truth);
+    std::vector<WeightedPair> pairs;
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        WeightedPair pair{exact[k], b[k]};
+        switch (k % 6) {
+        case 0: // a corner: both directions known well
+            pair.wxx = pair.wyy = 400.0;
+            pair.a += cv::Point2f(rng.gaussian(0.05), rng.gaussian(0.05));
+            break;
+        case 1: // an upright edge: only x is known, y slides along it
+            pair.wxx = 400.0;
+            pair.wyy = 1e-3;
+            pair.a += cv::Point2f(rng.gaussian(0.05), rng.uniform(-3.0f, 3.0f));
+            break;
+        case 2: // a false match on strong texture
+            pair.wxx = pair.wyy = 400.0;
+            pair.a += cv::Point2f(rng.uniform(3.0f, 6.0f), rng.uniform(-6.0f, -3.0f));
+            break;
+        default: // faint patches, a whole pixel off either way, leaning one way
+            pair.wxx = pair.wyy = 1.0;
+            pair.a += cv::Point2f(rng.gaussian(1.0) + 0.5f, rng.gaussian(1.0));
+            break;
+        }
+        pairs.push_back(pair);
+    }
+    const ScaleShift refined = refineWeightedScaleShift(start, pairs);
+    EXPECT_LT(cornerError(refined.matrix(), truth.matrix(), {1200, 800}), 0.03) << refined.s;
+    // Too few pairs to refit: the fit stays.
+    const std::vector<WeightedPair> few(pairs.begin(), pairs.begin() + 19);
+    const ScaleShift kept = refineWeightedScaleShift(start, few);
+    EXPECT_EQ(cv::norm(kept.matrix(), start.matrix(), cv::NORM_INF), 0.0);
+}
+
 TEST(ScaleShiftTest, DegenerateSamplesArePassedOver) {
     const Points same(120, cv::Point2f(10.0f, 10.0f));
     const ScaleShift fit = robustScaleShift(same, same);

@@ -16,9 +16,9 @@ namespace ostrivane {
 // (flat grid patches are dropped by the measurement).
 Points measurementPoints(const Points& keypoints, cv::Size size);
 
-// The patch side for pictures of this size: 31 pixels, more on large pictures, so that a patch
-// holds as much of the scene on a large picture as on a small one.
-int patchWindow(cv::Size size);
+// How often a picture of this size is halved before its patches are followed, so that a patch holds
+// as much of the scene on a large picture as on a small one.
+int measurementLevel(cv::Size size);
 
 // Grey 8-bit pictures; b are current-picture points, each paired with its previous-picture point and
 // weighted by its patch's gradient energy. Points whose patch leaves a picture, has too little texture

@@ -3,6 +3,7 @@
 #include "ostrivane/brief_descriptor.hpp"
 #include "ostrivane/features.hpp"
 #include "ostrivane/match_filter.hpp"
+#include "ostrivane/patch_alignment.hpp"
 #include "ostrivane/scale_shift_fit.hpp"
 #include "testing/focus_series.hpp"
 
@@ -229,6 +230,34 @@ TEST(AlignmentTest, ShiftedAndMagnifiedFramesAlignWithinTwoPixelsAtTheCorners) {
         const cv::Rect inner(60, 60, size.width - 120, size.height - 120);
         EXPECT_LT(cv::norm(aligned(inner), reference(inner), cv::NORM_L1),
                   0.6 * cv::norm(frame(inner), reference(inner), cv::NORM_L1));
+    }
+}
+
+TEST(PatchAlignmentTest, MeasuredPointsLandWhereTheMappingPutsThemAtEverySize) {
+    // Large pictures are measured halved: the points must come back in full-size pixels.
+    for (const cv::Size size : {cv::Size(1200, 900), cv::Size(4200, 4000)}) {
+        cv::Mat grey;
+        cv::cvtColor(makeTexture({size.width / 6, size.height / 6}, 41), grey, cv::COLOR_BGR2GRAY);
+        cv::resize(grey, grey, size, 0, 0, cv::INTER_CUBIC);
+        const ScaleShift truth{0.996, 9.3, -4.6}; // current-picture point b lies at s * b + t before
+        cv::Mat current;
+        cv::warpAffine(grey, current, truth.matrix(), size, cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REFLECT_101);
+        const ScaleShift guess{0.996, 10.5, -3.5};
+        const Points grid = measurementPoints({}, size);
+        const std::vector<WeightedPair> pairs = measureCorrespondences(grey, current, guess, grid);
+        ASSERT_GT(pairs.size(), grid.size() / 2) << size;
+        std::size_t close = 0;
+        for (const WeightedPair& pair : pairs) {
+            const cv::Point2f expected(static_cast<float>(truth.s * pair.b.x + truth.tx),
+                                       static_cast<float>(truth.s * pair.b.y + truth.ty));
+            close += cv::norm(pair.a - expected) < 0.25;
+            ASSERT_GT(pair.wxx * pair.wyy - pair.wxy * pair.wxy, 0.0);
+        }
+        EXPECT_GT(close, pairs.size() * 9 / 10) << size;
+        // Weighted by their patches, the pairs give the mapping to a few hundredths at the corners.
+        const ScaleShift fit = refineWeightedScaleShift(guess, pairs);
+        EXPECT_LT(cornerError(fit.matrix(), truth.matrix(), size), 0.03) << size;
     }
 }
 

@@ -39,6 +39,18 @@ bool fitDisplacement(const cv::Mat& target, const cv::Mat& moving, cv::Mat& warp
     const double cx = (target.cols - 1) / 2.0, cy = (target.rows - 1) / 2.0;
     const double scale = 1.0 / std::max(cx, cy); // keeps the normal equations well conditioned
     cv::Vec<double, 8> p(0, 0, 0, 0, 0, 0, 1, 0);
+    if (!warp.empty()) {
+        cv::Mat start;
+        warp.convertTo(start, CV_64F);
+        const double w00 = start.at<double>(0, 0), w01 = start.at<double>(0, 1), w02 = start.at<double>(0, 2);
+        const double w10 = start.at<double>(1, 0), w11 = start.at<double>(1, 1), w12 = start.at<double>(1, 2);
+        p[0] = (w00 - 1) / scale;
+        p[1] = w01 / scale;
+        p[2] = (w00 - 1) * cx + w01 * cy + w02;
+        p[3] = w10 / scale;
+        p[4] = (w11 - 1) / scale;
+        p[5] = w10 * cx + (w11 - 1) * cy + w12;
+    }
     bool settled = false;
     for (int round = 0; round < 30 && !settled; ++round) {
         cv::Matx<double, 8, 8> normal = cv::Matx<double, 8, 8>::zeros();

@@ -112,11 +112,21 @@ double residualError(const cv::Mat& aligned, const cv::Mat& frame, const cv::Mat
 }
 
 // The result registered onto the truth, so that a tool is scored on its sharpness and not on which
-// frame its geometry follows.
+// frame its geometry follows: the ECC fit finds it, the displacement fit takes it to hundredths of a
+// pixel (a tenth of a pixel off costs a textured scene tenths of a dB).
 cv::Mat registered(const cv::Mat& picture, const cv::Mat& truth) {
-    cv::Mat warp, out;
-    if (!quarterSizeFit(truth, picture, warp))
+    cv::Mat coarse, out;
+    if (!quarterSizeFit(truth, picture, coarse))
         return picture;
+    cv::Mat warp = coarse.clone();
+    warp.at<float>(0, 2) *= 0.25f; // back in quarter-size pixels
+    warp.at<float>(1, 2) *= 0.25f;
+    if (bench::fitDisplacement(quarterGrey(truth), quarterGrey(picture), warp)) {
+        warp.at<double>(0, 2) *= 4.0;
+        warp.at<double>(1, 2) *= 4.0;
+    } else {
+        warp = coarse;
+    }
     cv::warpAffine(picture, out, warp, picture.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                    cv::BORDER_REFLECT_101);
     return out;

@@ -22,15 +22,14 @@ constexpr double kFlatness = 1e-3;  // smallest gradient energy a pixel, relativ
 // false when the patch is flat or the search does not settle near the guess.
 bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f current, cv::Point2f guess,
             WeightedPair& found) {
-    constexpr int window = kWindow;
-    const cv::Size outer(window + 2, window + 2);
+    const cv::Size outer(kWindow + 2, kWindow + 2);
     cv::Mat templ, sample;
     cv::getRectSubPix(currentGrey, outer, current, templ, CV_32F);
     // Scharr gradients of the template (smoothed across, less noisy), fixed for all steps.
     cv::Mat gx, gy;
     cv::Scharr(templ, gx, CV_32F, 1, 0, 1.0 / 32);
     cv::Scharr(templ, gy, CV_32F, 0, 1, 1.0 / 32);
-    const cv::Rect inside(1, 1, window, window);
+    const cv::Rect inside(1, 1, kWindow, kWindow);
     gx = gx(inside).clone();
     gy = gy(inside).clone();
     const double hxx = gx.dot(gx), hxy = gx.dot(gy), hyy = gy.dot(gy);
@@ -39,16 +38,16 @@ bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f
     if (trace <= 0.0 || determinant <= kFlatness * trace * trace)
         return false;
     cv::Point2f position = guess;
-    const cv::Size inner(window, window);
+    const cv::Size inner(kWindow, kWindow);
     for (int round = 0; round < kMaxRounds; ++round) {
         cv::getRectSubPix(previousGrey, inner, position, sample, CV_32F);
         double bx = 0, by = 0;
-        for (int y = 0; y < window; ++y) {
+        for (int y = 0; y < kWindow; ++y) {
             const float* s = sample.ptr<float>(y);
             const float* t = templ.ptr<float>(y + 1) + 1;
             const float* ox = gx.ptr<float>(y);
             const float* oy = gy.ptr<float>(y);
-            for (int x = 0; x < window; ++x) {
+            for (int x = 0; x < kWindow; ++x) {
                 const double error = static_cast<double>(s[x]) - t[x];
                 bx += ox[x] * error;
                 by += oy[x] * error;

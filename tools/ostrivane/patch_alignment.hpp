@@ -1,7 +1,7 @@
 // Correspondences measured to a fraction of a pixel: the patch around each keypoint of the current
 // picture is followed into the previous picture from where a first fit places it, by iterative
-// gradient patch matching (Lucas-Kanade, inverse compositional, shift only). Only the patches are
-// read, so no picture-sized gradient buffers are needed.
+// gradient patch matching (Lucas-Kanade, inverse compositional, shift only), on halved pictures when
+// they are large. Only the patches are read, so no picture-sized gradient buffers are needed.
 #pragma once
 
 #include "ostrivane/scale_shift_fit.hpp"

@@ -171,14 +171,25 @@ ScaleShift refineWeightedScaleShift(const ScaleShift& fit, const std::vector<Wei
     }
     cx /= static_cast<double>(pairs.size());
     cy /= static_cast<double>(pairs.size());
+    // No pair weighs more than the median one: a few strong patches do not outweigh the rest.
+    std::vector<double> strengths(pairs.size());
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        strengths[k] = pairs[k].wxx + pairs[k].wyy;
+    std::vector<double> sorted = strengths;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double strongest = sorted[sorted.size() / 2];
+    std::vector<double> factors(pairs.size(), 1.0);
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        if (strengths[k] > strongest)
+            factors[k] = strongest / strengths[k];
     ScaleShift refined = fit;
-    std::vector<double> costs(pairs.size()), sorted;
+    std::vector<double> costs(pairs.size());
     for (int round = 0; round < 6; ++round) {
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             const WeightedPair& pair = pairs[k];
             const double rx = pair.a.x - (refined.s * pair.b.x + refined.tx);
             const double ry = pair.a.y - (refined.s * pair.b.y + refined.ty);
-            costs[k] = pair.wxx * rx * rx + 2.0 * pair.wxy * rx * ry + pair.wyy * ry * ry;
+            costs[k] = factors[k] * (pair.wxx * rx * rx + 2.0 * pair.wxy * rx * ry + pair.wyy * ry * ry);
         }
         sorted = costs;
         std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
@@ -193,7 +204,7 @@ ScaleShift refineWeightedScaleShift(const ScaleShift& fit, const std::vector<Wei
             ++used;
             const WeightedPair& pair = pairs[k];
             const cv::Matx23d jacobian(pair.b.x - cx, 1.0, 0.0, pair.b.y - cy, 0.0, 1.0);
-            const cv::Matx22d weight(pair.wxx, pair.wxy, pair.wxy, pair.wyy);
+            const cv::Matx22d weight = factors[k] * cv::Matx22d(pair.wxx, pair.wxy, pair.wxy, pair.wyy);
             const cv::Matx32d weighted = jacobian.t() * weight;
             normal += weighted * jacobian;
             right += weighted * cv::Vec2d(pair.a.x, pair.a.y);

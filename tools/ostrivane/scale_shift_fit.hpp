@@ -52,8 +52,9 @@ struct WeightedPair {
     double wxx = 1.0, wxy = 0.0, wyy = 1.0;
 };
 
-// Weighted least squares on the pairs, round by round without those whose weighted residual lies far
-// above the median one; kept as it is when too few pairs are left.
+// Weighted least squares on the pairs (no pair weighing more than the median one), round by round
+// without those whose weighted residual lies far above the median one; kept as it is when too few
+// pairs are left.
 ScaleShift refineWeightedScaleShift(const ScaleShift& fit, const std::vector<WeightedPair>& pairs);
 
 } // namespace ostrivane

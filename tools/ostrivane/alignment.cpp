@@ -23,10 +23,10 @@ ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Fe
     if (previous.grey.empty() || current.grey.empty())
         return refineScaleShift(coarse, a, b);
     const ScaleShift fit = refineScaleShift(coarse, a, b);
-    Points measuredA, measuredB;
-    measureCorrespondences(previous.grey, current.grey, fit, measurementPoints(b, current.grey.size()), measuredA,
-                           measuredB);
-    return refineScaleShift(fit, measuredA, measuredB);
+    // Weighted by their patches' gradients, the many faint patches of a smooth picture count for as
+    // little as they tell.
+    return refineWeightedScaleShift(
+        fit, measureCorrespondences(previous.grey, current.grey, fit, measurementPoints(b, current.grey.size())));
 }
 
 ScaleShift estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,

@@ -12,6 +12,7 @@ namespace ostrivane {
 namespace {
 
 constexpr int kWindow = 31;         // patch side
+constexpr int kDetailSide = 2000;   // shorter side up to which pictures are measured at full size
 constexpr int kMaxRounds = 20;      // steps of one point
 constexpr double kSettled = 0.003;  // pixels: a step this small ends the search
 constexpr double kFarthest = 4.0;   // pixels from the first guess
@@ -20,7 +21,7 @@ constexpr double kFlatness = 1e-3;  // smallest gradient energy a pixel, relativ
 // Follows the current patch around `current` into the previous picture, starting at `guess`;
 // false when the patch is flat or the search does not settle near the guess.
 bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f current, cv::Point2f guess,
-            cv::Point2f& found) {
+            WeightedPair& found) {
     const cv::Size outer(kWindow + 2, kWindow + 2);
     cv::Mat templ, sample;
     cv::getRectSubPix(currentGrey, outer, current, templ, CV_32F);
@@ -60,7 +61,11 @@ bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f
         if (moved.dot(moved) > kFarthest * kFarthest)
             return false;
         if (dx * dx + dy * dy < kSettled * kSettled) {
-            found = position;
+            found.a = position;
+            found.b = current;
+            found.wxx = hxx;
+            found.wxy = hxy;
+            found.wyy = hyy;
             return true;
         }
     }
@@ -79,32 +84,55 @@ Points measurementPoints(const Points& keypoints, cv::Size size) {
     return points;
 }
 
-void measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey, const ScaleShift& fit,
-                            const Points& b, Points& measuredA, Points& measuredB) {
-    measuredA.clear();
-    measuredB.clear();
-    const float margin = kWindow;
-    const cv::Rect2f previousInner(margin, margin, previousGrey.cols - 2 * margin, previousGrey.rows - 2 * margin);
-    const cv::Rect2f currentInner(margin, margin, currentGrey.cols - 2 * margin, currentGrey.rows - 2 * margin);
+int measurementLevel(cv::Size size) {
+    int level = 0;
+    for (int side = std::min(size.width, size.height); side / 2 >= kDetailSide; side /= 2)
+        ++level;
+    return level;
+}
+
+std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
+                                                 const ScaleShift& fit, const Points& b) {
+    // Halved pictures: a point x lies at x / 2, the fit's scale stays and its shift halves.
+    const int level = measurementLevel(currentGrey.size());
+    cv::Mat previous = previousGrey, current = currentGrey;
+    for (int k = 0; k < level; ++k) {
+        cv::pyrDown(previous, previous);
+        cv::pyrDown(current, current);
+    }
+    const double reduction = 1.0 / (1 << level);
+    const float margin = static_cast<float>(kWindow);
+    const cv::Rect2f previousInner(margin, margin, previous.cols - 2 * margin, previous.rows - 2 * margin);
+    const cv::Rect2f currentInner(margin, margin, current.cols - 2 * margin, current.rows - 2 * margin);
     // Each point on its own, on the image library's threads; the kept ones stay in list order.
-    Points found(b.size());
+    std::vector<WeightedPair> found(b.size());
     std::vector<uchar> kept(b.size(), 0);
     cv::parallel_for_(cv::Range(0, static_cast<int>(b.size())), [&](const cv::Range& range) {
         for (int k = range.start; k < range.end; ++k) {
-            const cv::Point2f& current = b[static_cast<std::size_t>(k)];
-            const cv::Point2f guess(static_cast<float>(fit.s * current.x + fit.tx),
-                                    static_cast<float>(fit.s * current.y + fit.ty));
-            kept[static_cast<std::size_t>(k)] = currentInner.contains(current) && previousInner.contains(guess) &&
-                                                follow(previousGrey, currentGrey, current, guess,
+            const cv::Point2f here = b[static_cast<std::size_t>(k)] * static_cast<float>(reduction);
+            const cv::Point2f guess(static_cast<float>(fit.s * here.x + fit.tx * reduction),
+                                    static_cast<float>(fit.s * here.y + fit.ty * reduction));
+            kept[static_cast<std::size_t>(k)] = currentInner.contains(here) && previousInner.contains(guess) &&
+                                                follow(previous, current, here, guess,
                                                        found[static_cast<std::size_t>(k)]);
         }
     });
+    // Back to full-size pixels; an error of one reduced pixel is 1 / reduction full ones.
+    const double weightScale = reduction * reduction;
+    std::vector<WeightedPair> measured;
+    measured.reserve(b.size());
     for (std::size_t k = 0; k < b.size(); ++k) {
         if (!kept[k])
             continue;
-        measuredA.push_back(found[k]);
-        measuredB.push_back(b[k]);
+        WeightedPair pair = found[k];
+        pair.a /= reduction;
+        pair.b = b[k];
+        pair.wxx *= weightScale;
+        pair.wxy *= weightScale;
+        pair.wyy *= weightScale;
+        measured.push_back(pair);
     }
+    return measured;
 }
 
 } // namespace ostrivane

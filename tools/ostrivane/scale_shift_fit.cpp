@@ -158,6 +158,68 @@ ScaleShift refineScaleShift(const ScaleShift& fit, const Points& a, const Points
     return refined;
 }
 
+ScaleShift refineWeightedScaleShift(const ScaleShift& fit, const std::vector<WeightedPair>& pairs) {
+    constexpr std::size_t kFewest = 20;
+    constexpr double kFarAboveMedian = 9.0; // about three standard deviations of a 2-d error
+    if (pairs.size() < kFewest)
+        return fit;
+    // Centred on the pairs, so that scale and shift are solved apart from each other.
+    double cx = 0, cy = 0;
+    for (const WeightedPair& pair : pairs) {
+        cx += pair.b.x;
+        cy += pair.b.y;
+    }
+    cx /= static_cast<double>(pairs.size());
+    cy /= static_cast<double>(pairs.size());
+    // No pair weighs more than the median one: a few strong patches do not outweigh the rest.
+    std::vector<double> strengths(pairs.size());
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        strengths[k] = pairs[k].wxx + pairs[k].wyy;
+    std::vector<double> sorted = strengths;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double strongest = sorted[sorted.size() / 2];
+    std::vector<double> factors(pairs.size(), 1.0);
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        if (strengths[k] > strongest)
+            factors[k] = strongest / strengths[k];
+    ScaleShift refined = fit;
+    std::vector<double> costs(pairs.size());
+    for (int round = 0; round < 6; ++round) {
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            const WeightedPair& pair = pairs[k];
+            const double rx = pair.a.x - (refined.s * pair.b.x + refined.tx);
+            const double ry = pair.a.y - (refined.s * pair.b.y + refined.ty);
+            costs[k] = factors[k] * (pair.wxx * rx * rx + 2.0 * pair.wxy * rx * ry + pair.wyy * ry * ry);
+        }
+        sorted = costs;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        const double limit = kFarAboveMedian * sorted[sorted.size() / 2];
+        // Normal equations of a - (s * (b - c) + u) over p = (s, ux, uy), with u = s * c + t.
+        cv::Matx33d normal = cv::Matx33d::zeros();
+        cv::Vec3d right(0, 0, 0);
+        std::size_t used = 0;
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            if (costs[k] > limit)
+                continue;
+            ++used;
+            const WeightedPair& pair = pairs[k];
+            const cv::Matx23d jacobian(pair.b.x - cx, 1.0, 0.0, pair.b.y - cy, 0.0, 1.0);
+            const cv::Matx22d weight = factors[k] * cv::Matx22d(pair.wxx, pair.wxy, pair.wxy, pair.wyy);
+            const cv::Matx32d weighted = jacobian.t() * weight;
+            normal += weighted * jacobian;
+            right += weighted * cv::Vec2d(pair.a.x, pair.a.y);
+        }
+        cv::Vec3d solved;
+        if (used < kFewest || !cv::solve(normal, right, solved, cv::DECOMP_CHOLESKY) ||
+            !std::isfinite(solved[0]) || !std::isfinite(solved[1]) || !std::isfinite(solved[2]))
+            break;
+        refined.s = solved[0];
+        refined.tx = solved[1] - solved[0] * cx;
+        refined.ty = solved[2] - solved[0] * cy;
+    }
+    return refined;
+}
+
 ScaleShift robustScaleShift(const Points& a, const Points& b) {
     if (a.size() < kMinCorrespondences)
         return {};

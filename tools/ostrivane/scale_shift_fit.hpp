@@ -45,4 +45,16 @@ ScaleShift robustScaleShift(const Points& a, const Points& b);
 // by plain least squares in double precision; kept as it is when too few pairs stay that close.
 ScaleShift refineScaleShift(const ScaleShift& fit, const Points& a, const Points& b);
 
+// A measured pair with the precision of its measurement: the gradient energy (structure tensor) of
+// the patch it was measured on, so that a position error e weighs e' * W * e.
+struct WeightedPair {
+    cv::Point2f a, b; // previous and current picture
+    double wxx = 1.0, wxy = 0.0, wyy = 1.0;
+};
+
+// Weighted least squares on the pairs (no pair weighing more than the median one), round by round
+// without those whose weighted residual lies far above the median one; kept as it is when too few
+// pairs are left.
+ScaleShift refineWeightedScaleShift(const ScaleShift& fit, const std::vector<WeightedPair>& pairs);
+
 } // namespace ostrivane

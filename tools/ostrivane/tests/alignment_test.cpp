@@ -3,6 +3,7 @@
 #include "ostrivane/brief_descriptor.hpp"
 #include "ostrivane/features.hpp"
 #include "ostrivane/match_filter.hpp"
+#include "ostrivane/patch_alignment.hpp"
 #include "ostrivane/scale_shift_fit.hpp"
 #include "testing/focus_series.hpp"
 
@@ -140,6 +141,44 @@ TEST(ScaleShiftTest, RobustFitIgnoresOutliersAndNeedsAHundredPairs) {
     }
 }
 
+TEST(ScaleShiftTest, WeightedRefitTrustsEachPairAsFarAsItsPatchTells) {
+    const ScaleShift truth{0.996, 11.0, -6.0};
+    const ScaleShift start{0.9962, 10.5, -5.5};
+    cv::RNG rng(8);
+    const Points b = randomPoints(600, rng);
+    const Points exact = mapped(b, truth);
+    std::vector<WeightedPair> pairs;
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        WeightedPair pair{exact[k], b[k]};
+        switch (k % 6) {
+        case 0: // a corner: both directions known well
+            pair.wxx = pair.wyy = 400.0;
+            pair.a += cv::Point2f(rng.gaussian(0.05), rng.gaussian(0.05));
+            break;
+        case 1: // an upright edge: only x is known, y slides along it
+            pair.wxx = 400.0;
+            pair.wyy = 1e-3;
+            pair.a += cv::Point2f(rng.gaussian(0.05), rng.uniform(-3.0f, 3.0f));
+            break;
+        case 2: // a false match on strong texture
+            pair.wxx = pair.wyy = 400.0;
+            pair.a += cv::Point2f(rng.uniform(3.0f, 6.0f), rng.uniform(-6.0f, -3.0f));
+            break;
+        default: // faint patches, a whole pixel off either way, leaning one way
+            pair.wxx = pair.wyy = 1.0;
+            pair.a += cv::Point2f(rng.gaussian(1.0) + 0.5f, rng.gaussian(1.0));
+            break;
+        }
+        pairs.push_back(pair);
+    }
+    const ScaleShift refined = refineWeightedScaleShift(start, pairs);
+    EXPECT_LT(cornerError(refined.matrix(), truth.matrix(), {1200, 800}), 0.03) << refined.s;
+    // Too few pairs to refit: the fit stays.
+    const std::vector<WeightedPair> few(pairs.begin(), pairs.begin() + 19);
+    const ScaleShift kept = refineWeightedScaleShift(start, few);
+    EXPECT_EQ(cv::norm(kept.matrix(), start.matrix(), cv::NORM_INF), 0.0);
+}
+
 TEST(ScaleShiftTest, DegenerateSamplesArePassedOver) {
     const Points same(120, cv::Point2f(10.0f, 10.0f));
     const ScaleShift fit = robustScaleShift(same, same);
@@ -191,6 +230,34 @@ TEST(AlignmentTest, ShiftedAndMagnifiedFramesAlignWithinTwoPixelsAtTheCorners) {
         const cv::Rect inner(60, 60, size.width - 120, size.height - 120);
         EXPECT_LT(cv::norm(aligned(inner), reference(inner), cv::NORM_L1),
                   0.6 * cv::norm(frame(inner), reference(inner), cv::NORM_L1));
+    }
+}
+
+TEST(PatchAlignmentTest, MeasuredPointsLandWhereTheMappingPutsThemAtEverySize) {
+    // Large pictures are measured halved: the points must come back in full-size pixels.
+    for (const cv::Size size : {cv::Size(1200, 900), cv::Size(4200, 4000)}) {
+        cv::Mat grey;
+        cv::cvtColor(makeTexture({size.width / 6, size.height / 6}, 41), grey, cv::COLOR_BGR2GRAY);
+        cv::resize(grey, grey, size, 0, 0, cv::INTER_CUBIC);
+        const ScaleShift truth{0.996, 9.3, -4.6}; // current-picture point b lies at s * b + t before
+        cv::Mat current;
+        cv::warpAffine(grey, current, truth.matrix(), size, cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REFLECT_101);
+        const ScaleShift guess{0.996, 10.5, -3.5};
+        const Points grid = measurementPoints({}, size);
+        const std::vector<WeightedPair> pairs = measureCorrespondences(grey, current, guess, grid);
+        ASSERT_GT(pairs.size(), grid.size() / 2) << size;
+        std::size_t close = 0;
+        for (const WeightedPair& pair : pairs) {
+            const cv::Point2f expected(static_cast<float>(truth.s * pair.b.x + truth.tx),
+                                       static_cast<float>(truth.s * pair.b.y + truth.ty));
+            close += cv::norm(pair.a - expected) < 0.25;
+            ASSERT_GT(pair.wxx * pair.wyy - pair.wxy * pair.wxy, 0.0);
+        }
+        EXPECT_GT(close, pairs.size() * 9 / 10) << size;
+        // Weighted by their patches, the pairs give the mapping to a few hundredths at the corners.
+        const ScaleShift fit = refineWeightedScaleShift(guess, pairs);
+        EXPECT_LT(cornerError(fit.matrix(), truth.matrix(), size), 0.03) << size;
     }
 }
 

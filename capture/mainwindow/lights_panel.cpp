@@ -21,11 +21,17 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
 
 constexpr const char* PresetLightsField = "PlatformLights";
+// The turntable's picture, where the light pictures sit, and its place in a wide enough column.
+constexpr int TurntablePictureSide = 140;
+constexpr int TurntablePictureLeft = 50;
+// The least room an OFF / ON / ALL radio button takes in a narrow column.
+constexpr int NarrowRadioStep = 50;
 const char* const KindThemeNames[] = {"BOTTOM_LIGHT", "UPPER_LIGHT", "LEFT_LIGHT", "RIGHT_LIGHT", "SHADOW_LIGHT"};
 const char* const KindPictures[] = {"BottomLight", "UpperLight", "LeftLight", "RightLight", "ShadowLight"};
 
@@ -99,25 +105,35 @@ void TLightsPanel::Build(QWidget* parent) {
     auto* picture = new QWidget(PlatformLightsControlPanel);
     picture->setObjectName("pnlPCFrames");
     picture->setFixedHeight(150);
+    picture->setMinimumWidth(TurntablePictureSide + 16);
     AddToParentLayout(picture);
     imgPCFrames = new TToolImage(picture, "imgPCFrames");
-    imgPCFrames->setGeometry(50, 5, 140, 140);
+    imgPCFrames->setGeometry(TurntablePictureLeft, 5, TurntablePictureSide, TurntablePictureSide);
+    // In a narrow column (the Mask & Photo settings) the turntable and its lights move left to fit.
+    OnWidgetResize(picture, [this, picture] {
+        const int left = std::clamp(picture->width() - TurntablePictureSide - 16, 0, TurntablePictureLeft);
+        const int shift = left - imgPCFrames->x();
+        if (shift == 0)
+            return;
+        imgPCFrames->move(left, imgPCFrames->y());
+        for (TLightImage* image : picture->findChildren<TLightImage*>(QString(), Qt::FindDirectChildrenOnly))
+            image->move(image->x() + shift, image->y());
+    });
     imgPCFrames->setToolTip(tr("double click to turn on/off all lights"));
     imgPCFrames->ShowPicture("imgPCFrames");
     imgPCFrames->setEnabled(false);
     auto* radios = new QWidget(PlatformLightsControlPanel);
     radios->setFixedHeight(24);
+    radios->setMinimumWidth(4 + 3 * NarrowRadioStep);
     AddToParentLayout(radios);
+    OnWidgetResize(radios, [this] { PlaceLightRadios(); });
     rbRadioOff = new QRadioButton(tr("OFF"), radios);
     rbRadioOff->setObjectName("rbRadioOff");
     rbRadioOn = new QRadioButton(tr("ON"), radios);
     rbRadioOn->setObjectName("rbRadioOn");
     rbRadioAllOn = new QRadioButton(tr("ALL"), radios);
     rbRadioAllOn->setObjectName("rbRadioAllOn");
-    int left = 4;
     for (QRadioButton* radio : {rbRadioOff, rbRadioOn, rbRadioAllOn}) {
-        radio->setGeometry(left, 2, 54, 20);
-        left += 56;
         radio->setVisible(false);
         radio->setEnabled(false);
         connect(radio, &QRadioButton::clicked, this, [this, radio] { rbRadioOffClick(radio); });
@@ -511,6 +527,16 @@ void TLightsPanel::ApplyLightsText(const std::string& text) {
     }
 }
 
+void TLightsPanel::PlaceLightRadios() {
+    const QWidget* row = rbRadioOff->parentWidget();
+    const int step = std::clamp((row->width() - 4) / 3, NarrowRadioStep, 56);
+    int left = 4;
+    for (QRadioButton* radio : {rbRadioOff, rbRadioOn, rbRadioAllOn}) {
+        radio->setGeometry(left, 2, step - 2, 20);
+        left += step;
+    }
+}
+
 void TLightsPanel::PlatformConnected() {
     TPlatform* platform = Platform();
     if (!platform) {
@@ -522,10 +548,8 @@ void TLightsPanel::PlatformConnected() {
         bool existed = false;
         ShowPlatformLight(light.get(), existed);
     }
-    int left = 4;
+    PlaceLightRadios();
     for (QRadioButton* radio : {rbRadioOff, rbRadioOn, rbRadioAllOn}) {
-        radio->move(left, radio->y());
-        left += 56;
         radio->setVisible(true);
         radio->setEnabled(true);
     }

@@ -125,6 +125,8 @@ public:
 
 private:
     void Build(QWidget* parent);
+    // Spreads the OFF / ON / ALL radio buttons over their row.
+    void PlaceLightRadios();
     std::vector<TLightImageState> States() const;
     void ShowLight(TLightImage* image);
     void WritePresetLights(const std::string& text);

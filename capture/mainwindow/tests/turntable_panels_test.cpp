@@ -256,6 +256,26 @@ TEST_F(TurntablePanels, LightReportsMakeTheLightPicturesAndTheLightsText) {
     EXPECT_TRUE(panel.LightImages().empty());
 }
 
+// In the narrow Mask & Photo column the turntable, its lights and the OFF / ON / ALL row move in to fit.
+TEST_F(TurntablePanels, InANarrowColumnTheLightsAndTheirButtonsStayWhole) {
+    TLightsPanel panel(&parent, *devices, nullptr);
+    ConnectTurntable("GRANDO3");
+    panel.PlatformConnected();
+    QWidget* lights = panel.PlatformLightsControlPanel;
+    parent.show();
+    for (const int width : {lights->minimumSizeHint().width(), 270}) {
+        lights->resize(width, lights->sizeHint().height());
+        QApplication::processEvents();
+        for (QWidget* control : lights->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(lights) || control == panel.tbAllLightsValue->parentWidget())
+                continue;
+            const QRect place(control->mapTo(lights, QPoint(0, 0)), control->size());
+            EXPECT_LE(place.right(), lights->width()) << width << " " << control->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(panel.imgPCFrames->x(), 50) << "back in its place once there is room";
+}
+
 // The calibration as the main window runs it: its turntable panel's Calibrate button opens the form
 // modally, the turntable's done reply comes back through the platform listener and the UI model.
 class CalibrationRoad : public TurntablePanels {

@@ -27,10 +27,30 @@ private:
     std::function<void()> handler_;
 };
 
+class TResizeFilter : public QObject {
+public:
+    TResizeFilter(QWidget* widget, std::function<void()> handler)
+        : QObject(widget), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            handler_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
 } // namespace
 
 void OnWidgetClick(QWidget* widget, std::function<void()> handler) {
     widget->installEventFilter(new TClickFilter(widget, std::move(handler)));
+}
+
+void OnWidgetResize(QWidget* widget, std::function<void()> handler) {
+    widget->installEventFilter(new TResizeFilter(widget, std::move(handler)));
 }
 
 void AddToParentLayout(QWidget* widget) {

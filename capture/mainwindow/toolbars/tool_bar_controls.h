@@ -30,5 +30,7 @@ TCDSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, double minimum, dou
 void AddToParentLayout(QWidget* widget);
 // Calls the handler when the left button is released over the widget (a panel, a label, a picture).
 void OnWidgetClick(QWidget* widget, std::function<void()> handler);
+// Calls the handler after every resize of the widget.
+void OnWidgetResize(QWidget* widget, std::function<void()> handler);
 // "R:%d, G:%d, B:%d" of a colour.
 QString RGBCaption(int red, int green, int blue);

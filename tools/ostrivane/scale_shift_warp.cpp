@@ -39,9 +39,10 @@ std::vector<Taps> axisTaps(double scale, double shift, int outLength, int inLeng
     return taps;
 }
 
-// One source row resampled across.
-template <typename T>
-void resampleAcross(const T* source, const std::vector<Taps>& across, int cn, float* row) {
+// One source row resampled across; a fixed channel count lets the compiler unroll the channels.
+template <typename T, int Fixed>
+void resampleAcross(const T* source, const std::vector<Taps>& across, int channels, float* row) {
+    const int cn = Fixed > 0 ? Fixed : channels;
     for (std::size_t x = 0; x < across.size(); ++x) {
         const Taps& t = across[x];
         const T* p0 = source + t.index[0] * cn;
@@ -72,7 +73,12 @@ void warpRows(const cv::Mat& picture, const std::vector<Taps>& across, const std
             const int r = t.index[k];
             float* slot = ring.data() + static_cast<std::size_t>(r % kRing) * width;
             if (held[r % kRing] != r) {
-                resampleAcross(picture.ptr<T>(r), across, cn, slot);
+                if (cn == 3)
+                    resampleAcross<T, 3>(picture.ptr<T>(r), across, cn, slot);
+                else if (cn == 1)
+                    resampleAcross<T, 1>(picture.ptr<T>(r), across, cn, slot);
+                else
+                    resampleAcross<T, 0>(picture.ptr<T>(r), across, cn, slot);
                 held[r % kRing] = r;
             }
             rows[k] = slot;

@@ -3,6 +3,7 @@
 
 #include "ostrivane/match_filter.hpp"
 #include "ostrivane/patch_alignment.hpp"
+#include "ostrivane/scale_shift_warp.hpp"
 
 #include <opencv2/imgproc.hpp>
 
@@ -58,6 +59,8 @@ cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous) {
 
 void warpPictureInto(const cv::Mat& picture, const cv::Mat& transform, cv::Mat& into) {
     // Bicubic: a bilinear warp softens every picture it moves by a fraction of a pixel.
+    if (warpScaleShift(picture, transform, into))
+        return;
     cv::warpAffine(picture, into, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT_101);
 }
 

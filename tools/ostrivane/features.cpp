@@ -14,14 +14,9 @@ namespace {
 // The detector places corners on whole pixels of its pyramid levels; the saddle of the grey-level
 // gradients around each gives its position to a fraction of a pixel. A position that wanders off
 // keeps the detector's.
-void refinePositions(const cv::Mat& picture, std::vector<cv::KeyPoint>& keypoints) {
+void refinePositions(const cv::Mat& grey, std::vector<cv::KeyPoint>& keypoints) {
     if (keypoints.empty())
         return;
-    cv::Mat grey;
-    if (picture.channels() == 3)
-        cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
-    else
-        grey = picture;
     std::vector<cv::Point2f> points;
     cv::KeyPoint::convert(keypoints, points);
     cv::cornerSubPix(grey, points, cv::Size(5, 5), cv::Size(-1, -1),
@@ -33,38 +28,49 @@ void refinePositions(const cv::Mat& picture, std::vector<cv::KeyPoint>& keypoint
     }
 }
 
-} // namespace
-
-std::vector<cv::KeyPoint> detectKeypoints(const cv::Mat& picture) {
-    cv::Ptr<cv::ORB> detector = cv::ORB::create(1000, 1.2f, 8, 48, 0, 2, cv::ORB::HARRIS_SCORE, 48, 10);
-    std::vector<cv::KeyPoint> keypoints;
-    detector->detect(picture, keypoints);
-    refinePositions(picture, keypoints);
-    return keypoints;
-}
-
-cv::Mat computeDescriptors(const cv::Mat& picture, std::vector<cv::KeyPoint>& keypoints) {
+cv::Mat greyOf(const cv::Mat& picture) {
     cv::Mat grey;
     if (picture.channels() == 3)
         cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
     else
         grey = picture;
+    return grey;
+}
+
+// The detector reads colour pictures as this same grey.
+std::vector<cv::KeyPoint> detectInGrey(const cv::Mat& grey) {
+    cv::Ptr<cv::ORB> detector = cv::ORB::create(1000, 1.2f, 8, 48, 0, 2, cv::ORB::HARRIS_SCORE, 48, 10);
+    std::vector<cv::KeyPoint> keypoints;
+    detector->detect(grey, keypoints);
+    refinePositions(grey, keypoints);
+    return keypoints;
+}
+
+cv::Mat describeInGrey(const cv::Mat& grey, std::vector<cv::KeyPoint>& keypoints) {
     cv::Mat descriptors = computeBrief(grey, keypoints);
     if (descriptors.rows != static_cast<int>(keypoints.size()))
         throwError("ERR_INTERNAL_ERROR", "");
     return descriptors;
 }
 
+} // namespace
+
+std::vector<cv::KeyPoint> detectKeypoints(const cv::Mat& picture) {
+    return detectInGrey(greyOf(picture));
+}
+
+cv::Mat computeDescriptors(const cv::Mat& picture, std::vector<cv::KeyPoint>& keypoints) {
+    return describeInGrey(greyOf(picture), keypoints);
+}
+
 Features computeFeatures(const cv::Mat& picture) {
+    // One grey picture for the detector, the descriptors and the patch measurement.
     Features features;
-    features.keypoints = detectKeypoints(picture);
+    features.grey = greyOf(picture);
+    features.keypoints = detectInGrey(features.grey);
     // The descriptor step drops keypoints it cannot describe; the kept list is the one the rows
     // belong to, so matches index both alike.
-    features.descriptors = computeDescriptors(picture, features.keypoints);
-    if (picture.channels() == 3)
-        cv::cvtColor(picture, features.grey, cv::COLOR_BGR2GRAY);
-    else
-        features.grey = picture;
+    features.descriptors = describeInGrey(features.grey, features.keypoints);
     return features;
 }
 

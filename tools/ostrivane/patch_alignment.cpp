@@ -1,6 +1,8 @@
 // Correspondences measured to a fraction of a pixel by iterative gradient patch matching.
 #include "ostrivane/patch_alignment.hpp"
 
+#include "ostrivane/subpixel_patch.hpp"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -18,20 +20,49 @@ constexpr double kSettled = 0.003;  // pixels: a step this small ends the search
 constexpr double kFarthest = 4.0;   // pixels from the first guess
 constexpr double kFlatness = 1e-3;  // smallest gradient energy a pixel, relative
 
+// A thread's patch buffers, kept from point to point.
+struct PatchBuffers {
+    cv::Mat templ, templInside, sample, error, gx, gy;
+};
+
+// Scharr derivatives (3, 10, 3 across; scaled by 1 / 32) of the inside of a float patch with a
+// one-pixel rim.
+void scharrInside(const cv::Mat& patch, cv::Mat& gx, cv::Mat& gy) {
+    const int rows = patch.rows - 2, cols = patch.cols - 2;
+    gx.create(rows, cols, CV_32F);
+    gy.create(rows, cols, CV_32F);
+    constexpr float kSide = 3.f / 32, kMiddle = 10.f / 32;
+    for (int y = 0; y < rows; ++y) {
+        const float* above = patch.ptr<float>(y);
+        const float* here = patch.ptr<float>(y + 1);
+        const float* below = patch.ptr<float>(y + 2);
+        float* dx = gx.ptr<float>(y);
+        float* dy = gy.ptr<float>(y);
+        for (int x = 0; x < cols; ++x) {
+            dx[x] = kSide * (above[x + 2] - above[x] + below[x + 2] - below[x]) + kMiddle * (here[x + 2] - here[x]);
+            dy[x] = kSide * (below[x] - above[x] + below[x + 2] - above[x + 2]) +
+                    kMiddle * (below[x + 1] - above[x + 1]);
+        }
+    }
+}
+
 // Follows the current patch around `current` into the previous picture, starting at `guess`;
 // false when the patch is flat or the search does not settle near the guess.
 bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f current, cv::Point2f guess,
             WeightedPair& found) {
+    thread_local PatchBuffers buffers;
     const cv::Size outer(kWindow + 2, kWindow + 2);
-    cv::Mat templ, sample;
-    cv::getRectSubPix(currentGrey, outer, current, templ, CV_32F);
-    // Scharr gradients of the template (smoothed across, less noisy), fixed for all steps.
-    cv::Mat gx, gy;
-    cv::Scharr(templ, gx, CV_32F, 1, 0, 1.0 / 32);
-    cv::Scharr(templ, gy, CV_32F, 0, 1, 1.0 / 32);
-    const cv::Rect inside(1, 1, kWindow, kWindow);
-    gx = gx(inside).clone();
-    gy = gy(inside).clone();
+    cv::Mat& templ = buffers.templ;
+    cv::Mat& sample = buffers.sample;
+    readSubpixelPatch(currentGrey, outer, current, templ);
+    // Scharr gradients of the template (smoothed across, less noisy), fixed for all steps; the
+    // template's one-pixel rim feeds them.
+    cv::Mat& gx = buffers.gx;
+    cv::Mat& gy = buffers.gy;
+    scharrInside(templ, gx, gy);
+    cv::Mat& templInside = buffers.templInside;
+    cv::Mat& error = buffers.error;
+    templ(cv::Rect(1, 1, kWindow, kWindow)).copyTo(templInside);
     const double hxx = gx.dot(gx), hxy = gx.dot(gy), hyy = gy.dot(gy);
     const double determinant = hxx * hyy - hxy * hxy;
     const double trace = hxx + hyy;
@@ -40,19 +71,9 @@ bool follow(const cv::Mat& previousGrey, const cv::Mat& currentGrey, cv::Point2f
     cv::Point2f position = guess;
     const cv::Size inner(kWindow, kWindow);
     for (int round = 0; round < kMaxRounds; ++round) {
-        cv::getRectSubPix(previousGrey, inner, position, sample, CV_32F);
-        double bx = 0, by = 0;
-        for (int y = 0; y < kWindow; ++y) {
-            const float* s = sample.ptr<float>(y);
-            const float* t = templ.ptr<float>(y + 1) + 1;
-            const float* ox = gx.ptr<float>(y);
-            const float* oy = gy.ptr<float>(y);
-            for (int x = 0; x < kWindow; ++x) {
-                const double error = static_cast<double>(s[x]) - t[x];
-                bx += ox[x] * error;
-                by += oy[x] * error;
-            }
-        }
+        readSubpixelPatch(previousGrey, inner, position, sample);
+        cv::subtract(sample, templInside, error);
+        const double bx = gx.dot(error), by = gy.dot(error);
         const double dx = (hyy * bx - hxy * by) / determinant;
         const double dy = (hxx * by - hxy * bx) / determinant;
         position.x -= static_cast<float>(dx);

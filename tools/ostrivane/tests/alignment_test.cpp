@@ -5,6 +5,8 @@
 #include "ostrivane/match_filter.hpp"
 #include "ostrivane/patch_alignment.hpp"
 #include "ostrivane/scale_shift_fit.hpp"
+#include "ostrivane/scale_shift_warp.hpp"
+#include "ostrivane/subpixel_patch.hpp"
 #include "testing/focus_series.hpp"
 
 #include <gtest/gtest.h>
@@ -233,6 +235,34 @@ TEST(AlignmentTest, ShiftedAndMagnifiedFramesAlignWithinTwoPixelsAtTheCorners) {
     }
 }
 
+TEST(AlignmentTest, ScaleShiftWarpAgreesWithTheLibrarysBicubicWarp) {
+    // Magnified, reduced and shifted, colour and 16-bit grey: the library's warp rounds source
+    // positions to 1/32 pixel, so the two differ by a little on edges only.
+    const cv::Mat colour = makeTexture({301, 203}, 5);
+    cv::Mat grey16;
+    cv::cvtColor(colour, grey16, cv::COLOR_BGR2GRAY);
+    grey16.convertTo(grey16, CV_16U, 257);
+    for (const cv::Mat& picture : {colour, grey16})
+        for (const cv::Mat& transform : {ScaleShift{1.013, 2.3, -1.7}.matrix(), ScaleShift{0.987, -4.6, 3.1}.matrix(),
+                                         ScaleShift{1.0, 0.0, 0.0}.matrix()}) {
+            cv::Mat expected, warped;
+            cv::warpAffine(picture, expected, transform, picture.size(), cv::INTER_CUBIC, cv::BORDER_REFLECT_101);
+            ASSERT_TRUE(warpScaleShift(picture, transform, warped));
+            ASSERT_EQ(warped.type(), picture.type());
+            const double range = picture.depth() == CV_8U ? 255.0 : 65535.0;
+            EXPECT_LT(cv::norm(warped, expected, cv::NORM_L1) / expected.total() / expected.channels(),
+                      0.01 * range)
+                << transform;
+            EXPECT_LT(cv::norm(warped, expected, cv::NORM_INF), 0.08 * range) << transform;
+        }
+    // A rotation is left to the library.
+    cv::Mat rotation = ScaleShift{1.0, 0.0, 0.0}.matrix();
+    rotation.at<double>(0, 1) = 0.01;
+    cv::Mat untouched;
+    EXPECT_FALSE(warpScaleShift(colour, rotation, untouched));
+    EXPECT_TRUE(untouched.empty());
+}
+
 TEST(PatchAlignmentTest, MeasuredPointsLandWhereTheMappingPutsThemAtEverySize) {
     // Large pictures are measured halved: the points must come back in full-size pixels.
     for (const cv::Size size : {cv::Size(1200, 900), cv::Size(4200, 4000)}) {
@@ -259,6 +289,25 @@ TEST(PatchAlignmentTest, MeasuredPointsLandWhereTheMappingPutsThemAtEverySize) {
         const ScaleShift fit = refineWeightedScaleShift(guess, pairs);
         EXPECT_LT(cornerError(fit.matrix(), truth.matrix(), size), 0.03) << size;
     }
+}
+
+TEST(PatchAlignmentTest, SubpixelPatchesMatchTheImageLibrarysResampling) {
+    // Inside, on whole and half pixels, and across every border (where the library's own read is used).
+    cv::Mat picture(60, 80, CV_8UC1);
+    cv::randu(picture, 0, 256);
+    const cv::Size sizes[] = {{31, 31}, {33, 33}, {5, 9}};
+    const cv::Point2f centres[] = {{40.f, 30.f}, {40.5f, 30.5f}, {17.3f, 22.81f}, {61.999f, 44.0001f},
+                                   {2.2f, 30.f},  {40.f, 1.7f},   {78.4f, 58.9f},  {16.5f, 16.f}};
+    cv::Mat patch;
+    for (const cv::Size& size : sizes)
+        for (const cv::Point2f& centre : centres) {
+            cv::Mat expected;
+            cv::getRectSubPix(picture, size, centre, expected, CV_32F);
+            readSubpixelPatch(picture, size, centre, patch);
+            ASSERT_EQ(patch.size(), size);
+            // The library mixes 1/10000 of the next pixel in on whole pixels: up to 0.0255 apart.
+            EXPECT_LE(cv::norm(expected, patch, cv::NORM_INF), 0.026) << size << " at " << centre;
+        }
 }
 
 TEST(AlignmentTest, PicturesWithoutFeaturesKeepThePreviousTransform) {

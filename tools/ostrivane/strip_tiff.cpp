@@ -98,28 +98,31 @@ struct TiffCloser {
 };
 using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 
-TiffFile openTiff(MemorySource& source) {
+// Opens through libtiff's client interface with its messages silenced: a failure is the empty result.
+template <typename Open>
+TiffFile openQuietly(Open open) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (options == nullptr)
         return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
-    TIFF* file = TIFFClientOpenExt("picture", "rm", &source, readSource, writeSource, seekSource, closeSource,
-                                   sourceSize, mapSource, unmapSource, options);
+    TIFF* file = open(options);
     TIFFOpenOptionsFree(options);
     return TiffFile(file);
 }
 
+TiffFile openTiff(MemorySource& source) {
+    return openQuietly([&](TIFFOpenOptions* options) {
+        return TIFFClientOpenExt("picture", "rm", &source, readSource, writeSource, seekSource, closeSource,
+                                 sourceSize, mapSource, unmapSource, options);
+    });
+}
+
 TiffFile createTiff(MemorySink& sink) {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (options == nullptr)
-        return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
-    TIFF* file = TIFFClientOpenExt("picture", "w", &sink, readSink, writeSink, seekSink, closeSource, sinkSize,
-                                   noMap, unmapSource, options);
-    TIFFOpenOptionsFree(options);
-    return TiffFile(file);
+    return openQuietly([&](TIFFOpenOptions* options) {
+        return TIFFClientOpenExt("picture", "w", &sink, readSink, writeSink, seekSink, closeSource, sinkSize,
+                                 noMap, unmapSource, options);
+    });
 }
 
 // The tags the image library's encoder writes for an 8-bit colour picture.

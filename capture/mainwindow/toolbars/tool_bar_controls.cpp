@@ -7,50 +7,39 @@
 
 namespace {
 
-class TClickFilter : public QObject {
+// Calls the handler for the events of the widget that Wanted picks.
+class TEventFilter : public QObject {
 public:
-    TClickFilter(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), handler_(std::move(handler)) {}
+    TEventFilter(QWidget* widget, std::function<bool(QWidget*, QEvent*)> wanted, std::function<void()> handler)
+        : QObject(widget), wanted_(std::move(wanted)), handler_(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget->rect().contains(static_cast<QMouseEvent*>(event)->pos()) && widget->isEnabled())
-                handler_();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
-class TResizeFilter : public QObject {
-public:
-    TResizeFilter(QWidget* widget, std::function<void()> handler)
-        : QObject(widget), handler_(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
+        if (wanted_(static_cast<QWidget*>(watched), event))
             handler_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    std::function<bool(QWidget*, QEvent*)> wanted_;
     std::function<void()> handler_;
 };
 
 } // namespace
 
 void OnWidgetClick(QWidget* widget, std::function<void()> handler) {
-    widget->installEventFilter(new TClickFilter(widget, std::move(handler)));
+    const auto released = [](QWidget* watched, QEvent* event) {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return mouse->button() == Qt::LeftButton && watched->rect().contains(mouse->pos()) && watched->isEnabled();
+    };
+    widget->installEventFilter(new TEventFilter(widget, released, std::move(handler)));
 }
 
 void OnWidgetResize(QWidget* widget, std::function<void()> handler) {
-    widget->installEventFilter(new TResizeFilter(widget, std::move(handler)));
+    const auto resized = [](QWidget*, QEvent* event) { return event->type() == QEvent::Resize; };
+    widget->installEventFilter(new TEventFilter(widget, resized, std::move(handler)));
 }
 
 void AddToParentLayout(QWidget* widget) {

@@ -88,10 +88,11 @@ void AlignedSeries::startNext() {
                              features = std::move(features)]() mutable {
             bool meanKept = false, featuresKept = false;
             try {
-                // At most two pictures are described at a time: this one waits for the one two
-                // before it (only at the start is that still under way).
-                if (earlierFeatures.valid())
-                    earlierFeatures.wait();
+                // As many pictures are described at a time as are worked on ahead: this one waits
+                // for the one `ahead_` before it (only at the start is that still under way).
+                const std::shared_future<SharedFeatures>& before = ahead_ > 1 ? earlierFeatures : previousFeatures;
+                if (before.valid())
+                    before.wait();
                 earlierFeatures = {};
                 Prepared prepared;
                 prepared.picture = readEnteredPicture(pictures_[number], retry_);

@@ -34,8 +34,13 @@ int environmentNumber(const char* name, int fallback) {
 // Reads and decodes one picture; empty while it is missing, empty or cut short (it may still be arriving).
 // A picture above the decoded-size limit is refused at once.
 cv::Mat readPicture(const std::string& path, const std::string& name, bool& truncated) {
-    std::vector<unsigned char> data;
     truncated = false;
+    // A plain TIFF is decoded from the file without holding its bytes; any other file, or one that
+    // does not decode so, is read whole and checked.
+    cv::Mat picture;
+    if (decodeStripTiffFile(path, toolpictures::maxDecodedPixels(), picture))
+        return picture;
+    std::vector<unsigned char> data;
     if (!toolpictures::readWholeFile(path, data) || data.empty())
         return cv::Mat();
     const std::string refusal = toolpictures::sizeRefusal(data);
@@ -44,10 +49,7 @@ cv::Mat readPicture(const std::string& path, const std::string& name, bool& trun
     truncated = toolpictures::isTruncatedJpeg(data);
     if (truncated)
         return cv::Mat();
-    cv::Mat picture;
-    if (!decodeStripTiff(data, picture))
-        picture = cv::imdecode(data, cv::IMREAD_COLOR);
-    return picture;
+    return cv::imdecode(data, cv::IMREAD_COLOR);
 }
 
 } // namespace

@@ -3,10 +3,18 @@
 
 #include <tiffio.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
 
 namespace ostrivane {
 
@@ -50,6 +58,42 @@ int mapSource(thandle_t handle, void** base, toff_t* size) {
 }
 
 void unmapSource(thandle_t, void*, toff_t) {}
+
+// An open file as libtiff's source, read with pread: each open handle has its own position and only
+// the strips being decoded are in memory.
+struct FileSource {
+    int descriptor = -1;
+    toff_t size = 0;
+    toff_t position = 0;
+};
+
+tmsize_t readFile(thandle_t handle, void* into, tmsize_t size) {
+    auto* source = static_cast<FileSource*>(handle);
+    if (size < 0 || source->position >= source->size)
+        return 0;
+    std::size_t done = 0;
+    const std::size_t wanted = std::min<toff_t>(static_cast<toff_t>(size), source->size - source->position);
+    while (done < wanted) {
+        const ssize_t count = ::pread(source->descriptor, static_cast<char*>(into) + done, wanted - done,
+                                      static_cast<off_t>(source->position + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    source->position += done;
+    return static_cast<tmsize_t>(done);
+}
+
+toff_t seekFile(thandle_t handle, toff_t offset, int whence) {
+    auto* source = static_cast<FileSource*>(handle);
+    const toff_t base = whence == SEEK_CUR ? source->position : whence == SEEK_END ? source->size : 0;
+    source->position = base + offset;
+    return source->position;
+}
+
+toff_t fileSize(thandle_t handle) { return static_cast<FileSource*>(handle)->size; }
 
 // A growing buffer as libtiff's target.
 struct MemorySink {
@@ -115,6 +159,13 @@ TiffFile openTiff(MemorySource& source) {
     return openQuietly([&](TIFFOpenOptions* options) {
         return TIFFClientOpenExt("picture", "rm", &source, readSource, writeSource, seekSource, closeSource,
                                  sourceSize, mapSource, unmapSource, options);
+    });
+}
+
+TiffFile openTiff(FileSource& source) {
+    return openQuietly([&](TIFFOpenOptions* options) {
+        return TIFFClientOpenExt("picture", "rm", &source, readFile, writeSource, seekFile, closeSource, fileSize,
+                                 noMap, unmapSource, options);
     });
 }
 
@@ -208,15 +259,12 @@ bool isPlainRgbStrips(TIFF* file, std::uint32_t& width, std::uint32_t& height, s
            TIFFNumberOfStrips(file) == (height + rowsPerStrip - 1) / rowsPerStrip;
 }
 
-} // namespace
-
-bool decodeStripTiff(const std::vector<unsigned char>& data, cv::Mat& picture) {
-    if (data.size() < 8 || !((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
-        return false;
-    MemorySource first{&data};
-    const TiffFile file = openTiff(first);
+// Decodes with one handle from `open` for the tags and one a band of strips; `limit` caps the pixels.
+bool decodeStrips(const std::function<TiffFile()>& open, std::uint64_t limit, cv::Mat& picture) {
+    const TiffFile file = open();
     std::uint32_t width = 0, height = 0, rowsPerStrip = 0;
-    if (!file || !isPlainRgbStrips(file.get(), width, height, rowsPerStrip))
+    if (!file || !isPlainRgbStrips(file.get(), width, height, rowsPerStrip) ||
+        static_cast<std::uint64_t>(width) * height > limit)
         return false;
     cv::Mat decoded(static_cast<int>(height), static_cast<int>(width), CV_8UC3);
     const int strips = static_cast<int>(TIFFNumberOfStrips(file.get()));
@@ -225,8 +273,7 @@ bool decodeStripTiff(const std::vector<unsigned char>& data, cv::Mat& picture) {
     std::atomic<bool> failed{false};
     cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
         for (int band = range.start; band < range.end && !failed; ++band) {
-            MemorySource source{&data};
-            const TiffFile reader = openTiff(source);
+            const TiffFile reader = open();
             if (!reader) {
                 failed = true;
                 return;
@@ -252,6 +299,39 @@ bool decodeStripTiff(const std::vector<unsigned char>& data, cv::Mat& picture) {
         return false;
     picture = decoded;
     return true;
+}
+
+bool hasTiffMark(const unsigned char* bytes) {
+    return (bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M');
+}
+
+struct DescriptorCloser {
+    int descriptor;
+    ~DescriptorCloser() { ::close(descriptor); }
+};
+
+} // namespace
+
+bool decodeStripTiffFile(const std::string& path, std::uint64_t pixelLimit, cv::Mat& picture) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const DescriptorCloser closer{descriptor};
+    struct stat status {};
+    unsigned char mark[2] = {0, 0};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 8 ||
+        ::pread(descriptor, mark, 2, 0) != 2 || !hasTiffMark(mark))
+        return false;
+    std::vector<std::unique_ptr<FileSource>> sources;
+    std::mutex guard;
+    return decodeStrips(
+        [&] {
+            std::lock_guard<std::mutex> lock(guard);
+            sources.push_back(std::make_unique<FileSource>(
+                FileSource{descriptor, static_cast<toff_t>(status.st_size), 0}));
+            return openTiff(*sources.back());
+        },
+        pixelLimit, picture);
 }
 
 bool encodeStripTiff(const cv::Mat& picture, std::vector<unsigned char>& bytes) {

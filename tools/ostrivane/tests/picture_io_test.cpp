@@ -7,11 +7,27 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace ostrivane {
 namespace {
+
+// The bytes as a file, decoded from there.
+bool decodeBytes(const std::vector<unsigned char>& bytes, cv::Mat& decoded,
+                 std::uint64_t limit = std::numeric_limits<std::uint64_t>::max()) {
+    const std::string path = ::testing::TempDir() + "strip_tiff_test.tif";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    const bool decodedOk = decodeStripTiffFile(path, limit, decoded);
+    std::remove(path.c_str());
+    return decodedOk;
+}
 
 std::vector<unsigned char> encodeTiff(const cv::Mat& picture, const std::vector<int>& parameters = {}) {
     std::vector<unsigned char> bytes;
@@ -30,11 +46,16 @@ TEST(StripTiffTest, DecodesRgbStripsAsTheImageLibraryDoes) {
                                            {"uncompressed", raw},
                                            {"one pixel", encodeTiff(texture(cv::Rect(3, 4, 1, 1)))}}) {
         cv::Mat decoded;
-        ASSERT_TRUE(decodeStripTiff(c.bytes, decoded)) << c.name;
+        ASSERT_TRUE(decodeBytes(c.bytes, decoded)) << c.name;
         const cv::Mat expected = cv::imdecode(c.bytes, cv::IMREAD_COLOR);
         ASSERT_EQ(decoded.size(), expected.size()) << c.name;
         EXPECT_EQ(cv::norm(decoded, expected, cv::NORM_INF), 0.0) << c.name;
     }
+    // Above the pixel limit nothing is decoded; a missing file is no picture.
+    cv::Mat refused;
+    EXPECT_FALSE(decodeBytes(raw, refused, 203 * 157 - 1));
+    EXPECT_TRUE(refused.empty());
+    EXPECT_FALSE(decodeStripTiffFile(::testing::TempDir() + "no such picture.tif", 1000, refused));
 }
 
 TEST(StripTiffTest, OtherFilesAreLeftToTheImageLibrary) {
@@ -55,7 +76,7 @@ TEST(StripTiffTest, OtherFilesAreLeftToTheImageLibrary) {
              {"cut short", cut},
              {"empty", {}}}) {
         cv::Mat decoded;
-        EXPECT_FALSE(decodeStripTiff(bytes, decoded)) << name;
+        EXPECT_FALSE(decodeBytes(bytes, decoded)) << name;
         EXPECT_TRUE(decoded.empty()) << name;
     }
 }

@@ -166,13 +166,13 @@ struct Timing {
     }
 };
 
-Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& frames, const FocusSeries& series,
-                     int runs) {
-    const fs::path program = fs::path(KAVENDA_PROGRAM_DIR) / "Ostrivane" / "Ostrivane";
+// Runs an Ostrivane build `runs` times on the frames: its result's figures and the median times.
+Figures runStacker(const fs::path& program, const fs::path& result, const fs::path& folder,
+                   const std::vector<std::string>& frames, const FocusSeries& series, int runs) {
     std::vector<std::string> arguments{program.string(), "reserved", "-p"};
     arguments.insert(arguments.end(), frames.begin(), frames.end());
     arguments.push_back("-o");
-    arguments.push_back((folder / "ostrivane.tif").string());
+    arguments.push_back(result.string());
     Timing timing;
     bool exited = true;
     for (int k = 0; k < runs; ++k) {
@@ -180,9 +180,16 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
         exited = exited && run.exitCode == 0;
         timing.add(run.wallSeconds, run.cpuSeconds, run.peakKiB / 1024.0);
     }
-    Figures f = measureResult(folder / "ostrivane.tif", series);
+    Figures f = measureResult(result, series);
     f.ok = f.ok && exited;
     timing.into(f);
+    return f;
+}
+
+Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& frames, const FocusSeries& series,
+                     int runs) {
+    const fs::path program = fs::path(KAVENDA_PROGRAM_DIR) / "Ostrivane" / "Ostrivane";
+    Figures f = runStacker(program, folder / "ostrivane.tif", folder, frames, series, runs);
 
     // The same alignment chain in process, to measure it.
     double worst = 0, worstTransform = 0;
@@ -260,16 +267,21 @@ std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::st
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quick = false, still = false;
+    bool quick = false, still = false, keep = false;
     int runs = 1;
     std::string only;
     fs::path work = fs::temp_directory_path() / "kavenda-focus-stack-bench";
+    fs::path earlier; // an earlier Ostrivane build to hold the CPU time and memory against
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--quick")
             quick = true;
+        else if (argument == "--keep")
+            keep = true; // the frames and results stay in the work folder
         else if (argument == "--still")
             still = true; // no shifts and no breathing: the fusion alone
+        else if (argument == "--earlier" && i + 1 < argc)
+            earlier = fs::absolute(argv[++i]);
         else if (argument == "--work" && i + 1 < argc)
             work = argv[++i];
         else if (argument == "--runs" && i + 1 < argc)
@@ -277,7 +289,8 @@ int main(int argc, char** argv) {
         else if (argument == "--only" && i + 1 < argc)
             only = argv[++i]; // one scene by name, or "frames" for the frame-count table
         else {
-            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--runs N] [--only SCENE] [--work FOLDER]\n";
+            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--runs N] [--only SCENE] [--work FOLDER] [--keep]\n"
+                         "                         [--earlier OSTRIVANE]\n";
             return 2;
         }
     }
@@ -354,7 +367,23 @@ int main(int argc, char** argv) {
         table.add("peak memory, MiB", value(ours, ours.peakMiB), value(peer, peer.peakMiB), 0);
         table.print();
         allMet = allMet && table.allMet();
-        fs::remove_all(folder);
+        if (!earlier.empty()) {
+            const Figures before = runStacker(earlier, folder / "earlier.tif", folder, frames, series, runs);
+            bench::RatioTable against(s.name + ": Ostrivane against the earlier build " + earlier.string(),
+                                      "Ostrivane", "earlier");
+            against.add("wall time, s", value(ours, ours.wall), value(before, before.wall), 2);
+            // Held to the earlier build on the 7 x 3 MP and 8 x 24 MP series.
+            const bool held = (s.options.frames == 7 && s.options.size.area() == 3000000) ||
+                              (s.options.frames == 8 && s.options.size.area() == 24000000);
+            against.add("CPU time, s", value(ours, ours.cpu), value(before, before.cpu), 2,
+                        held ? bench::Target::ratioAtMost(1.2) : bench::Target{});
+            against.add("peak memory, MiB", value(ours, ours.peakMiB), value(before, before.peakMiB), 0,
+                        held ? bench::Target::ratioAtMost(1.0) : bench::Target{});
+            against.print();
+            allMet = allMet && against.allMet();
+        }
+        if (!keep)
+            fs::remove_all(folder);
     }
     // More frames of one scene: the same depth range cut finer must never lower the result.
     if (!still && (only.empty() || only == "frames")) {
@@ -380,7 +409,8 @@ int main(int argc, char** argv) {
             else
                 frames.add(std::to_string(count) + " frames", value, -1, 2);
             previous = value;
-            fs::remove_all(folder);
+            if (!keep)
+                fs::remove_all(folder);
         }
         frames.print();
         allMet = allMet && frames.allMet();

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/features2d.hpp>
+#include <opencv2/flann.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <tuple>
 
 namespace ostrivane {
 namespace {
@@ -66,6 +70,36 @@ TEST(BriefTest, DescriptorsFollowTheContentAndDropBorderKeypoints) {
     EXPECT_EQ(cv::norm(a.row(0), b.row(0), cv::NORM_HAMMING), 0.0);
     EXPECT_EQ(cv::norm(a.row(1), b.row(1), cv::NORM_HAMMING), 0.0);
     EXPECT_GT(cv::norm(a.row(0), a.row(1), cv::NORM_HAMMING), 60.0);
+}
+
+TEST(MatchFilterTest, BandsOfQueriesSearchedSideBySideMatchAsOneSearchOfTheIndex) {
+    // Two shifted textures' real descriptors; the library's matcher on the same index and seed is the
+    // reference, on one thread and on all.
+    const cv::Mat texture = makeTexture({900, 700}, 11);
+    cv::Mat moved;
+    const cv::Mat transform = (cv::Mat_<double>(2, 3) << 1.003, 0, 2.5, 0, 1.003, -1.5);
+    cv::warpAffine(texture, moved, transform, texture.size());
+    const Features previous = computeFeatures(texture), current = computeFeatures(moved);
+    ASSERT_GT(previous.descriptors.rows, 200);
+    cv::FlannBasedMatcher matcher(cv::makePtr<cv::flann::LshIndexParams>(20, 10, 2),
+                                  cv::makePtr<cv::flann::SearchParams>(32, 0.0f, true));
+    std::vector<cv::DMatch> expected;
+    cv::theRNG().state = 0x4C5348ull;
+    matcher.match(previous.descriptors, current.descriptors, expected);
+    auto key = [](const std::vector<cv::DMatch>& matches) {
+        std::vector<std::tuple<int, int, float>> keys;
+        for (const cv::DMatch& m : matches)
+            if (m.trainIdx >= 0)
+                keys.emplace_back(m.queryIdx, m.trainIdx, m.distance);
+        return keys;
+    };
+    const int threads = cv::getNumThreads();
+    for (const int count : {1, threads}) {
+        cv::setNumThreads(count);
+        EXPECT_EQ(key(matchDescriptors(previous.descriptors, current.descriptors)), key(expected)) << count;
+    }
+    cv::setNumThreads(threads);
+    EXPECT_TRUE(matchDescriptors(previous.descriptors, cv::Mat()).empty());
 }
 
 TEST(MatchFilterTest, DropsFarAndMovedMatchesThenSorts) {

@@ -166,30 +166,41 @@ struct Timing {
     }
 };
 
-// Runs an Ostrivane build `runs` times on the frames: its result's figures and the median times.
-Figures runStacker(const fs::path& program, const fs::path& result, const fs::path& folder,
-                   const std::vector<std::string>& frames, const FocusSeries& series, int runs) {
-    std::vector<std::string> arguments{program.string(), "reserved", "-p"};
-    arguments.insert(arguments.end(), frames.begin(), frames.end());
-    arguments.push_back("-o");
-    arguments.push_back(result.string());
-    Timing timing;
-    bool exited = true;
-    for (int k = 0; k < runs; ++k) {
-        const ToolRun run = runTool(program, arguments, folder);
-        exited = exited && run.exitCode == 0;
-        timing.add(run.wallSeconds, run.cpuSeconds, run.peakKiB / 1024.0);
+// Runs Ostrivane builds on the frames in turns, `runs` times each: each result's figures and the median
+// times of each build.
+std::vector<Figures> runStackers(const std::vector<fs::path>& programs, const fs::path& folder,
+                                 const std::vector<std::string>& frames, const FocusSeries& series, int runs) {
+    std::vector<Timing> timings(programs.size());
+    std::vector<bool> exited(programs.size(), true);
+    auto result = [&](std::size_t k) { return folder / (k == 0 ? "ostrivane.tif" : "earlier.tif"); };
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            std::vector<std::string> arguments{programs[k].string(), "reserved", "-p"};
+            arguments.insert(arguments.end(), frames.begin(), frames.end());
+            arguments.push_back("-o");
+            arguments.push_back(result(k).string());
+            const ToolRun done = runTool(programs[k], arguments, folder);
+            exited[k] = exited[k] && done.exitCode == 0;
+            timings[k].add(done.wallSeconds, done.cpuSeconds, done.peakKiB / 1024.0);
+        }
+    std::vector<Figures> figures;
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+        Figures f = measureResult(result(k), series);
+        f.ok = f.ok && exited[k];
+        timings[k].into(f);
+        figures.push_back(f);
     }
-    Figures f = measureResult(result, series);
-    f.ok = f.ok && exited;
-    timing.into(f);
-    return f;
+    return figures;
 }
 
-Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& frames, const FocusSeries& series,
-                     int runs) {
-    const fs::path program = fs::path(KAVENDA_PROGRAM_DIR) / "Ostrivane" / "Ostrivane";
-    Figures f = runStacker(program, folder / "ostrivane.tif", folder, frames, series, runs);
+// Ostrivane's figures, and an earlier build's (run in turns with it) when one is given.
+std::vector<Figures> runOstrivane(const fs::path& folder, const std::vector<std::string>& frames,
+                                  const FocusSeries& series, int runs, const fs::path& earlier = {}) {
+    std::vector<fs::path> programs{fs::path(KAVENDA_PROGRAM_DIR) / "Ostrivane" / "Ostrivane"};
+    if (!earlier.empty())
+        programs.push_back(earlier);
+    std::vector<Figures> figures = runStackers(programs, folder, frames, series, runs);
+    Figures& f = figures[0];
 
     // The same alignment chain in process, to measure it.
     double worst = 0, worstTransform = 0;
@@ -211,7 +222,7 @@ Figures runOstrivane(const fs::path& folder, const std::vector<std::string>& fra
     }
     f.alignment = worst;
     f.transformError = worstTransform;
-    return f;
+    return figures;
 }
 
 std::optional<Figures> runPeer(const fs::path& folder, const std::vector<std::string>& frames,
@@ -346,7 +357,8 @@ int main(int argc, char** argv) {
             const cv::Mat frame = cv::imread(frames.back(), cv::IMREAD_COLOR);
             bestFrame = std::max(bestFrame, psnr(frame, series.truth, innerArea(series.truth.size())));
         }
-        const Figures ours = runOstrivane(folder, frames, series, runs);
+        const std::vector<Figures> stacked = runOstrivane(folder, frames, series, runs, earlier);
+        const Figures& ours = stacked[0];
         const std::optional<Figures> found = runPeer(folder, frames, series, runs);
         const Figures peer = found ? *found : Figures{};
         char title[160];
@@ -368,7 +380,7 @@ int main(int argc, char** argv) {
         table.print();
         allMet = allMet && table.allMet();
         if (!earlier.empty()) {
-            const Figures before = runStacker(earlier, folder / "earlier.tif", folder, frames, series, runs);
+            const Figures& before = stacked[1];
             bench::RatioTable against(s.name + ": Ostrivane against the earlier build " + earlier.string(),
                                       "Ostrivane", "earlier");
             against.add("wall time, s", value(ours, ours.wall), value(before, before.wall), 2);
@@ -401,7 +413,7 @@ int main(int argc, char** argv) {
                 names.push_back((folder / ("frame" + std::to_string(k) + ".tif")).string());
                 cv::imwrite(names.back(), series.frames[k]);
             }
-            const Figures ours = runOstrivane(folder, names, series, 1);
+            const Figures ours = runOstrivane(folder, names, series, 1)[0];
             const double value = ours.ok ? ours.psnr : -1;
             if (previous >= 0)
                 frames.add(std::to_string(count) + " frames", value, previous, 2,

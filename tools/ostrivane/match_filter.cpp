@@ -1,8 +1,9 @@
 // Descriptor matching (LSH nearest neighbour) and the match filter by distance and by shift.
 #include "ostrivane/match_filter.hpp"
 
+#include "ostrivane/lsh_index.hpp"
+
 #include <opencv2/features2d.hpp>
-#include <opencv2/flann.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -17,28 +18,21 @@ std::vector<cv::DMatch> matchDescriptors(const cv::Mat& previous, const cv::Mat&
     cv::RNG& generator = cv::theRNG();
     const std::uint64_t saved = generator.state;
     generator.state = 0x4C5348ull;
-    cv::flann::Index index(current, cv::flann::LshIndexParams(20, 10, 2), cvflann::FLANN_DIST_HAMMING);
+    const LshIndex index(current, 20, 10, 2);
     generator.state = saved;
-    // Each query is searched on its own and a search only reads the built index, so bands of queries
-    // are searched side by side with the results of one search of them all.
-    const cv::flann::SearchParams search(32, 0.0f, true);
-    cv::Mat indices(previous.rows, 1, CV_32S), distances(previous.rows, 1, CV_32S);
-    constexpr int kBandRows = 64;
-    cv::parallel_for_(cv::Range(0, (previous.rows + kBandRows - 1) / kBandRows), [&](const cv::Range& bands) {
-        for (int band = bands.start; band < bands.end; ++band) {
-            const cv::Range rows(band * kBandRows, std::min(previous.rows, (band + 1) * kBandRows));
-            cv::Mat found = indices.rowRange(rows), apart = distances.rowRange(rows);
-            index.knnSearch(previous.rowRange(rows), found, apart, 1, search);
-        }
+    // Queries are searched side by side; a query for which the index finds no candidate has no match.
+    std::vector<int> nearest(static_cast<std::size_t>(previous.rows)), distances(nearest.size());
+    cv::parallel_for_(cv::Range(0, previous.rows), [&](const cv::Range& queries) {
+        for (int query = queries.start; query < queries.end; ++query)
+            nearest[static_cast<std::size_t>(query)] =
+                index.nearest(previous.ptr(query), distances[static_cast<std::size_t>(query)]);
     });
-    // A query for which the index found no candidate has no match.
     std::vector<cv::DMatch> matches;
-    matches.reserve(static_cast<std::size_t>(previous.rows));
-    for (int query = 0; query < previous.rows; ++query) {
-        const int train = indices.at<int>(query);
-        if (train >= 0 && train < current.rows)
-            matches.emplace_back(query, train, static_cast<float>(distances.at<int>(query)));
-    }
+    matches.reserve(nearest.size());
+    for (int query = 0; query < previous.rows; ++query)
+        if (nearest[static_cast<std::size_t>(query)] >= 0)
+            matches.emplace_back(query, nearest[static_cast<std::size_t>(query)],
+                                 static_cast<float>(distances[static_cast<std::size_t>(query)]));
     return matches;
 }
 

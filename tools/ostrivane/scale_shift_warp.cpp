@@ -40,15 +40,19 @@ std::vector<Taps> axisTaps(double scale, double shift, int outLength, int inLeng
 }
 
 // One source row resampled across; a fixed channel count lets the compiler unroll the channels.
+// The row is widened to floats first, in one pass the compiler vectorises.
 template <typename T, int Fixed>
-void resampleAcross(const T* source, const std::vector<Taps>& across, int channels, float* row) {
+void resampleAcross(const T* pixels, const std::vector<Taps>& across, int channels, float* row) {
     const int cn = Fixed > 0 ? Fixed : channels;
+    thread_local std::vector<float> widened;
+    widened.assign(pixels, pixels + across.size() * cn);
+    const float* source = widened.data();
     for (std::size_t x = 0; x < across.size(); ++x) {
         const Taps& t = across[x];
-        const T* p0 = source + t.index[0] * cn;
-        const T* p1 = source + t.index[1] * cn;
-        const T* p2 = source + t.index[2] * cn;
-        const T* p3 = source + t.index[3] * cn;
+        const float* p0 = source + t.index[0] * cn;
+        const float* p1 = source + t.index[1] * cn;
+        const float* p2 = source + t.index[2] * cn;
+        const float* p3 = source + t.index[3] * cn;
         for (int c = 0; c < cn; ++c)
             row[x * cn + c] = t.weight[0] * p0[c] + t.weight[1] * p1[c] + t.weight[2] * p2[c] + t.weight[3] * p3[c];
     }
@@ -67,6 +71,9 @@ void warpRows(const cv::Mat& picture, const std::vector<Taps>& across, const std
     int held[kRing];
     std::fill(held, held + kRing, -1);
     const float* rows[4];
+    thread_local std::vector<float> sums;
+    sums.resize(width);
+    const cv::Mat sumRow(1, static_cast<int>(width), CV_32F, sums.data());
     for (int y = begin; y < end; ++y) {
         const Taps& t = down[static_cast<std::size_t>(y)];
         for (int k = 0; k < 4; ++k) {
@@ -83,10 +90,14 @@ void warpRows(const cv::Mat& picture, const std::vector<Taps>& across, const std
             }
             rows[k] = slot;
         }
-        T* out = into.ptr<T>(y);
+        // Summed in floats, then rounded and saturated by the library's vectorised conversion,
+        // which rounds as saturate_cast does.
+        float* sum = sums.data();
+        const float w0 = t.weight[0], w1 = t.weight[1], w2 = t.weight[2], w3 = t.weight[3];
+        const float *r0 = rows[0], *r1 = rows[1], *r2 = rows[2], *r3 = rows[3];
         for (std::size_t x = 0; x < width; ++x)
-            out[x] = cv::saturate_cast<T>(t.weight[0] * rows[0][x] + t.weight[1] * rows[1][x] +
-                                          t.weight[2] * rows[2][x] + t.weight[3] * rows[3][x]);
+            sum[x] = w0 * r0[x] + w1 * r1[x] + w2 * r2[x] + w3 * r3[x];
+        sumRow.convertTo(cv::Mat(1, sumRow.cols, cv::DataType<T>::depth, into.ptr<T>(y)), cv::DataType<T>::depth);
     }
 }
 

@@ -72,7 +72,7 @@ TEST(BriefTest, DescriptorsFollowTheContentAndDropBorderKeypoints) {
     EXPECT_GT(cv::norm(a.row(0), a.row(1), cv::NORM_HAMMING), 60.0);
 }
 
-TEST(MatchFilterTest, BandsOfQueriesSearchedSideBySideMatchAsOneSearchOfTheIndex) {
+TEST(MatchFilterTest, QueriesSearchedSideBySideMatchTheLibrarysLshMatcher) {
     // Two shifted textures' real descriptors; the library's matcher on the same index and seed is the
     // reference, on one thread and on all.
     const cv::Mat texture = makeTexture({900, 700}, 11);
@@ -81,11 +81,6 @@ TEST(MatchFilterTest, BandsOfQueriesSearchedSideBySideMatchAsOneSearchOfTheIndex
     cv::warpAffine(texture, moved, transform, texture.size());
     const Features previous = computeFeatures(texture), current = computeFeatures(moved);
     ASSERT_GT(previous.descriptors.rows, 200);
-    cv::FlannBasedMatcher matcher(cv::makePtr<cv::flann::LshIndexParams>(20, 10, 2),
-                                  cv::makePtr<cv::flann::SearchParams>(32, 0.0f, true));
-    std::vector<cv::DMatch> expected;
-    cv::theRNG().state = 0x4C5348ull;
-    matcher.match(previous.descriptors, current.descriptors, expected);
     auto key = [](const std::vector<cv::DMatch>& matches) {
         std::vector<std::tuple<int, int, float>> keys;
         for (const cv::DMatch& m : matches)
@@ -93,12 +88,22 @@ TEST(MatchFilterTest, BandsOfQueriesSearchedSideBySideMatchAsOneSearchOfTheIndex
                 keys.emplace_back(m.queryIdx, m.trainIdx, m.distance);
         return keys;
     };
+    // Every train descriptor twice as well: ties go to the one found first, as in the library.
+    cv::Mat doubled;
+    cv::vconcat(current.descriptors, current.descriptors, doubled);
     const int threads = cv::getNumThreads();
-    for (const int count : {1, threads}) {
-        cv::setNumThreads(count);
-        EXPECT_EQ(key(matchDescriptors(previous.descriptors, current.descriptors)), key(expected)) << count;
+    for (const cv::Mat& train : {current.descriptors, doubled}) {
+        cv::FlannBasedMatcher matcher(cv::makePtr<cv::flann::LshIndexParams>(20, 10, 2),
+                                      cv::makePtr<cv::flann::SearchParams>(32, 0.0f, true));
+        std::vector<cv::DMatch> expected;
+        cv::theRNG().state = 0x4C5348ull;
+        matcher.match(previous.descriptors, train, expected);
+        for (const int count : {1, threads}) {
+            cv::setNumThreads(count);
+            EXPECT_EQ(key(matchDescriptors(previous.descriptors, train)), key(expected)) << count;
+        }
+        cv::setNumThreads(threads);
     }
-    cv::setNumThreads(threads);
     EXPECT_TRUE(matchDescriptors(previous.descriptors, cv::Mat()).empty());
 }
 

@@ -2,8 +2,8 @@
 #include "clipora2/picture_input.hpp"
 #include "clipora2/console.hpp"
 
-#include "clipora2/general_codecs.hpp"
-#include "clipora2/jpeg_decoder.hpp"
+#include "common/general_codecs.hpp"
+#include "common/jpeg_decoder.hpp"
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
 #include "common/picture_checks.hpp"
@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <fstream>
 #include <future>
@@ -100,8 +102,9 @@ cv::Mat loadImageTask(const std::string& path)
     if (!refusal.empty())
         throw toolError("ERR_PICTURE_TOO_LARGE", path + ": " + refusal);
     cv::Mat picture;
-    if (decodeJpeg(data.data(), data.size(), picture) == JpegDecodeResult::NotHandled)
-        picture = decodeGeneral(data);
+    // The orientation is ignored, as the shots come off the turntable.
+    if (toolpictures::decodeJpeg(data.data(), data.size(), picture) == toolpictures::JpegDecodeResult::NotHandled)
+        picture = toolpictures::decodeGeneral(data, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
     return picture;
 }
 

@@ -2,7 +2,7 @@
 #include "clipora2/picture_output.hpp"
 #include "clipora2/console.hpp"
 
-#include "clipora2/general_codecs.hpp"
+#include "common/general_codecs.hpp"
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/picture_input.hpp"
 #include "clipora2/png_encoder.hpp"
@@ -104,7 +104,7 @@ bool encodePicture(const std::string& extension, const cv::Mat& picture, const s
         return encodePicture(extension, withAlpha, writerParameters, encoded);
     }
     encoded.resize(1);
-    return encodeGeneral(extension, picture, writerParameters, encoded[0]);
+    return toolpictures::encodeGeneral(extension, picture, writerParameters, encoded[0]);
 }
 
 // Encodes the picture into a new temporary file beside Path; its name, or empty when nothing was written.

@@ -4,6 +4,8 @@
 #include "ostrivane/path_split.hpp"
 #include "ostrivane/strip_tiff.hpp"
 #include "ostrivane/tool_error.hpp"
+#include "common/general_codecs.hpp"
+#include "common/jpeg_decoder.hpp"
 #include "common/picture_checks.hpp"
 #include "common/whole_file.hpp"
 
@@ -49,7 +51,14 @@ cv::Mat readPicture(const std::string& path, const std::string& name, bool& trun
     truncated = toolpictures::isTruncatedJpeg(data);
     if (truncated)
         return cv::Mat();
-    return cv::imdecode(data, cv::IMREAD_COLOR);
+    // JPEG files by libjpeg-turbo unless their Exif block turns them; the rest, and turned ones, by
+    // the image library, which turns them upright.
+    if (toolpictures::jpegOrientation(data.data(), data.size()) == 1) {
+        const toolpictures::JpegDecodeResult result = toolpictures::decodeJpeg(data.data(), data.size(), picture);
+        if (result != toolpictures::JpegDecodeResult::NotHandled)
+            return picture;
+    }
+    return toolpictures::decodeGeneral(data, cv::IMREAD_COLOR);
 }
 
 } // namespace
@@ -103,7 +112,7 @@ void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolic
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         try {
             encoded = ((extension == ".tif" || extension == ".tiff") && encodeStripTiff(picture, bytes)) ||
-                      cv::imencode(parts.name.substr(dot), picture, bytes);
+                      toolpictures::encodeGeneral(parts.name.substr(dot), picture, {}, bytes);
         } catch (const cv::Exception&) {
             encoded = false; // no encoder for this extension
         }

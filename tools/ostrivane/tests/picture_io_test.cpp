@@ -1,4 +1,5 @@
 // TIFF strips decoded and encoded side by side give the image library's pixels; other files are left to it.
+#include "ostrivane/picture_io.hpp"
 #include "ostrivane/strip_tiff.hpp"
 #include "testing/focus_series.hpp"
 
@@ -100,6 +101,32 @@ TEST(StripTiffTest, EncodesWhatTheImageLibraryReadsBackAsWritten) {
     cv::Mat grey(8, 8, CV_8UC1, cv::Scalar(3));
     std::vector<unsigned char> bytes;
     EXPECT_FALSE(encodeStripTiff(grey, bytes));
+}
+
+TEST(PictureReadTest, JpegAndOtherFilesReadAsTheImageLibraryReadsThem) {
+    // Colour JPEG, grey JPEG and PNG, read from absolute paths.
+    const cv::Mat texture = testing::makeTexture({203, 157}, 8);
+    cv::Mat grey;
+    cv::cvtColor(texture, grey, cv::COLOR_BGR2GRAY);
+    struct Case {
+        const char* name;
+        cv::Mat picture;
+        std::vector<int> parameters;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"half.jpg", texture, {cv::IMWRITE_JPEG_QUALITY, 94}},
+             {"best.jpg", texture, {cv::IMWRITE_JPEG_QUALITY, 100}},
+             {"grey.jpg", grey, {}},
+             {"picture.png", texture, {}}}) {
+        const std::string path = ::testing::TempDir() + c.name;
+        ASSERT_TRUE(cv::imwrite(path, c.picture, c.parameters)) << c.name;
+        const cv::Mat read = loadImage(path, RetryPolicy());
+        const cv::Mat expected = cv::imread(path, cv::IMREAD_COLOR);
+        ASSERT_EQ(read.size(), expected.size()) << c.name;
+        ASSERT_EQ(read.type(), CV_8UC3) << c.name;
+        EXPECT_EQ(cv::norm(read, expected, cv::NORM_INF), 0.0) << c.name;
+        std::remove(path.c_str());
+    }
 }
 
 } // namespace

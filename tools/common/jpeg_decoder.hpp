@@ -5,8 +5,7 @@
 
 #include <cstddef>
 
-namespace clipora2 {
-namespace Graphics {
+namespace toolpictures {
 
 enum class JpegDecodeResult { Decoded, Failed, NotHandled };
 
@@ -15,5 +14,7 @@ enum class JpegDecodeResult { Decoded, Failed, NotHandled };
 // left to the general decoder; a JPEG that libjpeg refuses (the general decoder's own library) is Failed.
 JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture);
 
-} // namespace Graphics
-} // namespace clipora2
+// The orientation an Exif block of a JPEG file's bytes gives (1 to 8); 1, upright, without one.
+int jpegOrientation(const unsigned char* data, std::size_t size);
+
+} // namespace toolpictures

@@ -1,7 +1,7 @@
-// OpenCV's decoders and encoders, loaded from the codecs module beside the program on first use.
-#include "clipora2/general_codecs.hpp"
+// The image library's decoders and encoders, loaded from the codecs module on first use.
+#include "common/general_codecs.hpp"
 
-#include "clipora2/codecs_module.hpp"
+#include "common/codecs_module.hpp"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -9,16 +9,15 @@
 #include <climits>
 #include <mutex>
 
-namespace clipora2 {
-namespace Graphics {
+namespace toolpictures {
 
 namespace {
 
-constexpr const char* kModuleName = "libclipora2_codecs.so";
+constexpr const char* kModuleName = "libtool_codecs.so";
 
 struct Module {
-    Clipora2DecodeFunction decode = nullptr;
-    Clipora2EncodeFunction encode = nullptr;
+    ToolCodecsDecodeFunction decode = nullptr;
+    ToolCodecsEncodeFunction encode = nullptr;
 };
 
 std::string programFolder()
@@ -34,16 +33,17 @@ std::string programFolder()
 
 Module loadModule()
 {
-    // Beside the program; programs of the build tree that link the library (its tests) find it where the
-    // build puts it.
-    const std::string places[] = {programFolder() + kModuleName, CLIPORA2_CODECS_MODULE};
+    // In the program folder's root, beside the programs there and above the tools' own folders; programs
+    // of the build tree that link the library (its tests) find it where the build puts it.
+    const std::string folder = programFolder();
+    const std::string places[] = {folder + kModuleName, folder + "../" + kModuleName, TOOL_CODECS_MODULE};
     for (const std::string& place : places) {
         void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr)
             continue;
         Module module;
-        module.decode = reinterpret_cast<Clipora2DecodeFunction>(::dlsym(handle, "clipora2Decode"));
-        module.encode = reinterpret_cast<Clipora2EncodeFunction>(::dlsym(handle, "clipora2Encode"));
+        module.decode = reinterpret_cast<ToolCodecsDecodeFunction>(::dlsym(handle, "toolCodecsDecode"));
+        module.encode = reinterpret_cast<ToolCodecsEncodeFunction>(::dlsym(handle, "toolCodecsEncode"));
         if (module.decode != nullptr && module.encode != nullptr)
             return module;
         ::dlclose(handle);
@@ -61,10 +61,10 @@ const Module& module()
 
 } // namespace
 
-cv::Mat decodeGeneral(const std::vector<uchar>& data)
+cv::Mat decodeGeneral(const std::vector<uchar>& data, int flags)
 {
     cv::Mat picture;
-    if (data.empty() || module().decode == nullptr || !module().decode(data.data(), data.size(), &picture))
+    if (data.empty() || module().decode == nullptr || !module().decode(data.data(), data.size(), flags, &picture))
         return cv::Mat();
     return picture;
 }
@@ -76,5 +76,4 @@ bool encodeGeneral(const std::string& extension, const cv::Mat& picture, const s
            module().encode(extension.c_str(), &picture, parameters.data(), parameters.size(), &encoded);
 }
 
-} // namespace Graphics
-} // namespace clipora2
+} // namespace toolpictures

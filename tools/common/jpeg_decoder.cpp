@@ -1,5 +1,5 @@
 // JPEG shots decoded by libjpeg-turbo straight into 8-bit blue-green-red rows.
-#include "clipora2/jpeg_decoder.hpp"
+#include "common/jpeg_decoder.hpp"
 
 #include <cstdio> // before jpeglib.h, which needs FILE
 
@@ -12,12 +12,12 @@
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-namespace clipora2 {
-namespace Graphics {
+namespace toolpictures {
 
 namespace {
 
@@ -327,6 +327,53 @@ JpegDecodeResult decodeRows(jpeg_decompress_struct& info, ErrorManager& errors, 
 
 } // namespace
 
+int jpegOrientation(const unsigned char* data, std::size_t size)
+{
+    // The markers before the first scan; an APP1 block that starts "Exif\0\0" holds a TIFF header
+    // and the first directory, whose tag 0x0112 is the orientation.
+    std::size_t at = 2;
+    while (at + 4 <= size && data[0] == 0xFF && data[1] == 0xD8 && data[at] == 0xFF) {
+        const unsigned marker = data[at + 1];
+        if (marker == 0xDA || marker == 0xD9)
+            break;
+        const std::size_t length = (static_cast<std::size_t>(data[at + 2]) << 8) | data[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            break;
+        const unsigned char* block = data + at + 4;
+        const std::size_t blockSize = length - 2;
+        if (marker == 0xE1 && blockSize >= 14 && std::memcmp(block, "Exif\0\0", 6) == 0) {
+            const unsigned char* tiff = block + 6;
+            const std::size_t tiffSize = blockSize - 6;
+            const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
+                return 1;
+            const auto read16 = [&](std::size_t offset) -> unsigned {
+                return little ? tiff[offset] | (tiff[offset + 1] << 8) : (tiff[offset] << 8) | tiff[offset + 1];
+            };
+            const auto read32 = [&](std::size_t offset) -> std::size_t {
+                return little ? read16(offset) | (static_cast<std::size_t>(read16(offset + 2)) << 16)
+                              : (static_cast<std::size_t>(read16(offset)) << 16) | read16(offset + 2);
+            };
+            const std::size_t directory = read32(4);
+            if (directory + 2 > tiffSize)
+                return 1;
+            const unsigned entries = read16(directory);
+            for (unsigned k = 0; k < entries; ++k) {
+                const std::size_t entry = directory + 2 + 12 * static_cast<std::size_t>(k);
+                if (entry + 12 > tiffSize)
+                    break;
+                if (read16(entry) == 0x0112 && read16(entry + 2) == 3) {
+                    const unsigned value = read16(entry + 8);
+                    return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+                }
+            }
+            return 1;
+        }
+        at += 2 + length;
+    }
+    return 1;
+}
+
 JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture)
 {
     if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
@@ -343,5 +390,4 @@ JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat
     return result;
 }
 
-} // namespace Graphics
-} // namespace clipora2
+} // namespace toolpictures

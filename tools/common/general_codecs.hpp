@@ -1,0 +1,21 @@
+// The image library's decoders and encoders for the files a console tool does not handle itself,
+// loaded from the codecs module on first use: the image library's codecs and the libraries behind
+// them cost a tenth of a second and 40 MB a start.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <string>
+#include <vector>
+
+namespace toolpictures {
+
+// cv::imdecode with `flags` (cv::ImreadModes); empty when the file does not decode or the module cannot
+// be loaded.
+cv::Mat decodeGeneral(const std::vector<uchar>& data, int flags);
+
+// cv::imencode; false when it fails or the module cannot be loaded. Throws what cv::imencode throws.
+bool encodeGeneral(const std::string& extension, const cv::Mat& picture, const std::vector<int>& parameters,
+                   std::vector<uchar>& encoded);
+
+} // namespace toolpictures

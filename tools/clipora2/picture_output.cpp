@@ -3,6 +3,7 @@
 #include "clipora2/console.hpp"
 
 #include "common/general_codecs.hpp"
+#include "common/text_case.hpp"
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/picture_input.hpp"
 #include "clipora2/png_encoder.hpp"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -89,8 +89,7 @@ bool pngSettings(const std::vector<int>& writerParameters, int& level, int& stra
 bool encodePicture(const std::string& extension, const cv::Mat& picture, const std::vector<int>& writerParameters,
                    std::vector<std::vector<uchar>>& encoded, const cv::Mat& alpha = cv::Mat())
 {
-    std::string lower = extension;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = toolfiles::lowerCase(extension);
     int level = 0;
     int strategy = 0;
     if (lower == ".png" && isPngEncodable(picture) && pngSettings(writerParameters, level, strategy)) {

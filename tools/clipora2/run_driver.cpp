@@ -16,12 +16,12 @@
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
 #include "clipora2/value_grammar.hpp"
+#include "common/text_case.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -134,10 +134,7 @@ bool isPngPath(const std::string& path)
 {
     if (path.size() < 4)
         return false;
-    std::string extension = path.substr(path.size() - 4);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png";
+    return toolfiles::lowerCase(path.substr(path.size() - 4)) == ".png";
 }
 
 } // namespace

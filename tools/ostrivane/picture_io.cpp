@@ -7,12 +7,11 @@
 #include "common/general_codecs.hpp"
 #include "common/jpeg_decoder.hpp"
 #include "common/picture_checks.hpp"
+#include "common/text_case.hpp"
 #include "common/whole_file.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,9 +106,7 @@ void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolic
     bool encoded = false;
     const std::string::size_type dot = parts.name.rfind('.');
     if (dot != std::string::npos) {
-        std::string extension = parts.name.substr(dot);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string extension = toolfiles::lowerCase(parts.name.substr(dot));
         try {
             encoded = ((extension == ".tif" || extension == ".tiff") && encodeStripTiff(picture, bytes)) ||
                       toolpictures::encodeGeneral(parts.name.substr(dot), picture, {}, bytes);

@@ -20,44 +20,11 @@ namespace ostrivane {
 
 namespace {
 
-// The file's bytes as libtiff's source; each open file has its own position.
-struct MemorySource {
-    const std::vector<unsigned char>* data;
-    toff_t position = 0;
-};
+tmsize_t noWrite(thandle_t, void*, tmsize_t) { return 0; }
 
-tmsize_t readSource(thandle_t handle, void* into, tmsize_t size) {
-    auto* source = static_cast<MemorySource*>(handle);
-    const toff_t total = source->data->size();
-    if (size < 0 || source->position >= total)
-        return 0;
-    const toff_t count = std::min<toff_t>(static_cast<toff_t>(size), total - source->position);
-    std::memcpy(into, source->data->data() + source->position, count);
-    source->position += count;
-    return static_cast<tmsize_t>(count);
-}
+int noClose(thandle_t) { return 0; }
 
-tmsize_t writeSource(thandle_t, void*, tmsize_t) { return 0; }
-
-toff_t seekSource(thandle_t handle, toff_t offset, int whence) {
-    auto* source = static_cast<MemorySource*>(handle);
-    const toff_t base = whence == SEEK_CUR ? source->position : whence == SEEK_END ? source->data->size() : 0;
-    source->position = base + offset;
-    return source->position;
-}
-
-int closeSource(thandle_t) { return 0; }
-
-toff_t sourceSize(thandle_t handle) { return static_cast<MemorySource*>(handle)->data->size(); }
-
-int mapSource(thandle_t handle, void** base, toff_t* size) {
-    const auto* source = static_cast<MemorySource*>(handle);
-    *base = const_cast<unsigned char*>(source->data->data());
-    *size = source->data->size();
-    return 1;
-}
-
-void unmapSource(thandle_t, void*, toff_t) {}
+void noUnmap(thandle_t, void*, toff_t) {}
 
 // An open file as libtiff's source, read with pread: each open handle has its own position and only
 // the strips being decoded are in memory.
@@ -155,24 +122,24 @@ TiffFile openQuietly(Open open) {
     return TiffFile(file);
 }
 
-TiffFile openTiff(MemorySource& source) {
+TiffFile openTiff(FileSource& source) {
     return openQuietly([&](TIFFOpenOptions* options) {
-        return TIFFClientOpenExt("picture", "rm", &source, readSource, writeSource, seekSource, closeSource,
-                                 sourceSize, mapSource, unmapSource, options);
+        return TIFFClientOpenExt("picture", "rm", &source, readFile, noWrite, seekFile, noClose, fileSize,
+                                 noMap, noUnmap, options);
     });
 }
 
-TiffFile openTiff(FileSource& source) {
+TiffFile openWrittenTiff(MemorySink& sink) {
     return openQuietly([&](TIFFOpenOptions* options) {
-        return TIFFClientOpenExt("picture", "rm", &source, readFile, writeSource, seekFile, closeSource, fileSize,
-                                 noMap, unmapSource, options);
+        return TIFFClientOpenExt("picture", "rm", &sink, readSink, writeSink, seekSink, noClose, sinkSize, noMap,
+                                 noUnmap, options);
     });
 }
 
 TiffFile createTiff(MemorySink& sink) {
     return openQuietly([&](TIFFOpenOptions* options) {
-        return TIFFClientOpenExt("picture", "w", &sink, readSink, writeSink, seekSink, closeSource, sinkSize,
-                                 noMap, unmapSource, options);
+        return TIFFClientOpenExt("picture", "w", &sink, readSink, writeSink, seekSink, noClose, sinkSize,
+                                 noMap, noUnmap, options);
     });
 }
 
@@ -215,8 +182,9 @@ bool compressStrips(const cv::Mat& picture, int top, int bottom, int rowsPerStri
         if (!TIFFFlush(part.get()))
             return false;
     }
-    MemorySource source{&sink.bytes};
-    const TiffFile written = openTiff(source);
+    // The written file read back through the same buffer, for its compressed strips.
+    sink.position = 0;
+    const TiffFile written = openWrittenTiff(sink);
     if (!written)
         return false;
     const std::uint32_t count = TIFFNumberOfStrips(written.get());

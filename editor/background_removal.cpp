@@ -394,3 +394,33 @@ void TBackgroundRemoval::PreviewRefresh() {
                     false);
     }
 }
+
+void TBackgroundRemoval::OpenTool() {
+    TVyxBGRAImageManipulation& view = form_.ImageView();
+    TRemoveBackgroundToolBarForm& toolbar = Toolbar();
+    view.BrushShapeSize = toolbar.tbObjectDetectionBrushSize->Position();
+    form_.BackgroundWorkBitmap.Fill(BGRAPixelTransparent);
+    if (!toolbar.pnlBackgroundAutomatic->isVisibleTo(toolbar.pnlBackgroundToolbar))
+        view.ColorPicker = true;
+    const TBGRAPixel shape = toolbar.BackgroundTransparentColor();
+    toolbar.lblColorRGB->setText(RGBCaption(shape.red, shape.green, shape.blue));
+    toolbar.rbObjectDetection->SetChecked(true);
+}
+
+void TBackgroundRemoval::CloseTool() {
+    TVyxBGRAImageManipulation& view = form_.ImageView();
+    TRemoveBackgroundToolBarForm& background = Toolbar();
+    if (background.pnlBackgroundObjectDetection->isVisibleTo(background.pnlBackgroundToolbar) &&
+        background.pnlBackgroundToolbar->isVisible()) {
+        background.ClearObjectDetectionPoints();
+        if (form_.PictureLoaded()) {
+            const TBGRABitmap original = view.FullPicture;
+            view.ApplyBitmapChanges(original);
+            view.ResampledBitmap = form_.ViewBackupBitmap;
+            view.RenderAndRepaint();
+        }
+        background.tbTolerance->SetPosition(0);
+        view.DetectionMarks.Fill(BGRAPixelTransparent);
+        view.DetectionMask.Fill(BGRAPixelTransparent);
+    }
+}

@@ -496,9 +496,7 @@ TEST_F(MaidTest, FocusAndAutofocusWorkOnlyInLiveView)
 
 TEST_F(MaidTest, AMovieIsRecordedInLiveViewAndTransferredInBlocks)
 {
-    sim::CameraConfig config;
-    config.movieBytes = 250000;
-    ConnectCamera(config);
+    ConnectCamera();
     EXPECT_EQ(SetUnsigned(source, cap::MovieRecording, 1), result::NotLiveView);
     ASSERT_EQ(SetUnsigned(source, cap::LiveViewStatus, 1), result::Ok);
     EXPECT_EQ(GetUnsigned(source, cap::MovieCardStatus), 0u);
@@ -522,7 +520,7 @@ TEST_F(MaidTest, AMovieIsRecordedInLiveViewAndTransferredInBlocks)
         ASSERT_EQ(Call(&file, cmd::CapGet, cap::MovieTransfer, type::GenericPtr, reinterpret_cast<intptr_t>(&transfer)),
                   result::Ok);
         const uint64_t total = transfer.totalLength;
-        std::vector<uint8_t> buffer(100000);
+        std::vector<uint8_t> buffer(1000);
         transfer.mode = 2;
         transfer.offset = 0;
         transfer.bufferSize = static_cast<uint32_t>(buffer.size());
@@ -540,7 +538,8 @@ TEST_F(MaidTest, AMovieIsRecordedInLiveViewAndTransferredInBlocks)
     ASSERT_EQ(SetUnsigned(source, cap::MovieRecording, 0), result::Ok);
     Async();
     EXPECT_EQ(fileName.substr(fileName.size() - 4), ".MOV");
-    EXPECT_EQ(movie.size(), 250000u);
+    ASSERT_GT(movie.size(), 2000u) << "several blocks";
+    EXPECT_EQ(std::string(movie.begin() + 4, movie.begin() + 8), "ftyp") << "a QuickTime movie of the studio";
 }
 
 TEST_F(MaidTest, NestedCallsInsideEventsAndClosingAbortsOutstandingWork)

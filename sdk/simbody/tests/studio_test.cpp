@@ -1,0 +1,5 @@
+#include "simbody/studio.h"
+
+#include <gtest/gtest.h>
+
+TEST(Studio, Placeholder) {}

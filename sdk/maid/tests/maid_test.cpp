@@ -3,8 +3,11 @@
 #include "maid/maid.h"
 #include "maid/module_library.h"
 #include "maid/simulated_module.h"
+#include "simbody/studio.h"
 
 #include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <cstring>
 #include <functional>
@@ -468,6 +471,49 @@ TEST_F(MaidTest, LiveViewFramesCarryTheFamilysHeader)
         EXPECT_EQ(bytes[c.header], 0xFF);
         EXPECT_EQ(bytes[c.header + 1], 0xD8);
     }
+}
+
+// A shot of the studio with the camera's settings: what the studio logs and the picture it gives.
+TEST_F(MaidTest, ShotsPhotographTheStudioWithTheCamerasOwnSettings)
+{
+    simbody::TheStudio().Reset();
+    ConnectCamera();
+    Download download;
+    sourceEvents.react = [&](uint32_t event, intptr_t data) {
+        if (event == event::AddChild)
+            DownloadShot(static_cast<uint32_t>(data), download);
+    };
+    ASSERT_EQ(SetEnumIndex(source, cap::Aperture, 5), result::Ok);          // "16"
+    ASSERT_EQ(SetEnumIndex(source, cap::ShutterSpeed, 5), result::Ok);      // "1/125"
+    ASSERT_EQ(SetEnumIndex(source, cap::IsoSpeed, 1), result::Ok);          // "200"
+    ASSERT_EQ(SetEnumIndex(source, cap::WhiteBalanceMode, 1), result::Ok);  // "Incandescent"
+    ASSERT_EQ(SetEnumIndex(source, cap::ImageSize, 2), result::Ok);         // "Small"
+    EXPECT_EQ(SetEnumIndex(source, cap::ImageSize, 3), result::ValueOutOfBounds) << "a size it has not";
+    // The lens driven beyond its near end stands at it.
+    ASSERT_EQ(SetUnsigned(source, cap::LiveViewStatus, 1), result::Ok);
+    MaidRange amount{};
+    ASSERT_EQ(Call(&source, cmd::CapGet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
+              result::Ok);
+    amount.valueIndex = 20000;
+    ASSERT_EQ(Call(&source, cmd::CapSet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
+              result::Ok);
+    EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 0), result::Ok);
+    EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 0), result::FocusDriveEnd);
+
+    Call(&source, cmd::CapStart, cap::Capture, type::Null, 0);
+    Async();
+    ASSERT_EQ(simbody::TheStudio().Shots().size(), 1u);
+    const simbody::Shot shot = simbody::TheStudio().Shots()[0];
+    EXPECT_DOUBLE_EQ(shot.exposure.fNumber, 16);
+    EXPECT_DOUBLE_EQ(shot.exposure.shutterSeconds, 1.0 / 125);
+    EXPECT_DOUBLE_EQ(shot.exposure.iso, 200);
+    EXPECT_DOUBLE_EQ(shot.exposure.whiteBalanceKelvin, 3000);
+    EXPECT_DOUBLE_EQ(shot.exposure.focus, 0);
+    EXPECT_EQ(shot.body, "Nikon Simulated Body");
+    const cv::Mat picture = cv::imdecode(download.bytes, cv::IMREAD_COLOR);
+    EXPECT_EQ(picture.size(), cv::Size(480, 320));
+    EXPECT_EQ(cv::Size(shot.width, shot.height), picture.size());
+    simbody::TheStudio().Reset();
 }
 
 TEST_F(MaidTest, FocusAndAutofocusWorkOnlyInLiveView)

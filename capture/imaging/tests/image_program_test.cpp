@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,6 +169,107 @@ TEST_F(ImageProgramReplay, ACropWithoutAreaIsRefusedAndThePictureKept) {
     // Partly outside is still a crop of what lies inside.
     Replay({Crop(TRect{30, 20, 90, 60})});
     EXPECT_EQ(Decode(stream).Width(), 30);
+}
+
+// A photograph-like capture: a lit backdrop, a round textured object and grain, from a fixed seed.
+TBytes TexturedJpeg(int width, int height) {
+    TBGRABitmap picture(width, height);
+    std::uint32_t seed = 12345;
+    auto grain = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int(seed >> 28) - 8;
+    };
+    for (int y = 0; y < height; ++y) {
+        TBGRAPixel* row = picture.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - width * 2 / 5, dy = y - height / 2;
+            const bool inside = dx * dx + dy * dy < (height / 3) * (height / 3);
+            const int texture = int(30 * std::sin(x * 0.05) * std::cos(y * 0.07));
+            auto channel = [&](int object, int backdrop) {
+                return std::uint8_t(std::clamp((inside ? object + texture : backdrop - y * 40 / height) + grain(),
+                                               0, 255));
+            };
+            row[x] = BGRA(channel(200, 235), channel(90, 232), channel(40, 228));
+        }
+    }
+    std::ostringstream out;
+    SaveImageToStream(picture, int(TImageStreamFormat::isfJPEG), out, 94, "default", 72, 72);
+    const std::string bytes = out.str();
+    return TBytes(bytes.begin(), bytes.end());
+}
+
+std::uint64_t Fnv1a(const TBytes& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::uint8_t byte : bytes) {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// The digests are those of the results the capture program has always written: how the steps share
+// threads and buffers must not show in a single byte. Each program runs twice, so nothing one replay
+// leaves behind reaches the next.
+TEST_F(ImageProgramReplay, ResultsStayTheSameByteForByte) {
+    TColorAdjustRecord colours;
+    colours.Hue = 55;
+    colours.HueMax = 100;
+    colours.Saturation = 170;
+    colours.SaturationMax = 300;
+    colours.Brightness = 34000;
+    colours.BrightnessMax = 65535;
+    colours.GammaRed = 10;
+    colours.GammaMin = -100;
+    colours.GammaMax = 100;
+    colours.Contrast = 20;
+    TColorAdjustRecord sharpened = colours;
+    sharpened.Sharpen = 5;
+    TColorAdjustRecord darker;
+    darker.Brightness = 20000;
+    darker.BrightnessMax = 65535;
+    TBGRABitmap mark(40, 30, BGRA(0, 200, 0, 160));
+    mark.FillRect(TRect{10, 10, 30, 20}, BGRAPixelTransparent);
+    const auto adjust = [](const TColorAdjustRecord& record) {
+        return std::make_shared<TURAdjustCommand>(record, true, "", -1);
+    };
+    const auto transparent = std::make_shared<TURTransparentCommand>(120, 234, 231, 226, 0, 0, 0, 0, true, "",
+                                                                      -1);
+    struct TCase {
+        const char* Name;
+        std::vector<TURCommandPtr> Commands;
+        int Width, Height;
+        std::int32_t CameraRotation;
+        TBGRAPixel Background;
+        std::int32_t Type;
+        std::uint64_t Digest;
+    };
+    const TCase cases[] = {
+        {"crop, colours, half size", {Crop(TRect{32, 24, 608, 456}), adjust(colours), Resize(288, 216)},
+         640, 480, 0, BGRAPixelTransparent, PictureTypeJpeg, 0xe46f386da90e9160},
+        {"sharpened, odd sizes", {Crop(TRect{3, 5, 330, 247}), adjust(sharpened), Resize(200, 149)}, 333, 251,
+         0, BGRAPixelTransparent, PictureTypeJpeg, 0xf44a421116a433b3},
+        {"enlarged with a mark", {Resize(1000, 700), std::make_shared<TURTextAndWatermarkCommand>(
+                                                         TPoint{40, 30}, mark, true, "text", -1)},
+         640, 480, 0, BGRAPixelTransparent, PictureTypeJpeg, 0x1da16832700ccb79},
+        {"turned, cut out, kept size", {Rotate(30), transparent, Crop(TRect{50, 40, 500, 400}, true)}, 640,
+         480, 0, BGRAPixelTransparent, PictureTypePng, 0xba77d0720b7a58ae},
+        {"camera turn, cut out on a colour", {transparent, adjust(darker)}, 480, 320, 1, BGRA(20, 40, 200),
+         PictureTypeJpeg, 0x13a5e39d840dfa2c},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBytes input = TexturedJpeg(c.Width, c.Height);
+        operations.PictureBackgroundColor = c.Background;
+        additional.CameraRotation = c.CameraRotation;
+        for (int run = 0; run < 2; ++run) {
+            stream = input;
+            info = TPictureInfo{"Capture", PictureTypeJpeg, "", c.Width, c.Height};
+            program = TakeImageProgram(operations, c.Commands, TSize{c.Width / 2, c.Height / 2}, TPoint{0, 96});
+            PreEditOperations(operations, nullptr, stream, info, nullptr, TPictureInfo{}, additional, nullptr,
+                              program);
+            EXPECT_EQ(info.PictureType, c.Type);
+            EXPECT_EQ(Fnv1a(stream), c.Digest) << std::hex << Fnv1a(stream);
+        }
+    }
 }
 
 class DelegatedReplay : public ImageProgramReplay {

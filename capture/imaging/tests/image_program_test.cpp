@@ -1,3 +1,4 @@
+#include "bgra/pixel_buffers.h"
 #include "core/config_folder.h"
 #include "core/picture_files.h"
 #include "core/testing/fake_tool.h"
@@ -12,10 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,44 +171,9 @@ TEST_F(ImageProgramReplay, ACropWithoutAreaIsRefusedAndThePictureKept) {
     EXPECT_EQ(Decode(stream).Width(), 30);
 }
 
-// A photograph-like capture: a lit backdrop, a round textured object and grain, from a fixed seed.
-TBytes TexturedJpeg(int width, int height) {
-    TBGRABitmap picture(width, height);
-    std::uint32_t seed = 12345;
-    auto grain = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return int(seed >> 28) - 8;
-    };
-    for (int y = 0; y < height; ++y) {
-        TBGRAPixel* row = picture.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const int dx = x - width * 2 / 5, dy = y - height / 2;
-            const bool inside = dx * dx + dy * dy < (height / 3) * (height / 3);
-            const int texture = int(30 * std::sin(x * 0.05) * std::cos(y * 0.07));
-            auto channel = [&](int object, int backdrop) {
-                return std::uint8_t(std::clamp((inside ? object + texture : backdrop - y * 40 / height) + grain(),
-                                               0, 255));
-            };
-            row[x] = BGRA(channel(200, 235), channel(90, 232), channel(40, 228));
-        }
-    }
-    std::ostringstream out;
-    SaveImageToStream(picture, int(TImageStreamFormat::isfJPEG), out, 94, "default", 72, 72);
-    const std::string bytes = out.str();
-    return TBytes(bytes.begin(), bytes.end());
-}
-
-std::uint64_t Fnv1a(const TBytes& bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::uint8_t byte : bytes) {
-        hash = (hash ^ byte) * 1099511628211ull;
-    }
-    return hash;
-}
-
 // The digests are those of the results the capture program has always written: how the steps share
-// threads and buffers must not show in a single byte. Each program runs twice, so nothing one replay
-// leaves behind reaches the next.
+// threads and storage must not show in a single byte. Each program runs a second time on the storage
+// the earlier replays left, as a worker of the queue does.
 TEST_F(ImageProgramReplay, ResultsStayTheSameByteForByte) {
     TColorAdjustRecord colours;
     colours.Hue = 55;
@@ -255,12 +220,17 @@ TEST_F(ImageProgramReplay, ResultsStayTheSameByteForByte) {
         {"camera turn, cut out on a colour", {transparent, adjust(darker)}, 480, 320, 1, BGRA(20, 40, 200),
          PictureTypeJpeg, 0x13a5e39d840dfa2c},
     };
+    TPixelBuffers buffers;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const TBytes input = TexturedJpeg(c.Width, c.Height);
         operations.PictureBackgroundColor = c.Background;
         additional.CameraRotation = c.CameraRotation;
         for (int run = 0; run < 2; ++run) {
+            std::optional<TPixelBufferScope> scope;
+            if (run == 1) {
+                scope.emplace(buffers);
+            }
             stream = input;
             info = TPictureInfo{"Capture", PictureTypeJpeg, "", c.Width, c.Height};
             program = TakeImageProgram(operations, c.Commands, TSize{c.Width / 2, c.Height / 2}, TPoint{0, 96});

@@ -1,5 +1,6 @@
 // Simple stretch and fine resample of TBGRABitmap.
 #include "bgra/bgra_bitmap.h"
+#include "bgra/rounding.h"
 #include "bgra/row_bands.h"
 
 #include <algorithm>
@@ -71,16 +72,6 @@ struct FlatAxis {
     }
 };
 
-// nearbyint in the default rounding mode (halves to even), for the values of a channel sum.
-double RoundHalfEven(double v) {
-    constexpr double Shift = 6755399441055744.0; // 1.5 * 2^52: adding it leaves no fraction bits
-    return std::fabs(v) < 2251799813685248.0 ? (v + Shift) - Shift : v; // below 2^51
-}
-
-uint8_t ToByte(double v) {
-    return uint8_t(std::clamp(RoundHalfEven(v), 0.0, 255.0));
-}
-
 // Adds one source row, weighted, to the row of premultiplied sums (red, green and blue times alpha,
 // then alpha); the first row of a destination row sets the sums instead of adding to zeros.
 void AddWeightedRow(double* sums, const TBGRAPixel* row, int width, double weight, bool first) {
@@ -128,9 +119,9 @@ TBGRABitmap FineResample(const TBGRABitmap& src, int newWidth, int newHeight, TR
                     b += w[k] * l[2];
                     a += w[k] * l[3];
                 }
-                const uint8_t alpha = ToByte(a);
+                const uint8_t alpha = RoundToByte(a);
                 dp[x] = alpha == 0 ? BGRAPixelTransparent
-                                   : BGRA(ToByte(r / a), ToByte(g / a), ToByte(b / a), alpha);
+                                   : BGRA(RoundToByte(r / a), RoundToByte(g / a), RoundToByte(b / a), alpha);
             }
         }
     }, 16);

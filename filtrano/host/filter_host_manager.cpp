@@ -236,7 +236,9 @@ void FilterHostManager::addPluginsToMainWindow() {
 }
 
 void FilterHostManager::switchToDefaultPlugin(const QString& pluginId) {
-    int index = hostModel_.indexOfPlugin(pluginId);
+    // The capture program's mask editing asks for the mask editor by its earlier ID.
+    const QString id = pluginId == Filtrano::MaskEditorId ? Filtrano::MaskShadowEditorId : pluginId;
+    int index = hostModel_.indexOfPlugin(id);
     if (pluginId.isEmpty()) {
         index = projectData_.maskConfigExists() ? hostModel_.indexOfPlugin(Filtrano::MaskShadowEditorId)
                                                 : hostSettings_.currentFilter();

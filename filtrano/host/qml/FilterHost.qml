@@ -526,6 +526,16 @@ ApplicationWindow {
                         objectName: "filterBox"
                         Layout.fillWidth: true
                         model: filterHostModel.filterList
+                        // The names are shown as they are: an "&" in one is no shortcut mark.
+                        delegate: ItemDelegate {
+                            width: filterBox.width
+                            highlighted: filterBox.highlightedIndex === index
+                            contentItem: Label {
+                                text: modelData
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                        }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Type of image filters", "qt.FilterHost.ToolTip.FiltersComboBox")
                         onModelChanged: currentIndex = Qt.binding(function() { return filterHostModel.currentIndex })

@@ -453,6 +453,7 @@ ApplicationWindow {
                 }
                 ToolButton {
                     id: backgroundButton
+                    objectName: "backgroundButton"
                     action: Actions.bgSelector
                     display: AbstractButton.IconOnly
                     Layout.alignment: Qt.AlignHCenter
@@ -647,13 +648,14 @@ ApplicationWindow {
 
     function pointAppended(view) {
         var point = Qt.point(view.relativeX, view.relativeY)
-        if (Actions.magicWandSelect.checked) {
+        // The picker's point is a pick, whatever selection tool stays chosen meanwhile.
+        if (Actions.colorPicker.checked) {
+            filterHostModel.colorPickerPoint = point
+        } else if (Actions.magicWandSelect.checked) {
             filterHostModel.magicPoint = point
             refreshOutlines()
         } else if (Actions.selectionToolsGroup.checkedAction !== null) {
             filterHostModel.point = point
-        } else if (Actions.colorPicker.checked) {
-            filterHostModel.colorPickerPoint = point
         }
     }
     function selectionClosed() {

@@ -3,6 +3,7 @@
 #include "host/selection_tools.h"
 
 #include "interface/filtrano_constants.h"
+#include "interface/jpeg_quality.h"
 #include "interface/plugin_interface.h"
 
 #include <QApplication>
@@ -92,6 +93,8 @@ bool FilterHostManager::setWindow() {
 void FilterHostManager::setJsonPath(const QString& settingsPath) {
     settingsPath_ = settingsPath;
     settings_ = hostSettings_.readFile(settingsPath);
+    // The capture program's settings file lies beside this one.
+    projectData_.setJpegQuality(Filtrano::jpegQualityIn(QFileInfo(settingsPath).absolutePath()));
 }
 
 void FilterHostManager::saveSettingsFile() {
@@ -189,6 +192,9 @@ void FilterHostManager::initPlugins() {
         if (plugin->initPlugin()) {
             plugin->createPluginUi(engine_, filters);
         } else {
+            // A dropped plug-in takes no part in the run: no saves, applies or reverts reach it.
+            disconnect(root, nullptr, &hostModel_, nullptr);
+            disconnect(&hostModel_, nullptr, root, nullptr);
             removed.append(it.key());
         }
     }

@@ -69,6 +69,7 @@ Item {
     }
     ScrollBar {
         id: vertical
+        objectName: "dualVerticalBar"
         orientation: Qt.Vertical
         policy: ScrollBar.AlwaysOn
         anchors.right: parent.right
@@ -83,6 +84,7 @@ Item {
     }
     ScrollBar {
         id: horizontal
+        objectName: "dualHorizontalBar"
         orientation: Qt.Horizontal
         policy: ScrollBar.AlwaysOn
         anchors.left: parent.left

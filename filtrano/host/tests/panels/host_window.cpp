@@ -82,6 +82,11 @@ HostWindow::HostWindow(const HostPicture& picture, const QString& pluginId) : fi
     if (picture.withMask && !picture.toolMasks) {
         writeMaskFolder(picturePath(), picture);
     }
+    if (!picture.captureSettings.isEmpty()) {
+        QFile shared(folder_.filePath("Kavenda.xml"));
+        shared.open(QIODevice::WriteOnly);
+        shared.write(picture.captureSettings);
+    }
     if (!picture.settings.isEmpty()) {
         QFile settings(folder_.filePath("Filtrano.json"));
         settings.open(QIODevice::WriteOnly);

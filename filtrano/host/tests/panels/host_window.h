@@ -32,6 +32,7 @@ struct HostPicture {
     QString background = "0"; // the parameter file's transparency ("-tr"): 0 transparent, 1 solid
     QByteArray settings;      // the settings file's text, when there is one
     bool toolMasks = false;   // the picture and its mask folder from a run of the real tool with a shadow
+    QByteArray captureSettings; // the capture program's "Kavenda.xml" beside the settings file, when there is one
 };
 
 class HostWindow {

@@ -176,3 +176,35 @@ INSTANTIATE_TEST_SUITE_P(SquareAndPortrait, ScrollBars, ::testing::Values(cv::Si
                          [](const ::testing::TestParamInfo<cv::Size>& info) {
                              return info.param.width == info.param.height ? "square" : "portrait";
                          });
+
+// On a first start the capture program puts the shipped settings in place: the colorize panel has a
+// palette to choose from and both colour panels have presets.
+TEST(HostPanel, TheShippedSettingsBringAPaletteAndPresets) {
+    QFile shipped(KAVENDA_PROGRAM_DIR "/Filtrano.json");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    HostPicture picture{HostWindow::rampPicture(), "shot.jpg"};
+    picture.settings = shipped.readAll();
+    HostWindow host(picture, "colorize");
+    ASSERT_NE(host.window(), nullptr);
+    const auto entries = [&](const char* box) {
+        return host.item(box, host.currentPanel())->property("model").toStringList().size();
+    };
+    EXPECT_GT(entries("groupBox"), 2) << "colour groups besides \"+ New group\"";
+    EXPECT_GT(entries("colorBox"), 2) << "the colours of the group shown";
+    EXPECT_GT(entries("presetBox"), 2);
+    host.chooseFilter("hueSat");
+    EXPECT_GT(entries("presetBox"), 2);
+}
+
+// The window starts without its layouts laying out again and again, whichever colour panel is shown.
+class StartLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartLayout, NoPolishLoop) {
+    MessageCapture messages;
+    HostWindow host({HostWindow::rampPicture(64, 64), "shot.jpg"}, GetParam());
+    ASSERT_NE(host.window(), nullptr);
+    HostWindow::settle(300);
+    EXPECT_FALSE(messages.contains("Polish loop")) << messages.lines().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, StartLayout, ::testing::Values("levels", "colorize", "hueSat"));

@@ -10,8 +10,8 @@
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/standard_controls.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <cmath>
 

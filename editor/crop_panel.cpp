@@ -8,8 +8,8 @@
 #include "imaging/ghost_overlay.h"
 #include "imaging/picture_geometry.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

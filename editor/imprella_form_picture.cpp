@@ -6,7 +6,6 @@
 #include "core/message_box.h"
 #include "core/resource_strings.h"
 #include "core/text_helpers.h"
-#include "core/ui/form_theme.h"
 #include "editor/background_removal.h"
 #include "editor/crop_panel.h"
 #include "editor/histogram_image.h"
@@ -28,11 +27,12 @@
 #include "imaging/picture_transparency.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
+#include "look/form_theme.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QApplication>
 #include <QMenu>

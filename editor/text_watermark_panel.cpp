@@ -7,7 +7,7 @@
 #include "imageview/image_view_widget.h"
 #include "imageview/text_watermark_widget.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 

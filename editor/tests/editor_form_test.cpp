@@ -27,11 +27,11 @@
 #include "look/custom_drawn_controls.h"
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "publish/ui/quillane_creator_form.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/rotate_tool_bar_form.h"
 
 #include <gtest/gtest.h>
 

@@ -61,10 +61,27 @@ const Module& module()
 
 } // namespace
 
+GeneralDecodeResult decodeGeneral(const std::vector<uchar>& data, int flags, cv::Mat& picture)
+{
+    picture.release();
+    if (data.empty() || module().decode == nullptr)
+        return GeneralDecodeResult::Undecodable;
+    switch (module().decode(data.data(), data.size(), flags, &picture)) {
+    case ToolCodecsDecoded:
+        return GeneralDecodeResult::Decoded;
+    case ToolCodecsTooLarge:
+        return GeneralDecodeResult::TooLarge;
+    case ToolCodecsOutOfMemory:
+        return GeneralDecodeResult::OutOfMemory;
+    default:
+        return GeneralDecodeResult::Undecodable;
+    }
+}
+
 cv::Mat decodeGeneral(const std::vector<uchar>& data, int flags)
 {
     cv::Mat picture;
-    if (data.empty() || module().decode == nullptr || !module().decode(data.data(), data.size(), flags, &picture))
+    if (decodeGeneral(data, flags, picture) != GeneralDecodeResult::Decoded)
         return cv::Mat();
     return picture;
 }

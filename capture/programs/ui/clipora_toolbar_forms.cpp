@@ -4,7 +4,7 @@
 #include "look/components.h"
 #include "look/custom_drawn_controls.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QComboBox>
 

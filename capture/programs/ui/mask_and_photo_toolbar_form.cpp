@@ -6,7 +6,7 @@
 #include "look/custom_drawn_controls.h"
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,10 +1,13 @@
 // Whole runs of the clipora2 program: argument pairing, checks, the parameter dump and the error lines.
+#include "common/testing/picture_bombs.hpp"
 #include "test_support.hpp"
 #include "transcript.hpp"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -44,6 +47,8 @@ TEST_F(ClipToolTest, RefusesBadArgumentsWithTheirErrorLineAndExitCode)
             .write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size() / 2));
     }
     const std::string wide = folder.file("wide.png");
+    const std::string text = folder.file("text.png"), cut = folder.file("cut.jpg"), pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     const struct {
         std::vector<std::string> arguments;
@@ -52,7 +57,11 @@ TEST_F(ClipToolTest, RefusesBadArgumentsWithTheirErrorLineAndExitCode)
     } cases[] = {
         {{}, "ERROR: ERR_FILE_DOES_NOT_EXIST | -i0 ", 1},
         {{"-i0", shot0, "-i1", missing}, "ERROR: ERR_FILE_DOES_NOT_EXIST | -i1 " + missing, 1},
-        {{"-i0", folder.path().string(), "-i1", shot1}, "ERROR: ERR_FILE_DOES_NOT_EXIST | -i0 " + folder.path().string(), 1},
+        {{"-i0", folder.path().string(), "-i1", shot1},
+         "ERROR: ERR_FILE_DOES_NOT_EXIST | -i0 " + folder.path().string() + ": not a regular file", 1},
+        // Read until memory runs out, or waited on for ever.
+        {{"-i0", "/dev/zero", "-i1", shot1}, "ERROR: ERR_FILE_DOES_NOT_EXIST | -i0 /dev/zero: not a regular file", 1},
+        {withShots({"-is", pipe}), "ERROR: ERR_FILE_DOES_NOT_EXIST | -is " + pipe + ": not a regular file", 1},
         {withShots({"-i2", missing}), "ERROR: ERR_FILE_DOES_NOT_EXIST | -i2 " + missing, 1},
         {withShots({"-c", "-s"}), "ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS | ", 1},
         {withShots({"-con", "150"}), "ERROR: ERR_INVALID_RANGE_VALUE | -con 150 Range is: -100:100", 1},
@@ -64,14 +73,20 @@ TEST_F(ClipToolTest, RefusesBadArgumentsWithTheirErrorLineAndExitCode)
         {withShots({"-p_id", "00"}), "ERROR: ERR_INVALID_INPUT_VALUE | -p_id 00", 1},
         {withShots({"-bg", "12345"}), "ERROR: ERR_INVALID_INPUT_VALUE | -bg 12345", 1},
         {withShots({"-rot", "abc"}), "ERROR: ERR_INVALID_INPUT_VALUE | -rot abc", 1},
+        {withShots({"-rot", "nan"}), "ERROR: ERR_INVALID_INPUT_VALUE | -rot nan", 1},
+        {withShots({"-rot", "inf"}), "ERROR: ERR_INVALID_INPUT_VALUE | -rot inf", 1},
+        {withShots({"-rot", "-Infinity"}), "ERROR: ERR_INVALID_INPUT_VALUE | -rot -Infinity", 1},
         {withShots({"-cr", "cr45"}), "ERROR: ERR_INVALID_INPUT_VALUE | -cr cr45", 1},
         {withShots({"-ex", "-sm 7\t-den"}), "ERROR: ERR_NOT_ENOUGH_INPUT_PARAMS | -den", 1},
         {withShots({"-hd", "abc"}), "ERROR: ERR_STANDARD_EXCEPTION | stoi", 1},
         {{"-i0", shot0, "-i1", wide}, "ERROR: ERR_IMG0_IMG1_HAVE_DIFFERENT_SIZE | ", 1},
         {withShots({"-i2", wide}), "ERROR: ERR_IMG0_IMG2_HAVE_DIFFERENT_SIZE | ", 1},
         {withShots({"-is", wide}), "ERROR: ERR_IMG1_IMGS_HAVE_DIFFERENT_SIZE | ", 1},
-        {{"-i0", folder.file("text.png"), "-i1", shot1}, "ERROR: ERR_EMPTY_IMAGE | ", 1},
-        {{"-i0", shot0, "-i1", folder.file("cut.jpg")}, "ERROR: ERR_EMPTY_IMAGE | ", 1},
+        {{"-i0", text, "-i1", shot1}, "ERROR: ERR_EMPTY_IMAGE | -i0 " + text + ": not a picture that can be read", 1},
+        {{"-i0", shot0, "-i1", cut}, "ERROR: ERR_PICTURE_TRUNCATED | -i1 " + cut, 1},
+        // A bad extra shot is not left out without a word.
+        {withShots({"-i2", text}), "ERROR: ERR_EMPTY_IMAGE | -i2 " + text + ": not a picture that can be read", 1},
+        {withShots({"-is", cut, "-s", "1"}), "ERROR: ERR_PICTURE_TRUNCATED | -is " + cut, 1},
         {withShots({"-c", "10,10,11,50"}), "ERROR: ERR_INVALID_INPUT_CROP_VALUE | 10,10,11,50", 1},
         {withShots({"-c", "1,2,30,40,yes"}), "ERROR: ERR_INVALID_INPUT_CROP_VALUE | yes: 1,2,30,40,yes", 1},
         {withShots({"-use_paths", "0"}), "ERROR: ERR_EMPTY_IMAGE | ", 1},
@@ -90,6 +105,20 @@ TEST_F(ClipToolTest, RefusesBadArgumentsWithTheirErrorLineAndExitCode)
         EXPECT_EQ(run.err, c.error + "\n");
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out.find("!#"), std::string::npos);
+    }
+}
+
+TEST_F(ClipToolTest, APictureOverTheSizeLimitIsRefusedInEveryFormatBeforeItIsDecoded)
+{
+    for (const tooltesting::PictureBomb& bomb : tooltesting::pictureBombs(20000, 20000)) {
+        const std::string path = folder.file(bomb.name);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bomb.bytes.data()), static_cast<std::streamsize>(bomb.bytes.size()));
+        const ToolRun run = runTool({"-i0", shot0, "-i1", path});
+        EXPECT_EQ(run.err, "ERROR: ERR_PICTURE_TOO_LARGE | -i1 " + path +
+                               ": 20000 x 20000 pixels, more than the limit of 200 megapixels\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_LT(run.peakKiB, 200 * 1024) << bomb.name;
     }
 }
 

@@ -40,9 +40,10 @@ private:
 };
 
 struct ToolRun {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when the program did not exit normally
     std::string out;
     std::string err;
+    long peakKiB = 0; // the program's peak resident memory
 };
 
 // Runs the built clipora2 program with the arguments.

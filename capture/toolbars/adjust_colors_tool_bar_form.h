@@ -4,7 +4,7 @@
 #pragma once
 
 #include "imaging/colour_adjustment.h"
-#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,8 +1,8 @@
-#include "core/ui/widget_dialog_service.h"
+#include "look/widget_dialog_service.h"
 
 #include "core/embedded_resources.h"
 #include "core/message_box.h"
-#include "core/ui/info_window_form.h"
+#include "look/info_window_form.h"
 
 #include <QApplication>
 #include <QBoxLayout>

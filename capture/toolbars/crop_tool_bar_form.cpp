@@ -1,4 +1,4 @@
-#include "mainwindow/toolbars/crop_tool_bar_form.h"
+#include "toolbars/crop_tool_bar_form.h"
 
 #include "core/format.h"
 #include "core/message_box.h"

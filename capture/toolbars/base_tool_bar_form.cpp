@@ -1,7 +1,7 @@
-#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "toolbars/base_tool_bar_form.h"
 
-#include "core/ui/form_theme.h"
 #include "imageview/image_view.h"
+#include "look/form_theme.h"
 #include "look/standard_controls.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
-#include "core/ui/info_window_form.h"
+#include "look/info_window_form.h"
 
-#include "core/ui/form_theme.h"
+#include "look/form_theme.h"
 #include "look/md_label.h"
 
 #include <QCheckBox>

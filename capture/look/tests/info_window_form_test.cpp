@@ -1,5 +1,5 @@
 #include "core/testing/temp_home.h"
-#include "core/ui/info_window_form.h"
+#include "look/info_window_form.h"
 #include "look/md_label.h"
 #include "look/theme_manager.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bgra/bgra_pixel.h"
-#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QLabel>
 

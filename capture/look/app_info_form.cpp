@@ -1,4 +1,4 @@
-#include "core/ui/app_info_form.h"
+#include "look/app_info_form.h"
 
 #include "core/app_paths.h"
 #include "core/embedded_resources.h"
@@ -7,7 +7,7 @@
 #include "core/resource_strings.h"
 #include "core/rtf_text.h"
 #include "core/text_helpers.h"
-#include "core/ui/form_theme.h"
+#include "look/form_theme.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

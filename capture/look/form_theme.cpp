@@ -1,4 +1,4 @@
-#include "core/ui/form_theme.h"
+#include "look/form_theme.h"
 
 #include "look/form_helpers.h"
 #include "look/theme_manager.h"

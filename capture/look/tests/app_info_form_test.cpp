@@ -1,7 +1,7 @@
 #include "core/config_folder.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
-#include "core/ui/app_info_form.h"
+#include "look/app_info_form.h"
 
 #include <gtest/gtest.h>
 

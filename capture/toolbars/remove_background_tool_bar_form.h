@@ -5,7 +5,7 @@
 #include "bgra/bgra_pixel.h"
 #include "imaging/image_operations.h"
 #include "imaging/object_detection_point.h"
-#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "core/embedded_resources.h"
 #include "core/testing/temp_home.h"
-#include "core/ui/info_window_form.h"
-#include "core/ui/widget_dialog_service.h"
+#include "look/info_window_form.h"
+#include "look/widget_dialog_service.h"
 
 #include <gtest/gtest.h>
 

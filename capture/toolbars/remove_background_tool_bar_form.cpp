@@ -1,11 +1,11 @@
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
 
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/resource_strings.h"
 #include "imageview/image_view.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 

@@ -1,8 +1,8 @@
-#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
 
 #include "imageview/undo_redo.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/image_resize_tool_bar_form.h"
 
 #include "core/format.h"
 #include "core/logger.h"
@@ -6,7 +6,7 @@
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bgra/geometry.h"
-#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <functional>
 #include <string>

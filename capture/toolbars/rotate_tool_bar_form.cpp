@@ -1,11 +1,11 @@
-#include "mainwindow/toolbars/rotate_tool_bar_form.h"
+#include "toolbars/rotate_tool_bar_form.h"
 
 #include "core/logger.h"
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
 #include "imaging/picture_geometry.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -19,7 +19,8 @@ GeneralDecodeResult decodeGeneral(const std::vector<uchar>& data, int flags, cv:
 // The same, empty for every failure.
 cv::Mat decodeGeneral(const std::vector<uchar>& data, int flags);
 
-// cv::imencode; false when it fails or the module cannot be loaded. Throws what cv::imencode throws.
+// cv::imencode; false when it fails or the module cannot be loaded (std::bad_alloc when that is for want
+// of memory). Throws what cv::imencode throws.
 bool encodeGeneral(const std::string& extension, const cv::Mat& picture, const std::vector<int>& parameters,
                    std::vector<uchar>& encoded);
 

@@ -5,7 +5,7 @@
 #include "imaging/picture_decoding.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_track_bars.h"
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
 #include "toolbars/tool_bar_controls.h"

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace clipora2::test {
@@ -94,6 +95,10 @@ TEST_F(ClipToolTest, RefusesBadArgumentsWithTheirErrorLineAndExitCode)
         {withShots({"-sat", "1, 2"}), "ERROR: ERR_INVALID_INPUT_VALUE | 1,2", 1},
         {withShots({"-s", "1"}), "ERROR: ERR_EMPTY_IMAGE | ", 1},
         {withShots({"-m_o", "mask.png"}), "ERROR: ERR_INVALID_DIRECTORY | ", 1},
+        // The library's own text, without the source path it begins with.
+        {withShots({"-o", folder.file("o.xyz")}),
+         "ERROR: ERR_OPEN_CV | (-2:Unspecified error) could not find encoder for the specified extension in function "
+         "'imencode'", 1},
         {withShots({"-o", folder.file("none") + "/o.png"}), "ERROR: ERR_INVALID_DIRECTORY | " + folder.file("none") + "/", 1},
     };
     for (const auto& c : cases) {
@@ -119,6 +124,47 @@ TEST_F(ClipToolTest, APictureOverTheSizeLimitIsRefusedInEveryFormatBeforeItIsDec
                                ": 20000 x 20000 pixels, more than the limit of 200 megapixels\n");
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_LT(run.peakKiB, 200 * 1024) << bomb.name;
+    }
+}
+
+TEST_F(ClipToolTest, TheErrorStreamCarriesOnlyTheToolsLines)
+{
+    // A JPEG with stray bytes before its end and bytes after it, and a PNG whose text chunk is damaged:
+    // both decode, with the codecs' warnings.
+    std::vector<uchar> jpeg, png;
+    cv::imencode(".jpg", cv::imread(shot0), jpeg);
+    jpeg.insert(jpeg.end() - 2, {0x12, 0x34, 0x56});
+    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 'a', 'p', 'p', 'e', 'n', 'd', 'e', 'd'});
+    cv::imencode(".png", cv::imread(shot1), png);
+    const unsigned char text[] = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 1, 2, 3, 4};
+    png.insert(png.begin() + 33, text, text + sizeof text);
+    for (const auto& [name, bytes] : {std::pair{"warned.jpg", &jpeg}, std::pair{"warned.png", &png}})
+        std::ofstream(folder.file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    const ToolRun run = runTool({"-i0", folder.file("warned.jpg"), "-i1", folder.file("warned.png"), "-o",
+                                 folder.file("warned-out.png")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ClipToolTest, UnderATightMemoryLimitARunEndsWithOneMemoryLineOrSucceeds)
+{
+    const Scene scene = makeScene(1200, 800);
+    writePicture(folder.file("large0.jpg"), scene.front);
+    writePicture(folder.file("large1.jpg"), scene.backlit);
+    for (int megabytes = 60; megabytes <= 420; megabytes += 30) {
+        SCOPED_TRACE(megabytes);
+        // The image library's thread pool, the codecs and the pictures each fail somewhere in here.
+        const ToolRun run = runTool({"-i0", folder.file("large0.jpg"), "-i1", folder.file("large1.jpg"), "-i2",
+                                     folder.file("large1.jpg"), "-o", folder.file("limited.png")},
+                                    megabytes);
+        if (run.exitCode == 0) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 15) << run.err;
+        EXPECT_EQ(run.err.rfind("ERROR: ERR_OUT_OF_MEMORY | ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 

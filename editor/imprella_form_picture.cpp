@@ -73,6 +73,10 @@ const char* ZoomTypeName(int zoomType) {
     }
 }
 
+std::string LowerExtension(const std::string& fileName) {
+    return LowerCase(fs::path(fileName).extension().string());
+}
+
 } // namespace
 
 // --- The picture.
@@ -210,6 +214,47 @@ void TForm1::SavePicture(const std::string& fileName) {
                     view.ImageInfo().CurrentY);
     // Only a written file counts: a failed save leaves the edits to be saved.
     FUndoRedoToolBarForm->OperationsSaved = true;
+}
+
+void TForm1::SaveAsActionExecute() {
+    if (!PictureLoaded())
+        return;
+    ImageView().ResetZoom();
+    const fs::path picture(PicturePath);
+    const std::string extension = LowerCase(picture.extension().string());
+    int filterIndex = 1;
+    if (extension == ".tiff" || extension == ".tif")
+        filterIndex = 5;
+    else if (extension == ".png")
+        filterIndex = 4;
+    else if (extension == ".jpg" || extension == ".jpeg" || extension == ".jpe" || extension == ".jfif")
+        filterIndex = 3;
+    else if (extension == ".bmp")
+        filterIndex = 2;
+    std::string fileName = picture.stem().string();
+    if (!Dialogs.SavePictureFile || !Dialogs.SavePictureFile(fileName, picture.extension().string(),
+                                                             picture.parent_path().string(), filterIndex))
+        return;
+    std::string target = fileName;
+    const std::string chosen = LowerExtension(fileName);
+    const bool known = chosen == ".tiff" || chosen == ".tif" || chosen == ".png" || chosen == ".jpg" ||
+                       chosen == ".jpeg" || chosen == ".jpe" || chosen == ".jfif" || chosen == ".bmp";
+    if (!known) {
+        static const char* const extensions[] = {".jpg", ".jpg", ".bmp", ".jpg", ".png", ".tif"};
+        target += extensions[filterIndex >= 1 && filterIndex <= 5 ? filterIndex : 0];
+    }
+    if (fs::exists(target) &&
+        AppMessageBox(
+            FORMAT("A file with name \"%s\" already exists.\r\n\r\nAre you sure you want to overwrite it?",
+                   target),
+            windowTitle().toStdString(), MB_YESNO | MB_ICONQUESTION, false) != IDYES)
+        return;
+    SavePicture(target);
+    PicturePath = target;
+    FUndoRedoToolBarForm->SetFolder(ExtractFileFolder(target));
+    FUndoRedoToolBarForm->SetFileName(fs::path(target).filename().string());
+    SetCaption(target);
+    RefreshImageInfo();
 }
 
 void TForm1::RefreshImageInfo() {

@@ -309,3 +309,8 @@ void TTextWatermarkPanel::RenderOverlay(TBGRABitmap& target, const std::string& 
     const int y = int(std::nearbyint(double(position.y) * target.Height() / shown.Height()));
     target.PutImage(x, y, overlay->Box().GetResultBitmap(), TDrawMode::dmLinearBlend);
 }
+
+void TTextWatermarkPanel::OpenTool() {
+    ShowFont();
+    pnlTextWatermarkText->setFixedHeight(ComponentTag(pnlTextWatermarkText));
+}

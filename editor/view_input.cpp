@@ -442,3 +442,10 @@ void TViewInput::bcbZoomMoveClick() {
     bcbZoomMove->SetDown(view.ZoomMoveEnable);
     Log(&form_, std::string("ZoomMoveEnable: ") + (view.ZoomMoveEnable ? "True" : "False"));
 }
+
+void TViewInput::OpenTool() {
+    TVyxBGRAImageManipulation& view = form_.ImageView();
+    view.BrushShapeSize = tbBrushSize->Position();
+    view.ColorPicker = btnManipulationColorPicker->Down();
+    view.BrushShape = !view.ColorPicker;
+}

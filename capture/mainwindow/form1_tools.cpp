@@ -10,7 +10,6 @@
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
-#include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/crop_tool_panel.h"

@@ -6,7 +6,7 @@
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
 #include "look/form_support.h"
 #include "mainwindow/live_view_timer_pause.h"
 #include "toolbars/remove_background_tool_bar_form.h"

@@ -6,7 +6,7 @@
 #include "core/format.h"
 #include "core/ui_model.h"
 #include "look/app_info_form.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
 #include "look/start_program_form.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/camera_tabs.h"

@@ -119,8 +119,15 @@ void Device::Start()
 
 Device::~Device()
 {
-    stop_ = true;
-    wake_.notify_all();
+    Stop();
+}
+
+void Device::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
     if (thread_.joinable())
         thread_.join();
 }
@@ -199,7 +206,6 @@ Outcome Device::Capture()
         return outcome;
     };
     jobs_.push_back(std::move(job));
-    wake_.notify_all();
     return Outcome{};
 }
 
@@ -210,7 +216,6 @@ void Device::WantPreview(bool on)
     frameAsked_ = on;
     if (!on)
         frame_.reset();
-    wake_.notify_all();
 }
 
 std::optional<std::vector<uint8_t>> Device::TakePreview()
@@ -219,7 +224,6 @@ std::optional<std::vector<uint8_t>> Device::TakePreview()
     std::optional<std::vector<uint8_t>> frame = std::move(frame_);
     frame_.reset();
     frameAsked_ = previewWanted_;
-    wake_.notify_all();
     return frame;
 }
 
@@ -239,7 +243,6 @@ Outcome Device::Post(std::function<Outcome()> work, std::chrono::milliseconds wa
             return Outcome{GP_ERROR_CAMERA_BUSY, 0};
         jobs_.push_back(std::move(job));
     }
-    wake_.notify_all();
     if (answer.wait_for(wait) != std::future_status::ready) {
         *abandoned = true;
         return Outcome{GP_ERROR_CAMERA_BUSY, 0};

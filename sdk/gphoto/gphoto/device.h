@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -81,6 +80,8 @@ public:
     ~Device();
     // Starts connecting, on the device's thread.
     void Start();
+    // Ends the connection and waits for the device's thread; no event comes after it.
+    void Stop();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
@@ -131,7 +132,6 @@ private:
     DeviceEvents events_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::map<std::string, Setting> settings_;
     std::vector<Storage> storages_;

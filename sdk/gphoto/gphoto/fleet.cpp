@@ -42,6 +42,9 @@ Fleet::~Fleet()
         std::lock_guard<std::mutex> lock(mutex_);
         entries.swap(entries_);
     }
+    // The owner may hold on to devices; none may call back into a fleet that is gone.
+    for (auto& [port, entry] : entries)
+        entry.device->Stop();
 }
 
 std::vector<DevicePtr> Fleet::Devices() const
@@ -115,7 +118,8 @@ void Fleet::Look()
             Open(port, model);
         }
     }
-    dropped.clear();  // their threads end outside the lock
+    for (const DevicePtr& device : dropped)
+        device->Stop();  // outside the lock: a device may be calling back
 }
 
 void Fleet::Open(const std::string& port, const std::string& model)

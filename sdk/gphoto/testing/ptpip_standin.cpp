@@ -438,6 +438,13 @@ Bytes StandIn::LastFrame() const
     return server_->body->lastFrame;
 }
 
+bool StandIn::SentFrame(const Bytes& jpeg) const
+{
+    std::lock_guard<std::mutex> lock(server_->mutex);
+    const auto& recent = server_->body->recentFrames;
+    return std::find(recent.begin(), recent.end(), jpeg) != recent.end();
+}
+
 bool StandIn::LiveView() const
 {
     std::lock_guard<std::mutex> lock(server_->mutex);

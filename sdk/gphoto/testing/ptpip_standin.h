@@ -60,6 +60,7 @@ public:
     Bytes LastPicture() const;  // the bytes of the last picture sent, as sent
     int FramesSent() const;
     Bytes LastFrame() const;  // the JPEG of the last live-view frame sent
+    bool SentFrame(const Bytes& jpeg) const;  // among the last frames sent
     bool LiveView() const;
     uint32_t Value(uint16_t property) const;
     std::vector<uint32_t> Choices(uint16_t property) const;

@@ -251,6 +251,9 @@ Bytes Body::NextFrame()
 {
     ++frames;
     lastFrame = simbody::MakeTestJpeg(kFrameWidth, kFrameHeight, static_cast<uint32_t>(frames), 70);
+    recentFrames.push_back(lastFrame);
+    if (recentFrames.size() > 64)
+        recentFrames.pop_front();
     return lastFrame;
 }
 

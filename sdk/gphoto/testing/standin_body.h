@@ -113,6 +113,7 @@ public:
     int frames = 0;
     Bytes lastPicture;
     Bytes lastFrame;
+    std::deque<Bytes> recentFrames;
     std::vector<PropertyWrite> writes;
     std::map<uint32_t, Picture> pictures;  // waiting in the body's memory
     uint32_t nextHandle = 0x10000001;

@@ -16,7 +16,7 @@
 #include "mainwindow/tests/road_window.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
-#include "testing/ptpip_standin.h"
+#include "standin/ptpip_standin.h"
 
 #include <gtest/gtest.h>
 

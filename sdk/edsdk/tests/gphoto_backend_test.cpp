@@ -3,7 +3,7 @@
 #include "edsdk/edsdk.h"
 #include "edsdk/simulator.h"
 #include "gphoto/finder.h"
-#include "testing/ptpip_standin.h"
+#include "standin/ptpip_standin.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "gphoto/finder.h"
 #include "gphoto/jpeg_size.h"
 #include "simbody/test_picture.h"
-#include "testing/ptpip_standin.h"
+#include "standin/ptpip_standin.h"
 
 #include <gtest/gtest.h>
 

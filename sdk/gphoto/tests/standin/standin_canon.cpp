@@ -1,7 +1,7 @@
 // The Canon EOS personality: remote mode, the event list that carries every property and its allowed
 // values, property writes, remote release with the picture sent to the computer, viewfinder frames,
 // lens drive and zoom.
-#include "testing/standin_body.h"
+#include "standin/standin_body.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The Nikon personality: standard and Nikon properties, capture into the body's memory with the
 // events that report it, the event list, live view with its frames, autofocus and lens drive.
-#include "testing/standin_body.h"
+#include "standin/standin_body.h"
 
 #include <utility>
 

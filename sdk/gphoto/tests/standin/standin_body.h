@@ -2,8 +2,8 @@
 // personalities that answer the operations.
 #pragma once
 
-#include "testing/ptp_wire.h"
-#include "testing/ptpip_standin.h"
+#include "standin/ptp_wire.h"
+#include "standin/ptpip_standin.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,8 +1,8 @@
 // The stand-in's network side: the PTP/IP handshake on the command and event connections, the
 // transactions on the command connection and the faults it was told to show.
-#include "testing/ptpip_standin.h"
+#include "standin/ptpip_standin.h"
 
-#include "testing/standin_body.h"
+#include "standin/standin_body.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

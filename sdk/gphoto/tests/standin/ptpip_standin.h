@@ -4,7 +4,7 @@
 // live-view frames). It listens on 127.0.0.1 on a port of its own; it can be told to misbehave.
 #pragma once
 
-#include "testing/ptp_wire.h"
+#include "standin/ptp_wire.h"
 
 #include <chrono>
 #include <cstdint>

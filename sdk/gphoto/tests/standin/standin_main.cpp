@@ -2,7 +2,7 @@
 //   ptpip_standin canon|nikon [port]
 // then run the program with KAVENDA_PTPIP_CAMERAS=127.0.0.1:<port> (or that address in its setting).
 // Ends on Ctrl+C.
-#include "testing/ptpip_standin.h"
+#include "standin/ptpip_standin.h"
 
 #include <csignal>
 #include <cstdlib>

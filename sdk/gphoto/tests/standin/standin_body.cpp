@@ -1,6 +1,6 @@
 // What every stand-in body answers: device and storage information, the session, objects waiting in
 // the body's memory and the standard property operations.
-#include "testing/standin_body.h"
+#include "standin/standin_body.h"
 
 #include "simbody/test_picture.h"
 

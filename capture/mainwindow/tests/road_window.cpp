@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -62,10 +63,13 @@ int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
 }
 
 void RoadWindow::SetUp() {
-    // Fresh simulated devices: a Canon body just out of its box (not in the mode or with the card an
-    // earlier road left it in) and an empty studio.
+    // Fresh simulated devices: when bodies are simulated, a Canon body just out of its box (not in the
+    // mode or with the card an earlier road left it in), and an empty studio.
     eds::sim::Reset();
-    eds::sim::Attach();
+    const char* simulate = std::getenv(eds::sim::kSimulateVariable);
+    if (simulate && *simulate && std::string(simulate) != "0") {
+        eds::sim::Attach();
+    }
     simbody::TheStudio().Reset();
     openQuestions = answers.get();
     SetProgramFolder(KAVENDA_PROGRAM_DIR);

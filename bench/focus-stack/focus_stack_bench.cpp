@@ -1,8 +1,7 @@
 // Focus-stacking benchmark: quality against the all-in-focus truth, alignment error, wall time and
 // peak memory of Ostrivane and of the align_image_stack + enfuse pipeline on generated series.
+#include "ostrivane/aligned_series.hpp"
 #include "ostrivane/alignment.hpp"
-#include "ostrivane/brightness_match.hpp"
-#include "ostrivane/features.hpp"
 #include "bench_table.h"
 #include "displacement_fit.hpp"
 #include "ratio_table.hpp"
@@ -34,6 +33,7 @@ struct Scene {
 
 struct Figures {
     double psnr = -1, ssim = -1, alignment = -1, transformError = -1, wall = -1, cpu = -1, peakMiB = -1;
+    int leftOut = 0; // frames Ostrivane could not align
     bool ok = false;
 };
 
@@ -202,23 +202,22 @@ std::vector<Figures> runOstrivane(const fs::path& folder, const std::vector<std:
     std::vector<Figures> figures = runStackers(programs, folder, frames, series, runs);
     Figures& f = figures[0];
 
-    // The same alignment chain in process, to measure it.
+    // The same alignment in process, to measure it; frames left out are not counted.
     double worst = 0, worstTransform = 0;
-    cv::Mat reference = series.frames[0].clone();
-    ostrivane::Features previous = ostrivane::computeFeatures(reference);
-    cv::Mat transform = cv::Mat::eye(2, 3, CV_64F);
     ostrivane::RunLog log;
     log.setFolder("/dev/null"); // no log
+    ostrivane::AlignedSeries aligned(frames, ostrivane::RetryPolicy(), log);
+    aligned.reference();
     for (std::size_t k = 1; k < series.frames.size(); ++k) {
-        cv::Mat picture = series.frames[k].clone();
-        ostrivane::matchBrightness(reference, picture);
-        reference = picture.clone();
-        ostrivane::Features features = ostrivane::computeFeatures(picture);
-        transform =
-            ostrivane::alignImage(previous, features, picture, transform, series.frames[0].cols / 300, log);
-        previous = std::move(features);
-        worst = std::max(worst, residualError(picture, series.frames[k], series.transforms[k]));
-        worstTransform = std::max(worstTransform, cornerError(transform, series.transforms[k], picture.size()));
+        ostrivane::AlignedPicture picture = aligned.next();
+        worstTransform = std::max(worstTransform, cornerError(picture.transform, series.transforms[k],
+                                                              picture.picture.size()));
+        if (!picture.placed) {
+            ++f.leftOut;
+            continue;
+        }
+        ostrivane::warpPicture(picture.picture, picture.transform);
+        worst = std::max(worst, residualError(picture.picture, series.frames[k], series.transforms[k]));
     }
     f.alignment = worst;
     f.transformError = worstTransform;

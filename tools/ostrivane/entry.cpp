@@ -42,7 +42,7 @@ int runOstrivane(const std::vector<std::string>& arguments, const std::string& p
     log.writeLog(joined);
 
     Progress progress(out);
-    RunContext context{log, progress, RetryPolicy::fromEnvironment(), programFolder};
+    RunContext context{log, progress, out, RetryPolicy::fromEnvironment(), programFolder};
     try {
         runStacking(arguments, context);
     } catch (const ToolError& error) {

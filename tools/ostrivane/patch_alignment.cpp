@@ -19,6 +19,11 @@ constexpr int kMaxRounds = 20;      // steps of one point
 constexpr double kSettled = 0.003;  // pixels: a step this small ends the search
 constexpr double kFarthest = 4.0;   // pixels from the first guess
 constexpr double kFlatness = 1e-3;  // smallest gradient energy a pixel, relative
+constexpr int kCoarsestSide = 300;  // shorter side where a step is first measured from patches alone
+constexpr int kGridStep = 12;       // reduced pixels between grid points there
+constexpr double kAgreement = 0.35; // reduced pixels within which a pair agrees with the fit
+constexpr double kMostGridPoints = 20000;
+constexpr std::size_t kFewestAgreeing = 40; // and a tenth of the measured pairs
 
 // A thread's patch buffers, kept from point to point.
 struct PatchBuffers {
@@ -112,15 +117,12 @@ int measurementLevel(cv::Size size) {
     return level;
 }
 
-std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
-                                                 const ScaleShift& fit, const Points& b) {
-    // Halved pictures: a point x lies at x / 2, the fit's scale stays and its shift halves.
-    const int level = measurementLevel(currentGrey.size());
-    cv::Mat previous = previousGrey, current = currentGrey;
-    for (int k = 0; k < level; ++k) {
-        cv::pyrDown(previous, previous);
-        cv::pyrDown(current, current);
-    }
+namespace {
+
+// The points b (full-size pixels) followed on pictures reduced `level` times.
+std::vector<WeightedPair> measureReduced(const cv::Mat& previous, const cv::Mat& current, int level,
+                                         const ScaleShift& fit, const Points& b) {
+    // A point x lies at x / 2^level, the fit's scale stays and its shift shrinks alike.
     const double reduction = 1.0 / (1 << level);
     const float margin = static_cast<float>(kWindow);
     const cv::Rect2f previousInner(margin, margin, previous.cols - 2 * margin, previous.rows - 2 * margin);
@@ -154,6 +156,63 @@ std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, co
         measured.push_back(pair);
     }
     return measured;
+}
+
+} // namespace
+
+std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
+                                                 const ScaleShift& fit, const Points& b) {
+    const int level = measurementLevel(currentGrey.size());
+    cv::Mat previous = previousGrey, current = currentGrey;
+    for (int k = 0; k < level; ++k) {
+        cv::pyrDown(previous, previous);
+        cv::pyrDown(current, current);
+    }
+    return measureReduced(previous, current, level, fit, b);
+}
+
+std::optional<ScaleShift> measureStepFromPatches(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
+                                                 const ScaleShift& guess) {
+    // Reduced until the shorter side is about kCoarsestSide: there a step of tens of pixels is one or
+    // two, within a patch's reach of the guess.
+    const int finest = measurementLevel(currentGrey.size());
+    int coarsest = finest;
+    while ((std::min(currentGrey.cols, currentGrey.rows) >> (coarsest + 1)) >= kCoarsestSide)
+        ++coarsest;
+    std::vector<cv::Mat> previous{previousGrey}, current{currentGrey};
+    for (int level = 1; level <= coarsest; ++level) {
+        previous.push_back(cv::Mat());
+        current.push_back(cv::Mat());
+        cv::pyrDown(previous[level - 1], previous[level]);
+        cv::pyrDown(current[level - 1], current[level]);
+    }
+    ScaleShift fit = guess;
+    std::vector<WeightedPair> pairs;
+    const cv::Size size = currentGrey.size();
+    for (int level = coarsest; level >= finest; --level) {
+        // A grid point every kGridStep reduced pixels, at least 48 across the shorter side and at
+        // most kMostGridPoints in all.
+        const int fewest = static_cast<int>(std::ceil(std::sqrt(size.area() / kMostGridPoints)));
+        const int step = std::max({1, fewest, std::min(kGridStep << level, std::min(size.width, size.height) / 48)});
+        Points grid;
+        for (int y = step / 2; y < size.height; y += step)
+            for (int x = step / 2; x < size.width; x += step)
+                grid.emplace_back(static_cast<float>(x), static_cast<float>(y));
+        pairs = measureReduced(previous[level], current[level], level, fit, grid);
+        fit = refineWeightedScaleShift(fit, pairs);
+    }
+    // The pairs that agree with the fit to a fraction of a reduced pixel; a scene without shared detail
+    // leaves only scattered ones.
+    const double tolerance = kAgreement * (1 << finest);
+    std::size_t agreeing = 0;
+    for (const WeightedPair& pair : pairs) {
+        const double dx = pair.a.x - (fit.s * pair.b.x + fit.tx);
+        const double dy = pair.a.y - (fit.s * pair.b.y + fit.ty);
+        agreeing += dx * dx + dy * dy < tolerance * tolerance;
+    }
+    if (agreeing < kFewestAgreeing || agreeing < pairs.size() / 10)
+        return std::nullopt;
+    return fit;
 }
 
 } // namespace ostrivane

@@ -99,6 +99,13 @@ cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
     return readEnteredPicture(enterPictureFolder(path), policy);
 }
 
+void requireFirstPictureSize(const cv::Mat& picture, cv::Size first, const std::string& name) {
+    if (picture.size() != first)
+        throwError("ERR_SHOT_SIZE_DIFFERS", name + ": " + std::to_string(picture.cols) + " x " +
+                                                std::to_string(picture.rows) + " pixels, the first picture is " +
+                                                std::to_string(first.width) + " x " + std::to_string(first.height));
+}
+
 void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolicy& policy) {
     const SplitPath parts = splitPath(path);
     changeDirectory(parts.folder);

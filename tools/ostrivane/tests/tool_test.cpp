@@ -159,6 +159,62 @@ TEST_F(OstrivaneTool, StacksASeriesWithAHelperList) {
     EXPECT_EQ(std::count(late.begin(), late.end(), "new"), static_cast<long>(arguments.size()) + 1);
 }
 
+// Four frames far apart in focus: the features cannot measure the middle steps.
+TEST_F(OstrivaneTool, SparseSeriesAreAlignedAndAFrameThatCannotBeIsLeftOut) {
+    FocusSeriesOptions options;
+    options.size = cv::Size(1200, 800);
+    options.frames = 4;
+    options.maxBlurSigma = 20.0;
+    options.maxStepShift = 2.0;
+    options.seed = 3;
+    const FocusSeries sparse = ostrivane::testing::makeFocusSeries(options);
+    std::vector<std::string> frames;
+    for (std::size_t k = 0; k < sparse.frames.size(); ++k) {
+        frames.push_back(output("sparse" + std::to_string(k) + ".png"));
+        cv::imwrite(frames.back(), sparse.frames[k]);
+    }
+    const cv::Rect inner(16, 16, options.size.width - 32, options.size.height - 32);
+    auto sharpestFrame = [&](const std::vector<std::size_t>& among) {
+        double best = 0.0;
+        for (const std::size_t k : among)
+            best = std::max(best, ostrivane::testing::psnr(sparse.frames[k], sparse.truth, inner));
+        return best;
+    };
+    auto stack = [&](const std::vector<std::string>& pictures) {
+        std::vector<std::string> arguments{"reserved", "-p"};
+        arguments.insert(arguments.end(), pictures.begin(), pictures.end());
+        arguments.insert(arguments.end(), {"-o", output("stacked.png")});
+        return run(arguments);
+    };
+
+    const ToolRun aligned = stack(frames);
+    ASSERT_EQ(aligned.exitCode, 0) << aligned.err;
+    EXPECT_EQ(aligned.out.find("WARNING"), std::string::npos) << aligned.out;
+    const double alignedPsnr =
+        ostrivane::testing::psnr(cv::imread(output("stacked.png")), sparse.truth, inner);
+    EXPECT_GT(alignedPsnr, sharpestFrame({0, 1, 2, 3}) + 2.0);
+
+    // A frame of nothing in common with the rest (a grey card) is left out with a warning; the frame
+    // after it is aligned to the one before it.
+    const std::string card = output("card.png");
+    cv::imwrite(card, cv::Mat(options.size, CV_8UC3, cv::Scalar(110, 120, 130)));
+    const ToolRun leftOut = stack({frames[0], frames[1], card, frames[3]});
+    ASSERT_EQ(leftOut.exitCode, 0) << leftOut.err;
+    EXPECT_TRUE(leftOut.err.empty());
+    const std::string warning =
+        "WARNING: card.png has too little in common with the pictures before it to be aligned; it is left out "
+        "of the stack";
+    const std::vector<std::string> lines = leftOut.outLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1) << leftOut.out;
+    // The progress lines are those of a run that fused every frame.
+    std::vector<std::string> progress = lines;
+    progress.erase(std::remove(progress.begin(), progress.end(), warning), progress.end());
+    EXPECT_EQ(progress, aligned.outLines());
+    EXPECT_TRUE(contains(logMessages(folder_ / "bin" / "log_file.txt"), warning));
+    EXPECT_GT(ostrivane::testing::psnr(cv::imread(output("stacked.png")), sparse.truth, inner),
+              sharpestFrame({0, 1, 3}) + 1.0);
+}
+
 TEST_F(OstrivaneTool, RelativePathsFollowTheLastPictureTouched) {
     const ToolRun relative = run({"reserved", "-p", frame(0), "sub/frame1.png", "-o", "./out.png"});
     ASSERT_EQ(relative.exitCode, 0) << relative.err;
@@ -176,7 +232,8 @@ TEST_F(OstrivaneTool, BadInputGivesOneErrorLineAndNoOutput) {
     for (const Case& c : std::vector<Case>{
              {{"r", "-p", frame(0), missing, "-o", output("out.png")},
               "ERROR: ERR_FILE_DOES_NOT_EXIST | missing.png"},
-             {{"r", "-p", frame(0), small, "-o", output("out.png")}, "ERROR: ERR_MEMORY_ERROR_INS | "},
+             {{"r", "-p", frame(0), small, "-o", output("out.png")},
+              "ERROR: ERR_SHOT_SIZE_DIFFERS | small.png: 240 x 160 pixels, the first picture is 900 x 600"},
              {{"r", "-p", frame(0), (root_ / "series" / "half.jpg").string(), "-o", output("out.png")},
               "ERROR: ERR_PICTURE_TRUNCATED | half.jpg"},
              {{"r", "-p", (root_ / "series" / "bomb.png").string(), frame(1), "-o", output("out.png")},
@@ -207,12 +264,21 @@ TEST_F(OstrivaneTool, BadInputGivesOneErrorLineAndNoOutput) {
 }
 
 TEST_F(OstrivaneTool, AWrongHelperListFailsAfterTheMainResult) {
-    const ToolRun failed = run({"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png"), "-p1",
-                                frame(1), "-n", "1", "2", "-o1", output("helper.png")});
-    EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, "ERROR: ERR_WRONG_NUMBER_OF_HELPERS | \n");
-    EXPECT_TRUE(fs::exists(output("out.png")));
-    EXPECT_FALSE(fs::exists(output("helper.png")));
+    const std::string small = (root_ / "series" / "small.png").string();
+    for (const auto& [helpers, errorLine] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{frame(1)}, "ERROR: ERR_WRONG_NUMBER_OF_HELPERS | \n"},
+             {{frame(1), small},
+              "ERROR: ERR_SHOT_SIZE_DIFFERS | small.png: 240 x 160 pixels, the first picture is 900 x 600\n"}}) {
+        std::vector<std::string> arguments{"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png"), "-p1"};
+        arguments.insert(arguments.end(), helpers.begin(), helpers.end());
+        arguments.insert(arguments.end(), {"-n", "1", "2", "-o1", output("helper.png")});
+        const ToolRun failed = run(arguments);
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(failed.err, errorLine);
+        EXPECT_TRUE(fs::exists(output("out.png")));
+        EXPECT_FALSE(fs::exists(output("helper.png")));
+        fs::remove(output("out.png"));
+    }
 }
 
 TEST_F(OstrivaneTool, ConditionsOutsideTheContractEndNonZeroWithoutAnErrorLine) {

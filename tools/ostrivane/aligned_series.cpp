@@ -12,10 +12,11 @@ namespace ostrivane {
 
 namespace {
 
-// Two pictures are worked on ahead of the fusion up to 8 megapixels, one above: the peak memory
-// stays that of one picture read ahead of the fusion at a time.
-constexpr double kAheadPixels = 16e6;
-constexpr std::size_t kFewestAhead = 1, kMostAhead = 2;
+// Pictures worked on ahead of the fusion: reading and describing one takes about twice as long as
+// fusing it, so two keep the fusion busy; smaller pictures, whose fixed costs weigh more, up to four
+// while they hold no more than 48 megapixels together.
+constexpr double kAheadPixels = 48e6;
+constexpr std::size_t kFewestAhead = 2, kMostAhead = 4;
 
 } // namespace
 
@@ -88,16 +89,9 @@ void AlignedSeries::startNext() {
     // in list order is the one raised.
     slot.prepared = std::async(
         std::launch::async, [this, number, previousMean = lastMean_, previousFeatures = lastFeatures_,
-                             earlierFeatures = earlierFeatures_, mean = std::move(mean),
-                             features = std::move(features)]() mutable {
+                             mean = std::move(mean), features = std::move(features)]() mutable {
             bool meanKept = false, featuresKept = false;
             try {
-                // As many pictures are described at a time as are worked on ahead: this one waits
-                // for the one `ahead_` before it (only at the start is that still under way).
-                const std::shared_future<SharedFeatures>& before = ahead_ > 1 ? earlierFeatures : previousFeatures;
-                if (before.valid())
-                    before.wait();
-                earlierFeatures = {};
                 Prepared prepared;
                 prepared.picture = readEnteredPicture(pictures_[number], retry_);
                 requireFirstPictureSize(prepared.picture, referenceSize_, pictures_[number].name);
@@ -120,7 +114,6 @@ void AlignedSeries::startNext() {
             }
         });
     lastMean_ = slot.mean;
-    earlierFeatures_ = lastFeatures_;
     lastFeatures_ = slot.features;
     slots_.push_back(std::move(slot));
 }

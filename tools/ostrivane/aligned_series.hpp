@@ -73,12 +73,12 @@ private:
     const RunLog& log_;
     int shiftLimit_ = 0;
     cv::Size referenceSize_;
-    std::size_t ahead_ = 1; // pictures worked on at a time
+    std::size_t ahead_ = 2; // pictures worked on at a time
     std::size_t started_ = 0;
     std::size_t handed_ = 1; // the next picture handed out
     std::future<cv::Mat> referenceRead_;
     std::shared_future<double> lastMean_;
-    std::shared_future<SharedFeatures> lastFeatures_, earlierFeatures_; // of the last two started
+    std::shared_future<SharedFeatures> lastFeatures_; // of the last one started
     std::deque<Slot> slots_;
     cv::Mat previousTransform_;
     bool previousPlaced_ = true;

@@ -4,12 +4,14 @@
 #include "ostrivane/stacking_run.hpp"
 #include "ostrivane/tool_error.hpp"
 #include "ostrivane/version.hpp"
+#include "ostrivane/worker_pool.hpp"
 
 #include <opencv2/core.hpp>
 
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <system_error>
 
 namespace ostrivane {
 
@@ -44,10 +46,14 @@ int runOstrivane(const std::vector<std::string>& arguments, const std::string& p
     Progress progress(out);
     RunContext context{log, progress, out, RetryPolicy::fromEnvironment(), programFolder};
     try {
+        startWorkers();
         runStacking(arguments, context);
     } catch (const ToolError& error) {
         return report(error.what(), log, err);
     } catch (const std::bad_alloc&) {
+        return report(formatError("ERR_MEMORY_ERROR_AL"), log, err);
+    } catch (const std::system_error&) {
+        // A thread that cannot be started: the memory for its stack is not there.
         return report(formatError("ERR_MEMORY_ERROR_AL"), log, err);
     } catch (const cv::Exception& error) {
         switch (error.code) {

@@ -2,6 +2,7 @@
 #include "ostrivane/patch_alignment.hpp"
 
 #include "ostrivane/subpixel_patch.hpp"
+#include "ostrivane/worker_pool.hpp"
 
 #include <opencv2/imgproc.hpp>
 
@@ -23,7 +24,8 @@ constexpr int kCoarsestSide = 300;  // shorter side where a step is first measur
 constexpr int kGridStep = 12;       // reduced pixels between grid points there
 constexpr double kAgreement = 0.35; // reduced pixels within which a pair agrees with the fit
 constexpr double kMostGridPoints = 20000;
-constexpr std::size_t kFewestAgreeing = 40; // and a tenth of the measured pairs
+constexpr int kPointsATask = 64;
+constexpr std::size_t kFewestAgreeing = 40; // and a 25th of the measured pairs
 
 // A thread's patch buffers, kept from point to point.
 struct PatchBuffers {
@@ -127,11 +129,12 @@ std::vector<WeightedPair> measureReduced(const cv::Mat& previous, const cv::Mat&
     const float margin = static_cast<float>(kWindow);
     const cv::Rect2f previousInner(margin, margin, previous.cols - 2 * margin, previous.rows - 2 * margin);
     const cv::Rect2f currentInner(margin, margin, current.cols - 2 * margin, current.rows - 2 * margin);
-    // Each point on its own, on the image library's threads; the kept ones stay in list order.
+    // Each point on its own, in groups side by side; the kept ones stay in list order.
     std::vector<WeightedPair> found(b.size());
     std::vector<uchar> kept(b.size(), 0);
-    cv::parallel_for_(cv::Range(0, static_cast<int>(b.size())), [&](const cv::Range& range) {
-        for (int k = range.start; k < range.end; ++k) {
+    const int points = static_cast<int>(b.size());
+    runTasks((points + kPointsATask - 1) / kPointsATask, [&](int group) {
+        for (int k = group * kPointsATask; k < std::min(points, (group + 1) * kPointsATask); ++k) {
             const cv::Point2f here = b[static_cast<std::size_t>(k)] * static_cast<float>(reduction);
             const cv::Point2f guess(static_cast<float>(fit.s * here.x + fit.tx * reduction),
                                     static_cast<float>(fit.s * here.y + fit.ty * reduction));
@@ -202,7 +205,8 @@ std::optional<ScaleShift> measureStepFromPatches(const cv::Mat& previousGrey, co
         fit = refineWeightedScaleShift(fit, pairs);
     }
     // The pairs that agree with the fit to a fraction of a reduced pixel; a scene without shared detail
-    // leaves only scattered ones.
+    // leaves only scattered ones. Pairs that settle anywhere within reach of their guess agree by chance
+    // at the rate of the two areas, (0.35 / 4)^2 or under 1 %: five times that is asked for.
     const double tolerance = kAgreement * (1 << finest);
     std::size_t agreeing = 0;
     for (const WeightedPair& pair : pairs) {
@@ -210,7 +214,7 @@ std::optional<ScaleShift> measureStepFromPatches(const cv::Mat& previousGrey, co
         const double dy = pair.a.y - (fit.s * pair.b.y + fit.ty);
         agreeing += dx * dx + dy * dy < tolerance * tolerance;
     }
-    if (agreeing < kFewestAgreeing || agreeing < pairs.size() / 10)
+    if (agreeing < kFewestAgreeing || agreeing < pairs.size() / 25)
         return std::nullopt;
     return fit;
 }

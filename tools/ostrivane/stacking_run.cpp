@@ -3,6 +3,7 @@
 
 #include "ostrivane/aligned_series.hpp"
 #include "ostrivane/alignment.hpp"
+#include "ostrivane/banded_filters.hpp"
 #include "ostrivane/brightness_match.hpp"
 #include "ostrivane/helper_fusion.hpp"
 #include "ostrivane/option_scanner.hpp"
@@ -21,7 +22,7 @@ namespace {
 
 void saveResult(const std::string& path, const cv::Mat& result16, const RetryPolicy& retry) {
     cv::Mat result8;
-    result16.convertTo(result8, CV_8U);
+    convertInBands(result16, result8, CV_8U);
     saveImage(path, result8, retry);
 }
 
@@ -99,7 +100,7 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
                 step();
             continue;
         }
-        // Warped straight into the fusion's buffer, on the image library's threads.
+        // Warped straight into the fusion's buffer, in row bands on the worker threads.
         cv::Mat input = fusion.input(picture.picture.size());
         warpPictureInto(picture.picture, picture.transform, input);
         picture.picture.release();

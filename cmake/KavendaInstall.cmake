@@ -3,7 +3,7 @@
 # simulated Nikon module, the seeds and the languages; plus a desktop entry and an icon for the capture
 # program and the picture editor under DIR/share. The programs find everything relative to their own
 # executable, so DIR may be anywhere.
-set(KAVENDA_TOP_TARGETS Kavenda Imprella Filtrano kv_clipora2lib kv_graphics_filters KavendaSimulated)
+set(KAVENDA_TOP_TARGETS Kavenda Imprella Filtrano kv_clipora2lib kv_graphics_filters kv_simbody KavendaSimulated)
 set(KAVENDA_TOOL_TARGETS clipora2:CLIPORA clipora:CLIPORA Ostrivane:Ostrivane)
 set(KAVENDA_PLUGIN_TARGETS umbrafilter lustrafilter gradafilter tintafilter chromafilter)
 

@@ -8,10 +8,11 @@
 #include "imaging/image_operations.h"
 #include "imaging/picture_transparency.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
+#include "look/custom_drawn_check_boxes.h"
 #include "look/standard_controls.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <cmath>
 
@@ -391,5 +392,35 @@ void TBackgroundRemoval::PreviewRefresh() {
     } else if ((AutomaticShowing() || ManualShowing()) && toolbar.HasTransparentColor()) {
         RemoveColor(std::int16_t(toolbar.tbTolerance->Position()), toolbar.BackgroundTransparentColor(),
                     false);
+    }
+}
+
+void TBackgroundRemoval::OpenTool() {
+    TVyxBGRAImageManipulation& view = form_.ImageView();
+    TRemoveBackgroundToolBarForm& toolbar = Toolbar();
+    view.BrushShapeSize = toolbar.tbObjectDetectionBrushSize->Position();
+    form_.BackgroundWorkBitmap.Fill(BGRAPixelTransparent);
+    if (!toolbar.pnlBackgroundAutomatic->isVisibleTo(toolbar.pnlBackgroundToolbar))
+        view.ColorPicker = true;
+    const TBGRAPixel shape = toolbar.BackgroundTransparentColor();
+    toolbar.lblColorRGB->setText(RGBCaption(shape.red, shape.green, shape.blue));
+    toolbar.rbObjectDetection->SetChecked(true);
+}
+
+void TBackgroundRemoval::CloseTool() {
+    TVyxBGRAImageManipulation& view = form_.ImageView();
+    TRemoveBackgroundToolBarForm& background = Toolbar();
+    if (background.pnlBackgroundObjectDetection->isVisibleTo(background.pnlBackgroundToolbar) &&
+        background.pnlBackgroundToolbar->isVisible()) {
+        background.ClearObjectDetectionPoints();
+        if (form_.PictureLoaded()) {
+            const TBGRABitmap original = view.FullPicture;
+            view.ApplyBitmapChanges(original);
+            view.ResampledBitmap = form_.ViewBackupBitmap;
+            view.RenderAndRepaint();
+        }
+        background.tbTolerance->SetPosition(0);
+        view.DetectionMarks.Fill(BGRAPixelTransparent);
+        view.DetectionMask.Fill(BGRAPixelTransparent);
     }
 }

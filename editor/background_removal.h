@@ -28,6 +28,11 @@ public:
     void RunObjectDetection(bool apply, bool scalePointsToPicture, bool showThroughPicture,
                             bool useStoredMask);
 
+    // The tool opens: the brush size, the colour picker, the colour caption and object detection.
+    void OpenTool();
+    // The tools close: the detection points and their preview go while object detection shows.
+    void CloseTool();
+
     // Where the panel stands.
     bool ToolbarShowing() const;
     bool ObjectDetectionShowing() const;

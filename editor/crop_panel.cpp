@@ -4,12 +4,13 @@
 #include "core/logger.h"
 #include "core/text_helpers.h"
 #include "editor/imprella_form.h"
+#include "editor/view_input.h"
 #include "imageview/image_view.h"
 #include "imaging/ghost_overlay.h"
 #include "imaging/picture_geometry.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -277,4 +278,17 @@ void TCropPanel::ApplyCrop() {
         view.GetCameraImageDimension().SetDimension(copy.Width(), copy.Height());
         view.SelectWholeImage(false);
     });
+}
+
+void TCropPanel::OpenTool() {
+    form_.ViewInput->ResetViewDrag();
+    form_.CropToolOpen = true;
+    if (form_.PictureLoaded()) {
+        TVyxBGRAImageManipulation& view = form_.ImageView();
+        view.ResetCropArea(false);
+        view.SetCropSelection(true);
+        view.RenderAndRepaint();
+        const TRect area = view.GetCropAreaInOriginalImage();
+        ShowCropSize(area.Width(), area.Height());
+    }
 }

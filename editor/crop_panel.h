@@ -68,6 +68,8 @@ public:
     // Shows a size in the two fields (not a change by the user).
     void ShowCropSize(int width, int height);
     void ApplyCrop();
+    // The tool opens: the crop area of a loaded picture shows, reset, with its size.
+    void OpenTool();
 
 private:
     TForm1& form_;

@@ -255,6 +255,8 @@ private:
     void BindToolPanels();
     void ReadCommandLine(const std::string& programPath, const std::vector<std::string>& arguments);
     void ApplyResetToPanels();
+    // The tools' pictures: the program's, else a picture with the tool's initials.
+    void EnsureToolPictures();
     bool shown_ = false;
     bool closing_ = false;
     // The operation file named by "TGE" is in the history and is the one the edits are saved to.

@@ -6,7 +6,6 @@
 #include "core/message_box.h"
 #include "core/resource_strings.h"
 #include "core/text_helpers.h"
-#include "core/ui/form_theme.h"
 #include "editor/background_removal.h"
 #include "editor/crop_panel.h"
 #include "editor/histogram_image.h"
@@ -28,11 +27,12 @@
 #include "imaging/picture_transparency.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
+#include "look/form_theme.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -71,6 +71,10 @@ const char* ZoomTypeName(int zoomType) {
     default:
         return "ztPercent";
     }
+}
+
+std::string LowerExtension(const std::string& fileName) {
+    return LowerCase(fs::path(fileName).extension().string());
 }
 
 } // namespace
@@ -210,6 +214,47 @@ void TForm1::SavePicture(const std::string& fileName) {
                     view.ImageInfo().CurrentY);
     // Only a written file counts: a failed save leaves the edits to be saved.
     FUndoRedoToolBarForm->OperationsSaved = true;
+}
+
+void TForm1::SaveAsActionExecute() {
+    if (!PictureLoaded())
+        return;
+    ImageView().ResetZoom();
+    const fs::path picture(PicturePath);
+    const std::string extension = LowerCase(picture.extension().string());
+    int filterIndex = 1;
+    if (extension == ".tiff" || extension == ".tif")
+        filterIndex = 5;
+    else if (extension == ".png")
+        filterIndex = 4;
+    else if (extension == ".jpg" || extension == ".jpeg" || extension == ".jpe" || extension == ".jfif")
+        filterIndex = 3;
+    else if (extension == ".bmp")
+        filterIndex = 2;
+    std::string fileName = picture.stem().string();
+    if (!Dialogs.SavePictureFile || !Dialogs.SavePictureFile(fileName, picture.extension().string(),
+                                                             picture.parent_path().string(), filterIndex))
+        return;
+    std::string target = fileName;
+    const std::string chosen = LowerExtension(fileName);
+    const bool known = chosen == ".tiff" || chosen == ".tif" || chosen == ".png" || chosen == ".jpg" ||
+                       chosen == ".jpeg" || chosen == ".jpe" || chosen == ".jfif" || chosen == ".bmp";
+    if (!known) {
+        static const char* const extensions[] = {".jpg", ".jpg", ".bmp", ".jpg", ".png", ".tif"};
+        target += extensions[filterIndex >= 1 && filterIndex <= 5 ? filterIndex : 0];
+    }
+    if (fs::exists(target) &&
+        AppMessageBox(
+            FORMAT("A file with name \"%s\" already exists.\r\n\r\nAre you sure you want to overwrite it?",
+                   target),
+            windowTitle().toStdString(), MB_YESNO | MB_ICONQUESTION, false) != IDYES)
+        return;
+    SavePicture(target);
+    PicturePath = target;
+    FUndoRedoToolBarForm->SetFolder(ExtractFileFolder(target));
+    FUndoRedoToolBarForm->SetFileName(fs::path(target).filename().string());
+    SetCaption(target);
+    RefreshImageInfo();
 }
 
 void TForm1::RefreshImageInfo() {

@@ -5,13 +5,13 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/ui/form_translator.h"
-#include "core/ui/widget_dialog_service.h"
 #include "editor/console_dialog_service.h"
 #include "editor/editor_command_line.h"
 #include "editor/flat_track_bar_drawer.h"
 #include "editor/imprella_form.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
+#include "look/widget_dialog_service.h"
 
 #include <QApplication>
 #include <QMessageBox>

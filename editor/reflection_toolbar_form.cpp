@@ -3,7 +3,7 @@
 #include "editor/editor_image_operations.h"
 #include "imageview/image_view.h"
 #include "imageview/reflection.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 

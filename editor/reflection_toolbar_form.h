@@ -4,7 +4,7 @@
 
 #include "editor/wait_window.h"
 #include "imageview/image_view_types.h"
-#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "toolbars/base_tool_bar_form.h"
 
 class TBCButton;
 class TCDCheckBox;

@@ -5,9 +5,9 @@
 #include "core/message_box.h"
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
-#include "core/ui/form_theme.h"
+#include "look/form_theme.h"
 #include "look/standard_controls.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QDateTime>

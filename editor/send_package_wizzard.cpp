@@ -6,14 +6,14 @@
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
 #include "core/text_helpers.h"
-#include "core/ui/form_theme.h"
 #include "editor/editor_dialogs.h"
 #include "editor/tessivar_tool_bar_form.h"
 #include "look/components.h"
+#include "look/form_theme.h"
 #include "look/theme_manager.h"
 #include "look/vyx_select_directory_dialog.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "publish/tessivar_client.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "editor/shadow_panel.h"
 
-#include "core/ui/form_theme.h"
 #include "editor/imprella_form.h"
 #include "imageview/image_view.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "look/form_theme.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QLinearGradient>

@@ -1,10 +1,10 @@
 #include "editor/tessivar_tool_bar_form.h"
 
 #include "core/format.h"
-#include "core/ui/form_theme.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "look/form_theme.h"
 #include "publish/publishing_settings.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QDateTime>

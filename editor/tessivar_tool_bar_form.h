@@ -2,8 +2,8 @@
 // date, the presentations and photos used of their limits, the warnings and the service's site.
 #pragma once
 
-#include "mainwindow/toolbars/base_tool_bar_form.h"
 #include "publish/tessivar_client.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 #include "imageview/image_view_widget.h"
 #include "imageview/text_watermark_widget.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 
@@ -308,4 +308,9 @@ void TTextWatermarkPanel::RenderOverlay(TBGRABitmap& target, const std::string& 
     const int x = int(std::nearbyint(double(position.x) * target.Width() / shown.Width()));
     const int y = int(std::nearbyint(double(position.y) * target.Height() / shown.Height()));
     target.PutImage(x, y, overlay->Box().GetResultBitmap(), TDrawMode::dmLinearBlend);
+}
+
+void TTextWatermarkPanel::OpenTool() {
+    ShowFont();
+    pnlTextWatermarkText->setFixedHeight(ComponentTag(pnlTextWatermarkText));
 }

@@ -65,6 +65,8 @@ public:
     int OverlayCount() const { return int(overlays_.size()); }
     // The font controls show the text font (when the tool opens).
     void ShowFont();
+    // The tool opens: the font shows and the text panel takes its height.
+    void OpenTool();
     void UpdateTextOverlay();
     void UpdateWatermarkOverlay(bool resize);
     void cbAddTextChange();

@@ -6,7 +6,7 @@
 #include "imageview/image_view.h"
 #include "imaging/picture_compositing.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QPainter>

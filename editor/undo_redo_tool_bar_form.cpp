@@ -11,7 +11,7 @@
 #include "imageview/image_view.h"
 #include "look/multirename_form.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 

@@ -5,7 +5,7 @@
 
 #include "editor/wait_window.h"
 #include "imageview/undo_redo.h"
-#include "mainwindow/toolbars/base_tool_bar_form.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QLabel>
 #include <QListWidget>

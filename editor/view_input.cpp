@@ -12,9 +12,9 @@
 #include "imageview/preview_grid.h"
 #include "imageview/text_watermark_widget.h"
 #include "look/components.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/rotate_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/rotate_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QDrag>
@@ -441,4 +441,11 @@ void TViewInput::bcbZoomMoveClick() {
     view.ZoomMoveEnable = !view.ZoomMoveEnable;
     bcbZoomMove->SetDown(view.ZoomMoveEnable);
     Log(&form_, std::string("ZoomMoveEnable: ") + (view.ZoomMoveEnable ? "True" : "False"));
+}
+
+void TViewInput::OpenTool() {
+    TVyxBGRAImageManipulation& view = form_.ImageView();
+    view.BrushShapeSize = tbBrushSize->Position();
+    view.ColorPicker = btnManipulationColorPicker->Down();
+    view.BrushShape = !view.ColorPicker;
 }

@@ -62,6 +62,8 @@ public:
     std::function<void(const std::string& path)> StartFileDrag;
 
     void ResetViewDrag();
+    // The image manipulation tool opens: the brush or the colour picker, as the panel stands.
+    void OpenTool();
     bool BrushPanelVisible() const;
     // The view's events.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -131,18 +131,25 @@ bool CanSaveImageFile(const std::filesystem::path& fileName) {
            QImageWriter::supportedImageFormats().contains(QByteArray::fromStdString(extension.substr(1)));
 }
 
+std::vector<uint8_t> SaveImageToBytes(TBGRABitmap& picture, int format, int jpegQuality,
+                                      const std::string& pngCompression, int horizontalResolution,
+                                      int verticalResolution) {
+    if (format == int(TImageStreamFormat::isfJPEG))
+        return EncodeJPEG(picture, jpegQuality, horizontalResolution, verticalResolution);
+    if (format == int(TImageStreamFormat::isfPNG)) {
+        FillTransparentPixels(picture, GetTransparentColor());
+        return EncodePNG(picture, pngCompression, horizontalResolution, verticalResolution);
+    }
+    return {};
+}
+
 void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
                        const std::string& pngCompression, int horizontalResolution, int verticalResolution) {
     stream.seekp(0);
-    std::vector<uint8_t> data;
-    if (format == int(TImageStreamFormat::isfJPEG)) {
-        data = EncodeJPEG(picture, jpegQuality, horizontalResolution, verticalResolution);
-    } else if (format == int(TImageStreamFormat::isfPNG)) {
-        FillTransparentPixels(picture, GetTransparentColor());
-        data = EncodePNG(picture, pngCompression, horizontalResolution, verticalResolution);
-    } else {
+    if (format != int(TImageStreamFormat::isfJPEG) && format != int(TImageStreamFormat::isfPNG))
         return;
-    }
+    const std::vector<uint8_t> data = SaveImageToBytes(picture, format, jpegQuality, pngCompression,
+                                                       horizontalResolution, verticalResolution);
     stream.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     if (!stream)
         throw std::ios_base::failure("Stream write error");

@@ -35,6 +35,10 @@ enum class TImageStreamFormat { isfJPEG = 0, isfPNG = 1 };
 // transparent white (the caller's picture changes). Any other format value writes nothing.
 void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
                        const std::string& pngCompression, int horizontalResolution, int verticalResolution);
+// The same bytes as a value (empty for any other format).
+std::vector<uint8_t> SaveImageToBytes(TBGRABitmap& picture, int format, int jpegQuality,
+                                      const std::string& pngCompression, int horizontalResolution,
+                                      int verticalResolution);
 
 // The whole file; TBitmapFileException when it cannot be opened or read.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName);

@@ -29,6 +29,10 @@ TRect ClipRectToImage(const TRect& rect, int width, int height) {
 
 void CropImage(TBGRABitmap& picture, const TRect& rect, bool keepSize) {
     const TRect r = ClipRectToImage(rect, picture.Width(), picture.Height());
+    if (!keepSize && r.Width() > 0 && r.Height() > 0) {
+        picture.CropInPlace(r);
+        return;
+    }
     TBGRABitmap part = picture.GetPart(r);
     if (!keepSize) {
         picture = std::move(part);

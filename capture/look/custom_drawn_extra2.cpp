@@ -1,7 +1,7 @@
 #include "look/custom_drawn_extra2.h"
 
 #include "bgra/gamma.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_track_bars.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "core/format.h"
 #include "core/version.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
 #include "look/form_support.h"
 #include "ui_take_sample_picture_form.h"
 

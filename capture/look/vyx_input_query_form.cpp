@@ -1,6 +1,6 @@
 #include "look/vyx_input_query_form.h"
 
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
 #include "look/form_support.h"
 #include "ui_vyx_input_query_form.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/ui_model.h"
 #include "mainwindow/theme_colors.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "mainwindow/turntable_logic.h"
 #include "platform/platform_events.h"
 #include "platform/platform_manager.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QLabel>
 #include <QSpinBox>

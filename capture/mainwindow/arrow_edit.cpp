@@ -1,6 +1,6 @@
 #include "mainwindow/arrow_edit.h"
 
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

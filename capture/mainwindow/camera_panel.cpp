@@ -11,9 +11,9 @@
 #include "look/components.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/tool_image.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "platform/platform.h"
 #include "platform/platform_manager.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -12,8 +12,8 @@
 #include "imaging/image_operations.h"
 #include "look/form_support.h"
 #include "mainwindow/live_view_timer_pause.h"
-#include "mainwindow/toolbars/crop_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/crop_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 #include "camera/simulated/mock_camera_detector.h"
 #include "core/app_paths.h"
 #include "core/application_exception.h"
-#include "core/check_new_version.h"
 #include "core/config_folder.h"
 #include "core/file_utils.h"
 #include "core/format.h"
@@ -15,7 +14,6 @@
 #include "core/resource_strings.h"
 #include "core/shipped_files.h"
 #include "core/translations.h"
-#include "core/ui/app_info_form.h"
 #include "core/common_exceptions.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
@@ -29,7 +27,6 @@
 #include "look/components.h"
 #include "look/please_wait_form.h"
 #include "look/standard_controls.h"
-#include "mainwindow/application_settings_form.h"
 #include "mainwindow/arm_panel.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/camera_tabs.h"
@@ -40,7 +37,6 @@
 #include "mainwindow/lights_panel.h"
 #include "mainwindow/lights_standby.h"
 #include "mainwindow/live_view_overlays.h"
-#include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/picture_taking.h"
@@ -49,17 +45,10 @@
 #include "mainwindow/presets_panel.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/theme_colors.h"
-#include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/remove_background_tool.h"
 #include "mainwindow/text_watermark_tool_panel.h"
-#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
-#include "mainwindow/toolbars/crop_tool_bar_form.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/rotate_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "mainwindow/turntable_panel.h"
 #include "platform/platform.h"
 #include "platform/platform_delay.h"
@@ -79,6 +68,12 @@
 #include "publish/quillane_presentation.h"
 #include "publish/ui/quillane_creator_form.h"
 #include "publish/ui/video_creator_form.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/crop_tool_bar_form.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/rotate_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,7 +83,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextBrowser>
@@ -111,18 +105,6 @@ constexpr TResourceString rsInitializationError{"mainunit.rsinitializationerror"
                                                 "Application initialization error: %s"};
 constexpr TResourceString rsProcessingCommands{"mainunit.rsprocessingcommands",
                                                "Processing (Commands: %d, Processes: %d/%d)..."};
-constexpr TResourceString rsNewVersion{
-    "mainunit.rsnewversion", "New %s version is available.\r\nPress OK to go to download section on our web site."};
-constexpr TResourceString rsLatestVersion{"mainunit.rslatestversion", "You are using the latest %s."};
-constexpr TResourceString rsNewInformation{"mainunit.rsnewinformation", "New Application Information is available."};
-constexpr TResourceString rsVendorChanged{
-    "mainunit.rsvendorchanged",
-    "You have changed the camera vendor.\r\nTo ensure proper camera operation, please restart the application."};
-constexpr TResourceString rsLanguageFilesUpdated{"mainunit.rslanguagefilesupdated",
-                                                 "Application language files have been updated"};
-
-// The maker's download page, kept base64-encoded like the program's other addresses.
-constexpr const char* DownloadPageAddress = "aHR0cHM6Ly93d3cua2F2ZW5kYS5pbnZhbGlkL2Rvd25sb2FkLw==";
 
 constexpr int HtmlViewerMargin = 20;
 constexpr int ToolIconsWidth = 60;
@@ -139,10 +121,6 @@ TMainWindowDevices ProgramDevices() {
         throw std::runtime_error("The capture program's devices are not initialised");
     }
     return TMainWindowDevices{*UIModel(), *CameraManager(), *PlatformManager(), *BoomtrakManager()};
-}
-
-std::string Base64Decoded(const char* text) {
-    return QByteArray::fromBase64(QByteArray(text)).toStdString();
 }
 
 } // namespace
@@ -451,90 +429,6 @@ void TForm1::BuildLayout() {
             [this](const QUrl& url) { htmlViewer_->setToolTip(url.toString()); });
     htmlViewer_->installEventFilter(this);
     errorPanel_ = new TErrorPanel(PanelVyxImage_, PanelPresetsTop_);
-}
-
-void TForm1::BuildPanels() {
-    TUIModel& model = devices_.Model;
-    tools_ = std::make_unique<TToolSwitcher>(model, pnlLeftToolsContainer_, pnlRightToolsContainer_, pnlLeftToolbar_,
-                                             pnlRightToolbar_);
-    cameraPanel_ = std::make_unique<TCameraPanel>(pnlLeftToolbar_, devices_, currentPreset_.get());
-    turntablePanel_ = std::make_unique<TTurntablePanel>(pnlLeftToolbar_, devices_, currentPreset_.get());
-    TToolSwitcher::TTool& camera =
-        tools_->AddTool("imgCameraTool", "pnlCameraTool", true, cameraPanel_->CameraControlPanel, tr("Camera"));
-    camera.LeftMode = 1;
-    TToolSwitcher::TTool& platform = tools_->AddTool("imgPlatformTool", "pnlPlatformTool", true,
-                                                     turntablePanel_->PlatformControlPanel, tr("Platform"));
-    platform.LeftMode = 2;
-    TToolSwitcher::TTool& info = tools_->AddTool("imgInfoTool", "pnlInfoTool", true, nullptr, tr("Information"));
-    info.Information = true;
-    tools_->OnShowInformation = [this] { ShowHtmlInfo(); };
-    pnlDetectTool_ = MakePanel(pnlLeftToolsContainer_, "pnlDetectTool", true, 0, 4);
-    imgDetect_ = new TToolImage(pnlDetectTool_, "imgDetect");
-    imgDetect_->setFixedSize(40, 40);
-    imgDetect_->setToolTip(tr("Detect camera and platform"));
-    imgDetect_->ShowPicture("imgDetect");
-    AddToParentLayout(imgDetect_);
-    imgDetect_->OnMouseDown = [this](TToolImage*, Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-        imgDetectClick(modifiers & Qt::ShiftModifier);
-    };
-    pnlDetectTool_->hide();
-    static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout())->addStretch(1);
-    imgPlatformActive_ = MakeActiveIndicator(platform.ToolPanel, "imgPlatformActive");
-    cameraPanel_->imgCameraActive->ShowPicture("DeviceInactive");
-
-    overlays_ = std::make_unique<TLiveViewOverlays>(PanelVyxImage_, imageViewWidget_, ImageView(),
-                                                    *imageOperations_, devices_);
-    overlays_->OnStatusRefresh = [this] { UpdateStatusLine(); };
-    imageViewWidget_->OnCanvasPaint = [this](QPainter& painter) { overlays_->PictureViewAfterPaint(painter); };
-    BuildPictureBrowser();
-    pictureTaking_ = std::make_unique<TPictureTaking>(devices_, ImageView(), *imageOperations_, *imageProcessor_);
-    pictureTaking_->OnTakePictureControlsEnabled = [this](bool enabled) { SetTakePictureControlsEnabled(enabled); };
-    overlays_->OnTakePicture = [this] { actions_->Execute("actTakePicture"); };
-    cameraPanel_->imgTakePictureTool->OnClick = [this](TImage*) {
-        devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_TAKE_PICTURE));
-    };
-    cameraPanel_->OnAllLightsOff = [this] { turntablePanel_->Lights().AllLightsOff(); };
-    cameraPanel_->OnResetColorAdjustment = [this] { adjustToolbar_->ResetTool(); };
-    turntablePanel_->OpenPlatformTool = [this] {
-        if (!turntablePanel_->PlatformControlPanel->isVisible()) {
-            tools_->ActivateTool(tools_->FindTool("imgPlatformTool")->Icon, false);
-        }
-    };
-    turntablePanel_->OnPlatformActive = [this](bool connected) {
-        if (TPlatform* platform = devices_.Platforms.ConnectedPlatform(); connected && platform) {
-            presetsPanel_->SelectPlatformFamilyGroup(platform->GetPlatformFamily());
-        }
-        if (standby_) {
-            standby_->SetTurntableConnected(connected);
-        }
-        SetIndicatorActive(imgPlatformActive_, connected);
-    };
-    turntablePanel_->OnHideDetectTool = [this] { pnlDetectTool_->hide(); };
-    turntablePanel_->OnAbortBackgroundRemoval = [this] {
-        if (backgroundRemoval_) {
-            backgroundRemoval_->Abort();
-        }
-    };
-    TProgramPanel& program = turntablePanel_->Program();
-    program.BasePictureFolder = [this] {
-        return TPictureTaking::ResolveBasePictureFolder(devices_.Model.ApplicationPicturesPath());
-    };
-    program.OnResetBackgroundRemoval = [this] {
-        if (backgroundRemoval_) {
-            backgroundRemoval_->Reset();
-        }
-    };
-    program.StartDialog = [](QWidget* owner, TStartSeriesRequest& request) {
-        return ShowStartProgramDialog(owner, request);
-    };
-    currentPreset_->AddFieldHandler([this](const std::string& field) {
-        if (field == "PlatformLights") {
-            turntablePanel_->Lights().ApplyLightsText(currentPreset_->FieldText(field));
-        } else {
-            cameraPanel_->CurrentPresetFieldChange(field);
-        }
-    });
-    WireDeviceHandlers();
 }
 
 void TForm1::CreateActions() {
@@ -929,94 +823,6 @@ void TForm1::tmrUIUpdaterTimer() {
                     : QString::fromStdString(FORMAT(rsProcessingCommands.Text(), static_cast<std::int32_t>(queued),
                                                     imageProcessor_->RunningCount,
                                                     devices_.Model.ImageProcessorThreadMaxCount())));
-}
-
-void TForm1::actCheckAppVersionExecute(bool byUser) {
-    tmrCheckNewVersion_->stop();
-    TUIModel& model = devices_.Model;
-    if (byUser) {
-        DialogService().SetWaitCursor(true);
-        try {
-            questions_->RunUpdateCheck(model);
-        } catch (...) {
-            DialogService().SetWaitCursor(false);
-            throw;
-        }
-        DialogService().SetWaitCursor(false);
-    }
-    const TNewVersionStatus status = model.NewVersionStatus;
-    if (status.NewVersionAvailable) {
-        if (AppMessageBox(FORMAT(rsNewVersion.Text(), "Kavenda"), "Kavenda", MB_OKCANCEL | MB_ICONINFORMATION, true) ==
-            IDOK) {
-            QDesktopServices::openUrl(QUrl(QString::fromStdString(Base64Decoded(DownloadPageAddress))));
-        }
-    } else if (byUser) {
-        InfoMessageDlg("<fs:10>" + FORMAT(rsLatestVersion.Text(), "<b>" + windowTitle().toStdString() + "</b>"),
-                       std::string(), MB_ICONINFORMATION, nullptr, std::string(), false, true, 0, 0, true);
-    }
-    if (status.HtmlPackageUpdated) {
-        InfoMessageDlg(rsNewInformation.Text(), std::string(), MB_ICONINFORMATION, nullptr, std::string(), false,
-                       true, 0, 0, true);
-        if (tools_->IsOpen(tools_->FindTool("imgInfoTool")->Icon) || htmlViewer_->isVisible()) {
-            ShowHtmlInfo();
-        } else {
-            tools_->ActivateTool(tools_->FindTool("imgInfoTool")->Icon, false);
-        }
-    }
-    if (status.LangPackageUpdated) {
-        SetTranslationLanguage("en");
-        SetTranslationLanguage(model.ApplicationLanguage());
-        InfoMessageDlg(rsLanguageFilesUpdated.Text(), std::string(), MB_ICONINFORMATION, nullptr, std::string(),
-                       false, true, 0, 0, true);
-    }
-}
-
-void TForm1::actOpenSettingsExecute() {
-    TUIModel& model = devices_.Model;
-    auto form = CreateForm<TApplicationSettingsForm>(this);
-    form->LoadFromUIModel(actions_.get(), model);
-    standby_->PauseTimers();
-    struct TResumeStandby {
-        TLightsStandby& Standby;
-        ~TResumeStandby() { Standby.ResumeTimers(); }
-    } resumeStandby{*standby_};
-    const TLiveViewTimerPause pause(devices_.Cameras);
-    if (form->exec() == QDialog::Accepted) {
-        const TCameraVendor vendor = model.CameraVendor;
-        form->SaveToUIModel(model);
-        if (model.CameraVendor != vendor) {
-            StartCameraVendorDetector(model.CameraVendor);
-            static const char* const names[] = {"None", "Canon", "Nikon"};
-            TCamera* camera = devices_.Cameras.GetCurrentCamera();
-            Log(this, FORMAT("Camera Vendor was changed from %s to %s! Connected camera: %s", names[vendor],
-                             names[model.CameraVendor], camera ? camera->GetCameraName() : std::string("None")));
-            AppMessageBox(rsVendorChanged.Text(), std::string(), MB_ICONINFORMATION, true);
-        }
-    }
-    SaveSettings();
-}
-
-void TForm1::ShowAppInfo(int page) {
-    const TLiveViewTimerPause pause(devices_.Cameras);
-    TAppInfoForm form(this, TAppInfoContentType{page, devices_.Model.ApplicationLanguage()});
-    form.SetAgreementMode(false);
-    form.exec();
-}
-
-void TForm1::ShowLogWindow() {
-    if (!logWindow_) {
-        logWindow_ = std::make_unique<QWidget>(this, Qt::Window);
-        logWindow_->setWindowTitle(windowTitle());
-        auto* layout = new QVBoxLayout(logWindow_.get());
-        auto* memo = new QPlainTextEdit(logWindow_.get());
-        memo->setObjectName("memoLog");
-        memo->setReadOnly(true);
-        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        layout->addWidget(memo);
-        logWindow_->resize(width() / 2, height() / 2);
-    }
-    logWindow_->show();
-    logWindow_->raise();
 }
 
 // ---- IMainForm ----

@@ -153,7 +153,7 @@ public:
     void tmrUIUpdaterTimer();
     void actCheckAppVersionExecute(bool byUser);
 
-    // ---- cameras (form1_cameras.cpp) ----
+    // ---- cameras (form1_devices.cpp) ----
     void UIModelCameraConnected(const TCameraConnected& connection);
     void UIModelCameraDisconnected(const TCameraConnected& connection);
     void UIModelCameraModeChange();

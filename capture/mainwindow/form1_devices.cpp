@@ -1,4 +1,5 @@
-// TForm1: the window's reactions to the cameras, the turntable and the camera arm.
+// TForm1: the left tool bar's device panels (camera and turntable) and the window's reactions to the
+// cameras, the turntable and the camera arm.
 #include "mainwindow/form1.h"
 
 #include "camera/camera.h"
@@ -18,8 +19,10 @@
 #include "imageview/undo_redo.h"
 #include "look/components.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
+#include "look/custom_drawn_check_boxes.h"
 #include "look/please_wait_form.h"
+#include "look/standard_controls.h"
 #include "look/take_sample_picture_form.h"
 #include "mainwindow/arm_panel.h"
 #include "mainwindow/camera_panel.h"
@@ -27,6 +30,7 @@
 #include "mainwindow/camera_ui_listener.h"
 #include "mainwindow/error_panel.h"
 #include "mainwindow/lights_panel.h"
+#include "mainwindow/lights_standby.h"
 #include "mainwindow/live_view_overlays.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/picture_taking.h"
@@ -42,17 +46,22 @@
 #include "platform/platform.h"
 #include "platform/platform_detector.h"
 #include "platform/platform_events.h"
+#include "programs/background_removal_runner.h"
 #include "programs/preset_details.h"
 #include "programs/ui/clipora_toolbar_forms.h"
 #include "programs/ui/super_focus_toolbar_form.h"
 #include "publish/ui/video_creator_form.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
@@ -88,6 +97,90 @@ constexpr TResourceString rsDetectingHint{"mainunit.rsdetectinghint",
                                           "if the device is not detected:\r\nunplug it, restart, plug back and retry"};
 
 } // namespace
+
+void TForm1::BuildPanels() {
+    TUIModel& model = devices_.Model;
+    tools_ = std::make_unique<TToolSwitcher>(model, pnlLeftToolsContainer_, pnlRightToolsContainer_, pnlLeftToolbar_,
+                                             pnlRightToolbar_);
+    cameraPanel_ = std::make_unique<TCameraPanel>(pnlLeftToolbar_, devices_, currentPreset_.get());
+    turntablePanel_ = std::make_unique<TTurntablePanel>(pnlLeftToolbar_, devices_, currentPreset_.get());
+    TToolSwitcher::TTool& camera =
+        tools_->AddTool("imgCameraTool", "pnlCameraTool", true, cameraPanel_->CameraControlPanel, tr("Camera"));
+    camera.LeftMode = 1;
+    TToolSwitcher::TTool& platform = tools_->AddTool("imgPlatformTool", "pnlPlatformTool", true,
+                                                     turntablePanel_->PlatformControlPanel, tr("Platform"));
+    platform.LeftMode = 2;
+    TToolSwitcher::TTool& info = tools_->AddTool("imgInfoTool", "pnlInfoTool", true, nullptr, tr("Information"));
+    info.Information = true;
+    tools_->OnShowInformation = [this] { ShowHtmlInfo(); };
+    pnlDetectTool_ = MakePanel(pnlLeftToolsContainer_, "pnlDetectTool", true, 0, 4);
+    imgDetect_ = new TToolImage(pnlDetectTool_, "imgDetect");
+    imgDetect_->setFixedSize(40, 40);
+    imgDetect_->setToolTip(tr("Detect camera and platform"));
+    imgDetect_->ShowPicture("imgDetect");
+    AddToParentLayout(imgDetect_);
+    imgDetect_->OnMouseDown = [this](TToolImage*, Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+        imgDetectClick(modifiers & Qt::ShiftModifier);
+    };
+    pnlDetectTool_->hide();
+    static_cast<QBoxLayout*>(pnlLeftToolsContainer_->layout())->addStretch(1);
+    imgPlatformActive_ = MakeActiveIndicator(platform.ToolPanel, "imgPlatformActive");
+    cameraPanel_->imgCameraActive->ShowPicture("DeviceInactive");
+
+    overlays_ = std::make_unique<TLiveViewOverlays>(PanelVyxImage_, imageViewWidget_, ImageView(),
+                                                    *imageOperations_, devices_);
+    overlays_->OnStatusRefresh = [this] { UpdateStatusLine(); };
+    imageViewWidget_->OnCanvasPaint = [this](QPainter& painter) { overlays_->PictureViewAfterPaint(painter); };
+    BuildPictureBrowser();
+    pictureTaking_ = std::make_unique<TPictureTaking>(devices_, ImageView(), *imageOperations_, *imageProcessor_);
+    pictureTaking_->OnTakePictureControlsEnabled = [this](bool enabled) { SetTakePictureControlsEnabled(enabled); };
+    overlays_->OnTakePicture = [this] { actions_->Execute("actTakePicture"); };
+    cameraPanel_->imgTakePictureTool->OnClick = [this](TImage*) {
+        devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_TAKE_PICTURE));
+    };
+    cameraPanel_->OnAllLightsOff = [this] { turntablePanel_->Lights().AllLightsOff(); };
+    cameraPanel_->OnResetColorAdjustment = [this] { adjustToolbar_->ResetTool(); };
+    turntablePanel_->OpenPlatformTool = [this] {
+        if (!turntablePanel_->PlatformControlPanel->isVisible()) {
+            tools_->ActivateTool(tools_->FindTool("imgPlatformTool")->Icon, false);
+        }
+    };
+    turntablePanel_->OnPlatformActive = [this](bool connected) {
+        if (TPlatform* platform = devices_.Platforms.ConnectedPlatform(); connected && platform) {
+            presetsPanel_->SelectPlatformFamilyGroup(platform->GetPlatformFamily());
+        }
+        if (standby_) {
+            standby_->SetTurntableConnected(connected);
+        }
+        SetIndicatorActive(imgPlatformActive_, connected);
+    };
+    turntablePanel_->OnHideDetectTool = [this] { pnlDetectTool_->hide(); };
+    turntablePanel_->OnAbortBackgroundRemoval = [this] {
+        if (backgroundRemoval_) {
+            backgroundRemoval_->Abort();
+        }
+    };
+    TProgramPanel& program = turntablePanel_->Program();
+    program.BasePictureFolder = [this] {
+        return TPictureTaking::ResolveBasePictureFolder(devices_.Model.ApplicationPicturesPath());
+    };
+    program.OnResetBackgroundRemoval = [this] {
+        if (backgroundRemoval_) {
+            backgroundRemoval_->Reset();
+        }
+    };
+    program.StartDialog = [](QWidget* owner, TStartSeriesRequest& request) {
+        return ShowStartProgramDialog(owner, request);
+    };
+    currentPreset_->AddFieldHandler([this](const std::string& field) {
+        if (field == "PlatformLights") {
+            turntablePanel_->Lights().ApplyLightsText(currentPreset_->FieldText(field));
+        } else {
+            cameraPanel_->CurrentPresetFieldChange(field);
+        }
+    });
+    WireDeviceHandlers();
+}
 
 void TForm1::WireDeviceHandlers() {
     TUIModel& model = devices_.Model;

@@ -10,7 +10,6 @@
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
-#include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/crop_tool_panel.h"
@@ -23,12 +22,6 @@
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/turntable_panel.h"
-#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
-#include "mainwindow/toolbars/crop_tool_bar_form.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/rotate_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "platform/platform_manager.h"
 #include "programs/mask_and_photo_toolbar.h"
 #include "programs/mem_table.h"
@@ -36,6 +29,12 @@
 #include "programs/ui/clipora_toolbar_forms.h"
 #include "programs/ui/mask_and_photo_toolbar_form.h"
 #include "programs/ui/super_focus_toolbar_form.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/crop_tool_bar_form.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/rotate_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -8,10 +8,10 @@
 #include "mainwindow/popup_closer.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/theme_colors.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "platform/platform.h"
 #include "platform/platform_events.h"
 #include "platform/platform_manager.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

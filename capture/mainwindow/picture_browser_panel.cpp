@@ -27,8 +27,8 @@
 #include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/picture_browser.h"
 #include "mainwindow/thumbnail_list.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "publish/video_tools.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -2,8 +2,8 @@
 // table, whose field changes are handed to the listeners by field name.
 #pragma once
 
-#include "mainwindow/toolbars/base_tool_bar_form.h"
 #include "programs/mem_table.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <functional>
 #include <string>

@@ -5,13 +5,13 @@
 #include "core/tool_run.h"
 #include "core/ui_model.h"
 #include "look/form_support.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "programs/mem_table.h"
 #include "programs/preset_buttons.h"
 #include "programs/presets_manager.h"
 #include "programs/ui/preset_button_view.h"
 #include "programs/ui/preset_details_dialog.h"
 #include "programs/ui/preset_dialog_forms.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>

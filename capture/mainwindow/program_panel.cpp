@@ -13,11 +13,11 @@
 #include "mainwindow/arrow_edit.h"
 #include "mainwindow/popup_closer.h"
 #include "mainwindow/tool_image.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "mainwindow/turntable_logic.h"
 #include "platform/platform.h"
 #include "platform/platform_events.h"
 #include "platform/platform_manager.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QCheckBox>
 #include <QCursor>

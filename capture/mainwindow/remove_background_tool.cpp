@@ -6,11 +6,11 @@
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
 #include "look/form_support.h"
 #include "mainwindow/live_view_timer_pause.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QColorDialog>
 

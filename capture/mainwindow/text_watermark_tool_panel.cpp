@@ -13,7 +13,7 @@
 #include "look/form_support.h"
 #include "look/standard_controls.h"
 #include "mainwindow/live_view_timer_pause.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QColorDialog>

@@ -5,7 +5,7 @@
 #include "look/standard_controls.h"
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 

@@ -12,11 +12,11 @@
 #include "mainwindow/program_panel.h"
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "platform/platform.h"
 #include "platform/platform_events.h"
 #include "platform/platform_manager.h"
 #include "programs/presets_manager.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
 #include <QTimer>

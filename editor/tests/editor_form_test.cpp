@@ -24,14 +24,15 @@
 #include "imaging/tests/sample_pictures.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/custom_drawn_track_bars.h"
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/adjust_colors_tool_bar_form.h"
-#include "mainwindow/toolbars/image_resize_tool_bar_form.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
-#include "mainwindow/toolbars/rotate_tool_bar_form.h"
 #include "publish/ui/quillane_creator_form.h"
+#include "toolbars/adjust_colors_tool_bar_form.h"
+#include "toolbars/image_resize_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
+#include "toolbars/rotate_tool_bar_form.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,10 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/picture_files.h"
 #include "look/bgra_controls.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "look/standard_controls.h"
 #include "look/testing/look_check.h"
 #include "look/theme_manager.h"
+#include "toolbars/remove_background_tool_bar_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "core/testing/temp_home.h"
 #include "editor/send_package_wizzard.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/custom_drawn_edits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "d2xx/simulated_device.h"
 
+#include "simbody/studio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -67,8 +69,11 @@ std::vector<SimProfile> BuiltInProfiles() {
     std::vector<SimProfile> list;
 
     // Sectioned lights on 5 and 4, shadow light 116; dimming step 1, so levels travel as percentages.
+    using Role = simbody::LightRole;
     SimProfile grando3 =
         Make("GRANDO3", 0xF7, true, {5, 4, 1, 2, 8, 6, 116}, {8, 16, 24, 36, 48, 72}, {360, 180, 90});
+    grando3.LightRoles = {{5, Role::Backdrop}, {4, Role::Base},   {1, Role::FrontLeft}, {2, Role::FrontRight},
+                          {8, Role::Top},      {6, Role::Top},    {116, Role::Shadow}};
     grando3.FunctionInfo = true;
     grando3.FunctionFrames = {{0xF7, 1, 0}, {0x0F, 1, 3}, {0x21, 0, 0}, {0x22, 0, 0},
                               {0x23, 0, 0}, {0x2E, 0, 0}, {0x70, 0, 0}, {0xA0, 1, 0}};
@@ -76,11 +81,18 @@ std::vector<SimProfile> BuiltInProfiles() {
 
     // Whole lights in tenths (dimming step 10).
     SimProfile rx2 = Make("RX2", 0xF1, true, {1, 2, 3, 4, 5, 7, 8, 9, 6}, {8, 16, 24, 32}, {360, 90});
+    rx2.LightRoles = {{1, Role::Top},       {2, Role::Top},       {3, Role::FrontLeft},
+                      {4, Role::Base},      {5, Role::Backdrop},  {7, Role::FrontRight},
+                      {8, Role::Top},       {9, Role::FrontLeft}, {6, Role::FrontRight}};
+    rx2.LightStepPercent = 10;
     rx2.FunctionInfo = true;
     rx2.FunctionFrames = {{0xF1, 1, 0}, {0x0F, 1, 2}, {0x2E, 0, 0}, {0xA0, 0, 0}};
     list.push_back(rx2);
 
-    list.push_back(Make("RX", 0xBB, false, {1, 2, 3, 4, 5, 7, 8}, {8, 16, 32, 64}, {360, 180, 90}));
+    SimProfile rx = Make("RX", 0xBB, false, {1, 2, 3, 4, 5, 7, 8}, {8, 16, 32, 64}, {360, 180, 90});
+    rx.LightRoles = {{1, Role::FrontLeft}, {2, Role::FrontRight}, {3, Role::Backdrop}, {4, Role::Backdrop},
+                     {5, Role::Backdrop},  {7, Role::Top},        {8, Role::Top}};
+    list.push_back(rx);
     list.push_back(Make("SPINEL", 0xBF, false, {}, {8, 16, 32}, {360, 90}));
 
     SimProfile arm = Make("Boomtrak", 0xF8, true, {}, {8}, {360});
@@ -105,6 +117,10 @@ SimDevice::SimDevice(std::string serialNumber, std::string description, SimProfi
     ResetState();
 }
 
+SimDevice::~SimDevice() {
+    simbody::TheStudio().ForgetLights(this);
+}
+
 void SimDevice::SetProfile(SimProfile profile) {
     profile_ = std::move(profile);
     ResetState();
@@ -122,8 +138,47 @@ void SimDevice::ResetState() {
     freeRotation_ = 0;
     freeMode_ = false;
     lights_.clear();
-    for (int channel : profile_.LightChannels)
+    simbody::TheStudio().ForgetLights(this);
+    for (int channel : profile_.LightChannels) {
         lights_[channel] = SimLightState{};
+        ShowLight(channel);
+    }
+    ShowPosition();
+}
+
+void SimDevice::ShowLight(int channel) const {
+    auto light = lights_.find(channel);
+    auto role = profile_.LightRoles.find(channel);
+    if (light == lights_.end() || role == profile_.LightRoles.end())
+        return;
+    const SimLightState& state = light->second;
+    double level = state.Level;
+    if (level < 0) {
+        level = 0;
+        for (int section : state.Sections)
+            level += section / 5.0;
+    }
+    const int percent = static_cast<int>(std::nearbyint(level * std::max(1, profile_.LightStepPercent)));
+    simbody::TheStudio().SetLight(this, channel, role->second, std::clamp(percent, 0, 100));
+}
+
+void SimDevice::ShowPosition() const {
+    if (profile_.CameraArm)
+        return;
+    simbody::TheStudio().SetAngle(position_ / 10.0);
+    if (freeRotation_ != 0 && profile_.FullTurnMs > 0)
+        simbody::TheStudio().Turn(freeRotation_ * 360.0 / (Scaled(profile_.FullTurnMs) / 1000.0));
+}
+
+void SimDevice::SetFreeRotation(int direction, std::int64_t now) {
+    if (freeRotation_ != 0) {
+        const std::int64_t turnMs = std::max<std::int64_t>(1, Scaled(profile_.FullTurnMs));
+        const std::int64_t turned = (now - freeRotationStart_) * 3600 / turnMs;
+        position_ = static_cast<int>(((position_ + freeRotation_ * turned) % 3600 + 3600) % 3600);
+    }
+    freeRotation_ = direction;
+    freeRotationStart_ = now;
+    ShowPosition();
 }
 
 bool SimDevice::Consume(int& counter) {
@@ -226,15 +281,16 @@ void SimDevice::CancelTagged(int tag) {
         it = it->second.Tag == tag ? timeline_.erase(it) : std::next(it);
 }
 
-void SimDevice::Stop() {
+void SimDevice::Stop(std::int64_t now) {
     CancelTagged(kTagMotion);
-    freeRotation_ = 0;
+    if (freeRotation_ != 0)
+        SetFreeRotation(0, now);
     freeMode_ = false;
     busyUntil_ = 0;
 }
 
 void SimDevice::Connect(bool report, std::int64_t now) {
-    Stop();
+    Stop(now);
     stepIndex_ = 0;
     if (!report)
         return;
@@ -291,7 +347,11 @@ void SimDevice::Rotate(int moveTenths, bool stepOfProgram, bool returnToStart, s
     stepIndex_ = newIndex;
     Reply(
         0xCC, 0, 0, 0, end,
-        [this, moveTenths] { position_ = ((position_ + moveTenths) % 3600 + 3600) % 3600; }, kTagMotion);
+        [this, moveTenths] {
+            position_ = ((position_ + moveTenths) % 3600 + 3600) % 3600;
+            ShowPosition();
+        },
+        kTagMotion);
     if (allStepsEnd)
         Reply(0xFC, 0, 0, 0, end + 1, {}, kTagMotion);
 }
@@ -307,6 +367,7 @@ void SimDevice::HandleLight(int channel, std::uint8_t p1, std::uint8_t p2, std::
         const bool on = light.Level == 0;
         light.Level = on ? 100 : 0;
         light.Sections.fill(light.Level);
+        ShowLight(channel);
         Reply(on ? OnCode(channel) : OffCode(channel), 0, 0, 0, due);
         return;
     }
@@ -323,6 +384,7 @@ void SimDevice::HandleLight(int channel, std::uint8_t p1, std::uint8_t p2, std::
         light.Sections[1] = p2;
         light.Sections[2] = p3;
     }
+    ShowLight(channel);
     Reply(OnCode(channel), p1, p2, p3, due);
 }
 
@@ -365,7 +427,7 @@ void SimDevice::HandleOld(std::uint8_t command, std::int64_t now) {
     case 0x5B:
     case 0x5D:
         if (freeMode_)
-            freeRotation_ = command == 0x5B ? -1 : 1;
+            SetFreeRotation(command == 0x5B ? -1 : 1, now);
         break;
     case 0xA1:
     case 0xA2:
@@ -459,17 +521,17 @@ void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t
     case 0x5B:
     case 0x5D:
         if (freeMode_)
-            freeRotation_ = command == 0x5B ? -1 : 1;
+            SetFreeRotation(command == 0x5B ? -1 : 1, now);
         break;
     case 0x43: {
         if (!freeMode_)
             break;
-        freeRotation_ = 1;
+        SetFreeRotation(1, now);
         const std::int64_t recording = now + Scaled(profile_.VideoRunUpMs);
+        const std::int64_t end = recording + Scaled(profile_.FullTurnMs);
         Reply(0xCD, 0, 0, 0, recording, {}, kTagMotion);
         Reply(
-            0xCD, 1, 0, 0, recording + Scaled(profile_.FullTurnMs), [this] { freeRotation_ = 0; },
-            kTagMotion);
+            0xCD, 1, 0, 0, end, [this, end] { SetFreeRotation(0, end); }, kTagMotion);
         break;
     }
     case 0x71:

@@ -2,6 +2,8 @@
 // protocol in either generation and keeps its replies on a timeline read from the adapter's clock.
 #pragma once
 
+#include "simbody/scene.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -24,6 +26,9 @@ struct SimProfile {
     bool FunctionInfo = false;
     std::vector<std::array<std::uint8_t, 3>> FunctionFrames;
     std::vector<int> LightChannels;
+    // What each light channel lights in the studio, and the percent one step of a light level stands for.
+    std::map<int, simbody::LightRole> LightRoles;
+    int LightStepPercent = 1;
     // The step programs and work angles (degrees) the device offers; the first of each is active.
     std::vector<int> Steps{8};
     std::vector<int> WorkAngles{360};
@@ -52,6 +57,9 @@ struct SimLightState {
 class SimDevice {
 public:
     SimDevice(std::string serialNumber, std::string description, SimProfile profile);
+    ~SimDevice();
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
 
     const std::string& SerialNumber() const { return serial_; }
     const std::string& Description() const { return description_; }
@@ -129,7 +137,12 @@ private:
     void Calibrate(std::uint8_t command, std::uint8_t light, std::int64_t now);
     void Rotate(int moveTenths, bool stepOfProgram, bool returnToStart, std::int64_t now);
     void Connect(bool report, std::int64_t now);
-    void Stop();
+    void Stop(std::int64_t now);
+    // Starts (direction -1 left, 1 right) or ends (0) a free turn at that time; the position follows the turn.
+    void SetFreeRotation(int direction, std::int64_t now);
+    // What the device shows the studio: its lights and where the plate stands or how it turns.
+    void ShowLight(int channel) const;
+    void ShowPosition() const;
     void ReportSteps(std::uint8_t newCode, std::int64_t now);
     void ReportWorkAngle(std::uint8_t newCode, std::int64_t now);
     void Reply(std::uint8_t code, std::uint8_t d1, std::uint8_t d2, std::uint8_t d3, std::int64_t due,
@@ -162,6 +175,7 @@ private:
     int position_ = 0;
     std::int64_t busyUntil_ = 0;
     int freeRotation_ = 0;
+    std::int64_t freeRotationStart_ = 0;
     bool freeMode_ = false;
     std::map<int, SimLightState> lights_;
     bool laser_ = false;

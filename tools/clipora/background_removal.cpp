@@ -6,31 +6,31 @@
 #include "clipora/mask_finishing.hpp"
 #include "clipora/object_mask.hpp"
 
-#include "common/picture_checks.hpp"
+#include "common/general_codecs.hpp"
+#include "common/picture_file.hpp"
 #include "common/whole_file.hpp"
-
-#include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 namespace clipora {
 
 namespace {
 
-// Encodes by the extension and lets the file appear only once it is complete; the temporary name is
-// this run's own, so runs on one output never write into each other's file.
+// Encodes by the extension and lets the file appear only once it is complete, written by this run
+// alone, so runs on one output never write into each other's file.
 bool writePicture(const std::string& path, const cv::Mat& picture) {
     namespace fs = std::filesystem;
     const std::string extension = fs::path(path).extension().string();
     std::vector<uchar> bytes;
     try {
-        if (extension.empty() || !cv::imencode(extension, picture, bytes))
+        if (extension.empty() || !toolpictures::encodeGeneral(extension, picture, {}, bytes))
             return false;
     } catch (const cv::Exception&) {
-        return false;
+        return false; // no encoder for the extension
     }
     return toolfiles::writeWholeFile(path, bytes);
 }
@@ -38,18 +38,24 @@ bool writePicture(const std::string& path, const cv::Mat& picture) {
 } // namespace
 
 cv::Mat readShot(const std::string& path) {
-    std::vector<unsigned char> data;
-    if (!toolpictures::readWholeFile(path, data))
+    // Turned upright by its Exif orientation, as the image library reads a colour picture.
+    toolpictures::PictureFile file = toolpictures::readPictureFile(path, toolpictures::Orientation::Apply);
+    const std::string problem = toolpictures::problemText(file.problem);
+    switch (file.problem) {
+    case toolpictures::PictureProblem::None:
+        return std::move(file.picture);
+    case toolpictures::PictureProblem::CannotOpen:
         throw ShotRefused{"ERROR: ERR_NO_SUCH_FILE | " + path};
-    const std::string refusal = toolpictures::sizeRefusal(data);
-    if (!refusal.empty())
-        throw ShotRefused{"ERROR: ERR_PICTURE_TOO_LARGE | " + path + ": " + refusal};
-    if (toolpictures::isTruncatedJpeg(data))
+    case toolpictures::PictureProblem::NotRegularFile:
+        throw ShotRefused{"ERROR: ERR_NO_SUCH_FILE | " + path + ": " + problem};
+    case toolpictures::PictureProblem::TooLarge:
+        throw ShotRefused{"ERROR: ERR_PICTURE_TOO_LARGE | " + path + ": " + file.detail};
+    case toolpictures::PictureProblem::Truncated:
         throw ShotRefused{"ERROR: ERR_PICTURE_TRUNCATED | " + path};
-    cv::Mat shot = cv::imdecode(data, cv::IMREAD_COLOR);
-    if (shot.empty())
-        CV_Error(cv::Error::StsError, "cannot decode " + path);
-    return shot;
+    default:
+        // What the image library's first operation on the empty picture would report.
+        throw ShotRefused{"ERROR: ERR_OPEN_CV | " + path + ": " + problem};
+    }
 }
 
 cv::Rect innerRectangle(cv::Size shot, double marginPercent) {
@@ -62,6 +68,12 @@ cv::Rect innerRectangle(cv::Size shot, double marginPercent) {
 cv::Mat cutOut(const cv::Mat& shot1, const cv::Mat& s2, const cv::Mat& s3, const cv::Mat& s4,
                double marginPercent, double softness, std::ostream& progress) {
     const cv::Rect inner = innerRectangle(shot1.size(), marginPercent);
+    if (inner.empty()) {
+        std::ostringstream line;
+        line << "ERROR: ERR_DOUBLE_ARGV_OUT_OF_RANGE | margin " << marginPercent << ": nothing of the "
+             << shot1.cols << " x " << shot1.rows << " shot is left inside the margins";
+        throw ShotRefused{line.str()};
+    }
     const ObjectMask object = buildObjectMask(s2(inner), s3(inner), s4(inner), progress);
     const cv::Mat finished = finishMask(object, std::max(0.0, softness), progress);
     cv::Mat mask;

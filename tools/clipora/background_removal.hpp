@@ -9,7 +9,11 @@
 
 namespace clipora {
 
-// The shot without its margins; the margin percent is clamped to 0..50.
+// The largest edge softness: its blur kernels are then about half the picture's size already, and
+// larger ones only cost time and memory.
+constexpr double kMaxEdgeSoftness = 100.0;
+
+// The shot without its margins; the margin percent is clamped to 0..50. Empty when nothing is left.
 cv::Rect innerRectangle(cv::Size shot, double marginPercent);
 
 // Blue, green, red composited over white, and the mask as alpha.
@@ -27,13 +31,14 @@ struct OutputNotWritten {
     std::string path;
 };
 
-// A shot that is cut short, larger than the decoded-size limit, or (shots 2 to 4) not of shot 1's size.
+// A shot that is missing or no regular file, cut short, larger than the decoded-size limit, undecodable,
+// or (shots 2 to 4) not of shot 1's size; a margin that leaves nothing of the shots.
 struct ShotRefused {
     std::string line; // "ERROR: <code> | <path>..."
 };
 
-// Reads a shot as 8-bit BGR after the checks of ShotRefused; an undecodable file is a cv::Exception
-// naming it.
+// Reads a shot as 8-bit BGR after the checks of ShotRefused, which also refuses a file that is none
+// (ERR_NO_SUCH_FILE) or does not decode (ERR_OPEN_CV).
 cv::Mat readShot(const std::string& path);
 
 } // namespace clipora

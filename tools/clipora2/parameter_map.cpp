@@ -2,11 +2,11 @@
 #include "clipora2/parameter_map.hpp"
 #include "clipora2/console.hpp"
 
+#include "clipora2/picture_input.hpp"
 #include "clipora2/tool_error.hpp"
+#include "common/picture_checks.hpp"
 
-#include <sys/stat.h>
-
-#include <fstream>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -71,16 +71,16 @@ void applyExtraParameters(ParameterMap& map)
 
 bool fileExists(const std::string& path)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    return file.is_open();
+    return toolpictures::checkInputFile(Graphics::nativePath(path)) == toolpictures::PictureProblem::None;
 }
 
 void checkInputFileExists(const std::string& key, const std::string& path)
 {
-    if (!fileExists(path))
+    // A pipe or device would block the read or never end; it is named as such.
+    const toolpictures::PictureProblem problem = toolpictures::checkInputFile(Graphics::nativePath(path));
+    if (problem == toolpictures::PictureProblem::NotRegularFile)
+        throw toolError("ERR_FILE_DOES_NOT_EXIST", key + " " + path + ": " + toolpictures::problemText(problem));
+    if (problem != toolpictures::PictureProblem::None)
         throw toolError("ERR_FILE_DOES_NOT_EXIST", key + " " + path);
 }
 
@@ -119,11 +119,15 @@ void checkIntRange(const std::string& key, const std::string& text, int lo, int 
 
 void checkReal(const std::string& key, const std::string& text)
 {
+    double value = 0;
     try {
-        (void)std::stod(text);
+        value = std::stod(text);
     } catch (const std::invalid_argument&) {
         throw toolError("ERR_INVALID_INPUT_VALUE", key + " " + text);
     }
+    // "nan" and "inf" read as numbers, but no turn can be made by them.
+    if (!std::isfinite(value))
+        throw toolError("ERR_INVALID_INPUT_VALUE", key + " " + text);
 }
 
 void checkProductId(const std::string& key, const std::string& text)

@@ -3,22 +3,16 @@
 #include "clipora2/console.hpp"
 
 #include "common/general_codecs.hpp"
+#include "common/staged_file.hpp"
 #include "common/text_case.hpp"
 #include "clipora2/mask_merge.hpp"
 #include "clipora2/picture_input.hpp"
 #include "clipora2/png_encoder.hpp"
 #include "clipora2/tool_error.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -26,43 +20,6 @@ namespace clipora2 {
 namespace Graphics {
 
 namespace {
-
-bool writeAll(int fd, const std::vector<uchar>& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const std::vector<std::vector<uchar>>& pieces)
-{
-    for (const std::vector<uchar>& piece : pieces) {
-        if (!writeAll(fd, piece))
-            return false;
-    }
-    return true;
-}
-
-int openTemporary(const std::string& path, std::string& temporary)
-{
-    static std::atomic<unsigned> counter{0};
-    const PathParts parts = splitPath(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = parts.folder + "." + parts.fileName + "." + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++) + ".tmp";
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
 
 // The PNG compression level and strategy of the writer parameters; false when they name no level or
 // ask for a two-level picture, which are left to the OpenCV encoder.
@@ -106,26 +63,29 @@ bool encodePicture(const std::string& extension, const cv::Mat& picture, const s
     return toolpictures::encodeGeneral(extension, picture, writerParameters, encoded[0]);
 }
 
-// Encodes the picture into a new temporary file beside Path; its name, or empty when nothing was written.
-std::string writeTemporaryFile(const std::string& path, const cv::Mat& picture,
-                               const std::vector<int>& writerParameters, const cv::Mat& alpha = cv::Mat())
+// Encodes the picture into a staged file for Path (a native path); not open when nothing was written.
+toolfiles::StagedFile stagePicture(const std::string& path, const cv::Mat& picture,
+                                   const std::vector<int>& writerParameters, const cv::Mat& alpha = cv::Mat())
 {
     const std::size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
     std::vector<std::vector<uchar>> encoded;
-    if (!encodePicture(extension, picture, writerParameters, encoded, alpha))
-        return std::string();
-    std::string temporary;
-    const int fd = openTemporary(path, temporary);
-    if (fd < 0)
-        return std::string();
-    const bool written = writeAll(fd, encoded);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        return std::string();
+    toolfiles::StagedFile file;
+    if (!encodePicture(extension, picture, writerParameters, encoded, alpha) || !file.create(path))
+        return toolfiles::StagedFile();
+    for (const std::vector<uchar>& piece : encoded) {
+        if (!file.write(piece.data(), piece.size()))
+            return toolfiles::StagedFile();
     }
-    return temporary;
+    return file;
+}
+
+// The folder checked, the file's native path.
+std::string outputFile(const std::string& path)
+{
+    const PathParts parts = splitPath(path);
+    requireFolder(parts.folder);
+    return nativePath(parts.folder) + parts.fileName;
 }
 
 // Prints the "-o" line; whether the name ends in "jpg".
@@ -163,21 +123,13 @@ bool isMaskPath(const std::string& path)
 
 bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
 {
-    const std::string temporary = writeTemporaryFile(path, picture, writerParameters);
-    if (temporary.empty())
-        return false;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    toolfiles::StagedFile file = stagePicture(path, picture, writerParameters);
+    return file.isOpen() && toolfiles::publish({&file}, false) < 0;
 }
 
 void saveImage(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters)
 {
-    const PathParts parts = splitPath(path);
-    requireFolder(parts.folder);
-    if (!writePictureFile(parts.folder + parts.fileName, picture, writerParameters))
+    if (!writePictureFile(outputFile(path), picture, writerParameters))
         throw toolError("ERR_NOT_IMAGE_SAVED", path);
     clipora2::console() << "S: " << path << std::endl;
 }
@@ -195,23 +147,18 @@ void saveResultPicture(const std::string& path, const cv::Mat& picture, const st
     saveImage(path, resultForName(path, picture), writerParameters);
 }
 
-PendingOutputs::~PendingOutputs()
-{
-    for (const Staged& file : staged_)
-        ::unlink(file.temporary.c_str());
-}
+PendingOutputs::PendingOutputs() = default;
+PendingOutputs::~PendingOutputs() = default;
 
 void PendingOutputs::addMask(const std::string& path, const cv::Mat& mask, const std::vector<int>& writerParameters)
 {
     if (!isMaskPath(path))
         return;
     clipora2::console() << "Powrot maski: " << path << std::endl;
-    const PathParts parts = splitPath(path);
-    requireFolder(parts.folder);
-    const std::string temporary = writeTemporaryFile(parts.folder + parts.fileName, mask, writerParameters);
-    if (temporary.empty())
+    toolfiles::StagedFile file = stagePicture(outputFile(path), mask, writerParameters);
+    if (!file.isOpen())
         throw toolError("ERR_NOT_IMAGE_SAVED", path);
-    staged_.push_back({temporary, parts.folder + parts.fileName});
+    staged_.push_back({std::move(file), path});
     clipora2::console() << "S: " << path << std::endl;
 }
 
@@ -236,21 +183,20 @@ void PendingOutputs::savePicture(const std::string& path, const cv::Mat& colour,
     } else {
         written = channelsForName(jpg, colour);
     }
-    const PathParts parts = splitPath(path);
-    requireFolder(parts.folder);
-    const std::string target = parts.folder + parts.fileName;
-    const std::string temporary = writeTemporaryFile(target, written, writerParameters, writtenAlpha);
-    if (temporary.empty())
+    toolfiles::StagedFile file = stagePicture(outputFile(path), written, writerParameters, writtenAlpha);
+    if (!file.isOpen())
         throw toolError("ERR_NOT_IMAGE_SAVED", path);
-    staged_.push_back({temporary, target});
-    if (staged_.size() > 1 && ::unlink(target.c_str()) != 0 && errno != ENOENT)
-        throw toolError("ERR_NOT_IMAGE_SAVED", path);
-    while (!staged_.empty()) {
-        const Staged file = staged_.front();
-        if (std::rename(file.temporary.c_str(), file.path.c_str()) != 0)
-            throw toolError("ERR_NOT_IMAGE_SAVED", file.path);
-        staged_.erase(staged_.begin());
-    }
+    staged_.push_back({std::move(file), path});
+    // The masks first, the picture last, in a publication of their own that another run's waits for
+    // and that a kill of this run cannot leave half done.
+    std::vector<toolfiles::StagedFile*> files;
+    for (Staged& staged : staged_)
+        files.push_back(&staged.file);
+    const int failed = toolfiles::publish(files, true);
+    const std::string failedPath = failed >= 0 ? staged_[static_cast<std::size_t>(failed)].path : std::string();
+    staged_.clear();
+    if (failed >= 0)
+        throw toolError("ERR_NOT_IMAGE_SAVED", failedPath);
     clipora2::console() << "S: " << path << std::endl;
 }
 
@@ -258,7 +204,8 @@ void saveDebugPictures(const std::string& outputPath, const DebugPictures& pictu
                        const std::vector<int>& writerParameters)
 {
     clipora2::console() << "Powrot w trybie pluskwy" << std::endl;
-    const std::string base = outputPath.size() >= 4 ? outputPath.substr(0, outputPath.size() - 4) : outputPath;
+    const std::string path = nativePath(outputPath);
+    const std::string base = path.size() >= 4 ? path.substr(0, path.size() - 4) : path;
     const std::pair<const char*, const cv::Mat*> files[] = {
         {"-object-mask.png", &pictures.objectMask}, {"-object-mask-hd.png", &pictures.objectMaskHd},
         {"-alpha-mask.png", &pictures.alphaMask},   {"-blend.png", &pictures.blend},

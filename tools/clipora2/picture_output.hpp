@@ -1,6 +1,8 @@
 // Writing the result picture, the masks and the debug pictures, and reading the background colour text.
 #pragma once
 
+#include "common/staged_file.hpp"
+
 #include <opencv2/core.hpp>
 
 #include <string>
@@ -9,8 +11,8 @@
 namespace clipora2 {
 namespace Graphics {
 
-// Encodes by the name's extension and puts the file in place whole (a temporary file renamed over it),
-// so no partial file is left under the name. Returns false when nothing could be written.
+// Encodes by the name's extension and puts the file in place whole (a staged file published under the
+// name), so no partial file is left under the name. Returns false when nothing could be written.
 bool writePictureFile(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
 
 // Checks the folder, writes the picture and prints "S: " + path; else "ERR_NOT_IMAGE_SAVED" + path.
@@ -23,13 +25,14 @@ void saveMask(const std::string& path, const cv::Mat& mask, const std::vector<in
 // any other name four channels.
 void saveResultPicture(const std::string& path, const cv::Mat& picture, const std::vector<int>& writerParameters);
 
-// The masks and the result picture of one run, kept in step: each mask is written whole under a
-// temporary name, and only once the picture is written too do they take their names, the picture last
-// (an old picture goes first), so a picture is never seen beside masks of another run. Masks of a run
-// that ends before its picture are removed with this object.
+// The masks and the result picture of one run, kept in step: each mask is written whole as a staged
+// file, and only once the picture is written too do they take their names, the picture last, in one
+// publication (staged_file.hpp): the previous set stays whole until this one replaces it, the sets of
+// two runs on one output never mix, and a kill of the run cannot leave a set half renamed. Masks of a
+// run that ends before its picture go with this object.
 class PendingOutputs {
 public:
-    PendingOutputs() = default;
+    PendingOutputs();
     ~PendingOutputs();
     PendingOutputs(const PendingOutputs&) = delete;
     PendingOutputs& operator=(const PendingOutputs&) = delete;
@@ -45,8 +48,8 @@ public:
 
 private:
     struct Staged {
-        std::string temporary;
-        std::string path;
+        toolfiles::StagedFile file;
+        std::string path; // as given, for the error line
     };
     std::vector<Staged> staged_;
 };

@@ -323,6 +323,7 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
     }
     clipora2::console() << "T: " << compositionClock.text() << std::endl;
     times.mark("composition");
+    const cv::Size fullSizeSize = fullSize.size();
     releases.release(fullSize);
 
     if (values.angle != 0)
@@ -349,7 +350,8 @@ void Clipora::run(const std::vector<std::string>& inputPaths, std::vector<cv::Ma
         debug.objectMaskHd = shadowOn ? record.shadowArea : record.objectMask;
         debug.alphaMask = results.mergedAlpha;
         if (keepFullSize) {
-            debug.alphaMask = cv::Mat::zeros(results.finished.size(), CV_8UC1);
+            // The size of the uncropped shot, not of the result, which the free rotation may have turned.
+            debug.alphaMask = cv::Mat::zeros(fullSizeSize, CV_8UC1);
             results.mergedAlpha.copyTo(debug.alphaMask(cropRectangle));
         }
         debug.blend = record.workPicture;

@@ -7,6 +7,7 @@
 #include "clipora2/run_driver.hpp"
 #include "clipora2/timing.hpp"
 #include "clipora2/tool_error.hpp"
+#include "common/error_text.hpp"
 #include "common/picture_checks.hpp"
 
 #include <opencv2/core.hpp>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <new>
+#include <system_error>
 
 namespace clipora2 {
 
@@ -27,21 +29,15 @@ void printError(const std::string& line)
     clipora2::errorConsole() << line << std::endl;
 }
 
-// One line per message: the library's own texts may end in or hold line breaks.
-std::string singleLine(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    for (char& c : text) {
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    }
-    return text;
-}
-
 bool isOutOfMemory(const cv::Exception& e)
 {
     return e.code == cv::Error::StsNoMem || std::string(e.what()).find("u != 0") != std::string::npos;
+}
+
+// A thread that could not be started: the memory for its stack is gone.
+bool isOutOfThreads(const std::system_error& e)
+{
+    return e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
 }
 
 } // namespace
@@ -55,16 +51,23 @@ int reportFailure()
         return kExitFailure;
     } catch (const cv::Exception& e) {
         if (isOutOfMemory(e)) {
-            printError("ERROR: ERR_OUT_OF_MEMORY | " + singleLine(e.what()));
+            printError("ERROR: ERR_OUT_OF_MEMORY | " + toolfiles::libraryErrorText(e.what()));
             return kExitOutOfMemory;
         }
-        printError("ERROR: ERR_OPEN_CV | " + singleLine(e.what()));
+        printError("ERROR: ERR_OPEN_CV | " + toolfiles::libraryErrorText(e.what()));
         return kExitFailure;
     } catch (const std::bad_alloc& e) {
         printError(std::string("ERROR: ERR_OUT_OF_MEMORY | ") + e.what());
         return kExitOutOfMemory;
+    } catch (const std::system_error& e) {
+        if (isOutOfThreads(e)) {
+            printError(std::string("ERROR: ERR_OUT_OF_MEMORY | ") + e.what());
+            return kExitOutOfMemory;
+        }
+        printError("ERROR: ERR_STANDARD_EXCEPTION | " + toolfiles::libraryErrorText(e.what()));
+        return kExitFailure;
     } catch (const std::exception& e) {
-        printError("ERROR: ERR_STANDARD_EXCEPTION | " + singleLine(e.what()));
+        printError("ERROR: ERR_STANDARD_EXCEPTION | " + toolfiles::libraryErrorText(e.what()));
         return kExitFailure;
     } catch (...) {
         printError("ERROR: ERR_UNHANDLED_EXCEPTION | ");

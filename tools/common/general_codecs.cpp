@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <mutex>
+#include <new>
 
 namespace toolpictures {
 
@@ -18,6 +19,7 @@ constexpr const char* kModuleName = "libtool_codecs.so";
 struct Module {
     ToolCodecsDecodeFunction decode = nullptr;
     ToolCodecsEncodeFunction encode = nullptr;
+    bool outOfMemory = false; // it could not be mapped for want of memory
 };
 
 std::string programFolder()
@@ -37,10 +39,18 @@ Module loadModule()
     // of the build tree that link the library (its tests) find it where the build puts it.
     const std::string folder = programFolder();
     const std::string places[] = {folder + kModuleName, folder + "../" + kModuleName, TOOL_CODECS_MODULE};
+    bool outOfMemory = false;
     for (const std::string& place : places) {
         void* handle = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
+        if (handle == nullptr) {
+            // "failed to map segment from shared object", "cannot map zero-fill pages", "cannot allocate
+            // memory": the module or a library it needs was found but could not be mapped.
+            const char* error = ::dlerror();
+            const std::string why = error != nullptr ? error : "";
+            outOfMemory = outOfMemory || why.find("map") != std::string::npos ||
+                          why.find("memory") != std::string::npos;
             continue;
+        }
         Module module;
         module.decode = reinterpret_cast<ToolCodecsDecodeFunction>(::dlsym(handle, "toolCodecsDecode"));
         module.encode = reinterpret_cast<ToolCodecsEncodeFunction>(::dlsym(handle, "toolCodecsEncode"));
@@ -48,7 +58,9 @@ Module loadModule()
             return module;
         ::dlclose(handle);
     }
-    return Module();
+    Module none;
+    none.outOfMemory = outOfMemory;
+    return none;
 }
 
 const Module& module()
@@ -61,10 +73,29 @@ const Module& module()
 
 } // namespace
 
+GeneralDecodeResult decodeGeneral(const std::vector<uchar>& data, int flags, cv::Mat& picture)
+{
+    picture.release();
+    if (module().decode == nullptr)
+        return module().outOfMemory ? GeneralDecodeResult::OutOfMemory : GeneralDecodeResult::Undecodable;
+    if (data.empty())
+        return GeneralDecodeResult::Undecodable;
+    switch (module().decode(data.data(), data.size(), flags, &picture)) {
+    case ToolCodecsDecoded:
+        return GeneralDecodeResult::Decoded;
+    case ToolCodecsTooLarge:
+        return GeneralDecodeResult::TooLarge;
+    case ToolCodecsOutOfMemory:
+        return GeneralDecodeResult::OutOfMemory;
+    default:
+        return GeneralDecodeResult::Undecodable;
+    }
+}
+
 cv::Mat decodeGeneral(const std::vector<uchar>& data, int flags)
 {
     cv::Mat picture;
-    if (data.empty() || module().decode == nullptr || !module().decode(data.data(), data.size(), flags, &picture))
+    if (decodeGeneral(data, flags, picture) != GeneralDecodeResult::Decoded)
         return cv::Mat();
     return picture;
 }
@@ -72,6 +103,8 @@ cv::Mat decodeGeneral(const std::vector<uchar>& data, int flags)
 bool encodeGeneral(const std::string& extension, const cv::Mat& picture, const std::vector<int>& parameters,
                    std::vector<uchar>& encoded)
 {
+    if (module().encode == nullptr && module().outOfMemory)
+        throw std::bad_alloc();
     return module().encode != nullptr &&
            module().encode(extension.c_str(), &picture, parameters.data(), parameters.size(), &encoded);
 }

@@ -10,11 +10,17 @@
 
 namespace toolpictures {
 
-// cv::imdecode with `flags` (cv::ImreadModes); empty when the file does not decode or the module cannot
-// be loaded.
+enum class GeneralDecodeResult { Decoded, Undecodable, TooLarge, OutOfMemory };
+
+// cv::imdecode with `flags` (cv::ImreadModes) into Picture; Undecodable as well when the module cannot be
+// loaded, TooLarge when the library's own size limit refuses it. The codecs' own messages are kept
+// off the error stream.
+GeneralDecodeResult decodeGeneral(const std::vector<uchar>& data, int flags, cv::Mat& picture);
+// The same, empty for every failure.
 cv::Mat decodeGeneral(const std::vector<uchar>& data, int flags);
 
-// cv::imencode; false when it fails or the module cannot be loaded. Throws what cv::imencode throws.
+// cv::imencode; false when it fails or the module cannot be loaded (std::bad_alloc when that is for want
+// of memory). Throws what cv::imencode throws.
 bool encodeGeneral(const std::string& extension, const cv::Mat& picture, const std::vector<int>& parameters,
                    std::vector<uchar>& encoded);
 

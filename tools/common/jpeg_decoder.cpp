@@ -22,7 +22,8 @@ namespace toolpictures {
 namespace {
 
 // libjpeg reports fatal errors through longjmp back into the small functions below that call it, which
-// hold no object with a destructor; its warnings go to the error stream as the general decoder's do.
+// hold no object with a destructor; its warnings ("Corrupt JPEG data") are dropped, as the error stream
+// carries only the tool's error line.
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
@@ -32,6 +33,8 @@ void errorExit(j_common_ptr info)
 {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
+
+void dropMessage(j_common_ptr) {}
 
 bool readHeader(jpeg_decompress_struct& info, ErrorManager& errors, const unsigned char* data, std::size_t size)
 {
@@ -107,7 +110,8 @@ public:
           chromaStride_(info.comp_info[1].width_in_blocks * DCTSIZE), bands_(static_cast<int>(info.total_iMCU_rows)),
           luma_(static_cast<std::size_t>(kRing) * kLumaRows * lumaStride_),
           blue_(static_cast<std::size_t>(bands_) * kChromaRows * chromaStride_),
-          red_(blue_.size())
+          red_(blue_.size()), blueRow_(static_cast<std::size_t>(2 * chromaWidth_)), redRow_(blueRow_.size()),
+          sums_(static_cast<std::size_t>(chromaWidth_))
     {
         constexpr int32_t half = 1 << 15;
         const auto fix = [](double value) { return static_cast<int32_t>(value * 65536.0 + 0.5); };
@@ -170,10 +174,12 @@ private:
     static constexpr int kChromaRows = DCTSIZE;
     static constexpr int kRing = 8;
 
+    // Allocates nothing, so that nothing can leave the thread.
     void convertAll()
     {
-        std::vector<uchar> blueRow(static_cast<std::size_t>(2 * chromaWidth_)), redRow(blueRow.size());
-        std::vector<short> sums(static_cast<std::size_t>(chromaWidth_));
+        std::vector<uchar>& blueRow = blueRow_;
+        std::vector<uchar>& redRow = redRow_;
+        std::vector<short>& sums = sums_;
         for (int band = 0; band < bands_; ++band) {
             {
                 // The band's last rows take the first chroma row of the band below.
@@ -290,6 +296,8 @@ private:
     const std::size_t lumaStride_, chromaStride_;
     const int bands_;
     std::vector<uchar> luma_, blue_, red_;
+    std::vector<uchar> blueRow_, redRow_; // the worker's widened chroma rows
+    std::vector<short> sums_;
     int32_t redFromCr_[256], blueFromCb_[256], greenFromCr_[256], greenFromCb_[256];
 
     std::mutex mutex_;
@@ -382,8 +390,17 @@ JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat
     ErrorManager errors {};
     info.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = errorExit;
+    errors.pub.output_message = dropMessage;
     jpeg_create_decompress(&info);
-    const JpegDecodeResult result = decodeRows(info, errors, data, size, picture);
+    JpegDecodeResult result = JpegDecodeResult::Failed;
+    try {
+        result = decodeRows(info, errors, data, size, picture);
+    } catch (...) {
+        // The picture or the decoder's rows could not be allocated, or its thread not started.
+        jpeg_destroy_decompress(&info);
+        picture.release();
+        throw;
+    }
     jpeg_destroy_decompress(&info);
     if (result != JpegDecodeResult::Decoded)
         picture.release();

@@ -6,9 +6,9 @@
 
 namespace toolfiles {
 
-// Writes Bytes under a temporary name of this run's own beside Path (".<name>.XXXXXX.partial", created
-// new, so no link is followed and no other run's file is touched), then renames it over Path. False
-// when the file could not be written; nothing is left behind then.
+// Writes Bytes as a staged file (staged_file.hpp) beside Path and publishes it under Path: a run that
+// dies leaves neither a partial file under the name nor a temporary one that stays. False when the
+// file could not be written; nothing is left behind then.
 bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
 } // namespace toolfiles

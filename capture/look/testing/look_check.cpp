@@ -1,7 +1,9 @@
 #include "look/testing/look_check.h"
 
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/custom_drawn_track_bars.h"
 #include "look/standard_controls.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,7 @@
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/custom_drawn_edits.h"
+#include "look/custom_drawn_track_bars.h"
 
 #include <gtest/gtest.h>
 

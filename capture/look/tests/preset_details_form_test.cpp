@@ -1,7 +1,7 @@
 #include "core/testing/fake_camera_access.h"
 #include "dialog_fixture.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
 #include "look/form_support.h"
 #include "look/preset_details_form.h"
 #include "look/standard_controls.h"

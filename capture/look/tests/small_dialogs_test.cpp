@@ -1,5 +1,5 @@
 #include "dialog_fixture.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
 #include "look/form_support.h"
 #include "look/take_sample_picture_form.h"
 #include "look/vyx_input_query_form.h"

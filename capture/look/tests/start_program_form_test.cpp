@@ -1,7 +1,8 @@
 #include "core/file_utils.h"
 #include "dialog_fixture.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/custom_drawn_edits.h"
 #include "look/standard_controls.h"
 #include "look/start_program_form.h"
 

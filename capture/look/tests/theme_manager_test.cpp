@@ -1,6 +1,8 @@
 #include "core/embedded_resources.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/custom_drawn_edits.h"
+#include "look/custom_drawn_track_bars.h"
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
 

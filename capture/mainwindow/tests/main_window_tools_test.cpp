@@ -6,7 +6,8 @@
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
 #include "look/bgra_controls.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/custom_drawn_track_bars.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/remove_background_tool.h"
@@ -14,13 +15,13 @@
 #include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
-#include "mainwindow/toolbars/crop_tool_bar_form.h"
-#include "mainwindow/toolbars/remove_background_tool_bar_form.h"
 #include "programs/mask_and_photo_toolbar.h"
 #include "programs/mem_table.h"
 #include "programs/ui/picture_preview_form.h"
 #include "publish/ui/quillane_creator_form.h"
 #include "publish/ui/video_creator_form.h"
+#include "toolbars/crop_tool_bar_form.h"
+#include "toolbars/remove_background_tool_bar_form.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/thumbnail_list.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "look/standard_controls.h"
 #include "mainwindow/presets_panel.h"
 #include "mainwindow/tests/program_fixture.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "programs/mem_table.h"
 #include "programs/preset_buttons.h"
 #include "programs/presets_manager.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <gtest/gtest.h>
 

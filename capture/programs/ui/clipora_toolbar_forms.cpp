@@ -2,9 +2,10 @@
 
 #include "core/ui_model.h"
 #include "look/components.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_buttons.h"
+#include "look/custom_drawn_check_boxes.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QComboBox>
 

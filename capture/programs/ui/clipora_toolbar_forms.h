@@ -2,8 +2,8 @@
 // product, parameters, mode, turntable kind and shadow switch.
 #pragma once
 
-#include "mainwindow/toolbars/base_tool_bar_form.h"
 #include "programs/clipora_toolbars.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QLabel>
 

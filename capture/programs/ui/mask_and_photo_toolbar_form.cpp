@@ -3,10 +3,10 @@
 #include "core/message_box.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_track_bars.h"
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QComboBox>
 #include <QFileDialog>

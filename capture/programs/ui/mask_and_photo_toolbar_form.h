@@ -2,8 +2,8 @@
 // name, description and tile picture, the Picture and Mask tabs, and the preset commands.
 #pragma once
 
-#include "mainwindow/toolbars/base_tool_bar_form.h"
 #include "programs/mask_and_photo_toolbar.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QImage>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "programs/ui/please_wait_window.h"
 
-#include "look/custom_drawn_controls.h"
+#include "look/custom_drawn_edits.h"
 #include "look/please_wait_form.h"
 #include "look/start_program_form.h"
 

@@ -7,9 +7,9 @@
 #include "look/custom_drawn_controls.h"
 #include "look/standard_controls.h"
 #include "look/theme_manager.h"
-#include "mainwindow/toolbars/tool_bar_controls.h"
 #include "programs/super_focus_runner.h"
 #include "programs/ui/please_wait_window.h"
+#include "toolbars/tool_bar_controls.h"
 
 #include <QMouseEvent>
 

@@ -2,8 +2,8 @@
 // and stop of the series.
 #pragma once
 
-#include "mainwindow/toolbars/base_tool_bar_form.h"
 #include "programs/super_focus_toolbar.h"
+#include "toolbars/base_tool_bar_form.h"
 
 #include <QLabel>
 

@@ -1,5 +1,6 @@
 #include "d2xx/ftd2xx.h"
 #include "d2xx/simulated_adapter.h"
+#include "simbody/studio.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,53 @@ TEST_F(SimulatedAdapterTest, LightsAreStoredAndReportedBack) {
     EXPECT_EQ(Collect(old, 50), (Bytes{0x02}));
     Write(old, {0x32});
     EXPECT_EQ(Collect(old, 50), (Bytes{0xC2}));
+}
+
+TEST_F(SimulatedAdapterTest, TheTurntableLightsAndTurnsTheStudio) {
+    simbody::Studio& studio = simbody::TheStudio();
+    studio.Reset();
+    auto grando = adapter->Attach("NEW", d2xx::ProfileByName("GRANDO3"));
+    auto rx2 = adapter->Attach("RX2", d2xx::ProfileByName("RX2"));
+    EXPECT_EQ(studio.Now().lights.frontLeft, 0) << "the turntables' lights replace the room lights";
+    const FT_HANDLE handle = OpenSerial("NEW");
+    Write(handle, {0x3A, 0x31, 80, 0, 0xFF});        // L1
+    Write(handle, {0x3A, 0x34, 40, 0, 0xFF});        // BB
+    Write(handle, {0x3A, 0x35, 10, 20, 30});         // BF, sections 1-3
+    Write(handle, {0x3A, 0x35, 40, 50, 0xFE});       // and 4-5
+    const FT_HANDLE second = OpenSerial("RX2");
+    Write(second, {0x3A, 0x33, 5, 0, 0xFF});  // BLF in tenths
+    simbody::Lights lights = studio.Now().lights;
+    EXPECT_DOUBLE_EQ(lights.frontLeft, 1.3);
+    EXPECT_DOUBLE_EQ(lights.base, 0.4);
+    EXPECT_DOUBLE_EQ(lights.backdrop, 0.3) << "the mean of the sections";
+    EXPECT_DOUBLE_EQ(lights.shadow, 0);
+
+    // A program step turns the object when the move ends; a free turn turns it while it runs.
+    Write(handle, {0x3A, 0x44, 0, 0, 0});
+    Collect(handle, 50);
+    Write(handle, {0x3A, 0x0D, 0, 0, 0});
+    EXPECT_DOUBLE_EQ(studio.Now().angleDegrees, 0);
+    Collect(handle, 2000);
+    EXPECT_DOUBLE_EQ(studio.Now().angleDegrees, 45);
+    Write(handle, {0x3A, 0x6D, 0, 0, 0});
+    Write(handle, {0x3A, 0x5D, 0, 0, 0});
+    EXPECT_GT(studio.AngleAt(simbody::Studio::NowMs() + 1000), 46) << "turning right";
+    clock->Advance(2000);  // a quarter of the profile's 8 s turn
+    Write(handle, {0x3A, 0x1B, 0, 0, 0});
+    EXPECT_DOUBLE_EQ(studio.Now().angleDegrees, 135);
+    EXPECT_DOUBLE_EQ(studio.AngleAt(simbody::Studio::NowMs() + 1000), 135) << "standing";
+
+    // Without turntables the room lights are back.
+    FT_Close(handle);
+    FT_Close(second);
+    grando.reset();
+    rx2.reset();
+    adapter->Detach("NEW");
+    adapter->Detach("RX2");
+    std::uint32_t count = 0;
+    FT_CreateDeviceInfoList(&count);
+    EXPECT_DOUBLE_EQ(studio.Now().lights.frontLeft, simbody::Studio::RoomLights().frontLeft);
+    studio.Reset();
 }
 
 TEST_F(SimulatedAdapterTest, BothGenerationsCalibrateAndAnswerWhenDone) {

@@ -4,6 +4,7 @@
 
 #include "edsdk/edsdk.h"
 #include "edsdk/simulator.h"
+#include "simbody/movie_recorder.h"
 
 #include <cstdint>
 #include <deque>
@@ -73,6 +74,7 @@ struct BodyState {
     bool capacityAnnounced = false;
     int shutter = cmd::ShutterOff;
     bool recording = false;
+    std::unique_ptr<simbody::MovieRecorder> recorder;  // while recording
     int shots = 0;
     int movies = 0;
     int frames = 0;

@@ -1,7 +1,10 @@
 // The simulated Canon camera bodies: their properties, shutter, card, movies and callbacks.
 #include "edsdk/simulator.h"
 
+#include "edsdk/sim_exposure.h"
 #include "edsdk/sim_state.h"
+#include "simbody/movie_recorder.h"
+#include "simbody/studio.h"
 #include "simbody/test_picture.h"
 
 #include <algorithm>
@@ -129,9 +132,14 @@ std::shared_ptr<StoredItem> MakeItem(BodyState& body, bool raw)
     std::snprintf(name, sizeof name, raw ? "IMG_%04d.CR2" : "IMG_%04d.JPG", number);
     item->name = name;
     item->format = raw ? 3 : 1;
-    item->bytes = raw ? simbody::MakeTestRaw(body.config.rawBytes, static_cast<uint32_t>(number))
-                      : simbody::MakeTestJpeg(body.config.pictureWidth, body.config.pictureHeight,
-                                              static_cast<uint32_t>(number));
+    if (raw) {
+        item->bytes = simbody::MakeTestRaw(body.config.rawBytes, static_cast<uint32_t>(number));
+    } else {
+        int width = 0;
+        int height = 0;
+        PictureSize(body, width, height);
+        item->bytes = simbody::TheStudio().PhotographJpeg(ExposureOf(body), width, height, body.config.model);
+    }
     return item;
 }
 
@@ -223,7 +231,11 @@ EdsError StopRecording(BodyState& body)
     std::snprintf(name, sizeof name, "MVI_%04d.MOV", ++body.movies);
     item->name = name;
     item->format = 0xB982;
-    item->bytes = simbody::MakeTestRaw(body.config.movieBytes, static_cast<uint32_t>(1000 + body.movies));
+    if (body.recorder)
+        item->bytes = body.recorder->Finish();
+    body.recorder.reset();
+    if (item->bytes.empty())  // no movie codec on the system
+        item->bytes = simbody::MakeTestRaw(body.config.movieBytes, static_cast<uint32_t>(1000 + body.movies));
     Store(body, item, false);
     return err::Ok;
 }
@@ -480,6 +492,8 @@ EdsError WriteProperty(BodyState& body, uint32_t id, int32_t param, const std::v
             if (body.CardFreeBytes() < body.config.movieBytes)
                 return err::DeviceMemoryFull;
             body.recording = true;
+            body.recorder = std::make_unique<simbody::MovieRecorder>(ExposureOf(body), body.config.movieWidth,
+                                                                     body.config.movieHeight);
         } else {
             StopRecording(body);
         }
@@ -566,8 +580,9 @@ EdsError SendCommand(BodyState& body, uint32_t command, int32_t param)
 
 void FillEvfImage(BodyState& body, EvfImageObject& image)
 {
-    const uint32_t seed = static_cast<uint32_t>(++body.frames);
-    image.stream->bytes = simbody::MakeTestJpeg(body.config.liveViewWidth, body.config.liveViewHeight, seed, 70);
+    ++body.frames;
+    image.stream->bytes =
+        simbody::TheStudio().LiveViewJpeg(ExposureOf(body), body.config.liveViewWidth, body.config.liveViewHeight);
     image.coordinates = body.config.liveViewCoordinates;
     image.zoomRect = ZoomRect(body);
     image.level.reset();
@@ -584,6 +599,7 @@ void Unplug(BodyState& body)
     body.attached = false;
     body.session = false;
     body.recording = false;
+    body.recorder.reset();
     body.host.clear();
     PostStateEvent(body, event::StateShutdown, 0);
     sim.bodies.erase(std::remove_if(sim.bodies.begin(), sim.bodies.end(),

@@ -82,8 +82,10 @@ struct BodyConfig {
     int liveViewWidth = 480;
     int liveViewHeight = 320;
     EdsSize liveViewCoordinates{6000, 4000};
+    int movieWidth = 640;
+    int movieHeight = 426;
     uint64_t rawBytes = 200000;
-    uint64_t movieBytes = 400000;
+    uint64_t movieBytes = 400000;  // what a movie needs on the card
     EdsRollPitch level{1, 150, -230, 0};
     int eventDelay = 0;                  // extra hand-overs before a callback runs
     std::map<uint32_t, int32_t> values;  // starting values that differ from the defaults

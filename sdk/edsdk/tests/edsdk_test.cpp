@@ -1,8 +1,11 @@
 // Drives the Canon SDK layer the way the Canon driver does, against simulated bodies.
 #include "edsdk/edsdk.h"
 #include "edsdk/simulator.h"
+#include "simbody/studio.h"
 
 #include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <cstring>
 #include <string>
@@ -277,6 +280,75 @@ TEST_F(EdsdkTest, AShotForTheComputerArrivesAsAnItemAndDownloadsWhole)
     for (auto& [event, ref] : received.objects)
         EXPECT_EQ(EdsRelease(ref), err::Ok);
     EXPECT_EQ(body.ShotsTaken(), 3);
+}
+
+// Shots of the studio with the body's dials: what the studio logs for each shot and what it looks like.
+TEST_F(EdsdkTest, ShotsPhotographTheStudioWithTheBodysOwnSettings)
+{
+    simbody::TheStudio().Reset();
+    sim::Body body = sim::Attach();
+    EdsCameraRef camera = Connect();
+    SendToHost(camera);
+    auto shoot = [&](cv::Mat* picture = nullptr) {
+        received.objects.clear();
+        EXPECT_EQ(TakePicture(camera), err::Ok);
+        sim::PumpAllEvents();
+        EXPECT_EQ(received.objects.size(), 1u);
+        const std::vector<uint8_t> bytes = Download(received.objects.at(0).second);
+        EXPECT_EQ(EdsRelease(received.objects[0].second), err::Ok);
+        if (picture)
+            *picture = cv::imdecode(bytes, cv::IMREAD_GRAYSCALE);
+        return simbody::TheStudio().Shots().back();
+    };
+    cv::Mat reference;
+    const simbody::Shot first = shoot(&reference);
+    EXPECT_NEAR(first.exposure.fNumber, 5.66, 0.01);
+    EXPECT_NEAR(first.exposure.shutterSeconds, 1.0 / 64, 1e-6);
+    EXPECT_DOUBLE_EQ(first.exposure.iso, 100);
+    EXPECT_DOUBLE_EQ(first.exposure.focus, 0.5);
+    EXPECT_EQ(first.body, "Canon Simulated Body");
+    EXPECT_EQ(reference.size(), cv::Size(960, 640));
+
+    struct Case {
+        uint32_t id;
+        int32_t code;
+        double fNumber, seconds, iso, kelvin;
+        bool brighter;
+    };
+    const Case cases[] = {
+        {prop::Aperture, 0x48, 16, 1.0 / 64, 100, 0, false},
+        {prop::ShutterSpeed, 0x60, 5.66, 1.0 / 32, 100, 0, true},
+        {prop::IsoSpeed, 0x58, 5.66, 1.0 / 64, 400, 0, true},
+        {prop::WhiteBalance, 3, 5.66, 1.0 / 64, 100, 3200, false},
+    };
+    for (const Case& c : cases) {
+        const int32_t before = Read(camera, c.id);
+        ASSERT_EQ(Write(camera, c.id, c.code), err::Ok) << std::hex << c.id;
+        cv::Mat picture;
+        const simbody::Shot shot = shoot(&picture);
+        EXPECT_NEAR(shot.exposure.fNumber, c.fNumber, 0.01) << std::hex << c.id;
+        EXPECT_NEAR(shot.exposure.shutterSeconds, c.seconds, 1e-6) << std::hex << c.id;
+        EXPECT_NEAR(shot.exposure.iso, c.iso, 1e-6) << std::hex << c.id;
+        EXPECT_DOUBLE_EQ(shot.exposure.whiteBalanceKelvin, c.kelvin) << std::hex << c.id;
+        if (c.id != prop::WhiteBalance) {
+            EXPECT_EQ(cv::mean(picture)[0] > cv::mean(reference)[0], c.brighter) << std::hex << c.id;
+        }
+        ASSERT_EQ(Write(camera, c.id, before), err::Ok);
+    }
+
+    // The image quality's size gives the picture's size; the lens's position its focus, up to its ends.
+    ASSERT_EQ(Write(camera, prop::ImageQuality, 0x0213FF0F), err::Ok);
+    cv::Mat small;
+    shoot(&small);
+    EXPECT_EQ(small.size(), cv::Size(480, 320));
+    EXPECT_EQ(Write(camera, prop::ImageQuality, 0x0313FF0F), err::InvalidPropertyValue) << "a size it has not";
+    ASSERT_EQ(Write(camera, prop::LiveViewMode, value::LiveViewModePhoto), err::Ok);
+    ASSERT_EQ(Write(camera, prop::LiveViewOutput, value::LiveViewToComputer), err::Ok);
+    for (int i = 0; i < 7; ++i)
+        ASSERT_EQ(EdsSendCommand(camera, cmd::DriveLens, cmd::DriveNear1 + 2), err::Ok);
+    EXPECT_DOUBLE_EQ(shoot().exposure.focus, 0) << "beyond the near end";
+    EXPECT_EQ(simbody::TheStudio().Shots().size(), 7u);
+    simbody::TheStudio().Reset();
 }
 
 TEST_F(EdsdkTest, AutofocusReportsFocusPoints)

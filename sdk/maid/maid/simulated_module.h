@@ -40,6 +40,11 @@ struct CameraConfig {
     uint32_t liveViewProhibited = 0;
     int32_t shootingMode = 22;
     int32_t batteryLevel = 80;
+    // Movies are recorded from the studio; without recording (or a movie codec) a movie is movieBytes of
+    // stand-in bytes.
+    bool recordMovies = true;
+    int movieWidth = 640;
+    int movieHeight = 426;
     size_t rawBytes = 200000;
     size_t movieBytes = 300000;
     int vanishAfterBlocks = -1;  // unplugged after this many blocks of a transfer

@@ -2,6 +2,7 @@
 // calls and runs captures and transfers across asynchronous passes.
 #include "maid/maid.h"
 
+#include "module/module_exposure.h"
 #include "module/module_state.h"
 
 #include <algorithm>
@@ -351,6 +352,9 @@ int32_t SetUnsigned(Node& node, Camera& camera, uint32_t capability, uint32_t va
             if (u[cap::MovieCardStatus] != 0)
                 return result::MediaFull;
             camera.recordingNode = node.ref;
+            if (camera.config.recordMovies)
+                camera.recorder = std::make_unique<simbody::MovieRecorder>(ExposureOf(camera), camera.config.movieWidth,
+                                                                           camera.config.movieHeight);
         } else if (value == 0) {
             if (camera.recordingNode) {
                 const Shot movie = MakeMovie(camera);

@@ -1,6 +1,8 @@
 // Inside the simulated camera module: its cameras, their capabilities and what they deliver.
 #include "module/module_state.h"
 
+#include "module/module_exposure.h"
+#include "simbody/studio.h"
 #include "simbody/test_picture.h"
 
 #include <algorithm>
@@ -195,6 +197,7 @@ void RemoveCamera(uint32_t id)
         return;
     camera->attached = false;
     camera->recordingNode = 0;
+    camera->recorder.reset();
     for (auto& [ref, node] : m.nodes) {
         if (node.type == object::Module && node.announced.count(id))
             m.events.push_back(Event{ref, event::RemoveChild, static_cast<intptr_t>(id)});
@@ -326,8 +329,10 @@ std::vector<Shot> MakeShots(Camera& camera)
         std::snprintf(name, sizeof name, isRaw ? "DSC_%04u.NEF" : "DSC_%04u.JPG", number);
         shot.fileName = name;
         shot.bytes = isRaw ? simbody::MakeTestRaw(camera.config.rawBytes, number)
-                           : simbody::MakeTestJpeg(camera.config.pictureWidth * share / 4,
-                                                   camera.config.pictureHeight * share / 4, number);
+                           : simbody::TheStudio().PhotographJpeg(ExposureOf(camera),
+                                                                 camera.config.pictureWidth * share / 4,
+                                                                 camera.config.pictureHeight * share / 4,
+                                                                 camera.config.name);
         camera.waiting[shot.id] = shot;
         shots.push_back(shot);
     };
@@ -347,7 +352,11 @@ Shot MakeMovie(Camera& camera)
     char name[32];
     std::snprintf(name, sizeof name, "DSC_%04u.MOV", number);
     shot.fileName = name;
-    shot.bytes = simbody::MakeTestRaw(camera.config.movieBytes, 1000 + number);
+    if (camera.recorder)
+        shot.bytes = camera.recorder->Finish();
+    camera.recorder.reset();
+    if (shot.bytes.empty())
+        shot.bytes = simbody::MakeTestRaw(camera.config.movieBytes, 1000 + number);
     camera.waiting[shot.id] = shot;
     return shot;
 }
@@ -382,8 +391,9 @@ std::vector<uint8_t> MakeFrame(Camera& camera)
     PutBigEndian16(frame, at + 14, height);
     PutBigEndian16(frame, at + 16, camera.zoomCentre.x);
     PutBigEndian16(frame, at + 18, camera.zoomCentre.y);
-    const auto jpeg = simbody::MakeTestJpeg(camera.config.liveViewWidth, camera.config.liveViewHeight,
-                                            static_cast<uint32_t>(++camera.frames), 70);
+    ++camera.frames;
+    const auto jpeg =
+        simbody::TheStudio().LiveViewJpeg(ExposureOf(camera), camera.config.liveViewWidth, camera.config.liveViewHeight);
     frame.insert(frame.end(), jpeg.begin(), jpeg.end());
     return frame;
 }

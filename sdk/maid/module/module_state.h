@@ -4,6 +4,7 @@
 
 #include "maid/maid.h"
 #include "maid/simulated_module.h"
+#include "simbody/movie_recorder.h"
 
 #include <cstdint>
 #include <deque>
@@ -52,6 +53,7 @@ struct Camera {
     int shots = 0;
     std::map<uint32_t, Shot> waiting;  // taken, not yet closed
     uint64_t recordingNode = 0;        // the source that started a recording, 0 when none
+    std::unique_ptr<simbody::MovieRecorder> recorder;  // while recording
 
     bool LiveView() const;
 };

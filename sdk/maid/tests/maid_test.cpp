@@ -3,8 +3,11 @@
 #include "maid/maid.h"
 #include "maid/module_library.h"
 #include "maid/simulated_module.h"
+#include "simbody/studio.h"
 
 #include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <cstring>
 #include <functional>
@@ -470,6 +473,49 @@ TEST_F(MaidTest, LiveViewFramesCarryTheFamilysHeader)
     }
 }
 
+// A shot of the studio with the camera's settings: what the studio logs and the picture it gives.
+TEST_F(MaidTest, ShotsPhotographTheStudioWithTheCamerasOwnSettings)
+{
+    simbody::TheStudio().Reset();
+    ConnectCamera();
+    Download download;
+    sourceEvents.react = [&](uint32_t event, intptr_t data) {
+        if (event == event::AddChild)
+            DownloadShot(static_cast<uint32_t>(data), download);
+    };
+    ASSERT_EQ(SetEnumIndex(source, cap::Aperture, 5), result::Ok);          // "16"
+    ASSERT_EQ(SetEnumIndex(source, cap::ShutterSpeed, 5), result::Ok);      // "1/125"
+    ASSERT_EQ(SetEnumIndex(source, cap::IsoSpeed, 1), result::Ok);          // "200"
+    ASSERT_EQ(SetEnumIndex(source, cap::WhiteBalanceMode, 1), result::Ok);  // "Incandescent"
+    ASSERT_EQ(SetEnumIndex(source, cap::ImageSize, 2), result::Ok);         // "Small"
+    EXPECT_EQ(SetEnumIndex(source, cap::ImageSize, 3), result::ValueOutOfBounds) << "a size it has not";
+    // The lens driven beyond its near end stands at it.
+    ASSERT_EQ(SetUnsigned(source, cap::LiveViewStatus, 1), result::Ok);
+    MaidRange amount{};
+    ASSERT_EQ(Call(&source, cmd::CapGet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
+              result::Ok);
+    amount.valueIndex = 20000;
+    ASSERT_EQ(Call(&source, cmd::CapSet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
+              result::Ok);
+    EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 0), result::Ok);
+    EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 0), result::FocusDriveEnd);
+
+    Call(&source, cmd::CapStart, cap::Capture, type::Null, 0);
+    Async();
+    ASSERT_EQ(simbody::TheStudio().Shots().size(), 1u);
+    const simbody::Shot shot = simbody::TheStudio().Shots()[0];
+    EXPECT_DOUBLE_EQ(shot.exposure.fNumber, 16);
+    EXPECT_DOUBLE_EQ(shot.exposure.shutterSeconds, 1.0 / 125);
+    EXPECT_DOUBLE_EQ(shot.exposure.iso, 200);
+    EXPECT_DOUBLE_EQ(shot.exposure.whiteBalanceKelvin, 3000);
+    EXPECT_DOUBLE_EQ(shot.exposure.focus, 0);
+    EXPECT_EQ(shot.body, "Nikon Simulated Body");
+    const cv::Mat picture = cv::imdecode(download.bytes, cv::IMREAD_COLOR);
+    EXPECT_EQ(picture.size(), cv::Size(480, 320));
+    EXPECT_EQ(cv::Size(shot.width, shot.height), picture.size());
+    simbody::TheStudio().Reset();
+}
+
 TEST_F(MaidTest, FocusAndAutofocusWorkOnlyInLiveView)
 {
     ConnectCamera();
@@ -496,9 +542,7 @@ TEST_F(MaidTest, FocusAndAutofocusWorkOnlyInLiveView)
 
 TEST_F(MaidTest, AMovieIsRecordedInLiveViewAndTransferredInBlocks)
 {
-    sim::CameraConfig config;
-    config.movieBytes = 250000;
-    ConnectCamera(config);
+    ConnectCamera();
     EXPECT_EQ(SetUnsigned(source, cap::MovieRecording, 1), result::NotLiveView);
     ASSERT_EQ(SetUnsigned(source, cap::LiveViewStatus, 1), result::Ok);
     EXPECT_EQ(GetUnsigned(source, cap::MovieCardStatus), 0u);
@@ -522,7 +566,7 @@ TEST_F(MaidTest, AMovieIsRecordedInLiveViewAndTransferredInBlocks)
         ASSERT_EQ(Call(&file, cmd::CapGet, cap::MovieTransfer, type::GenericPtr, reinterpret_cast<intptr_t>(&transfer)),
                   result::Ok);
         const uint64_t total = transfer.totalLength;
-        std::vector<uint8_t> buffer(100000);
+        std::vector<uint8_t> buffer(1000);
         transfer.mode = 2;
         transfer.offset = 0;
         transfer.bufferSize = static_cast<uint32_t>(buffer.size());
@@ -540,7 +584,8 @@ TEST_F(MaidTest, AMovieIsRecordedInLiveViewAndTransferredInBlocks)
     ASSERT_EQ(SetUnsigned(source, cap::MovieRecording, 0), result::Ok);
     Async();
     EXPECT_EQ(fileName.substr(fileName.size() - 4), ".MOV");
-    EXPECT_EQ(movie.size(), 250000u);
+    ASSERT_GT(movie.size(), 2000u) << "several blocks";
+    EXPECT_EQ(std::string(movie.begin() + 4, movie.begin() + 8), "ftyp") << "a QuickTime movie of the studio";
 }
 
 TEST_F(MaidTest, NestedCallsInsideEventsAndClosingAbortsOutstandingWork)

@@ -1,8 +1,14 @@
 // The built clipora program on a generated scene: console lines, exit codes and the written picture.
+#include "common/testing/picture_bombs.hpp"
 #include "testing/focus_series.hpp"
 #include "testing/tool_process.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -53,6 +59,7 @@ protected:
         const unsigned char bomb[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                       0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0, 0, 0, 0, 0};
         std::ofstream(folder_ / "bomb.png", std::ios::binary).write(reinterpret_cast<const char*>(bomb), sizeof bomb);
+        ::mkfifo(path("pipe").c_str(), 0600);
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -91,16 +98,77 @@ TEST_F(CliporaTool, CutsTheObjectOutWithTheMaskAsAlpha) {
     EXPECT_EQ(result.at<cv::Vec4b>(200, 300), cv::Vec4b(inside[0], inside[1], inside[2], 255));
 }
 
-TEST_F(CliporaTool, EachRunWritesUnderItsOwnTemporaryName) {
-    // What another run on the same output is writing: never touched by this one.
-    const fs::path other = folder_ / ".shared.png.partial";
-    std::ofstream(other) << "another run's picture";
+TEST_F(CliporaTool, EachRunWritesUnderItsOwnNameAndRemovesWhatDeadRunsLeft) {
+    // A live run's file on the same output, held locked while it writes, and a dead run's leftover.
+    const fs::path live = folder_ / ".shared.png.a1b2c3.tmp", dead = folder_ / ".shared.png.d4e5f6.tmp";
+    std::ofstream(live) << "another run's picture";
+    std::ofstream(dead) << "a killed run's picture";
+    const int held = ::open(live.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     const ToolRun cut = run({"r", shot(1), shot(2), shot(3), shot(4), path("shared.png"), "5", "1"});
+    ::close(held);
     ASSERT_EQ(cut.exitCode, 0) << cut.err;
     EXPECT_EQ(cv::imread(path("shared.png"), cv::IMREAD_UNCHANGED).size(), truth_.size());
-    std::ifstream kept(other);
+    std::ifstream kept(live);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "another run's picture");
-    fs::remove(other);
+    EXPECT_FALSE(fs::exists(dead));
+    fs::remove(live);
+}
+
+TEST_F(CliporaTool, ShotsOfEveryFormatOverTheLimitAreRefusedBeforeTheyAreDecoded) {
+    for (const tooltesting::PictureBomb& bomb : tooltesting::pictureBombs(20000, 20000)) {
+        std::ofstream(folder_ / bomb.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bomb.bytes.data()), static_cast<std::streamsize>(bomb.bytes.size()));
+        const ToolRun refused = run({"r", path(bomb.name), shot(2), shot(3), shot(4), path("bomb-out.png"), "5", "1"});
+        EXPECT_EQ(refused.err, "ERROR: ERR_PICTURE_TOO_LARGE | " + path(bomb.name) +
+                                   ": 20000 x 20000 pixels, more than the limit of 200 megapixels\n");
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_LT(refused.peakKiB, 200 * 1024) << bomb.name;
+    }
+    EXPECT_FALSE(fs::exists(path("bomb-out.png")));
+}
+
+TEST_F(CliporaTool, TheErrorStreamCarriesOnlyTheToolsLines) {
+    // A JPEG with stray bytes before its end and bytes after it, and a PNG whose text chunk is damaged:
+    // both decode, with the codecs' warnings.
+    std::vector<uchar> jpeg;
+    cv::imencode(".jpg", cv::imread(shot(2)), jpeg);
+    jpeg.insert(jpeg.end() - 2, {0x12, 0x34, 0x56});
+    jpeg.insert(jpeg.end(), {0xFF, 0xDA, 'a', 'p', 'p', 'e', 'n', 'd', 'e', 'd'});
+    std::ofstream(folder_ / "warned.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    std::vector<uchar> png;
+    cv::imencode(".png", cv::imread(shot(3)), png);
+    const unsigned char text[] = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 1, 2, 3, 4};
+    png.insert(png.begin() + 33, text, text + sizeof text);
+    std::ofstream(folder_ / "warned.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const ToolRun cut =
+        run({"r", shot(1), path("warned.jpg"), path("warned.png"), shot(4), path("warned-out.png"), "5", "1"});
+    EXPECT_EQ(cut.exitCode, 0);
+    EXPECT_EQ(cut.err, "");
+    const ToolRun broken = run({"r", shot(1), path("broken.png"), shot(3), shot(4), path("broken-out.png"), "5", "1"});
+    EXPECT_EQ(broken.err, "ERROR: ERR_OPEN_CV | " + path("broken.png") + ": not a picture that can be read\n");
+}
+
+TEST_F(CliporaTool, UnderATightMemoryLimitARunEndsWithOneMemoryLineOrSucceeds) {
+    const std::string program = (fs::path(KAVENDA_PROGRAM_DIR) / "CLIPORA" / "clipora").string();
+    for (int megabytes = 60; megabytes <= 420; megabytes += 30) {
+        SCOPED_TRACE(megabytes);
+        // The image library's thread pool, the codecs and the pictures each fail somewhere in here.
+        const ToolRun limited = ostrivane::testing::runTool(
+            "/bin/sh",
+            {"/bin/sh", "-c", "ulimit -v " + std::to_string(megabytes * 1024) + " && exec \"$0\" \"$@\"", program, "r",
+             shot(1), shot(2), shot(3), shot(4), path("limited.png"), "5", "1"},
+            folder_);
+        if (limited.exitCode == 0) {
+            EXPECT_EQ(limited.err, "");
+            continue;
+        }
+        EXPECT_EQ(limited.exitCode, 15) << limited.err;
+        EXPECT_EQ(limited.err.rfind("ERROR: ERR_OUT_OF_MEMORY | ", 0), 0u) << limited.err;
+        EXPECT_EQ(std::count(limited.err.begin(), limited.err.end(), '\n'), 1) << limited.err;
+    }
 }
 
 TEST_F(CliporaTool, PositionOneIsReservedAndNeverRead) {
@@ -139,10 +207,31 @@ TEST_F(CliporaTool, FailuresGiveTheirLineAndExitCode) {
               "ERROR: ERR_NO_SUCH_FILE | " + path("missing3.png") + "\n"},
              {{"r", shot(1), shot(2), folder_.string(), shot(4), out, "5", "1"},
               1,
-              "ERROR: ERR_NO_SUCH_FILE | " + folder_.string() + "\n"},
+              "ERROR: ERR_NO_SUCH_FILE | " + folder_.string() + ": not a regular file\n"},
+             // Read until memory runs out, or waited on for ever.
+             {{"r", "/dev/zero", shot(2), shot(3), shot(4), out, "5", "1"},
+              1,
+              "ERROR: ERR_NO_SUCH_FILE | /dev/zero: not a regular file\n"},
+             {{"r", shot(1), path("pipe"), shot(3), shot(4), out, "5", "1"},
+              1,
+              "ERROR: ERR_NO_SUCH_FILE | " + path("pipe") + ": not a regular file\n"},
+             // Numbers the tool cannot use.
+             {{"r", shot(1), shot(2), shot(3), shot(4), out, "wide", "1"}, 1,
+              "ERROR: ERR_INVALID_INPUT_DOUBLE_ARGV | margin wide\n"},
+             {{"r", shot(1), shot(2), shot(3), shot(4), out, "nan", "1"}, 1,
+              "ERROR: ERR_INVALID_INPUT_DOUBLE_ARGV | margin nan\n"},
+             {{"r", shot(1), shot(2), shot(3), shot(4), out, "5", "1e999"}, 1,
+              "ERROR: ERR_DOUBLE_ARGV_OUT_OF_RANGE | edge softness 1e999\n"},
+             {{"r", shot(1), shot(2), shot(3), shot(4), out, "5", "100.5"}, 1,
+              "ERROR: ERR_DOUBLE_ARGV_OUT_OF_RANGE | edge softness 100.5: more than 100\n"},
+             {{"r", shot(1), shot(2), shot(3), shot(4), out, "5", "inf"}, 1,
+              "ERROR: ERR_DOUBLE_ARGV_OUT_OF_RANGE | edge softness inf: more than 100\n"},
+             {{"r", shot(1), shot(2), shot(3), shot(4), out, "50", "1"}, 1,
+              "ERROR: ERR_DOUBLE_ARGV_OUT_OF_RANGE | margin 50: nothing of the 600 x 400 shot is left inside the "
+              "margins\n"},
              {{"r", shot(1), path("broken.png"), shot(3), shot(4), out, "5", "1"},
               1,
-              "ERROR: ERR_OPEN_CV | "},
+              "ERROR: ERR_OPEN_CV | " + path("broken.png") + ": not a picture that can be read\n"},
              {{"r", shot(1), shot(2), shot(3), path("half.jpg"), out, "5", "1"},
               1,
               "ERROR: ERR_PICTURE_TRUNCATED | " + path("half.jpg") + "\n"},
@@ -171,12 +260,8 @@ TEST_F(CliporaTool, FailuresGiveTheirLineAndExitCode) {
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(fs::exists(path("failed.xyz")));
     }
-    // Numbers that do not parse end the run without an error line.
-    const ToolRun unparsable = run({"r", shot(1), shot(2), shot(3), shot(4), out, "wide", "1"});
-    EXPECT_NE(unparsable.exitCode, 0);
-    EXPECT_EQ(unparsable.err.find("ERROR: "), std::string::npos);
     for (const auto& entry : fs::directory_iterator(folder_))
-        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+        EXPECT_NE(entry.path().filename().string().rfind(".", 0), 0u) << entry.path();
 }
 
 } // namespace

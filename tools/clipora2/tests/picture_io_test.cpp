@@ -85,21 +85,45 @@ TEST(LoadImages, MissingFolderIsAnInvalidDirectory)
               "ERROR: ERR_INVALID_DIRECTORY | " + missing);
 }
 
-TEST(LoadImageTask, AJpegCutShortIsNotRead)
+TEST(LoadImageTask, RefusesShotsItCannotUseNamingKeyAndPath)
 {
     const TempFolder folder;
     cv::Mat picture(60, 80, CV_8UC3);
     cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
     std::vector<uchar> jpeg;
     ASSERT_TRUE(cv::imencode(".jpg", picture, jpeg));
-    const auto write = [&](const std::string& name, std::size_t length) {
-        std::ofstream(folder.file(name), std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
-                                                                  static_cast<std::streamsize>(length));
+    const auto write = [&](const std::string& name, std::vector<uchar> bytes) {
+        std::ofstream(folder.file(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return folder.file(name);
     };
-    EXPECT_EQ(Graphics::loadImageTask(write("whole.jpg", jpeg.size())).size(), picture.size());
-    EXPECT_TRUE(Graphics::loadImageTask(write("cut.jpg", jpeg.size() * 2 / 3)).empty());
-    EXPECT_TRUE(Graphics::loadImageTask(write("no-end.jpg", jpeg.size() - 1)).empty()); // the end marker's FF stays
+    const auto cut = [&](std::size_t length) { return std::vector<uchar>(jpeg.begin(), jpeg.begin() + length); };
+    std::vector<uchar> trailed = jpeg;
+    // What cameras append after the picture, markers included.
+    trailed.insert(trailed.end(), {0xFF, 0xDA, 0x00, 0x08, 'e', 'x', 't', 'r', 'a', 0xFF, 0x00, 0x12});
+
+    EXPECT_EQ(Graphics::loadImageTask(write("whole.jpg", jpeg), "-i0").size(), picture.size());
+    EXPECT_EQ(Graphics::loadImageTask(write("trailed.jpg", trailed), "-i0").size(), picture.size());
+    const struct {
+        std::string name;
+        std::vector<uchar> bytes;
+        std::string error;
+    } refused[] = {
+        {"cut.jpg", cut(jpeg.size() * 2 / 3), "ERROR: ERR_PICTURE_TRUNCATED | -i1 "},
+        {"no-end.jpg", cut(jpeg.size() - 1), "ERROR: ERR_PICTURE_TRUNCATED | -i1 "}, // the end marker's FF stays
+        {"text.png", {'n', 'o', 't'}, "ERROR: ERR_EMPTY_IMAGE | -i1 "},
+    };
+    for (const auto& c : refused) {
+        const std::string path = write(c.name, c.bytes);
+        const std::string tail = c.name == "text.png" ? ": not a picture that can be read" : "";
+        EXPECT_EQ(errorOf([&] { Graphics::loadImageTask(path, "-i1"); }), c.error + path + tail);
+    }
+    EXPECT_EQ(errorOf([&] { Graphics::loadImageTask("/dev/zero", "-is"); }),
+              "ERROR: ERR_EMPTY_IMAGE | -is /dev/zero: not a regular file");
+    // "\" separates folders as "/" does.
+    std::string windows = folder.file("whole.jpg");
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    EXPECT_EQ(Graphics::loadImageTask(windows, "-i0").size(), picture.size());
 }
 
 TEST(LoadImageTask, JpegShotsDecodeToTheImageLibrarysPixels)
@@ -139,7 +163,7 @@ TEST(LoadImageTask, JpegShotsDecodeToTheImageLibrarysPixels)
         const std::string path = folder.file("shot.jpg");
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
                                                     static_cast<std::streamsize>(jpeg.size()));
-        const cv::Mat read = Graphics::loadImageTask(path);
+        const cv::Mat read = Graphics::loadImageTask(path, "-i0");
         const cv::Mat expected = cv::imdecode(jpeg, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
         ASSERT_EQ(read.type(), CV_8UC3) << c.name;
         ASSERT_EQ(read.size(), expected.size()) << c.name;
@@ -154,8 +178,8 @@ TEST(LoadImageTask, APictureAboveTheDecodedSizeLimitIsRefusedBeforeDecoding)
     const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                                     0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0, 0, 0, 0, 0};
     std::ofstream(folder.file("bomb.png"), std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
-    EXPECT_EQ(errorOf([&] { Graphics::loadImageTask(folder.file("bomb.png")); }),
-              "ERROR: ERR_PICTURE_TOO_LARGE | " + folder.file("bomb.png") +
+    EXPECT_EQ(errorOf([&] { Graphics::loadImageTask(folder.file("bomb.png"), "-i0"); }),
+              "ERROR: ERR_PICTURE_TOO_LARGE | -i0 " + folder.file("bomb.png") +
                   ": 20000 x 20000 pixels, more than the limit of 200 megapixels");
 }
 

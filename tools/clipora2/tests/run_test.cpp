@@ -246,6 +246,17 @@ TEST_F(BacklitSceneTest, OutputOptionsShapeTheResultPicture)
     EXPECT_EQ(full.size(), cv::Size(1200, 800));
     EXPECT_EQ(full.at<cv::Vec4b>(20, 20)[3], 0);
     EXPECT_EQ(full.at<cv::Vec4b>(440, 600)[3], 255);
+    // Turned as well, with the debug pictures: the alpha mask is the uncropped shot's, not the turned
+    // result's. Backslashes separate the folders of every path.
+    std::string turnedName = file("crop-turned.png");
+    std::replace(turnedName.begin(), turnedName.end(), '/', '\\');
+    runWith({"-c", "100,50,1100,780,true", "-rot", "30", "-o", turnedName, "debug", "1"});
+    EXPECT_GT(cv::imread(file("crop-turned.png"), cv::IMREAD_UNCHANGED).cols, 1200);
+    const cv::Mat debugAlpha = cv::imread(file("crop-turned-alpha-mask.png"), cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(debugAlpha.size(), cv::Size(1200, 800));
+    cv::Mat alpha;
+    cv::extractChannel(full, alpha, 3);
+    EXPECT_EQ(cv::norm(debugAlpha, alpha, cv::NORM_INF), 0);
 
     // A JPEG result shows the object over white; the coarse turn swaps the sides.
     const ToolRun jpeg = runWith({"-cr", "cr90", "-o", file("r.jpg"), "debug", "1"});

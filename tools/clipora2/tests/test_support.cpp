@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ CoutCapture::~CoutCapture()
     std::cout.rdbuf(saved_);
 }
 
-ToolRun runTool(const std::vector<std::string>& arguments)
+ToolRun runTool(const std::vector<std::string>& arguments, int addressSpaceMegabytes)
 {
     const TempFolder folder;
     const std::string program = std::string(KAVENDA_PROGRAM_DIR) + "/CLIPORA/clipora2";
@@ -64,22 +65,29 @@ ToolRun runTool(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
+    // A limit on the address space through the shell, which then becomes the program.
+    std::vector<std::string> command;
+    if (addressSpaceMegabytes > 0)
+        command = {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceMegabytes * 1024) + " && exec \"$0\" \"$@\""};
+    command.push_back(program);
+    command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
+    for (const std::string& argument : command)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("cannot start " + program);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
 
     ToolRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKiB = usage.ru_maxrss;
     run.out = readText(outPath);
     run.err = readText(errPath);
     return run;

@@ -40,13 +40,14 @@ private:
 };
 
 struct ToolRun {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when the program did not exit normally
     std::string out;
     std::string err;
+    long peakKiB = 0; // the program's peak resident memory
 };
 
-// Runs the built clipora2 program with the arguments.
-ToolRun runTool(const std::vector<std::string>& arguments);
+// Runs the built clipora2 program with the arguments, with its address space limited when a limit is given.
+ToolRun runTool(const std::vector<std::string>& arguments, int addressSpaceMegabytes = 0);
 
 struct SceneOptions {
     bool horizon = false; // the turntable's thin horizontal band running in from both edges

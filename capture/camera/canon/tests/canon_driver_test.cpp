@@ -8,6 +8,7 @@
 #include "core/testing/full_folder.h"
 #include "core/testing/temp_home.h"
 #include "edsdk/simulator.h"
+#include "simbody/studio.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,7 @@ TEST_F(CanonDriverTest, LiveViewDeliversFramesWhileItIsOn)
     EXPECT_TRUE(camera->LiveViewTimer().isActive());
 
     camera->OnLiveViewTimer();
+    simbody::TheStudio().SetAngle(30);  // the turntable turns between the frames
     camera->OnLiveViewTimer();
     ASSERT_EQ(recorder->Frames.size(), 2u);
     EXPECT_NE(recorder->Frames[0], recorder->Frames[1]);
@@ -395,7 +397,10 @@ TEST_F(CanonDriverTest, MovieRecordingOnBodiesWithAndWithoutTheFixedMovieMode)
         Settle();
         ASSERT_EQ(recorder->SavedMovies.size(), 1u);
         EXPECT_EQ(fs::path(recorder->SavedMovies[0]).extension(), ".mov");
-        EXPECT_EQ(fs::file_size(recorder->SavedMovies[0]), config.movieBytes);
+        std::ifstream movie(recorder->SavedMovies[0], std::ios::binary);
+        char head[8] = {};
+        movie.read(head, sizeof head);
+        EXPECT_EQ(std::string(head + 4, head + 8), "ftyp") << "a QuickTime movie of the studio";
         EXPECT_EQ(recorder->Count(UEV_DOWNLOAD_MOVIE_SUCCESS), 1);
         EXPECT_EQ(body.ItemsOnCard(), 0u) << "the movie is deleted on the camera once stored";
 

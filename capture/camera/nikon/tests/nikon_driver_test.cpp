@@ -354,6 +354,7 @@ TEST_F(NikonDriverTest, LiveViewFramesZoomAndFocus)
 TEST_F(NikonDriverTest, AMovieIsRecordedAndStored)
 {
     sim::CameraConfig config;
+    config.recordMovies = false;  // a stand-in of several transfer blocks
     config.movieBytes = 9 * 1024 * 1024;
     Connect(config);
     SetPictureDestination("Turn");

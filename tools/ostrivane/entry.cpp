@@ -38,13 +38,14 @@ int runOstrivane(const std::vector<std::string>& arguments, const std::string& p
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     RunLog log;
+    log.startIn(programFolder);
     std::string joined;
     for (const std::string& argument : arguments)
         joined += argument + " ";
     log.writeLog(joined);
 
     Progress progress(out);
-    RunContext context{log, progress, out, RetryPolicy::fromEnvironment(), programFolder};
+    RunContext context{log, progress, out, RetryPolicy::fromEnvironment()};
     try {
         startWorkers();
         runStacking(arguments, context);

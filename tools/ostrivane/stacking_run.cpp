@@ -57,7 +57,6 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     RunLog& log = context.log;
     log.writeLog("Starting 1");
     log.writeLog("Starting 1paf");
-    log.setFolder(context.programFolder);
     log.writeLog("Starting 1hd");
 
     OptionState options;

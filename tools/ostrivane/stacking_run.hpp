@@ -19,7 +19,6 @@ struct RunContext {
     Progress& progress;
     std::ostream& console; // standard output: progress and warning lines
     RetryPolicy retry;
-    std::string programFolder; // where the log goes once the run has started
 };
 
 // Takes all arguments, program path first. Raises ToolError, UsageError, std::bad_alloc and

@@ -283,7 +283,8 @@ struct DescriptorCloser {
 } // namespace
 
 bool decodeStripTiffFile(const std::string& path, std::uint64_t pixelLimit, cv::Mat& picture) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting for a writer, should the name be a pipe by now.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
     const DescriptorCloser closer{descriptor};

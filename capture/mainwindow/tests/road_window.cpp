@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -24,6 +25,17 @@
 #include <cstdlib>
 
 namespace fs = std::filesystem;
+
+void Click(QWidget* widget, QPoint at) {
+    if (at == QPoint(-1, -1)) {
+        at = widget->rect().center();
+    }
+    const QPoint global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
 
 void TRoadQuestions::Think(const std::string& question) {
     asked_.push_back(question);

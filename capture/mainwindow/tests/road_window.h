@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QWidget>
 
 #include <filesystem>
@@ -50,6 +51,10 @@ private:
     std::vector<std::string>& asked_;
     const TRoadQuestions*& questions_;
 };
+
+// A press and release of the left button at At (the middle of the widget when not given), as the user
+// clicks it: what the widget does not take goes on to its parents.
+void Click(QWidget* widget, QPoint at = QPoint(-1, -1));
 
 class RoadWindow : public ::testing::Test {
 protected:

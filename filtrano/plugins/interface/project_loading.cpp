@@ -123,12 +123,16 @@ QFutureWatcher<cv::Mat>* ProjectData::startImageLoading() {
 }
 
 void ProjectData::onImageLoaded() {
-    originalImage_ = imageWatcher_->result().clone();
+    // The decoded picture is this project's alone: it is taken, not copied. The working picture is the one
+    // copy; the colour-space forms are made when first read.
+    originalImage_ = imageWatcher_->result();
     originalImageBGR_.release();
     originalImageHSV_.release();
-    filteredImageBGR_ = originalImageBGR().clone();
-    filteredImageHSV_ = originalImageHSV().clone();
     filteredImage_ = originalImage_.clone();
+    filteredImageBGR_.release();
+    filteredImageHSV_.release();
+    filteredBGRPending_ = true;
+    filteredHSVPending_ = true;
     if (selectionMask_.empty() ||
         (Filtrano::isNotEmpty(originalImage_) && selectionMask_.size() != originalImage_.size())) {
         // A kept selection of another size cannot cover this picture: start from the whole picture.

@@ -129,6 +129,8 @@ Item {
         }
         function strokeGesture(ctx) {
             if (view.pickerActive) {
+                // The circle follows the mouse over the picture; without the mouse there is none.
+                if (!mouseArea.containsMouse) return
                 ctx.beginPath()
                 ctx.arc(view.mousePoint.x, view.mousePoint.y, filterHostModel.colorPickerRadius * view.imageScale, 0,
                         2 * Math.PI)
@@ -359,6 +361,7 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.SizeAllCursor
         property bool doubleClicked: false
+        onContainsMouseChanged: if (view.pickerActive) overlay.requestPaint()
         onPressed: {
             view.dragging = false
             doubleClicked = false

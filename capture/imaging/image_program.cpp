@@ -98,20 +98,6 @@ private:
     bool loaded_ = false;
 };
 
-// A crop keeps a part of the picture: a rectangle of no area, inverted or wholly outside the picture (of
-// a known size) is refused rather than leaving nothing.
-void CheckCropRect(const TRect& rect, double width, double height) {
-    const bool known = width > 0 && height > 0;
-    const bool inside =
-        !known || (rect.Left < width && rect.Top < height && rect.Right > 0 && rect.Bottom > 0);
-    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || !inside) {
-        throw std::invalid_argument(FORMAT("Cannot crop: the rectangle %d,%d,%d,%d has no area inside the "
-                                           "%d x %d picture.",
-                                           rect.Left, rect.Top, rect.Right, rect.Bottom, Rnd(width),
-                                           Rnd(height)));
-    }
-}
-
 TAdjustValue Adjust(std::int32_t value, std::int32_t extra1, std::int32_t extra2) {
     return TAdjustValue{value, extra1, extra2};
 }

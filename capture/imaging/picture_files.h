@@ -14,8 +14,9 @@ int PNGCompressionLevelFromText(const std::string& text);
 
 // PNG and JPEG content (whatever the extension), and ".png", ".jpg" and ".jpeg" files, through the PNG
 // and JPEG readers, returning their densities; anything else through the bitmap's own loader, returning
-// (0, 0). An empty file, and a JPEG whose data ends early, is an error. Errors name the file and leave
-// the picture as it was.
+// (0, 0). An empty file, a JPEG whose data ends early and a picture over the decoded-size limit (checked
+// before the file is read, whatever its format) is an error. Errors name the file and leave the picture
+// as it was.
 void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitmap& picture,
                                TPoint& resolution);
 
@@ -43,5 +44,6 @@ std::vector<uint8_t> SaveImageToBytes(TBGRABitmap& picture, int format, int jpeg
 // The whole file; TBitmapFileException when it cannot be opened or read.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName);
 
-// Width and height of the picture file as the bitmap's own loader sees it.
+// Width and height of the picture file as its header declares them; TBitmapFileException when the file
+// is no picture of a known format or declares no size.
 TSize GetImageFileSize(const std::filesystem::path& fileName);

@@ -73,7 +73,7 @@ bench: bench-deps
 	$(BUILD_DIR)-bench/bench/focus_stack_bench $(BENCH_ARGS)
 	$(BUILD_DIR)-bench/bench/capture_queue_bench $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/picture_browser_bench $(BENCH_ARGS)
-	$(BUILD_DIR)-bench/bench/picture_open_bench $(BENCH_ARGS)
+	$(BUILD_DIR)-bench/bench/picture_opening_bench $(BENCH_ARGS)
 
 fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVENDA_FUZZ=ON

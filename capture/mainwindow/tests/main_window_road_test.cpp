@@ -59,9 +59,11 @@ protected:
         form->Actions().Execute("actPlatformProgramStart");
         return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; },
                        180000) &&
-               WaitFor([this, saved, pictures] {
-                   return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
-               });
+               WaitFor(
+                   [this, saved, pictures] {
+                       return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
+                   },
+                   120000);
     }
 };
 

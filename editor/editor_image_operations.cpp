@@ -6,6 +6,7 @@
 #include "core/text_helpers.h"
 #include "editor/editor_command_line.h"
 #include "imageview/effect_commands.h"
+#include "imageview/operation_file.h"
 #include "imaging/edit_commands.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_geometry.h"
@@ -17,11 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsSideFile(const std::string& path) {
-    return path.find("_texture_bitmap") != std::string::npos ||
-           path.find("_watermark_bitmap") != std::string::npos;
-}
 
 std::string LowerExtension(const std::string& path) {
     return LowerCase(fs::path(path).extension().string());
@@ -64,19 +60,10 @@ void TEditorImageOperations::ApplyMultiImageCommand(IURCommand& command, TBGRABi
         if (auto* rotate = dynamic_cast<TURRotateCommand*>(self))
             bitmap = RotateImage(bitmap, rotate->Angle, false);
         break;
+    // As interactive editing applies them: the edges smoothed, the brush mask merged.
     case udaTransparent:
-        if (auto* transparent = dynamic_cast<TURTransparentCommand*>(self)) {
-            TBGRAPixel color = transparent->Color;
-            color.alpha = 255;
-            ChangeColorToTransparent(bitmap, transparent->Tolerance, color, transparent->BackgroundColor);
-        }
-        break;
     case udaObjectDetection:
-        if (auto* detection = dynamic_cast<TURObjectDetectionCommand*>(self)) {
-            const TBGRAPixel background = detection->BackgroundColor;
-            ApplyObjectDetection(bitmap, detection->Points, detection->KeepTransparency, background.red,
-                                 background.green, background.blue, background.alpha, false, nullptr);
-        }
+        command.Execute(bitmap, 0);
         break;
     case udaAdjust:
         if (auto* adjust = dynamic_cast<TURAdjustCommand*>(self)) {
@@ -89,8 +76,10 @@ void TEditorImageOperations::ApplyMultiImageCommand(IURCommand& command, TBGRABi
         }
         break;
     case udaCrop:
-        if (auto* crop = dynamic_cast<TURCropCommand*>(self))
+        if (auto* crop = dynamic_cast<TURCropCommand*>(self)) {
+            CheckCropRect(crop->Rect, bitmap.Width(), bitmap.Height());
             CropImage(bitmap, crop->Rect, crop->RemoveBackgroundOnly);
+        }
         break;
     case udaResize:
         if (auto* resize = dynamic_cast<TURResizeCommand*>(self)) {
@@ -232,7 +221,7 @@ TMultiImageRunSummary TEditorImageOperations::RunMultiImageOperations(const std:
 std::vector<std::string> ListMultiImageFrames(const std::string& folder) {
     std::vector<std::string> frames;
     for (const std::string& path : FindFilesByMasks(folder, {"*.jpg", "*.png", "*.jpeg"})) {
-        if (!IsSideFile(fs::path(path).filename().string()))
+        if (!IsOperationSideFile(fs::path(path).filename().string()))
             frames.push_back(path);
     }
     return frames;

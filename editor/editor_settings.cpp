@@ -1,5 +1,7 @@
 #include "editor/editor_settings.h"
 
+#include "core/format.h"
+#include "core/logger.h"
 #include "core/text_helpers.h"
 #include "core/translations.h"
 #include "core/xml_prop_storage.h"
@@ -263,13 +265,22 @@ const std::vector<TSettingKey>& KeyTable() {
             "ShadowOffsetY", [](auto& s) -> auto& { return s.Shadow.OffsetY; }),
         IntegerKey(
             "ShadowOpacity", [](auto& s) -> auto& { return s.Shadow.Opacity; }),
-        // Per cent; -1 keeps the current magnification.
+        // Per cent; -1 keeps the current magnification, and so does one outside the panel's range.
         {"ShadowMagnification", TSettingForm::Integer,
          [](TEditorSettings& s, const std::string& text) {
              std::int32_t percent = -1;
              TextToInteger(text, percent);
-             if (percent != -1)
-                 s.Shadow.Magnification = std::int64_t(percent) * 100;
+             if (percent == -1)
+                 return;
+             if (percent < ShadowMagnificationMin / 100 || percent > ShadowMagnificationMax / 100) {
+                 LogNoThrow(nullptr, FORMAT("The setting \"ShadowMagnification\" is %d per cent, outside %d..%d: "
+                                            "the magnification stays %d per cent",
+                                            percent, int(ShadowMagnificationMin / 100),
+                                            int(ShadowMagnificationMax / 100),
+                                            int(std::nearbyint(double(s.Shadow.Magnification) / 100))));
+                 return;
+             }
+             s.Shadow.Magnification = std::int64_t(percent) * 100;
          },
          [](const TEditorSettings& s) {
              return std::to_string(std::int64_t(std::nearbyint(double(s.Shadow.Magnification) / 100)));

@@ -86,7 +86,8 @@ TShadowPanel::TShadowPanel(TForm1& form, QWidget* featureArea) : QObject(&form),
     };
     _tbShadowRadius = column("lblBlurringRadius", "Blur", "_tbShadowRadius", 0, 60, 5);
     _tbShadowMagnification =
-        column("lblMagnification", "Magnification", "_tbShadowMagnification", 1, 200, 10);
+        column("lblMagnification", "Magnification", "_tbShadowMagnification",
+               int(ShadowMagnificationMin / 100), int(ShadowMagnificationMax / 100), 10);
     _tbShadowOpacity = column("lblOpacity", "Opacity", "_tbShadowOpacity", 0, 255, 100);
     TPanel* angleRow = MakePanel(pnlShadow, "pnlShadowDown", false, 6, 0);
     tbShadow = new TBGRAKnob(angleRow);

@@ -1,7 +1,8 @@
-// The capture queue against its floor: captured JPEGs pushed through the image processor with three
-// workers, beside libjpeg-turbo's own decode and re-encode of the same files and a plain copy that, like
-// a saved capture, is flushed to the disk.
+// The capture queue against its floor: captured JPEGs pushed through the image processor with 1, 3 and 8
+// workers at 6 and 24 megapixels, beside libjpeg-turbo's own decode and re-encode of the same files on as
+// many threads and a plain copy that, like a saved capture, is flushed to the disk.
 #include "bench_table.h"
+#include "ratio_table.hpp"
 #include "bgra/bgra_bitmap.h"
 #include "core/picture_files.h"
 #include "core/records.h"
@@ -39,12 +40,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Workers = 3;
+// One set of captures: their size and how many.
+struct TScene {
+    int Width, Height, Count;
+};
 
 struct TOptions {
-    int Count = 50;
-    int Width = 6000;
-    int Height = 4000;
+    std::vector<TScene> Scenes{{3000, 2000, 48}, {6000, 4000, 24}};
+    std::vector<int> Workers{1, 3, 8};
     int Runs = 1;
     std::string Only; // for a profiler: only the "empty" or the "edited" program
 };
@@ -107,12 +110,12 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs Work(file index) on three threads over every file; returns the wall time.
-template <class Work> double OnWorkers(int count, Work work) {
+// Runs Work(file index) on Workers threads over every file; returns the wall time.
+template <class Work> double OnWorkers(int workers, int count, Work work) {
     const auto start = std::chrono::steady_clock::now();
     std::atomic<int> next{0};
     std::vector<std::thread> threads;
-    for (int i = 0; i < Workers; ++i) {
+    for (int i = 0; i < workers; ++i) {
         threads.emplace_back([&] {
             for (int index; (index = next++) < count;) {
                 work(index);
@@ -169,8 +172,8 @@ void DecodeAndEncode(const fs::path& source, const fs::path& target) {
 }
 
 // The capture program's road: an image-program command a capture as its bytes arrive from the camera,
-// three workers, saved under the series name.
-double RunQueue(const std::vector<fs::path>& files, const fs::path& folder, const TOptions& options,
+// Workers workers, saved under the series name.
+double RunQueue(const std::vector<fs::path>& files, const fs::path& folder, const TScene& scene, int workers,
                 const std::vector<TURCommandPtr>& commands) {
     std::vector<TBytes> captures;
     for (const fs::path& file : files) {
@@ -180,7 +183,7 @@ double RunQueue(const std::vector<fs::path>& files, const fs::path& folder, cons
     fs::create_directories(folder);
     TImageOperations operations;
     operations.SetJPGCompressionQuality(90);
-    TImageProcessor processor(TImageProcessorSettings{2, Workers, 10});
+    TImageProcessor processor(TImageProcessorSettings{2, workers, 10});
     std::atomic<int> failures{0};
     processor.OnError = [&](TImageProcessor&, const std::exception_ptr&) { ++failures; };
     const auto start = std::chrono::steady_clock::now();
@@ -191,12 +194,10 @@ double RunQueue(const std::vector<fs::path>& files, const fs::path& folder, cons
         additional.Row = 1;
         additional.Step = static_cast<std::int32_t>(i + 1);
         TPictureData picture{std::move(captures[i]), TPictureInfo{"Capture_[c]", PictureTypeJpeg,
-                                                                 folder.string(), options.Width,
-                                                                 options.Height}};
+                                                                 folder.string(), scene.Width, scene.Height}};
         processor.AddImageCommand(std::make_unique<TMakeImageProgramCommandsCommand>(
             nullptr, &operations,
-            TakeImageProgram(operations, commands, TSize{options.Width / 8, options.Height / 8},
-                             TPoint{300, 300}),
+            TakeImageProgram(operations, commands, TSize{scene.Width / 8, scene.Height / 8}, TPoint{300, 300}),
             picture, nullptr, nullptr, additional));
     }
     while (processor.GetQueueCount() > 0) {
@@ -209,7 +210,7 @@ double RunQueue(const std::vector<fs::path>& files, const fs::path& folder, cons
     return seconds;
 }
 
-std::vector<TURCommandPtr> EditingProgram(const TOptions& options, bool sharpen) {
+std::vector<TURCommandPtr> EditingProgram(const TScene& scene, bool sharpen) {
     TColorAdjustRecord adjust;
     adjust.Hue = 55;
     adjust.HueMax = 100;
@@ -219,10 +220,9 @@ std::vector<TURCommandPtr> EditingProgram(const TOptions& options, bool sharpen)
     adjust.BrightnessMax = 65535;
     adjust.Contrast = 20;
     adjust.Sharpen = sharpen ? 5 : 0;
-    const int cropWidth = options.Width * 9 / 10, cropHeight = options.Height * 9 / 10;
-    return {std::make_shared<TURCropCommand>(TRect{options.Width / 20, options.Height / 20,
-                                                   options.Width / 20 + cropWidth,
-                                                   options.Height / 20 + cropHeight},
+    const int cropWidth = scene.Width * 9 / 10, cropHeight = scene.Height * 9 / 10;
+    return {std::make_shared<TURCropCommand>(TRect{scene.Width / 20, scene.Height / 20,
+                                                   scene.Width / 20 + cropWidth, scene.Height / 20 + cropHeight},
                                              false, true, "", -1),
             std::make_shared<TURAdjustCommand>(adjust, true, "", -1),
             std::make_shared<TURResizeCommand>(TRect{0, 0, cropWidth / 2, cropHeight / 2}, TPoint{300, 300},
@@ -233,19 +233,92 @@ TOptions ParseOptions(int argc, char* argv[]) {
     TOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
-            options.Count = 12;
-            options.Width = 3000;
-            options.Height = 2000;
+            options.Scenes = {{3000, 2000, 24}};
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            const int megapixels = std::atoi(argv[++i]);
+            options.Scenes = {megapixels >= 24 ? TScene{6000, 4000, 24} : TScene{3000, 2000, 48}};
+        } else if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
+            options.Workers = {std::max(1, std::atoi(argv[++i]))};
         } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
             options.Only = argv[++i];
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             options.Runs = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: capture_queue_bench [--quick] [--runs N] [--only empty|edited]\n");
+            std::fprintf(stderr, "usage: capture_queue_bench [--quick] [--size 6|24] [--workers N] [--runs N] "
+                                 "[--only empty|edited]\n");
             std::exit(2);
         }
     }
     return options;
+}
+
+// The captures of one scene, five distinct pictures repeated, as files.
+std::vector<fs::path> WriteCaptures(const fs::path& folder, const TScene& scene) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    constexpr int Distinct = 5;
+    std::vector<TBytes> originals;
+    for (int i = 0; i < Distinct; ++i) {
+        originals.push_back(MakeCapture(scene.Width, scene.Height, static_cast<unsigned>(i + 1)));
+    }
+    std::vector<fs::path> captures;
+    for (int i = 0; i < scene.Count; ++i) {
+        const fs::path file = folder / ("IMG_" + std::to_string(1000 + i) + ".JPG");
+        const TBytes& bytes = originals[static_cast<std::size_t>(i % Distinct)];
+        WriteFile(file, bytes.data(), bytes.size());
+        captures.push_back(file);
+    }
+    return captures;
+}
+
+// Both tables of one scene: the empty program against the flushed copy, the edited one against the floor.
+void RunScene(const fs::path& work, const TScene& scene, const TOptions& options) {
+    const std::vector<fs::path> captures = WriteCaptures(work / "captures", scene);
+    fs::create_directories(work / "floor");
+    const std::string size = std::to_string(scene.Width * scene.Height / 1000000) + " MP (" +
+                             std::to_string(scene.Width) + " x " + std::to_string(scene.Height) + "), " +
+                             std::to_string(scene.Count) + " captures";
+    if (!options.Only.empty()) {
+        const bool edited = options.Only == "edited";
+        for (int workers : options.Workers) {
+            std::printf("%s, %d workers: %.2f s\n", size.c_str(), workers,
+                        RunQueue(captures, work / "queue", scene, workers,
+                                 edited ? EditingProgram(scene, false) : std::vector<TURCommandPtr>{}));
+        }
+        return;
+    }
+    const double count = scene.Count;
+    auto rate = [count](const std::vector<double>& seconds) { return count / TBenchTable::Median(seconds); };
+    bench::RatioTable emptyTable("capture queue, " + size + ", empty program: pictures per second (higher is better)",
+                                 "Kavenda", "copy + fsync");
+    bench::RatioTable editedTable("capture queue, " + size +
+                                      ", crop + adjust + resize: pictures per second (higher is better)",
+                                  "Kavenda", "djpeg + cjpeg");
+    std::vector<std::pair<std::string, std::pair<double, double>>> sharpenedRows;
+    for (int workers : options.Workers) {
+        std::vector<double> floor, copy, empty, edited, sharpened;
+        for (int run = 0; run < options.Runs; ++run) {
+            floor.push_back(OnWorkers(workers, scene.Count, [&](int i) {
+                DecodeAndEncode(captures[i], work / "floor" / captures[i].filename());
+            }));
+            copy.push_back(OnWorkers(workers, scene.Count, [&](int i) {
+                const TBytes bytes = ReadFile(captures[i]);
+                WriteFileFlushed(work / "floor" / captures[i].filename(), bytes.data(), bytes.size());
+            }));
+            empty.push_back(RunQueue(captures, work / "queue", scene, workers, {}));
+            edited.push_back(RunQueue(captures, work / "queue", scene, workers, EditingProgram(scene, false)));
+            sharpened.push_back(RunQueue(captures, work / "queue", scene, workers, EditingProgram(scene, true)));
+        }
+        const std::string label = std::to_string(workers) + (workers == 1 ? " worker" : " workers");
+        emptyTable.add(label, rate(empty), rate(copy), 2, bench::Target::ratioAtLeast(0.80));
+        editedTable.add(label, rate(edited), rate(floor), 2, bench::Target::ratioAtLeast(0.50));
+        sharpenedRows.push_back({label + ", with sharpen", {rate(sharpened), rate(floor)}});
+    }
+    for (const auto& row : sharpenedRows) {
+        editedTable.add(row.first, row.second.first, row.second.second, 2);
+    }
+    emptyTable.print();
+    editedTable.print();
 }
 
 } // namespace
@@ -255,57 +328,9 @@ int main(int argc, char* argv[]) {
     const TOptions options = ParseOptions(argc, argv);
     RegisterVyxImageHandlers();
     const fs::path work = fs::temp_directory_path() / ("kavenda-capture-queue-" + std::to_string(::getpid()));
-    fs::create_directories(work / "captures");
-    fs::create_directories(work / "floor");
-
-    std::printf("capture queue: %d captures of %d x %d, %d workers\n", options.Count, options.Width,
-                options.Height, Workers);
-    std::vector<fs::path> captures;
-    constexpr int Distinct = 5;
-    std::vector<TBytes> originals;
-    for (int i = 0; i < Distinct; ++i) {
-        originals.push_back(MakeCapture(options.Width, options.Height, static_cast<unsigned>(i + 1)));
+    for (const TScene& scene : options.Scenes) {
+        RunScene(work, scene, options);
     }
-    for (int i = 0; i < options.Count; ++i) {
-        const fs::path file = work / "captures" / ("IMG_" + std::to_string(1000 + i) + ".JPG");
-        const TBytes& bytes = originals[static_cast<std::size_t>(i % Distinct)];
-        WriteFile(file, bytes.data(), bytes.size());
-        captures.push_back(file);
-    }
-
-    if (!options.Only.empty()) {
-        const bool edited = options.Only == "edited";
-        std::printf("%.2f s\n", RunQueue(captures, work / "queue", options,
-                                          edited ? EditingProgram(options, false) : std::vector<TURCommandPtr>{}));
-        fs::remove_all(work);
-        return 0;
-    }
-    std::vector<double> floor, copy, empty, edited, sharpened;
-    for (int run = 0; run < options.Runs; ++run) {
-        floor.push_back(OnWorkers(options.Count, [&](int i) {
-            DecodeAndEncode(captures[i], work / "floor" / captures[i].filename());
-        }));
-        copy.push_back(OnWorkers(options.Count, [&](int i) {
-            const TBytes bytes = ReadFile(captures[i]);
-            WriteFileFlushed(work / "floor" / captures[i].filename(), bytes.data(), bytes.size());
-        }));
-        empty.push_back(RunQueue(captures, work / "queue", options, {}));
-        edited.push_back(RunQueue(captures, work / "queue", options, EditingProgram(options, false)));
-        sharpened.push_back(RunQueue(captures, work / "queue", options, EditingProgram(options, true)));
-    }
-    const double count = options.Count;
-    auto rate = [count](const std::vector<double>& seconds) { return count / TBenchTable::Median(seconds); };
-
-    TBenchTable table("capture queue, pictures per second (higher is better)",
-                      {"program", "Kavenda", "peer", "peer figure", "ratio", "target"});
-    table.Row({"empty", TBenchTable::Number(rate(empty)), "copy + fsync", TBenchTable::Number(rate(copy)),
-               TBenchTable::Number(rate(empty) / rate(copy)), ">= 0.80"});
-    table.Row({"crop+adjust+resize", TBenchTable::Number(rate(edited)), "djpeg+cjpeg",
-               TBenchTable::Number(rate(floor)), TBenchTable::Number(rate(edited) / rate(floor)),
-               ">= 0.50"});
-    table.Row({"  with sharpen", TBenchTable::Number(rate(sharpened)), "djpeg+cjpeg",
-               TBenchTable::Number(rate(floor)), TBenchTable::Number(rate(sharpened) / rate(floor)), "-"});
-    table.Print();
     fs::remove_all(work);
     return 0;
 }

@@ -24,6 +24,8 @@ void RatioTable::add(const std::string& figure, double ours, double peer, int de
 }
 
 bool RatioTable::met(const Row& row) {
+    if (row.target.kind == Target::Kind::AtMost)
+        return row.ours >= 0.0 && row.ours <= row.target.value;
     if (row.ours < 0.0 || row.peer < 0.0)
         return false;
     switch (row.target.kind) {
@@ -33,6 +35,7 @@ bool RatioTable::met(const Row& row) {
         return row.peer > 0.0 && row.ours / row.peer >= row.target.value;
     case Target::Kind::DifferenceAtLeast:
         return row.ours - row.peer >= row.target.value;
+    case Target::Kind::AtMost:
     case Target::Kind::None:
         break;
     }
@@ -64,6 +67,8 @@ void RatioTable::print() const {
                 target = "<= " + number(row.target.value, 2) + "x";
             else if (row.target.kind == Target::Kind::RatioAtLeast)
                 target = ">= " + number(row.target.value, 2) + "x";
+            else if (row.target.kind == Target::Kind::AtMost)
+                target = "<= " + number(row.target.value, row.decimals) + row.target.unit;
         }
         const char* verdict = row.target.kind == Target::Kind::None ? "" : (met(row) ? "met" : "MISSED");
         table.Row({row.figure, number(row.ours, row.decimals), number(row.peer, row.decimals), relation, target,

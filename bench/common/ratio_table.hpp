@@ -8,7 +8,7 @@
 namespace bench {
 
 struct Target {
-    enum class Kind { None, RatioAtMost, RatioAtLeast, DifferenceAtLeast };
+    enum class Kind { None, RatioAtMost, RatioAtLeast, DifferenceAtLeast, AtMost };
     Kind kind = Kind::None;
     double value = 0.0;
     std::string unit; // of a difference, " dB" for instance
@@ -19,6 +19,8 @@ struct Target {
     {
         return {Kind::DifferenceAtLeast, value, std::move(unit)};
     }
+    // Our figure itself, whatever the peer's: a stall of at most 0.020 s, for instance.
+    static Target atMost(double value, std::string unit) { return {Kind::AtMost, value, std::move(unit)}; }
 };
 
 class RatioTable {
@@ -27,7 +29,7 @@ public:
 
     // A figure measured on both sides; a negative value marks a run that failed or a missing peer.
     // Ratio targets compare ours / peer, difference targets ours - peer (for decibels and scores),
-    // shown with the row's decimals.
+    // shown with the row's decimals; an at-most target holds our figure alone.
     void add(const std::string& figure, double ours, double peer, int decimals, const Target& target = {});
 
     // Prints the table to standard output, one row a figure, with "met" or "MISSED" for targets.

@@ -1,6 +1,7 @@
 // The picture browser against its former self: a 24-megapixel capture's thumbnail decoded at full size
 // and resized (as every tile was made before) beside the tile the browser renders now.
 #include "bench_table.h"
+#include "ratio_table.hpp"
 #include "bgra/bgra_bitmap.h"
 #include "imaging/image_handlers_manager.h"
 #include "imaging/jpeg_codec.h"
@@ -110,14 +111,14 @@ int main(int argc, char* argv[]) {
     const double stall1000 = CaptureStall(work / "folder", small, 1000);
     const double stall4000 = CaptureStall(work / "folder", small, 4000);
 
-    TBenchTable table("picture browser, seconds (lower is better)",
-                      {"figure", "Kavenda", "peer", "peer figure", "ratio", "target"});
-    table.Row({"24 MP thumbnail", TBenchTable::Number(now, 4), "full decode + resize",
-               TBenchTable::Number(before, 4), TBenchTable::Number(now / before), "<= 0.30"});
-    table.Row({"capture stall, 4000 files", TBenchTable::Number(stall4000, 4), "1000 files",
-               TBenchTable::Number(stall1000, 4), TBenchTable::Number(stall4000 / stall1000),
-               "< 0.020 s"});
-    table.Print();
+    bench::RatioTable tile("picture browser: a 24 MP capture's tile, seconds (lower is better)", "Kavenda",
+                           "full decode + resize");
+    tile.add("24 MP thumbnail", now, before, 4, bench::Target::ratioAtMost(0.30));
+    tile.print();
+    bench::RatioTable stall("picture browser: the stall when a capture lands, seconds (lower is better)",
+                            "4000 files", "1000 files");
+    stall.add("capture stall", stall4000, stall1000, 4, bench::Target::atMost(0.020, " s"));
+    stall.print();
     fs::remove_all(work);
     return 0;
 }

@@ -55,10 +55,15 @@ TSingleInstance::TLockState TSingleInstance::Acquire() {
         return Taken;
     }
     const std::string path = LockFilePath();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // Nobody else may open it: a shared lock taken by another user would keep every start out.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         errorText_ = "cannot create \"" + path + "\": " + std::strerror(errno);
         return Unusable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_uid == ::getuid() && (info.st_mode & 077) != 0) {
+        ::fchmod(fd, 0600); // made open to others by an earlier version
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int lockError = errno;
@@ -122,7 +127,8 @@ bool TSingleInstance::Listen(TRestoreHandler handler) {
     return true;
 }
 
-bool TSingleInstance::AskToRestore(const std::string& configFolder, const std::string& caption, int timeoutMs) {
+TSingleInstance::TRestoreAnswer TSingleInstance::AskToRestore(const std::string& configFolder,
+                                                              const std::string& caption, int timeoutMs) {
     QElapsedTimer elapsed;
     elapsed.start();
     const auto remaining = [&] { return std::max(0, timeoutMs - static_cast<int>(elapsed.elapsed())); };
@@ -130,15 +136,15 @@ bool TSingleInstance::AskToRestore(const std::string& configFolder, const std::s
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(SocketPath(configFolder)));
     if (!socket.waitForConnected(remaining())) {
-        return false;
+        return NobodyListens;
     }
     socket.write(QByteArray(RestoreRequest) + QByteArray::fromStdString(caption) + '\n');
     if (!socket.waitForBytesWritten(remaining())) {
-        return false;
+        return NoReply;
     }
     QByteArray reply;
     while (!reply.contains('\n') && socket.waitForReadyRead(remaining())) {
         reply += socket.readAll();
     }
-    return reply == RestoreReply;
+    return reply == RestoreReply ? Restored : NoReply;
 }

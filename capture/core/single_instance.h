@@ -25,7 +25,8 @@ public:
     TSingleInstance(const TSingleInstance&) = delete;
     TSingleInstance& operator=(const TSingleInstance&) = delete;
 
-    // Creates "mutex" anew (an existing file is truncated) and takes an exclusive lock on it.
+    // Creates "mutex" anew, readable and writable by the user only (an existing file of ours is
+    // truncated and closed to others), and takes an exclusive lock on it.
     TLockState Acquire();
     // Why Acquire did not give Taken.
     const std::string& ErrorText() const { return errorText_; }
@@ -33,9 +34,14 @@ public:
     // Starts answering restore requests of later starts; needs the lock and a Q(Core)Application.
     bool Listen(TRestoreHandler handler);
 
+    enum TRestoreAnswer {
+        Restored,      // the running instance confirmed
+        NoReply,       // an instance listens but did not confirm in time (it is busy, or still starting)
+        NobodyListens, // no instance of this user listens: the lock is held by something else
+    };
     // Asks the instance that listens under configFolder to restore the window with this caption.
-    // True when it confirmed within timeoutMs; false when nothing answered.
-    static bool AskToRestore(const std::string& configFolder, const std::string& caption, int timeoutMs);
+    static TRestoreAnswer AskToRestore(const std::string& configFolder, const std::string& caption,
+                                       int timeoutMs);
 
     std::string LockFilePath() const { return configFolder_ + "mutex"; }
     // The socket lives in a folder only the user can enter.

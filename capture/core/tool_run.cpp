@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-const std::array<TToolErrorRow, 21> ToolErrorTable = {{
+const std::array<TToolErrorRow, 24> ToolErrorTable = {{
     {"ERR_UNKNOWN_ERROR", "Unknown Error"},
     {"ERR_MEMORY_ERROR", "Memory Error"},
     {"ERR_NOT_ENOUGH_ARGC_PARAMS", "Not enough params"},
@@ -41,12 +41,16 @@ const std::array<TToolErrorRow, 21> ToolErrorTable = {{
     {"ERR_MEMORY_ERROR_AL", "Memory Error"},
     {"ERR_MEMORY_ERROR_MEM", "Memory Error"},
     {"ERR_MEMORY_ERROR_INS", "Memory Error"},
+    {"ERR_PICTURE_TRUNCATED", "The picture file is incomplete", true},
+    {"ERR_PICTURE_TOO_LARGE", "The picture is too large", true},
+    {"ERR_SHOT_SIZE_DIFFERS", "The shots differ in size", true},
 }};
 
 namespace {
 
 constexpr const char* ErrorPrefix = "ERROR: ";
 constexpr std::size_t ErrorPrefixLength = 7;
+constexpr const char* DetailSeparator = " | ";
 
 std::string RemoveTag(std::string line, const std::string& tag) {
     for (std::size_t at = line.find(tag); at != std::string::npos; at = line.find(tag, at)) {
@@ -85,7 +89,12 @@ std::string GetToolErrorMessage(const std::string& line) {
     }
     for (const TToolErrorRow& row : ToolErrorTable) {
         if (line.compare(ErrorPrefixLength, std::strlen(row.Code), row.Code) == 0) {
-            return row.Message;
+            const std::size_t detail = line.find(DetailSeparator, ErrorPrefixLength);
+            if (!row.WithDetail || detail == std::string::npos ||
+                detail + std::strlen(DetailSeparator) >= line.size()) {
+                return row.Message;
+            }
+            return std::string(row.Message) + ": " + line.substr(detail + std::strlen(DetailSeparator));
         }
     }
     const std::size_t restStart = ErrorPrefixLength + 1;

@@ -15,9 +15,11 @@
 struct TToolErrorRow {
     const char* Code;
     const char* Message;
+    // The tool's detail (the text after " | ", naming the picture) follows the message.
+    bool WithDetail = false;
 };
 // The ERR_ codes the capture program understands, in the order they are looked up.
-extern const std::array<TToolErrorRow, 21> ToolErrorTable;
+extern const std::array<TToolErrorRow, 24> ToolErrorTable;
 
 // The mark around a tool's result values.
 inline constexpr const char* ToolResultTag = "!#";
@@ -28,8 +30,8 @@ inline constexpr const char* ToolReservedArgument = "Kavenda";
 // How long a console tool may run before it is killed.
 inline constexpr int ToolRunTimeLimitMs = 10 * 60 * 1000;
 
-// The user message for one output line: the table's message for "ERROR: <code>" at the line's start,
-// "Unknown Error\r\n (<line>)" for another code followed by more text, else empty. Lines that do not
+// The user message for one output line: the table's message for "ERROR: <code>" at the line's start
+// (with ": <detail>" for the rows that show the tool's detail), "Unknown Error\r\n (<line>)" for another code followed by more text, else empty. Lines that do not
 // begin with "ERROR: " (such as a tool's indented notes) are no error lines.
 std::string GetToolErrorMessage(const std::string& line);
 // The last line holding Tag, with every occurrence of Tag removed; empty when no line holds it.

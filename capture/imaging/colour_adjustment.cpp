@@ -238,6 +238,45 @@ void TImageOperations::AdjustContrast(TBGRABitmap& bitmap, std::int32_t contrast
     ForEachVisiblePixel(bitmap, [&](std::size_t) { return [&](TBGRAPixel& p) { tables.Apply(p); }; });
 }
 
+void AdjustColorsInReplayOrder(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust) {
+    TImageOperations::Sharpen(bitmap, adjust.Sharpen);
+    const THueSaturation step = HueSaturationStep(adjust.Hue, adjust.HueMax, adjust.Saturation,
+                                                  adjust.SaturationMin, adjust.SaturationMax);
+    const bool lightness =
+        !IsNeutralBrightness(adjust.Brightness, adjust.BrightnessMin, adjust.BrightnessMax);
+    const TGammaOffsets offsets =
+        GammaOffsets(adjust.GammaRed, adjust.GammaGreen, adjust.GammaBlue, adjust.GammaMin, adjust.GammaMax);
+    const float a = float(2 * std::int64_t(adjust.Contrast) + 255);
+    const float minus = float(-std::int64_t(adjust.Contrast));
+    if (!step.Active() && !lightness && !offsets.Active && adjust.Contrast == 0)
+        return;
+    // Lightness, offsets and contrast each work on a channel alone: one table a channel does all three.
+    const TChannelTables tables = TChannelTables::Of([&](uint8_t c, int channel) {
+        if (lightness)
+            c = ApplyLightnessFast(BGRA(c, c, c), std::uint16_t(adjust.Brightness)).red;
+        if (offsets.Active) {
+            TBGRAPixel p = BGRA(c, c, c);
+            ApplyOffsets(p, offsets);
+            c = channel == 0 ? p.red : channel == 1 ? p.green : p.blue;
+        }
+        if (adjust.Contrast != 0)
+            c = uint8_t(std::clamp(std::nearbyint(minus + a * UnitTable(c)), 0.0f, 255.0f));
+        return c;
+    });
+    if (!step.Active()) {
+        ForEachVisiblePixel(bitmap, [&](std::size_t) { return [&](TBGRAPixel& p) { tables.Apply(p); }; });
+        return;
+    }
+    auto rule = [&](TBGRAPixel p) {
+        p = step.Apply(p);
+        tables.Apply(p);
+        return p;
+    };
+    ForEachVisiblePixel(bitmap, [&](std::size_t pixels) {
+        return [memo = TColourMemo<decltype(rule)>(rule, pixels)](TBGRAPixel& p) mutable { p = memo(p); };
+    });
+}
+
 void AdjustColorsInOnePass(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust) {
     TBGRABitmap work = bitmap;
     if (adjust.Sharpen != 0)

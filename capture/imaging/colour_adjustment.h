@@ -55,6 +55,10 @@ struct TGammaOffsets {
 TGammaOffsets GammaOffsets(std::int16_t gammaRed, std::int16_t gammaGreen, std::int16_t gammaBlue,
                            std::int16_t gammaMin, std::int16_t gammaMax);
 
+// The replay's four steps in their order (TImageOperations' Sharpen, AdjustHueSaturationBrightness,
+// AdjustGamma and AdjustContrast) with their results, the three colour steps in one pass over the pixels.
+void AdjustColorsInReplayOrder(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust);
+
 // The Adjust command's single pass over a copy of the picture: sharpening, then per pixel hue and
 // saturation, lightness, offsets and contrast (in double precision).
 void AdjustColorsInOnePass(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust);

@@ -3,6 +3,17 @@
 #include <charconv>
 #include <cmath>
 
+namespace {
+
+// "0.01", "2", "-5.5": the shortest text that reads back as the value.
+std::string ShortestNumberText(double value) {
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, size_t(end - text));
+}
+
+} // namespace
+
 TJSONReader::TJSONReader(const TJSONObject& object, const std::string& operationName, const std::string& path)
     : object_(object), operationName_(operationName), path_(path) {
     if (!object_.is_object())
@@ -64,8 +75,13 @@ double TJSONReader::Number(const char* key, double min, double max) const {
     if (!value.is_number())
         Fail(key, "is not a number");
     const double d = value.get<double>();
-    if (!(d >= min && d <= max))
-        Fail(key, "is " + value.dump() + ", outside the range of the value");
+    if (!(d >= min && d <= max)) {
+        const bool bounded = min > -std::numeric_limits<double>::max() / 2 &&
+                             max < std::numeric_limits<double>::max() / 2 && std::fabs(max - min) < 1e12;
+        Fail(key, "is " + value.dump() + ", outside " +
+                      (bounded ? ShortestNumberText(min) + ".." + ShortestNumberText(max)
+                               : std::string("the range of the value")));
+    }
     return d;
 }
 

@@ -187,9 +187,17 @@ void TURObjectDetectionCommand::Execute(TBGRABitmap& bitmap, std::int64_t) {
     bitmap = std::move(work);
 }
 
+std::string TURObjectDetectionCommand::BrushMaskFileName() const {
+    std::string folder = BrushMaskFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + "_detection_mask_bitmap" + std::to_string(BrushMaskIndex) + ".png";
+}
+
 TJSONObject TURObjectDetectionCommand::SaveToJSON() {
     TJSONObject object{{"Name", GetName()}};
     WriteColor(object, "BackgroundColor", "BackgroundColorAlpha", BackgroundColor);
+
     object["ObjectDetectionPointsString"] = PointsText(Points);
     TJSONObject list = TJSONObject::array();
     for (const TObjectDetectionPointItem& item : Points) {
@@ -201,7 +209,14 @@ TJSONObject TURObjectDetectionCommand::SaveToJSON() {
                                    {"ImagePoint", Point(p.ImagePoint)},
                                    {"RGBChannel", p.RGBChannel}});
     }
-    object["ObjectDetectionPoints"] = std::move(list);
+    object["ObjectDetectionPoints"] = std::move(list);    object["KeepTransparency"] = KeepTransparency;
+    if (BrushMask) {
+        if (BrushMaskFolder.empty())
+            throw std::logic_error("The folder of the object detection's brush mask is not set.");
+        TBGRABitmap mask = *BrushMask;
+        SaveImageToFile(mask, BrushMaskFileName(), 95, "default", 72, 72);
+        object["BrushMaskFile"] = BrushMaskFileName();
+    }
     return object;
 }
 
@@ -224,8 +239,23 @@ void TURObjectDetectionCommand::LoadFromJSON(const TJSONObject& object) {
         // Each record goes under the text line of its index; a record without a line gets an empty one.
         points.push_back({i < lines.size() ? lines[i] : std::string(), p});
     }
+    // Files written before the flag was stored read as they did then.
+    const bool keepTransparency = reader.Has("KeepTransparency") && reader.Boolean("KeepTransparency");
+    std::optional<TBGRABitmap> brushMask;
+    if (reader.Has("BrushMaskFile")) {
+        const std::string fileName = reader.String("BrushMaskFile");
+        std::error_code error;
+        if (!fileName.empty() && std::filesystem::is_regular_file(fileName, error)) {
+            TBGRABitmap mask;
+            TPoint resolution;
+            LoadPictureWithResolution(fileName, mask, resolution);
+            brushMask = std::move(mask);
+        }
+    }
     BackgroundColor = background;
     Points = std::move(points);
+    KeepTransparency = keepTransparency;
+    BrushMask = std::move(brushMask);
 }
 
 // --- Adjust

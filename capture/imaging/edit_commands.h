@@ -54,6 +54,9 @@ public:
     bool KeepTransparency = false;
     TBGRAPixel BackgroundColor = BGRAPixelTransparent;
     std::optional<TBGRABitmap> BrushMask;
+    // Where SaveToJSON writes the brush mask: BrushMaskFolder/_detection_mask_bitmap<BrushMaskIndex>.png.
+    std::string BrushMaskFolder;
+    std::int32_t BrushMaskIndex = 0;
 
     // Copies the points; keeps a copy of the brush mask unless it is all pure red (nothing brushed).
     TURObjectDetectionCommand(std::int32_t value, const TObjectDetectionPoints& points, bool keepTransparency,
@@ -62,8 +65,13 @@ public:
                               const std::string& id, std::int16_t order,
                               const TBGRABitmap* brushMask = nullptr);
 
+    std::string BrushMaskFileName() const;
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;
+    // Writes "KeepTransparency", and the brush mask's side file (PNG) when there is a mask; that needs a
+    // folder.
     TJSONObject SaveToJSON() override;
+    // A file without "KeepTransparency" does not keep it. The brush mask is loaded from "BrushMaskFile"
+    // when that file exists; otherwise there is none.
     void LoadFromJSON(const TJSONObject& object) override;
 };
 

@@ -37,8 +37,10 @@ void SetMaxDecodedPixels(uint64_t pixels) {
 }
 
 std::string DecodedSizeText(uint64_t width, uint64_t height, uint64_t maxPixels) {
+    const std::string limit = maxPixels % 1000000 == 0 ? std::to_string(maxPixels / 1000000) + " megapixels"
+                                                       : std::to_string(maxPixels) + " pixels";
     return "The picture is " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels, more than the limit of " + std::to_string(maxPixels / 1000000) + " megapixels.";
+           " pixels, more than the limit of " + limit + ".";
 }
 
 std::vector<uint8_t> ReadRemainingBytes(std::istream& stream) {

@@ -26,7 +26,8 @@ constexpr const char* WrongImageFormatText = "Wrong image format";
 constexpr uint64_t DefaultMaxDecodedPixels = 200000000;
 uint64_t MaxDecodedPixels();
 void SetMaxDecodedPixels(uint64_t pixels);
-// "The picture is <w> x <h> pixels, more than the limit of <n> megapixels."
+// "The picture is <w> x <h> pixels, more than the limit of <n> megapixels." ("of <n> pixels" for a limit
+// of no whole megapixels).
 std::string DecodedSizeText(uint64_t width, uint64_t height, uint64_t maxPixels);
 
 enum class TProgressStage { psStarting, psRunning, psEnding };

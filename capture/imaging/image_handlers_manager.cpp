@@ -116,6 +116,21 @@ std::unique_ptr<TImageReader> TImageHandlersManager::CreateReaderForStream(std::
     return nullptr;
 }
 
+std::unique_ptr<TImageReader> TImageHandlersManager::CreateReaderForData(const uint8_t* data, size_t size) const {
+    std::vector<TImageReaderFactory> factories;
+    {
+        const std::lock_guard<std::mutex> guard(lock_);
+        for (const Entry& e : readers_)
+            factories.push_back(e.Reader);
+    }
+    for (const TImageReaderFactory& factory : factories) {
+        std::unique_ptr<TImageReader> reader = factory();
+        if (reader->CheckContents(data, size))
+            return reader;
+    }
+    return nullptr;
+}
+
 std::vector<std::string> TImageHandlersManager::ReaderNames() const {
     const std::lock_guard<std::mutex> guard(lock_);
     return Names(readers_);

@@ -29,6 +29,8 @@ public:
     std::unique_ptr<TImageWriter> CreateWriterByName(const std::string& typeName) const;
     // The first registered reader whose format check accepts the stream.
     std::unique_ptr<TImageReader> CreateReaderForStream(std::istream& stream) const;
+    // The same for data in memory.
+    std::unique_ptr<TImageReader> CreateReaderForData(const uint8_t* data, size_t size) const;
 
     std::vector<std::string> ReaderNames() const;
     std::vector<std::string> WriterNames() const;

@@ -11,6 +11,8 @@
 #include "core/uievents.h"
 #include "imaging/image_operations.h"
 
+#include "bgra/pixel_buffers.h"
+
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -26,10 +28,12 @@
 
 namespace {
 
-// What a worker thread gets: its command, the priority to take and what to call when it is done.
+// What a worker thread gets: its command, the priority to take, the storage its pictures reuse and what
+// to call when it is done.
 struct TWorkerStart {
     TBaseImageProcessorCommand* Command;
     std::int32_t Priority;
+    TPixelBuffers* Buffers;
     std::function<void()> Finished;
 };
 
@@ -49,7 +53,10 @@ void SetThreadPriority(std::int32_t priority) {
 void* WorkerBody(void* argument) {
     const std::unique_ptr<TWorkerStart> start(static_cast<TWorkerStart*>(argument));
     SetThreadPriority(start->Priority);
-    start->Command->Run();
+    {
+        const TPixelBufferScope scope(*start->Buffers);
+        start->Command->Run();
+    }
     start->Finished();
     return nullptr;
 }
@@ -190,6 +197,7 @@ TImageProcessor::~TImageProcessor() {
     for (TEntry& entry : commands_) {
         Join(entry);
     }
+    spareBuffers_.clear();
 }
 
 void TImageProcessor::SetSettings(const TImageProcessorSettings& settings) {
@@ -279,6 +287,10 @@ void TImageProcessor::OnTimer() {
                 ++RunningCount;
             }
         }
+        // The storage of the last pictures is kept only while more come.
+        if (commands_.empty()) {
+            spareBuffers_.clear();
+        }
     } catch (...) {
         inTimer_ = false;
         throw;
@@ -308,8 +320,16 @@ bool TImageProcessor::StartThread(TEntry& entry) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, WorkerStackSize);
-    auto start = std::make_unique<TWorkerStart>(
-        TWorkerStart{entry.Command.get(), settings_.ThreadPriority, [this] { OnWorkerFinished(); }});
+    if (!entry.Buffers) {
+        if (spareBuffers_.empty()) {
+            entry.Buffers = std::make_unique<TPixelBuffers>();
+        } else {
+            entry.Buffers = std::move(spareBuffers_.back());
+            spareBuffers_.pop_back();
+        }
+    }
+    auto start = std::make_unique<TWorkerStart>(TWorkerStart{entry.Command.get(), settings_.ThreadPriority,
+                                                             entry.Buffers.get(), [this] { OnWorkerFinished(); }});
     const int error = pthread_create(&entry.Thread, &attributes, WorkerBody, start.get());
     pthread_attr_destroy(&attributes);
     if (error != 0) {
@@ -327,6 +347,12 @@ void TImageProcessor::Join(TEntry& entry) {
     if (entry.Started) {
         pthread_join(entry.Thread, nullptr);
         entry.Started = false;
+    }
+    if (entry.Buffers) {
+        if (spareBuffers_.size() < static_cast<std::size_t>(std::max(settings_.ThreadMaxCount, 1))) {
+            spareBuffers_.push_back(std::move(entry.Buffers));
+        }
+        entry.Buffers.reset();
     }
 }
 

@@ -22,6 +22,7 @@
 
 class QTimer;
 class TImageOperations;
+class TPixelBuffers;
 class TUIEventManager;
 
 // The three settings, from the UI model ("ImageProcessorThreadPriority", "ImageProcessorThreadMaxCount",
@@ -143,6 +144,8 @@ private:
         std::unique_ptr<TBaseImageProcessorCommand> Command;
         pthread_t Thread{};
         bool Started = false;
+        // The picture storage of the worker that runs the command, handed on from the last one.
+        std::unique_ptr<TPixelBuffers> Buffers;
     };
 
     // Runs OnTimer soon on the GUI thread: a new command starts and a finished one is reaped at once
@@ -151,12 +154,15 @@ private:
     // A worker's last call: wakes a waiting AddImageCommand and asks for a tick.
     void OnWorkerFinished();
     bool StartThread(TEntry& entry);
-    static void Join(TEntry& entry);
+    // Waits for the entry's thread and keeps its picture storage for the next command.
+    void Join(TEntry& entry);
     void PostFinished(const TBaseImageProcessorCommand& command);
 
     TImageProcessorSettings settings_;
     TUIEventManager* events_;
     std::vector<TEntry> commands_;
+    // Storage of finished workers while more commands wait; let go when the queue is empty.
+    std::vector<std::unique_ptr<TPixelBuffers>> spareBuffers_;
     std::unique_ptr<QTimer> timer_;
     bool inTimer_ = false;
     std::atomic<bool> tickScheduled_{false};

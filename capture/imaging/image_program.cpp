@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -59,12 +58,12 @@ public:
             LoadPictureWithResolution(output, bitmap, resolution);
             Log(&operations_, FORMAT("Image loaded from `%s`.", output));
         } else {
-            std::istringstream in(std::string(stream_.begin(), stream_.end()));
-            std::unique_ptr<TImageReader> reader = ImageHandlers().CreateReaderForStream(in);
+            std::unique_ptr<TImageReader> reader =
+                ImageHandlers().CreateReaderForData(stream_.data(), stream_.size());
             if (!reader) {
                 throw TImageCodecException(WrongImageFormatText);
             }
-            reader->ImageRead(in, bitmap);
+            reader->ImageRead(stream_, bitmap);
             Log(&operations_, "Image loaded from stream.");
         }
         loaded_ = true;
@@ -98,20 +97,6 @@ private:
     IPleaseWaitForm* pleaseWait_;
     bool loaded_ = false;
 };
-
-// A crop keeps a part of the picture: a rectangle of no area, inverted or wholly outside the picture (of
-// a known size) is refused rather than leaving nothing.
-void CheckCropRect(const TRect& rect, double width, double height) {
-    const bool known = width > 0 && height > 0;
-    const bool inside =
-        !known || (rect.Left < width && rect.Top < height && rect.Right > 0 && rect.Bottom > 0);
-    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || !inside) {
-        throw std::invalid_argument(FORMAT("Cannot crop: the rectangle %d,%d,%d,%d has no area inside the "
-                                           "%d x %d picture.",
-                                           rect.Left, rect.Top, rect.Right, rect.Bottom, Rnd(width),
-                                           Rnd(height)));
-    }
-}
 
 TAdjustValue Adjust(std::int32_t value, std::int32_t extra1, std::int32_t extra2) {
     return TAdjustValue{value, extra1, extra2};
@@ -228,14 +213,7 @@ void PreEditOperations(TImageOperations& operations, TObject*, TBytes& pictureSt
                 Log(&operations, "  ...passed to CLIPORA2");
             } else if (adjust) {
                 replay.Load();
-                const TColorAdjustRecord& a = adjust->Adjust;
-                TImageOperations::Sharpen(replay.bitmap, a.Sharpen);
-                TImageOperations::AdjustHueSaturationBrightness(
-                    replay.bitmap, a.Hue, a.HueMax, a.Saturation, a.SaturationMin, a.SaturationMax,
-                    a.Brightness, a.BrightnessMin, a.BrightnessMax);
-                TImageOperations::AdjustGamma(replay.bitmap, a.GammaRed, a.GammaGreen, a.GammaBlue,
-                                              a.GammaMin, a.GammaMax);
-                TImageOperations::AdjustContrast(replay.bitmap, a.Contrast);
+                AdjustColorsInReplayOrder(replay.bitmap, adjust->Adjust);
             }
             break;
         case udaCrop:
@@ -344,14 +322,11 @@ void PreEditOperations(TImageOperations& operations, TObject*, TBytes& pictureSt
         }
         replay.Show(T::rsoperationsaving);
         Log(&operations, "Saving to stream");
-        std::ostringstream out;
-        SaveImageToStream(
+        pictureStream = SaveImageToBytes(
             replay.bitmap,
-            static_cast<int>(transparent ? TImageStreamFormat::isfPNG : TImageStreamFormat::isfJPEG), out,
+            static_cast<int>(transparent ? TImageStreamFormat::isfPNG : TImageStreamFormat::isfJPEG),
             program.JPGCompressionQuality, program.PNGCompressionLevel, program.Resolution.x,
             program.Resolution.y);
-        const std::string bytes = out.str();
-        pictureStream.assign(bytes.begin(), bytes.end());
         pictureInfo.PictureType = transparent ? PictureTypePng : PictureTypeJpeg;
     }
     Log(&operations, "PreEdit operations - end");

@@ -205,7 +205,8 @@ void TVyxReaderJPEG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap&
         Fail();
     const int outWidth = int(info.output_width), outHeight = int(info.output_height);
 
-    TBGRABitmap result(outWidth, outHeight);
+    // The decoder writes every row, also when the data ends early.
+    TBGRABitmap result = TBGRABitmap::ForOverwrite(outWidth, outHeight);
     const int components = info.output_components;
     // Gray and CMYK rows are decoded aside and converted; BGRA rows land in the bitmap directly.
     std::vector<JSAMPLE> samples;

@@ -1,5 +1,8 @@
 #include "imaging/opencv_bridge.h"
 
+#include "bgra/qt/bgra_file.h"
+#include "imaging/picture_decoding.h"
+
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc/imgproc_c.h>
@@ -48,8 +51,17 @@ cv::Mat EightBitSamples(const cv::Mat& picture) {
 } // namespace
 
 TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags) {
+    std::vector<uint8_t> data;
+    TPictureHeader header;
+    try {
+        data = ReadCheckedPictureFile(fileName, MaxDecodedPixels(), &header);
+    } catch (const TBitmapFileException&) {
+        return TIplImagePtr(); // missing or unreadable
+    }
+    if (!header.Known)
+        return TIplImagePtr(); // no format whose size its header tells
     return CallOpenCV([&] {
-        const cv::Mat picture = EightBitSamples(cv::imread(fileName, flags));
+        const cv::Mat picture = EightBitSamples(cv::imdecode(data, flags));
         if (picture.empty())
             return TIplImagePtr();
         TIplImagePtr image(cvCreateImage(cvSize(picture.cols, picture.rows), int(picture.elemSize1() * 8),

@@ -43,7 +43,9 @@ TIplImagePtr CreateIplImage(int width, int height, int depth, int channels);
 void ConvertIplImage(const IplImage* source, IplImage* target, int code);
 void ResizeIplImage(const IplImage* source, IplImage* target, int interpolation = CV_INTER_LINEAR);
 
-// Loads a picture file with cv::imread's flags (cvLoadImage's values); null when OpenCV cannot read it.
+// Loads a picture file with cv::imread's flags (cvLoadImage's values); null when it is missing, of no
+// format whose header tells its size, or OpenCV cannot read it. A picture over the decoded-size limit
+// and JPEG data cut short raise TImageCodecException before anything is decoded (picture_decoding.h).
 // 16-bit samples (deep PNGs) come back scaled to 8 bits.
 TIplImagePtr LoadIplImageFile(const std::string& fileName, int flags);
 // Loads a picture file into the bitmap; a file OpenCV cannot read raises TOpenCVException with the

@@ -20,6 +20,11 @@ struct TShadowParameters {
     TBGRAPixel Color = BGRA(150, 150, 150);
 };
 
+// The shadow magnification a file may give (fixed-point): the shadow panel's 1 to 200 per cent. Larger
+// ones would scale the shadow picture far beyond the picture it belongs to.
+constexpr int64_t ShadowMagnificationMin = 100;
+constexpr int64_t ShadowMagnificationMax = 20000;
+
 enum class TTextureParametersMode { tpStretch = 0, tpCenter = 1, tpTile = 2 };
 
 // "Stretch", "Center" or "Tile"; "Stretch" for a value outside the three.

@@ -5,6 +5,7 @@
 #include "imaging/file_replace.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_colors.h"
+#include "imaging/picture_decoding.h"
 #include "imaging/picture_transparency.h"
 #include "imaging/png_codec.h"
 
@@ -76,7 +77,7 @@ void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitma
                                TPoint& resolution) {
     resolution = TPoint{0, 0};
     const std::string extension = Lower(fileName.extension().string());
-    const std::vector<uint8_t> data = ReadFileBytes(fileName);
+    const std::vector<uint8_t> data = ReadCheckedPictureFile(fileName);
     if (data.empty())
         throw TBitmapFileException("Cannot read picture \"" + fileName.string() + "\": the file is empty");
     // The content decides where it is known, so a picture under the wrong extension still opens.
@@ -94,7 +95,7 @@ void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitma
             reader.ImageRead(data, picture);
             resolution = TPoint{reader.XDensity, reader.YDensity};
         } else {
-            picture = LoadBitmapFromFile(fileName);
+            picture = DecodePictureData(data);
         }
     } catch (const TImageCodecException& error) {
         throw TImageCodecException("Cannot read picture \"" + fileName.string() + "\": " + error.what());
@@ -131,18 +132,25 @@ bool CanSaveImageFile(const std::filesystem::path& fileName) {
            QImageWriter::supportedImageFormats().contains(QByteArray::fromStdString(extension.substr(1)));
 }
 
+std::vector<uint8_t> SaveImageToBytes(TBGRABitmap& picture, int format, int jpegQuality,
+                                      const std::string& pngCompression, int horizontalResolution,
+                                      int verticalResolution) {
+    if (format == int(TImageStreamFormat::isfJPEG))
+        return EncodeJPEG(picture, jpegQuality, horizontalResolution, verticalResolution);
+    if (format == int(TImageStreamFormat::isfPNG)) {
+        FillTransparentPixels(picture, GetTransparentColor());
+        return EncodePNG(picture, pngCompression, horizontalResolution, verticalResolution);
+    }
+    return {};
+}
+
 void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
                        const std::string& pngCompression, int horizontalResolution, int verticalResolution) {
     stream.seekp(0);
-    std::vector<uint8_t> data;
-    if (format == int(TImageStreamFormat::isfJPEG)) {
-        data = EncodeJPEG(picture, jpegQuality, horizontalResolution, verticalResolution);
-    } else if (format == int(TImageStreamFormat::isfPNG)) {
-        FillTransparentPixels(picture, GetTransparentColor());
-        data = EncodePNG(picture, pngCompression, horizontalResolution, verticalResolution);
-    } else {
+    if (format != int(TImageStreamFormat::isfJPEG) && format != int(TImageStreamFormat::isfPNG))
         return;
-    }
+    const std::vector<uint8_t> data = SaveImageToBytes(picture, format, jpegQuality, pngCompression,
+                                                       horizontalResolution, verticalResolution);
     stream.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     if (!stream)
         throw std::ios_base::failure("Stream write error");
@@ -159,5 +167,10 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName) {
 }
 
 TSize GetImageFileSize(const std::filesystem::path& fileName) {
-    return ReadBitmapFileSize(fileName);
+    const TPictureHeader header = ReadPictureHeader(fileName);
+    if (!header.Known)
+        throw TBitmapFileException("Cannot read picture \"" + fileName.string() + "\": no picture of a known format");
+    if (header.Size.cx <= 0 || header.Size.cy <= 0)
+        throw TBitmapFileException("Cannot read picture \"" + fileName.string() + "\": " + PictureSizeUnknownText);
+    return header.Size;
 }

@@ -14,8 +14,9 @@ int PNGCompressionLevelFromText(const std::string& text);
 
 // PNG and JPEG content (whatever the extension), and ".png", ".jpg" and ".jpeg" files, through the PNG
 // and JPEG readers, returning their densities; anything else through the bitmap's own loader, returning
-// (0, 0). An empty file, and a JPEG whose data ends early, is an error. Errors name the file and leave
-// the picture as it was.
+// (0, 0). An empty file, a JPEG whose data ends early and a picture over the decoded-size limit (checked
+// before the file is read, whatever its format) is an error. Errors name the file and leave the picture
+// as it was.
 void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitmap& picture,
                                TPoint& resolution);
 
@@ -35,9 +36,14 @@ enum class TImageStreamFormat { isfJPEG = 0, isfPNG = 1 };
 // transparent white (the caller's picture changes). Any other format value writes nothing.
 void SaveImageToStream(TBGRABitmap& picture, int format, std::ostream& stream, int jpegQuality,
                        const std::string& pngCompression, int horizontalResolution, int verticalResolution);
+// The same bytes as a value (empty for any other format).
+std::vector<uint8_t> SaveImageToBytes(TBGRABitmap& picture, int format, int jpegQuality,
+                                      const std::string& pngCompression, int horizontalResolution,
+                                      int verticalResolution);
 
 // The whole file; TBitmapFileException when it cannot be opened or read.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& fileName);
 
-// Width and height of the picture file as the bitmap's own loader sees it.
+// Width and height of the picture file as its header declares them; TBitmapFileException when the file
+// is no picture of a known format or declares no size.
 TSize GetImageFileSize(const std::filesystem::path& fileName);

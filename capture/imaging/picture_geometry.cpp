@@ -1,9 +1,12 @@
 #include "imaging/picture_geometry.h"
 
+#include "core/format.h"
 #include "imaging/picture_colors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -29,6 +32,10 @@ TRect ClipRectToImage(const TRect& rect, int width, int height) {
 
 void CropImage(TBGRABitmap& picture, const TRect& rect, bool keepSize) {
     const TRect r = ClipRectToImage(rect, picture.Width(), picture.Height());
+    if (!keepSize && r.Width() > 0 && r.Height() > 0) {
+        picture.CropInPlace(r);
+        return;
+    }
     TBGRABitmap part = picture.GetPart(r);
     if (!keepSize) {
         picture = std::move(part);
@@ -37,6 +44,19 @@ void CropImage(TBGRABitmap& picture, const TRect& rect, bool keepSize) {
     TBGRABitmap result(picture.Width(), picture.Height());
     result.PutImage(r.Left, r.Top, part, TDrawMode::dmDrawWithTransparency);
     picture = std::move(result);
+}
+
+void CheckCropRect(const TRect& rect, double width, double height) {
+    const bool known = width > 0 && height > 0;
+    const bool inside =
+        !known || (rect.Left < width && rect.Top < height && rect.Right > 0 && rect.Bottom > 0);
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || !inside) {
+        throw std::invalid_argument(FORMAT("Cannot crop: the rectangle %d,%d,%d,%d has no area inside the "
+                                           "%d x %d picture.",
+                                           rect.Left, rect.Top, rect.Right, rect.Bottom,
+                                           std::int32_t(std::nearbyint(width)),
+                                           std::int32_t(std::nearbyint(height))));
+    }
 }
 
 TSize GetRotatedSize(int width, int height, double angle) {

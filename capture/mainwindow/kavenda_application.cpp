@@ -52,21 +52,28 @@ int RunCaptureProgram(TKavendaApplication& app) {
     TSingleInstance instance(configFolder);
     const TSingleInstance::TLockState state = instance.Acquire();
     if (state != TSingleInstance::Taken) {
+        std::string text;
         if (state == TSingleInstance::Unusable) {
-            const std::string text = "The configuration folder cannot be used: " + instance.ErrorText();
-            std::cerr << "Kavenda: " << text << std::endl;
-            AppMessageBox(text, std::string(), MB_OK | MB_ICONERROR, false);
-            return 1;
+            text = "The configuration folder cannot be used: " + instance.ErrorText();
+        } else if (TSingleInstance::AskToRestore(configFolder, KavendaProgramVersion, RestoreTimeout) ==
+                   TSingleInstance::NobodyListens) {
+            text = "Kavenda cannot start: its lock file \"" + instance.LockFilePath() +
+                   "\" is held by a process that does not answer (another user's, or a Kavenda that no "
+                   "longer responds). End that process and start again.";
+        } else {
+            return 0; // the running instance brings its window forward
         }
-        TSingleInstance::AskToRestore(configFolder, KavendaProgramVersion, RestoreTimeout);
-        return state == TSingleInstance::Unusable ? 1 : 0;
+        std::cerr << "Kavenda: " << text << std::endl;
+        AppMessageBox(text, std::string(), MB_OK | MB_ICONERROR, false);
+        return 1;
     }
 
-    TForm1 form;
+    // Listening before the window is built, so that a start meanwhile finds this one busy, not absent.
     if (!instance.Listen(
             [](const std::string& caption) { RestoreTopLevelWindow(QString::fromStdString(caption)); })) {
-        LogNoThrow(&form, "Later starts cannot reach this instance: its restore socket could not be opened");
+        LogNoThrow(nullptr, "Later starts cannot reach this instance: its restore socket could not be opened");
     }
+    TForm1 form;
     form.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "bgra/qt/bgra_qimage.h"
 #include "core/embedded_resources.h"
+#include "core/logger.h"
 #include "core/picture_files.h"
 #include "core/text_helpers.h"
 #include "imaging/jpeg_codec.h"
@@ -75,6 +76,20 @@ bool ReducedJpegPicture(const std::string& path, int width, int height, TBGRABit
     return true;
 }
 
+TBGRABitmap RedCross(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(255, 0, 0, 255), 3));
+    painter.drawLine(0, 0, width, height);
+    painter.drawLine(0, height, width, 0);
+    painter.end();
+    return BitmapFromQImage(image);
+}
+
+} // namespace
+
 TBGRABitmap FilePicture(const std::string& path, int width, int height) {
     TBGRABitmap reduced;
     if (ReducedJpegPicture(path, width, height, reduced)) {
@@ -90,20 +105,6 @@ TBGRABitmap FilePicture(const std::string& path, int width, int height) {
     IplImageToBGRABitmap(*resized, bitmap);
     return bitmap;
 }
-
-TBGRABitmap RedCross(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 0, 0, 255), 3));
-    painter.drawLine(0, 0, width, height);
-    painter.drawLine(0, height, width, 0);
-    painter.end();
-    return BitmapFromQImage(image);
-}
-
-} // namespace
 
 TImageObject::TImageObject(std::string filePath, TThumbnail* thumbnail)
     : FilePath(std::move(filePath)), Thumbnail(thumbnail) {
@@ -140,7 +141,8 @@ TBGRABitmap RenderThumbnail(const std::string& filePath, int width, int height) 
         } else {
             source = FilePicture(filePath, width, height);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        LogNoThrow(nullptr, "No thumbnail of \"" + filePath + "\": " + error.what());
         try {
             source = ResourcePicture("UnknownImage", width, height);
         } catch (const std::exception&) {

@@ -35,8 +35,12 @@ struct TImageObject {
 };
 
 // The thumbnail of a file, Width x Height: the program's placeholder pictures for missing, RAW, movie
-// and presentation files, else the picture itself stretched to the size; over a checkerboard.
+// and presentation files, else the picture itself stretched to the size; over a checkerboard. A picture
+// that cannot be shown gets the placeholder of an unknown picture, and the reason is logged.
 TBGRABitmap RenderThumbnail(const std::string& filePath, int width, int height);
+// A picture file stretched to Width x Height; throws when it cannot be read or is refused (a JPEG cut
+// short, one over the decoded-size limit).
+TBGRABitmap FilePicture(const std::string& path, int width, int height);
 
 class TThumbnailCreatorThread {
 public:

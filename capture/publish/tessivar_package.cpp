@@ -2,6 +2,7 @@
 
 #include "bgra/qt/bgra_qimage.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/picture_decoding.h"
 #include "imaging/png_codec.h"
 #include "publish/tessivar_exceptions.h"
 
@@ -45,14 +46,9 @@ TBGRABitmap Decode(TPhotoCodec codec, const TBytes& data) {
         reader.ImageRead(data, bitmap);
         break;
     }
-    case TPhotoCodec::pcBMP: {
-        QImage image;
-        if (!image.loadFromData(data.data(), static_cast<int>(data.size()), "BMP")) {
-            throw std::runtime_error("Wrong image format");
-        }
-        bitmap = BitmapFromQImage(image);
+    case TPhotoCodec::pcBMP:
+        bitmap = DecodePictureData(data, "BMP");
         break;
-    }
     }
     return bitmap;
 }

@@ -21,6 +21,8 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_transparency.h"
+#include "core/application_exception.h"
+#include "imaging/tests/decoder_bombs.h"
 #include "imaging/tests/sample_pictures.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
@@ -217,6 +219,29 @@ TEST_F(EditorForm, PicturesThatCannotBeOpenedAreReportedAndThePictureStays) {
     form.LoadPicture(upper);
     EXPECT_EQ(form.ImageView().FullPicture.Width(), 40);
     EXPECT_EQ(form.ImageView().ImageInfo().CurrentX, 150);
+}
+
+TEST_F(EditorForm, APictureOverTheSizeLimitIsRefusedWithTheReasonAndThePictureStays) {
+    TForm1& form = OpenPicture();
+    for (const decoder_bombs::TBomb& bomb : decoder_bombs::Bombs()) {
+        const std::string extension = fs::path(bomb.Name).extension().string();
+        if (extension != ".tif" && extension != ".png" && extension != ".jpg")
+            continue; // the editor's file types; a BMP that large is refused by its reader alone
+        SCOPED_TRACE(bomb.Name);
+        const fs::path file = home_.Path() / bomb.Name;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bomb.Data.data()), std::streamsize(bomb.Data.size()));
+        const std::size_t shown = Boxes().Boxes.size();
+        try { // as the application's event dispatch hands it on
+            form.LoadPicture(file.string());
+        } catch (...) {
+            RouteApplicationException(std::current_exception());
+        }
+        ASSERT_EQ(Boxes().Boxes.size(), shown + 1);
+        EXPECT_NE(Boxes().Boxes.back().Text.find(decoder_bombs::TooLarge()), std::string::npos)
+            << Boxes().Boxes.back().Text;
+        EXPECT_EQ(form.PicturePath, picture_);
+    }
 }
 
 TEST_F(EditorForm, ToolsOpenOneAtATime) {

@@ -86,6 +86,11 @@ TEST_F(EditorSettings, ValuesAreReadInTheirTextForms) {
     RestoreEditorSettings(Storage(), settings);
     EXPECT_EQ(settings.PictureBackgroundColor, BGRAWhite);
     EXPECT_EQ(settings.Shadow.Magnification, 15000) << "-1 keeps the magnification";
+    for (const char* outside : {"41000", "0", "201"}) {
+        WriteFile(std::string("<ShadowMagnification Value=\"") + outside + "\"/>");
+        RestoreEditorSettings(Storage(), settings);
+        EXPECT_EQ(settings.Shadow.Magnification, 15000) << outside;
+    }
     EXPECT_EQ(settings.Texture.Mode, TTextureParametersMode::tpStretch);
 }
 

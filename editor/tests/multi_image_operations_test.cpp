@@ -1,6 +1,7 @@
 #include "core/testing/temp_home.h"
 #include "editor/editor_image_operations.h"
 #include "imaging/picture_files.h"
+#include "imaging/object_detection_point.h"
 #include "imaging/picture_transparency.h"
 #include "imaging/tests/sample_pictures.h"
 
@@ -9,6 +10,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -222,6 +224,64 @@ TEST_F(MultiImageOperations, ADamagedOrMissingFrameFailsNamingItBeforeAnyFrameIs
         for (const auto& [frame, bytes] : before)
             EXPECT_EQ(FileBytes(Folder() / frame), bytes) << frame << " must stay as it was";
         EXPECT_TRUE(fs::exists(operationsFile)) << "the run can be repeated";
+    }
+}
+
+// A frame with an object on a plain background and a soft edge between them.
+TBGRABitmap ObjectPicture() {
+    TBGRABitmap picture(40, 30, BGRA(240, 240, 240));
+    picture.FillRect(TRect{10, 8, 30, 22}, BGRA(30, 90, 160));
+    picture.FillRect(TRect{10, 8, 30, 9}, BGRA(200, 200, 205));
+    return picture;
+}
+
+TEST_F(MultiImageOperations, TheBatchAppliesTransparencyAndObjectDetectionAsEditingDid) {
+    TBGRABitmap brush(40, 30, BGRA(255, 0, 0));
+    brush.FillRect(TRect{0, 0, 6, 30}, BGRAWhite);
+    brush.FillRect(TRect{26, 12, 30, 16}, BGRABlack);
+    TObjectDetectionPoints points{{"p", MakeObjectDetectionPoint(2, 2, 20, {40, 30}, {2, 2}, 0)}};
+    const std::function<void(TUndoRedo&)> programs[] = {
+        [](TUndoRedo& h) { h.AddTransparent(30, 240, 240, 240, 0, 0, 0, 0, true); },
+        [&](TUndoRedo& h) { h.AddObjectDetection(20, points, true, 0, 0, 0, 0, true, -1, &brush); },
+        [&](TUndoRedo& h) { h.AddObjectDetection(20, points, false, 200, 30, 30, 254, true, -1, &brush); },
+    };
+    operations_.PictureBackgroundColor = BGRAPixelTransparent;
+    for (size_t i = 0; i < std::size(programs); ++i) {
+        SCOPED_TRACE(i);
+        Write(Folder() / "f1.png", ObjectPicture());
+        Write(Folder() / "f2.png", ObjectPicture());
+        TEditorImageOperations editor;
+        editor.UndoRedo().AddOriginalBitmap(Read(Folder() / "f1.png"));
+        programs[i](editor.UndoRedo());
+        const TBGRABitmap edited = *editor.UndoRedo().CurrentBitmap;
+        const fs::path operationsFile = Folder() / "operations.json";
+        editor.UndoRedo().SaveOperationsToFile(operationsFile.string());
+
+        ApplyOperationsToFolder(operations_, (Folder() / "f1.png").string(), operationsFile.string());
+        EXPECT_EQ(Read(Folder() / "f1.png"), edited);
+        EXPECT_EQ(Read(Folder() / "f2.png"), edited);
+        EXPECT_EQ(ListMultiImageFrames(Folder().string()),
+                  (std::vector<std::string>{(Folder() / "f1.png").string(), (Folder() / "f2.png").string()}))
+            << "the brush mask beside the operation file is no frame";
+    }
+}
+
+TEST_F(MultiImageOperations, ACropWithoutAreaIsRefusedAndTheFramesStay) {
+    Write(Folder() / "f1.jpg", Picture(40, 30, BGRA(200, 20, 20)));
+    const std::string before = FileBytes(Folder() / "f1.jpg");
+    const fs::path operationsFile = Folder() / "operations.json";
+    for (const char* area : {R"("Left":30,"Top":5,"Right":10,"Bottom":20)", R"("Left":5,"Top":5,"Right":5,"Bottom":20)",
+                             R"("Left":50,"Top":40,"Right":60,"Bottom":50)"}) {
+        std::ofstream(operationsFile) << R"({"Operations":[{"Name":"Crop","CropArea":{)" << area
+                                      << R"(,"RemoveBackgroundOnly":false}}]})";
+        try {
+            ApplyOperationsToFolder(operations_, (Folder() / "f1.jpg").string(), operationsFile.string());
+            ADD_FAILURE() << area << ": no error";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("Cannot crop: the rectangle "), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(FileBytes(Folder() / "f1.jpg"), before) << area;
     }
 }
 

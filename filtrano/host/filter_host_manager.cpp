@@ -3,6 +3,7 @@
 #include "host/selection_tools.h"
 
 #include "interface/filtrano_constants.h"
+#include "interface/jpeg_quality.h"
 #include "interface/plugin_interface.h"
 
 #include <QApplication>
@@ -92,6 +93,8 @@ bool FilterHostManager::setWindow() {
 void FilterHostManager::setJsonPath(const QString& settingsPath) {
     settingsPath_ = settingsPath;
     settings_ = hostSettings_.readFile(settingsPath);
+    // The capture program's settings file lies beside this one.
+    projectData_.setJpegQuality(Filtrano::jpegQualityIn(QFileInfo(settingsPath).absolutePath()));
 }
 
 void FilterHostManager::saveSettingsFile() {
@@ -189,6 +192,9 @@ void FilterHostManager::initPlugins() {
         if (plugin->initPlugin()) {
             plugin->createPluginUi(engine_, filters);
         } else {
+            // A dropped plug-in takes no part in the run: no saves, applies or reverts reach it.
+            disconnect(root, nullptr, &hostModel_, nullptr);
+            disconnect(&hostModel_, nullptr, root, nullptr);
             removed.append(it.key());
         }
     }
@@ -236,7 +242,9 @@ void FilterHostManager::addPluginsToMainWindow() {
 }
 
 void FilterHostManager::switchToDefaultPlugin(const QString& pluginId) {
-    int index = hostModel_.indexOfPlugin(pluginId);
+    // The capture program's mask editing asks for the mask editor by its earlier ID.
+    const QString id = pluginId == Filtrano::MaskEditorId ? Filtrano::MaskShadowEditorId : pluginId;
+    int index = hostModel_.indexOfPlugin(id);
     if (pluginId.isEmpty()) {
         index = projectData_.maskConfigExists() ? hostModel_.indexOfPlugin(Filtrano::MaskShadowEditorId)
                                                 : hostSettings_.currentFilter();

@@ -62,7 +62,7 @@ void FilterHostModel::saveFile() {
     QCoreApplication::processEvents();
     transparencyWarning(QString());
     // A picture that was not written keeps its edit: nothing is reported as saved.
-    if (!Filtrano::writePicture(project_->filteredImage(), project_->imagePath())) {
+    if (!Filtrano::writePicture(project_->filteredImage(), project_->imagePath(), project_->jpegQuality())) {
         QGuiApplication::restoreOverrideCursor();
         pictureNotSaved(project_->imagePath());
         return;
@@ -131,7 +131,7 @@ bool FilterHostModel::saveFileAs(bool isCopy, FilterHostModel::Update updateMode
     } else {
         // Without the graphics library's writer the picture goes through the host's own.
         qWarning() << "no picture writer of the graphics library, saving with the host's:" << name;
-        written = Filtrano::writePicture(project_->filteredImage(), name);
+        written = Filtrano::writePicture(project_->filteredImage(), name, project_->jpegQuality());
     }
     if (!written) {
         QGuiApplication::restoreOverrideCursor();

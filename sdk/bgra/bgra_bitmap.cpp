@@ -1,6 +1,9 @@
 #include "bgra/bgra_bitmap.h"
 
+#include "bgra/pixel_buffers.h"
+
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
@@ -10,8 +13,37 @@ TBGRABitmap::TBGRABitmap(int width, int height) {
 }
 
 TBGRABitmap::TBGRABitmap(int width, int height, TBGRAPixel color) {
-    SetSize(width, height);
+    Allocate(width, height, false);
     std::fill(pixels_.begin(), pixels_.end(), color);
+}
+
+TBGRABitmap TBGRABitmap::ForOverwrite(int width, int height) {
+    TBGRABitmap bitmap;
+    bitmap.Allocate(width, height, false);
+    return bitmap;
+}
+
+TBGRABitmap::TBGRABitmap(const TBGRABitmap& other) : ResampleFilter(other.ResampleFilter) {
+    Allocate(other.width_, other.height_, false);
+    std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+    clip_ = other.clip_;
+}
+
+TBGRABitmap& TBGRABitmap::operator=(const TBGRABitmap& other) {
+    if (this != &other) {
+        if (pixels_.capacity() < other.pixels_.size())
+            Allocate(other.width_, other.height_, false);
+        pixels_.assign(other.pixels_.begin(), other.pixels_.end());
+        width_ = other.width_;
+        height_ = other.height_;
+        clip_ = other.clip_;
+        ResampleFilter = other.ResampleFilter;
+    }
+    return *this;
+}
+
+TBGRABitmap::~TBGRABitmap() {
+    TPixelBuffers::GiveForThisThread(std::move(pixels_));
 }
 
 TBGRABitmap::TBGRABitmap(TBGRABitmap&& other) noexcept
@@ -26,6 +58,7 @@ TBGRABitmap& TBGRABitmap::operator=(TBGRABitmap&& other) noexcept {
         ResampleFilter = other.ResampleFilter;
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
+        TPixelBuffers::GiveForThisThread(std::move(pixels_));
         pixels_ = std::move(other.pixels_);
         other.pixels_.clear();
         clip_ = std::exchange(other.clip_, TRect{});
@@ -34,13 +67,34 @@ TBGRABitmap& TBGRABitmap::operator=(TBGRABitmap&& other) noexcept {
 }
 
 void TBGRABitmap::SetSize(int width, int height) {
+    Allocate(width, height, true);
+}
+
+void TBGRABitmap::Allocate(int width, int height, bool clear) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const uint64_t count = uint64_t(width) * uint64_t(height);
     if (count > std::numeric_limits<size_t>::max() / sizeof(TBGRAPixel))
         throw std::bad_alloc();
-    std::vector<TBGRAPixel> pixels(size_t(count), BGRAPixelTransparent);
-    pixels_.swap(pixels);
+    TPixelStorage storage = TPixelBuffers::TakeForThisThread(size_t(count), clear);
+    TPixelBuffers::GiveForThisThread(std::move(pixels_));
+    pixels_ = std::move(storage);
+    width_ = width;
+    height_ = height;
+    clip_ = TRect{0, 0, width, height};
+}
+
+void TBGRABitmap::CropInPlace(const TRect& rect) {
+    const TRect r = rect.Intersect(TRect{0, 0, width_, height_});
+    const int width = std::max(r.Width(), 0), height = std::max(r.Height(), 0);
+    // Each row moves to a place no later than where it was, so moving them in order is safe.
+    for (int y = 0; y < height; ++y)
+        std::memmove(pixels_.data() + size_t(y) * size_t(width), ScanLine(r.Top + y) + r.Left,
+                     size_t(width) * sizeof(TBGRAPixel));
+    pixels_.resize(size_t(width) * size_t(height));
+    // Outside a worker the memory the crop cut off goes back at once.
+    if (!TPixelBuffers::InUse())
+        pixels_.shrink_to_fit();
     width_ = width;
     height_ = height;
     clip_ = TRect{0, 0, width, height};
@@ -131,7 +185,7 @@ TBGRABitmap TBGRABitmap::GetPart(const TRect& rect) const {
 }
 
 TBGRABitmap TBGRABitmap::RotateCW() const {
-    TBGRABitmap out(height_, width_);
+    TBGRABitmap out = ForOverwrite(height_, width_);
     for (int y = 0; y < out.height_; ++y) {
         TBGRAPixel* row = out.ScanLine(y);
         for (int x = 0; x < out.width_; ++x)
@@ -141,7 +195,7 @@ TBGRABitmap TBGRABitmap::RotateCW() const {
 }
 
 TBGRABitmap TBGRABitmap::RotateCCW() const {
-    TBGRABitmap out(height_, width_);
+    TBGRABitmap out = ForOverwrite(height_, width_);
     for (int y = 0; y < out.height_; ++y) {
         TBGRAPixel* row = out.ScanLine(y);
         for (int x = 0; x < out.width_; ++x)

@@ -47,11 +47,15 @@ public:
     TBGRABitmap() = default;
     TBGRABitmap(int width, int height);
     TBGRABitmap(int width, int height, TBGRAPixel color);
-    TBGRABitmap(const TBGRABitmap&) = default;
-    TBGRABitmap& operator=(const TBGRABitmap&) = default;
+    // A bitmap whose pixels are left as they come, for a caller that writes every one of them.
+    static TBGRABitmap ForOverwrite(int width, int height);
+    TBGRABitmap(const TBGRABitmap& other);
+    TBGRABitmap& operator=(const TBGRABitmap& other);
     // A bitmap moved from is left empty, so its size never claims pixels it no longer has.
     TBGRABitmap(TBGRABitmap&& other) noexcept;
     TBGRABitmap& operator=(TBGRABitmap&& other) noexcept;
+    // The storage goes back to the thread's TPixelBuffers when one is in use (pixel_buffers.h).
+    ~TBGRABitmap();
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -62,6 +66,8 @@ public:
 
     // Resizes to width x height (values below 0 count as 0); every pixel becomes transparent black.
     void SetSize(int width, int height);
+    // Crops to the rectangle in place, keeping the storage; the rectangle must lie inside the picture.
+    void CropInPlace(const TRect& rect);
 
     TBGRAPixel* Data() { return pixels_.data(); }
     const TBGRAPixel* Data() const { return pixels_.data(); }
@@ -128,6 +134,9 @@ public:
     friend bool operator!=(const TBGRABitmap& a, const TBGRABitmap& b) { return !(a == b); }
 
 private:
+    // Replaces the storage by storage for width x height, transparent black when Clear is set.
+    void Allocate(int width, int height, bool clear);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<TBGRAPixel> pixels_;

@@ -1,6 +1,7 @@
 // Sharpen, fast radial blur and grey copy of TBGRABitmap.
 #include "bgra/bgra_bitmap.h"
 #include "bgra/gamma.h"
+#include "bgra/rounding.h"
 #include "bgra/row_bands.h"
 
 #include <algorithm>
@@ -8,10 +9,6 @@
 #include <cmath>
 
 namespace {
-
-uint8_t ClampToByte(double v) {
-    return uint8_t(std::clamp(std::nearbyint(v), 0.0, 255.0));
-}
 
 uint64_t DivRoundEven(uint64_t n, uint64_t d) {
     const uint64_t q = n / d, r = n % d;
@@ -55,7 +52,7 @@ TBGRABitmap TBGRABitmap::FilterSharpen(float strength) const {
     TBGRABitmap out(*this);
     out.NoClip();
     const double s = strength;
-    auto sharpen = [s](uint8_t v, double sum, int count) { return ClampToByte(v + s * (v - sum / count)); };
+    auto sharpen = [s](uint8_t v, double sum, int count) { return RoundToByte(v + s * (v - sum / count)); };
     // Any pixel: its visible neighbours inside the picture.
     auto general = [&](int x, int y) {
         const TBGRAPixel c = ScanLine(y)[x];

@@ -1,5 +1,6 @@
 // Simple stretch and fine resample of TBGRABitmap.
 #include "bgra/bgra_bitmap.h"
+#include "bgra/rounding.h"
 #include "bgra/row_bands.h"
 
 #include <algorithm>
@@ -55,50 +56,72 @@ std::vector<Contribution> AxisContributions(int srcSize, int dstSize, TResampleF
     return out;
 }
 
-uint8_t ToByte(double v) {
-    return uint8_t(std::clamp(std::nearbyint(v), 0.0, 255.0));
+// One axis's contributions laid out flat: destination pixel i takes Count[i] source pixels from
+// First[i] on, with the weights from Offset[i] on.
+struct FlatAxis {
+    std::vector<int> first, count, offset;
+    std::vector<double> weights;
+
+    explicit FlatAxis(const std::vector<Contribution>& contributions) {
+        for (const Contribution& c : contributions) {
+            first.push_back(c.first);
+            count.push_back(int(c.weights.size()));
+            offset.push_back(int(weights.size()));
+            weights.insert(weights.end(), c.weights.begin(), c.weights.end());
+        }
+    }
+};
+
+// Adds one source row, weighted, to the row of premultiplied sums (red, green and blue times alpha,
+// then alpha); the first row of a destination row sets the sums instead of adding to zeros.
+void AddWeightedRow(double* sums, const TBGRAPixel* row, int width, double weight, bool first) {
+    if (first) {
+        for (int x = 0; x < width; ++x, sums += 4) {
+            const double wa = weight * row[x].alpha;
+            sums[0] = wa * row[x].red;
+            sums[1] = wa * row[x].green;
+            sums[2] = wa * row[x].blue;
+            sums[3] = wa;
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x, sums += 4) {
+        const double wa = weight * row[x].alpha;
+        sums[0] += wa * row[x].red;
+        sums[1] += wa * row[x].green;
+        sums[2] += wa * row[x].blue;
+        sums[3] += wa;
+    }
 }
 
 TBGRABitmap FineResample(const TBGRABitmap& src, int newWidth, int newHeight, TResampleFilter filter) {
-    TBGRABitmap out(newWidth, newHeight);
+    TBGRABitmap out = TBGRABitmap::ForOverwrite(newWidth, newHeight);
     if (src.Empty() || out.Empty())
-        return out;
-    const std::vector<Contribution> cols = AxisContributions(src.Width(), newWidth, filter);
-    const std::vector<Contribution> rows = AxisContributions(src.Height(), newHeight, filter);
+        return TBGRABitmap(newWidth, newHeight);
+    const FlatAxis cols(AxisContributions(src.Width(), newWidth, filter));
+    const FlatAxis rows(AxisContributions(src.Height(), newHeight, filter));
     ForEachRowBand(newHeight, [&](int begin, int end) {
-        // One row of premultiplied sums: red * alpha, green * alpha, blue * alpha, alpha.
         std::vector<double> line(size_t(src.Width()) * 4);
         for (int y = begin; y < end; ++y) {
-            std::fill(line.begin(), line.end(), 0.0);
-            const Contribution& rc = rows[size_t(y)];
-            for (size_t k = 0; k < rc.weights.size(); ++k) {
-                const TBGRAPixel* sp = src.ScanLine(rc.first + int(k));
-                const double w = rc.weights[k];
-                for (int x = 0; x < src.Width(); ++x) {
-                    const double wa = w * sp[x].alpha;
-                    double* l = &line[size_t(x) * 4];
-                    l[0] += wa * sp[x].red;
-                    l[1] += wa * sp[x].green;
-                    l[2] += wa * sp[x].blue;
-                    l[3] += wa;
-                }
-            }
+            const double* rowWeights = &rows.weights[size_t(rows.offset[size_t(y)])];
+            for (int k = 0; k < rows.count[size_t(y)]; ++k)
+                AddWeightedRow(line.data(), src.ScanLine(rows.first[size_t(y)] + k), src.Width(), rowWeights[k],
+                               k == 0);
             TBGRAPixel* dp = out.ScanLine(y);
             for (int x = 0; x < newWidth; ++x) {
-                const Contribution& cc = cols[size_t(x)];
-                double r = 0, g = 0, b = 0, a = 0;
-                for (size_t k = 0; k < cc.weights.size(); ++k) {
-                    const double* l = &line[size_t(cc.first + int(k)) * 4];
-                    const double w = cc.weights[k];
-                    r += w * l[0];
-                    g += w * l[1];
-                    b += w * l[2];
-                    a += w * l[3];
+                const double* w = &cols.weights[size_t(cols.offset[size_t(x)])];
+                const double* l = &line[size_t(cols.first[size_t(x)]) * 4];
+                double r = w[0] * l[0], g = w[0] * l[1], b = w[0] * l[2], a = w[0] * l[3];
+                for (int k = 1, n = cols.count[size_t(x)]; k < n; ++k) {
+                    l += 4;
+                    r += w[k] * l[0];
+                    g += w[k] * l[1];
+                    b += w[k] * l[2];
+                    a += w[k] * l[3];
                 }
-                const uint8_t alpha = ToByte(a);
-                if (alpha == 0)
-                    continue; // stays transparent black
-                dp[x] = BGRA(ToByte(r / a), ToByte(g / a), ToByte(b / a), alpha);
+                const uint8_t alpha = RoundToByte(a);
+                dp[x] = alpha == 0 ? BGRAPixelTransparent
+                                   : BGRA(RoundToByte(r / a), RoundToByte(g / a), RoundToByte(b / a), alpha);
             }
         }
     }, 16);
@@ -106,9 +129,9 @@ TBGRABitmap FineResample(const TBGRABitmap& src, int newWidth, int newHeight, TR
 }
 
 TBGRABitmap SimpleStretch(const TBGRABitmap& src, int newWidth, int newHeight) {
-    TBGRABitmap out(newWidth, newHeight);
-    if (src.Empty() || out.Empty())
-        return out;
+    if (src.Empty() || newWidth <= 0 || newHeight <= 0)
+        return TBGRABitmap(newWidth, newHeight);
+    TBGRABitmap out = TBGRABitmap::ForOverwrite(newWidth, newHeight);
     std::vector<int> sx(static_cast<size_t>(newWidth));
     for (int x = 0; x < newWidth; ++x)
         sx[size_t(x)] = int(((int64_t(2) * x + 1) * src.Width()) / (int64_t(2) * newWidth));

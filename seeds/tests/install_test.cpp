@@ -87,6 +87,30 @@ TEST_F(Installed, TheFolderIsLaidOutAsTheBuildsProgramFolder) {
     }
 }
 
+// The desktop entry's command, as a launcher runs it on one picture, opens that picture.
+TEST_F(Installed, TheEditorsDesktopEntryOpensThePictureItIsGiven) {
+    const TTempHome home;
+    const fs::path picture = home.Path() / "shoe 1.png";
+    ASSERT_TRUE(cv::imwrite(picture.string(), cv::Mat(40, 60, CV_8UC3, cv::Scalar(20, 120, 220))));
+    const std::string entry = FileText(prefix_ / "share" / "applications" / "imprella.desktop");
+    const std::size_t start = entry.find("\nExec=");
+    ASSERT_NE(start, std::string::npos) << entry;
+    std::string command = entry.substr(start + 6, entry.find('\n', start + 1) - start - 6);
+    std::size_t field = command.find("%f");
+    if (field == std::string::npos) {
+        field = command.find("%F"); // a list of files, here of one
+    }
+    ASSERT_NE(field, std::string::npos) << command;
+    command.replace(field, 2, Quoted(picture));
+    RunShell("cd / && QT_QPA_PLATFORM=offscreen timeout 8 " + command + " > " + Quoted(home.Path() / "out.txt") +
+             " 2>&1");
+    std::string log;
+    for (const auto& file : fs::directory_iterator(home.ConfigFolder() / "log")) {
+        log += FileText(file.path());
+    }
+    EXPECT_NE(log.find("ImagePath: " + picture.string()), std::string::npos) << command << "\n" << log;
+}
+
 TEST_F(Installed, TheCaptureProgramStartsFromThereAndSeedsANewUser) {
     const TTempHome home;
     // It keeps running until it is stopped: status 124 of timeout.

@@ -30,9 +30,10 @@ TJSONObject FixedToJSON(std::int64_t value) {
     return double(value) / 10000.0;
 }
 
-// Rounded to four decimal places, within the range of the fixed-point type.
-std::int64_t ReadFixed(const TJSONReader& reader, const char* key) {
-    return std::int64_t(std::nearbyint(reader.Number(key, -9.0e14, 9.0e14) * 10000.0));
+// Rounded to four decimal places, within the range of the fixed-point type or the given one.
+std::int64_t ReadFixed(const TJSONReader& reader, const char* key, std::int64_t min = -9000000000000000000,
+                       std::int64_t max = 9000000000000000000) {
+    return std::int64_t(std::nearbyint(reader.Number(key, double(min) / 10000.0, double(max) / 10000.0) * 10000.0));
 }
 
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
@@ -94,7 +95,7 @@ void TURShadowCommand::LoadFromJSON(const TJSONObject& object) {
     p.OffsetX = std::int32_t(offset.Integer("X", Int32Min, Int32Max));
     p.OffsetY = std::int32_t(offset.Integer("Y", Int32Min, Int32Max));
     p.Angle = ReadFixed(reader, "Angle");
-    p.Magnification = ReadFixed(reader, "Magnification");
+    p.Magnification = ReadFixed(reader, "Magnification", ShadowMagnificationMin, ShadowMagnificationMax);
     p.Opacity = std::int32_t(reader.Integer("Opacity", Int32Min, Int32Max));
     p.Radius = std::int32_t(reader.Integer("Radius", Int32Min, Int32Max));
     p.Color = TextToColor(reader.String("Color"), BGRAPixelTransparent);

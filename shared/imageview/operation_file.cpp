@@ -33,6 +33,14 @@ int HexDigit(char c) {
 
 } // namespace
 
+bool IsOperationSideFile(const std::string& fileName) {
+    for (const char* mark : {"_texture_bitmap", "_watermark_bitmap", "_detection_mask_bitmap"}) {
+        if (fileName.find(mark) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 void WriteOperationFile(const std::string& fileName, const TJSONObject& operations) {
     TJSONObject root = TJSONObject::object();
     root["Operations"] = operations;

@@ -20,6 +20,10 @@ void WriteOperationFile(const std::string& fileName, const TJSONObject& operatio
 // The value of the root object's first member, whatever its key, which must be an array.
 TJSONObject ReadOperationFile(const std::string& fileName);
 
+// Whether the file name is one of the pictures the operation file keeps beside it (textures,
+// watermarks, brush masks), which are no pictures to edit.
+bool IsOperationSideFile(const std::string& fileName);
+
 // The colour text: red, green, blue, alpha as eight upper-case hexadecimal digits ("969696FF").
 std::string ColorToText(TBGRAPixel color);
 // Eight hexadecimal digits in either case; any other text gives the default.

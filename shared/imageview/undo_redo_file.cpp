@@ -44,6 +44,9 @@ void TUndoRedo::SaveOperationsToFile(const std::string& fileName) {
             } else if (auto* watermark = dynamic_cast<TURTextAndWatermarkCommand*>(self)) {
                 watermark->BitmapIndex = std::int32_t(i);
                 watermark->BitmapFolder = folder;
+            } else if (auto* detection = dynamic_cast<TURObjectDetectionCommand*>(self)) {
+                detection->BrushMaskIndex = std::int32_t(i);
+                detection->BrushMaskFolder = folder;
             }
             TJSONObject object = UndoList[i]->SaveToJSON();
             if (!object.is_null())
@@ -82,7 +85,7 @@ std::vector<std::string> TUndoRedo::LoadOperationsFromFile(const std::string& fi
         } catch (const std::exception& e) {
             throw TOperationFileException(where + e.what());
         }
-        for (const char* key : {"FileName", "BitmapFile"}) {
+        for (const char* key : {"FileName", "BitmapFile", "BrushMaskFile"}) {
             const std::string missing = MissingSideFile(element, key);
             if (!missing.empty())
                 note(where + "the picture \"" + missing + "\" of the operation \"" + command->GetName() +

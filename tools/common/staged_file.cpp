@@ -4,7 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,8 +130,8 @@ void removeLeftovers(const std::string& folder, const std::string& name)
         ::unlink(path.c_str());
 }
 
-// One rename of a publication, with every text made beforehand: the renames may run in a forked
-// process, where only such calls are safe.
+// One rename of a publication, with every text made beforehand: the renames may run in a process of
+// their own, where only such calls are safe.
 struct Rename {
     std::string link;   // "/proc/self/fd/N" of an unnamed file, linked first under `from`
     std::string from;   // hidden name
@@ -154,26 +156,36 @@ int renameAll(const std::vector<Rename>& renames)
     return -1;
 }
 
+int detachedRenames(void* renames)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        ::sigaction(signal, &ignore, nullptr);
+    ::_exit(renameAll(*static_cast<const std::vector<Rename>*>(renames)) + 1);
+}
+
 // The renames in a process of their own, which lives on when this one is killed; in this process when
-// none can be started.
+// none can be started. The process shares this one's memory (no copy of its pictures' page tables, as a
+// fork would make) and runs while the calling thread waits.
 int renameDetached(const std::vector<Rename>& renames)
 {
-    const pid_t child = ::fork();
-    if (child < 0)
+    constexpr std::size_t kStack = 256 * 1024;
+    void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED)
         return renameAll(renames);
-    if (child == 0) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
-            ::sigaction(signal, &ignore, nullptr);
-        ::_exit(renameAll(renames) + 1);
+    const pid_t child = ::clone(detachedRenames, static_cast<char*>(stack) + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                                const_cast<std::vector<Rename>*>(&renames));
+    if (child < 0) {
+        ::munmap(stack, kStack);
+        return renameAll(renames);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return 0;
+    pid_t waited;
+    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status))
+    ::munmap(stack, kStack);
+    if (waited != child || !WIFEXITED(status))
         return 0;
     return WEXITSTATUS(status) - 1;
 }

@@ -25,7 +25,7 @@ bool AskWhileServing(const std::string& folder, const std::string& caption) {
     while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && limit.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return answer.get();
+    return answer.get() == TSingleInstance::Restored;
 }
 
 } // namespace
@@ -49,6 +49,27 @@ TEST(SingleInstance, TheFirstStartHoldsTheLockFileAndALaterStartFindsItHeld) {
     EXPECT_EQ(fs::file_size(folder + "mutex"), 0u) << "taken again and truncated";
 }
 
+TEST(SingleInstance, TheLockFileIsTheUsersAlone) {
+    TTempHome home;
+    const std::string folder = GetAppConfigDirectory();
+    // A file an earlier version left open to everyone is closed to others when taken.
+    std::ofstream(folder + "mutex").put('x');
+    ASSERT_EQ(::chmod((folder + "mutex").c_str(), 0644), 0);
+    for (int start = 0; start < 2; ++start) {
+        TSingleInstance instance(folder);
+        ASSERT_EQ(instance.Acquire(), TSingleInstance::Taken) << instance.ErrorText();
+        struct stat info {};
+        ASSERT_EQ(::stat(instance.LockFilePath().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "start " << start;
+    }
+    fs::remove(folder + "mutex");
+    TSingleInstance fresh(folder);
+    ASSERT_EQ(fresh.Acquire(), TSingleInstance::Taken);
+    struct stat info {};
+    ASSERT_EQ(::stat(fresh.LockFilePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "created";
+}
+
 TEST(SingleInstance, AnUnwritableConfigurationFolderIsReported) {
     TTempHome home;
     std::ofstream(home.Path() / "blocked").put('x');
@@ -60,7 +81,7 @@ TEST(SingleInstance, AnUnwritableConfigurationFolderIsReported) {
 TEST(SingleInstance, ALaterStartAsksTheRunningOneToRestoreItsWindow) {
     TTempHome home;
     const std::string folder = GetAppConfigDirectory();
-    EXPECT_FALSE(TSingleInstance::AskToRestore(folder, "Kavenda v. 5.1  [64bit]", 300)) << "nobody listens yet";
+    EXPECT_EQ(TSingleInstance::AskToRestore(folder, "Kavenda v. 5.1  [64bit]", 300), TSingleInstance::NobodyListens);
 
     TSingleInstance running(folder);
     ASSERT_EQ(running.Acquire(), TSingleInstance::Taken);
@@ -71,9 +92,12 @@ TEST(SingleInstance, ALaterStartAsksTheRunningOneToRestoreItsWindow) {
     ASSERT_EQ(::stat(running.SocketFolder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
+    // Listening but not yet serving (a start still building its window): busy, not absent.
+    EXPECT_EQ(TSingleInstance::AskToRestore(folder, "Kavenda v. 5.1  [64bit]", 300), TSingleInstance::NoReply);
     EXPECT_TRUE(AskWhileServing(folder, "Kavenda v. 5.1  [64bit]"));
     EXPECT_TRUE(AskWhileServing(folder, "Kavenda v. 5.1  [64bit]"));
-    EXPECT_EQ(restored, (std::vector<std::string>{"Kavenda v. 5.1  [64bit]", "Kavenda v. 5.1  [64bit]"}));
+    // The request that was not answered in time is still served once the instance gets to it.
+    EXPECT_EQ(restored, std::vector<std::string>(3, "Kavenda v. 5.1  [64bit]"));
 }
 
 TEST(SingleInstance, ListeningNeedsTheLock) {

@@ -29,6 +29,13 @@ TEST(ToolErrorMessage, MapsErrorLinesByTheTable) {
          "Unknown Error\r\n (ERROR: ERR_STANDARD_EXCEPTION | bad cast)"},
         {"ERROR: ERR_IMG1_IMGS_HAVE_DIFFERENT_SIZE | 10x10",
          "Unknown Error\r\n (ERROR: ERR_IMG1_IMGS_HAVE_DIFFERENT_SIZE | 10x10)"},
+        // The picture checks of the tools name the picture: the detail follows the message.
+        {"ERROR: ERR_PICTURE_TRUNCATED | /p/half.jpg", "The picture file is incomplete: /p/half.jpg"},
+        {"ERROR: ERR_PICTURE_TOO_LARGE | /p/bomb.png: 20000 x 20000 pixels, more than the limit of 200 megapixels",
+         "The picture is too large: /p/bomb.png: 20000 x 20000 pixels, more than the limit of 200 megapixels"},
+        {"ERROR: ERR_SHOT_SIZE_DIFFERS | /p/s.png: 300 x 200, shot 1 is 600 x 400",
+         "The shots differ in size: /p/s.png: 300 x 200, shot 1 is 600 x 400"},
+        {"ERROR: ERR_PICTURE_TOO_LARGE | ", "The picture is too large"},
         // No error lines: no prefix, a code without further text, one letter, an indented note.
         {"Checking Params...", ""},
         {"ERROR: ERR_SOMETHING", ""},

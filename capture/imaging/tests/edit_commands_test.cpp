@@ -153,7 +153,8 @@ TEST(EditCommands, ObjectsKeepTheirKeysInOrderAndReadBackEqual) {
         R"({"Name":"Object Detection","BackgroundColorR":11,"BackgroundColorG":12,"BackgroundColorB":13,)"
         R"("BackgroundColorAlpha":14,"ObjectDetectionPointsString":"a|b|","ObjectDetectionPoints":[)"
         R"({"X":1,"Y":2,"Tolerance":3,"ImageSize":{"cx":4,"cy":5},"ImagePoint":{"x":6,"y":7},"RGBChannel":1},)"
-        R"({"X":10,"Y":20,"Tolerance":30,"ImageSize":{"cx":40,"cy":50},"ImagePoint":{"x":60,"y":70},"RGBChannel":0}]})",
+        R"({"X":10,"Y":20,"Tolerance":30,"ImageSize":{"cx":40,"cy":50},"ImagePoint":{"x":60,"y":70},"RGBChannel":0}],)"
+        R"("KeepTransparency":true})",
         R"({"Name":"Adjust","Adjust":{"Brightness":40000,"BrightnessMin":0,"BrightnessMax":65535,"Saturation":10,)"
         R"("SaturationMin":-100,"SaturationMax":100,"Hue":30,"HueMax":360,"Sharpen":2,"GammaRed":-7,"GammaGreen":8,)"
         R"("GammaBlue":9,"GammaMin":-100,"GammaMax":100,"Contrast":12,"ContrastMin":-255,"ContrastMax":255}})",

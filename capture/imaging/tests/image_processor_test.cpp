@@ -347,6 +347,51 @@ TEST_F(ImageProgramQueue, AFailedReplayKeepsTheCaptureAndStopsTheWaitingSeries) 
     EXPECT_EQ(log.Count("Removing command from queue: TMakeImageProgramCommandsCommand"), 1);
 }
 
+TEST_F(ImageProgramQueue, PicturesOfChangingSizesComeOutAsAReplayAloneMakesThem) {
+    // The workers hand their picture storage on from picture to picture: what a larger, smaller or
+    // turned picture left in it must not show in the next one, not even under its transparent corners.
+    TColorAdjustRecord adjust;
+    adjust.Sharpen = 5;
+    adjust.Hue = 60;
+    adjust.HueMax = 100;
+    adjust.Contrast = 30;
+    const std::vector<TURCommandPtr> program = {
+        std::make_shared<TURCropCommand>(TRect{8, 6, 600, 470}, false, true, "", -1),
+        std::make_shared<TURRotateCommand>(30.0f, 0, 0, 0, 0, true, "", -1),
+        std::make_shared<TURAdjustCommand>(adjust, true, "", -1),
+        std::make_shared<TURResizeCommand>(TRect{0, 0, 620, 801}, TPoint{72, 72}, TPoint{300, 300}, true, "",
+                                           -1)};
+    const TSize sizes[] = {{1000, 760}, {640, 480}, {1200, 560}, {700, 700}, {640, 480}, {1000, 760}, {800, 600}};
+    std::vector<TBytes> expected;
+    for (const TSize& size : sizes) {
+        TBytes stream = TexturedJpeg(size.cx, size.cy);
+        TPictureInfo info{"Shoe_[c]", PictureTypeJpeg, folder.string(), size.cx, size.cy};
+        TImageProgram alone = TakeImageProgram(operations, program, TSize{40, 30}, TPoint{300, 300});
+        TImageProgramCommandAdditionalInfo context;
+        PreEditOperations(operations, nullptr, stream, info, nullptr, TPictureInfo{}, context, nullptr, alone);
+        expected.push_back(stream);
+    }
+    processor.SetSettings(TImageProcessorSettings{2, 3, 10});
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        TPictureData picture{TexturedJpeg(sizes[i].cx, sizes[i].cy),
+                             TPictureInfo{"Shoe_[c]", PictureTypeJpeg, folder.string(), sizes[i].cx, sizes[i].cy}};
+        additional.SeriesNumbering = true;
+        additional.StepsPerRow = 8;
+        additional.Row = 1;
+        additional.Step = int(i) + 1;
+        processor.AddImageCommand(std::make_unique<TMakeImageProgramCommandsCommand>(
+            nullptr, &operations, TakeImageProgram(operations, program, TSize{40, 30}, TPoint{300, 300}),
+            picture, nullptr, nullptr, additional));
+    }
+    RunAll();
+    ASSERT_TRUE(errors.empty());
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Shoe_%03d.png", int(i) + 1);
+        EXPECT_EQ(ReadFileBytes(folder / name), expected[i]) << name;
+    }
+}
+
 TEST_F(ImageProgramQueue, TheRealSecondToolLeavesTheMaskFolderBesideThePicture) {
     SetProgramFolder(KAVENDA_PROGRAM_DIR);
     TBackgroundRemovalInfo& removal = additional.BackgroundRemovalInfo;

@@ -1,3 +1,4 @@
+#include "bgra/pixel_buffers.h"
 #include "core/config_folder.h"
 #include "core/picture_files.h"
 #include "core/testing/fake_tool.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +169,77 @@ TEST_F(ImageProgramReplay, ACropWithoutAreaIsRefusedAndThePictureKept) {
     // Partly outside is still a crop of what lies inside.
     Replay({Crop(TRect{30, 20, 90, 60})});
     EXPECT_EQ(Decode(stream).Width(), 30);
+}
+
+// The digests are those of the results the capture program has always written: how the steps share
+// threads and storage must not show in a single byte. Each program runs a second time on the storage
+// the earlier replays left, as a worker of the queue does.
+TEST_F(ImageProgramReplay, ResultsStayTheSameByteForByte) {
+    TColorAdjustRecord colours;
+    colours.Hue = 55;
+    colours.HueMax = 100;
+    colours.Saturation = 170;
+    colours.SaturationMax = 300;
+    colours.Brightness = 34000;
+    colours.BrightnessMax = 65535;
+    colours.GammaRed = 10;
+    colours.GammaMin = -100;
+    colours.GammaMax = 100;
+    colours.Contrast = 20;
+    TColorAdjustRecord sharpened = colours;
+    sharpened.Sharpen = 5;
+    TColorAdjustRecord darker;
+    darker.Brightness = 20000;
+    darker.BrightnessMax = 65535;
+    TBGRABitmap mark(40, 30, BGRA(0, 200, 0, 160));
+    mark.FillRect(TRect{10, 10, 30, 20}, BGRAPixelTransparent);
+    const auto adjust = [](const TColorAdjustRecord& record) {
+        return std::make_shared<TURAdjustCommand>(record, true, "", -1);
+    };
+    const auto transparent = std::make_shared<TURTransparentCommand>(120, 234, 231, 226, 0, 0, 0, 0, true, "",
+                                                                      -1);
+    struct TCase {
+        const char* Name;
+        std::vector<TURCommandPtr> Commands;
+        int Width, Height;
+        std::int32_t CameraRotation;
+        TBGRAPixel Background;
+        std::int32_t Type;
+        std::uint64_t Digest;
+    };
+    const TCase cases[] = {
+        {"crop, colours, half size", {Crop(TRect{32, 24, 608, 456}), adjust(colours), Resize(288, 216)},
+         640, 480, 0, BGRAPixelTransparent, PictureTypeJpeg, 0xe46f386da90e9160},
+        {"sharpened, odd sizes", {Crop(TRect{3, 5, 330, 247}), adjust(sharpened), Resize(200, 149)}, 333, 251,
+         0, BGRAPixelTransparent, PictureTypeJpeg, 0xf44a421116a433b3},
+        {"enlarged with a mark", {Resize(1000, 700), std::make_shared<TURTextAndWatermarkCommand>(
+                                                         TPoint{40, 30}, mark, true, "text", -1)},
+         640, 480, 0, BGRAPixelTransparent, PictureTypeJpeg, 0x1da16832700ccb79},
+        {"turned, cut out, kept size", {Rotate(30), transparent, Crop(TRect{50, 40, 500, 400}, true)}, 640,
+         480, 0, BGRAPixelTransparent, PictureTypePng, 0xba77d0720b7a58ae},
+        {"camera turn, cut out on a colour", {transparent, adjust(darker)}, 480, 320, 1, BGRA(20, 40, 200),
+         PictureTypeJpeg, 0x13a5e39d840dfa2c},
+    };
+    TPixelBuffers buffers;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBytes input = TexturedJpeg(c.Width, c.Height);
+        operations.PictureBackgroundColor = c.Background;
+        additional.CameraRotation = c.CameraRotation;
+        for (int run = 0; run < 2; ++run) {
+            std::optional<TPixelBufferScope> scope;
+            if (run == 1) {
+                scope.emplace(buffers);
+            }
+            stream = input;
+            info = TPictureInfo{"Capture", PictureTypeJpeg, "", c.Width, c.Height};
+            program = TakeImageProgram(operations, c.Commands, TSize{c.Width / 2, c.Height / 2}, TPoint{0, 96});
+            PreEditOperations(operations, nullptr, stream, info, nullptr, TPictureInfo{}, additional, nullptr,
+                              program);
+            EXPECT_EQ(info.PictureType, c.Type);
+            EXPECT_EQ(Fnv1a(stream), c.Digest) << std::hex << Fnv1a(stream);
+        }
+    }
 }
 
 class DelegatedReplay : public ImageProgramReplay {

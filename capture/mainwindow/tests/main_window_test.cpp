@@ -18,6 +18,9 @@
 #include "mainwindow/tests/program_fixture.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QEvent>
 #include <QLabel>
@@ -196,10 +199,39 @@ TEST_F(MainWindow, AFullLogFolderKeepsTheShotAndIsShownOnce) {
 
 TEST(ProgramStart, ALaterStartCreatesNoWindowAndEnds) {
     TTempHome home;
+    const auto dialogs = std::make_shared<TRecordingDialogs>();
+    SetDialogService(dialogs);
     TSingleInstance running(GetAppConfigDirectory());
     ASSERT_EQ(running.Acquire(), TSingleInstance::Taken);
+    ASSERT_TRUE(running.Listen([](const std::string&) {}));
 
     EXPECT_EQ(RunCaptureProgram(*app), 0);
+    SetDialogService(nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_EQ(qobject_cast<TForm1*>(window), nullptr);
+    }
+    EXPECT_TRUE(dialogs->Boxes.empty());
+}
+
+TEST(ProgramStart, ALockHeldByAProcessThatDoesNotAnswerEndsTheStartWithAMessage) {
+    TTempHome home;
+    const auto dialogs = std::make_shared<TRecordingDialogs>();
+    SetDialogService(dialogs);
+    // What another user could do to a lock file open to others: hold a shared lock on it.
+    const std::string lockFile = GetAppConfigDirectory() + "mutex";
+    std::ofstream(lockFile).put('x');
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+
+    EXPECT_EQ(RunCaptureProgram(*app), 1);
+    ::close(fd);
+    SetDialogService(nullptr);
+    ASSERT_EQ(dialogs->Boxes.size(), 1u);
+    EXPECT_NE(dialogs->Boxes[0].Text.find("\"" + lockFile + "\" is held by a process that does not answer"),
+              std::string::npos)
+        << dialogs->Boxes[0].Text;
+    EXPECT_EQ(dialogs->Boxes[0].Flags, MB_OK | MB_ICONERROR);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         EXPECT_EQ(qobject_cast<TForm1*>(window), nullptr);
     }

@@ -9,9 +9,12 @@
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/thumbnail_list.h"
+#include "imaging/tests/bounded_run.h"
+#include "imaging/tests/decoder_bombs.h"
 #include "toolbars/tool_bar_controls.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -190,6 +193,31 @@ TEST_F(PictureBrowserTest, ThumbnailsFallBackToProgramPicturesForFilesThatCannot
         EXPECT_EQ(pixel.red, 0);
     }
     EXPECT_NE(broken, real);
+}
+
+// Bombs in the pictures folder are refused for their tiles before they are decoded, within 200 MB.
+TEST(PictureBrowserTiles, APictureOverTheSizeLimitIsRefusedBeforeItIsDecoded) {
+    const fs::path folder = fs::temp_directory_path() / ("kv_tile_bombs_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    for (const decoder_bombs::TBomb& bomb : decoder_bombs::Bombs()) {
+        const std::string extension = fs::path(bomb.Name).extension().string();
+        if (extension != ".png" && extension != ".jpg" && extension != ".tif")
+            continue; // the browser shows no other pictures
+        SCOPED_TRACE(bomb.Name);
+        const fs::path file = folder / bomb.Name;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bomb.Data.data()), std::streamsize(bomb.Data.size()));
+        const std::string answer = bounded_run::RunWithMemoryBound(
+            [&] {
+                const TBGRABitmap tile = FilePicture(file.string(), 66, 75);
+                return "decoded " + std::to_string(tile.Width());
+            },
+            200u << 20);
+        EXPECT_NE(answer.find(decoder_bombs::TooLarge()), std::string::npos) << answer;
+        const TBGRABitmap tile = RenderThumbnail(file.string(), 66, 75);
+        EXPECT_EQ(tile.Width(), 66) << "the tile shows the placeholder";
+    }
+    fs::remove_all(folder);
 }
 
 TEST_F(PictureBrowserTest, ADeletedTileNeverReceivesItsPicture) {

@@ -1,6 +1,8 @@
 #include "programs/ui/mask_and_photo_toolbar_form.h"
 
+#include "bgra/qt/bgra_qimage.h"
 #include "core/message_box.h"
+#include "imaging/picture_decoding.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
 #include "look/custom_drawn_track_bars.h"
@@ -299,7 +301,13 @@ void TMaskAndPhotoToolbarForm::Run(void (TMaskAndPhotoToolbar::*command)()) {
 QImage TMaskAndPhotoToolbarForm::TilePicture(const std::string& base64) const {
     QImage picture;
     if (!base64.empty()) {
-        picture.loadFromData(QByteArray::fromBase64(QByteArray::fromStdString(base64)), "PNG");
+        const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(base64));
+        try {
+            picture = BitmapToQImage(
+                DecodePictureData(reinterpret_cast<const uint8_t*>(png.constData()), size_t(png.size()), "PNG"));
+        } catch (const std::exception&) {
+            picture = QImage(); // the preset's own picture cannot be shown: the stand-in is
+        }
     }
     if (picture.isNull()) {
         TImage fallback;

@@ -21,6 +21,7 @@ Pane {
             text: qsTr("Tolerance", "qt.FilterHost.ZoomView.pickerSize")
         }
         FiltranoSpinBox {
+            objectName: "pickerToleranceBox"
             from: 0
             to: 20
             value: 2

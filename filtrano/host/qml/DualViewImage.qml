@@ -69,26 +69,32 @@ Item {
     }
     ScrollBar {
         id: vertical
+        objectName: "dualVerticalBar"
         orientation: Qt.Vertical
         policy: ScrollBar.AlwaysOn
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        size: left.imageHeight > 0 ? left.height / (left.imageHeight * left.imageScale) : 1
+        // The part of the picture in view; the handle never runs past its bar.
+        readonly property real extent: left.imageHeight > 0 ? left.height / (left.imageHeight * left.imageScale) : 1
+        size: Math.min(1, extent)
         position: left.verticalPosition
-        interactive: size <= 1
+        interactive: extent <= 1
         onPositionChanged: if (pressed) left.verticalPositionUpdate(position)
     }
     ScrollBar {
         id: horizontal
+        objectName: "dualHorizontalBar"
         orientation: Qt.Horizontal
         policy: ScrollBar.AlwaysOn
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        size: left.imageWidth > 0 ? (left.width + row.spacing / 2) / (left.imageWidth * left.imageScale) : 1
+        readonly property real extent: left.imageWidth > 0
+                                       ? (left.width + row.spacing / 2) / (left.imageWidth * left.imageScale) : 1
+        size: Math.min(1, extent)
         position: left.horizontalPosition
-        interactive: size <= 1
+        interactive: extent <= 1
         onPositionChanged: if (pressed) left.horizontalPositionUpdate(position)
     }
 }

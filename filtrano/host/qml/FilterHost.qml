@@ -453,6 +453,7 @@ ApplicationWindow {
                 }
                 ToolButton {
                     id: backgroundButton
+                    objectName: "backgroundButton"
                     action: Actions.bgSelector
                     display: AbstractButton.IconOnly
                     Layout.alignment: Qt.AlignHCenter
@@ -526,6 +527,16 @@ ApplicationWindow {
                         objectName: "filterBox"
                         Layout.fillWidth: true
                         model: filterHostModel.filterList
+                        // The names are shown as they are: an "&" in one is no shortcut mark.
+                        delegate: ItemDelegate {
+                            width: filterBox.width
+                            highlighted: filterBox.highlightedIndex === index
+                            contentItem: Label {
+                                text: modelData
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                        }
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Type of image filters", "qt.FilterHost.ToolTip.FiltersComboBox")
                         onModelChanged: currentIndex = Qt.binding(function() { return filterHostModel.currentIndex })
@@ -637,13 +648,14 @@ ApplicationWindow {
 
     function pointAppended(view) {
         var point = Qt.point(view.relativeX, view.relativeY)
-        if (Actions.magicWandSelect.checked) {
+        // The picker's point is a pick, whatever selection tool stays chosen meanwhile.
+        if (Actions.colorPicker.checked) {
+            filterHostModel.colorPickerPoint = point
+        } else if (Actions.magicWandSelect.checked) {
             filterHostModel.magicPoint = point
             refreshOutlines()
         } else if (Actions.selectionToolsGroup.checkedAction !== null) {
             filterHostModel.point = point
-        } else if (Actions.colorPicker.checked) {
-            filterHostModel.colorPickerPoint = point
         }
     }
     function selectionClosed() {

@@ -16,6 +16,12 @@ SpinBox {
         id: fontMetrics
         font: spin.font
     }
+    // The style draws a focused box's text black on its dark background: it keeps the theme's text colour.
+    Binding {
+        target: spin.contentItem
+        property: "color"
+        value: spin.enabled ? spin.Universal.foreground : spin.Universal.chromeDisabledLowColor
+    }
 
     readonly property bool sliderShown: hover.hovered || sliderHover.hovered || spin.activeFocus
 

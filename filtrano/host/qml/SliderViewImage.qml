@@ -48,6 +48,7 @@ Item {
             objectName: "splitFilteredView"
             anchors.fill: parent
             sourceImage: split.filteredImage
+            overlayParent: overlayLayer
             onViewPositionChanged: split.follow(filtered, original)
             onViewScaleChanged: split.follow(filtered, original)
             onSelectionPointAppend: split.selectionPointAppend()
@@ -73,6 +74,13 @@ Item {
                 onViewPositionChanged: split.follow(original, filtered)
                 onViewScaleChanged: split.follow(original, filtered)
             }
+        }
+        // The filtered view's selections, gesture and picker circle, drawn over the original left of the
+        // divider too.
+        Item {
+            id: overlayLayer
+            anchors.fill: parent
+            clip: true
         }
         Rectangle {
             id: divider
@@ -125,7 +133,9 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        size: filtered.imageHeight > 0 ? filtered.height / (filtered.imageHeight * filtered.imageScale) : 1
+        objectName: "splitVerticalBar"
+        // The part of the picture in view; the handle never runs past its bar.
+        size: Math.min(1, filtered.imageHeight > 0 ? filtered.height / (filtered.imageHeight * filtered.imageScale) : 1)
         position: filtered.verticalPosition
         interactive: size < 1
         onPositionChanged: if (pressed) filtered.verticalPositionUpdate(position)
@@ -136,7 +146,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        size: filtered.imageWidth > 0 ? filtered.width / (filtered.imageWidth * filtered.imageScale) : 1
+        objectName: "splitHorizontalBar"
+        size: Math.min(1, filtered.imageWidth > 0 ? filtered.width / (filtered.imageWidth * filtered.imageScale) : 1)
         position: filtered.horizontalPosition
         interactive: size < 1
         onPositionChanged: if (pressed) filtered.horizontalPositionUpdate(position)

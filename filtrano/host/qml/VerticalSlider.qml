@@ -1,9 +1,10 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Universal 2.15
 import QtQuick.Layouts 1.15
 
 // A label over a spin box, a minus button, a slider and a plus button that edit one number; value follows
-// only when no drag is going on.
+// only when no drag is going on. The beautify plug-in shows the same file.
 Item {
     id: control
     property string text
@@ -12,7 +13,8 @@ Item {
     property real stepSize: 1
     property real value: from
     property bool dragIsActive: false
-    readonly property real pixelRatio: filterHostModel.pixelRatio
+    readonly property real pixelRatio: (typeof filterHostModel !== "undefined" && filterHostModel)
+                                       ? filterHostModel.pixelRatio : 1
 
     implicitWidth: layout.implicitWidth
     implicitHeight: layout.implicitHeight
@@ -26,6 +28,17 @@ Item {
     function startDrag() {
         dragIsActive = true
         wheelTimer.restart()
+    }
+    // A step of the buttons or the wheel: every control shows the new number at once.
+    function stepBy(steps) {
+        var next = Math.max(control.from, Math.min(control.to, control.shared + steps * control.stepSize))
+        control.shared = next
+        spinBox.value = next
+    }
+    // The wheel over the spin box or the slider steps the number; it is taken once the wheel rests.
+    function wheelStep(event) {
+        startDrag()
+        stepBy(event.angleDelta.y > 0 ? 1 : event.angleDelta.y < 0 ? -1 : 0)
     }
 
     Timer {
@@ -63,7 +76,6 @@ Item {
                 id: spinBox
                 objectName: "spinBox"
                 editable: true
-                wheelEnabled: true
                 from: control.from
                 to: control.to
                 stepSize: control.stepSize
@@ -79,7 +91,14 @@ Item {
                 Keys.onUpPressed: { control.startDrag(); increase(); control.shared = value }
                 Keys.onDownPressed: { control.startDrag(); decrease(); control.shared = value }
                 WheelHandler {
-                    onWheel: control.startDrag()
+                    onWheel: control.wheelStep(event)
+                }
+                // The style draws a focused box's text black on its dark background: it keeps the theme's
+                // text colour.
+                Binding {
+                    target: spinBox.contentItem
+                    property: "color"
+                    value: spinBox.enabled ? spinBox.Universal.foreground : spinBox.Universal.chromeDisabledLowColor
                 }
                 TextMetrics {
                     id: autoMetrics
@@ -107,13 +126,14 @@ Item {
                 }
             }
             Button {
+                objectName: "minusButton"
                 text: "-"
                 autoRepeat: true
                 Layout.preferredWidth: 17 * control.pixelRatio
                 Layout.preferredHeight: 17 * control.pixelRatio
                 padding: 0
-                onClicked: { slider.decrease(); control.shared = slider.value; spinBox.value = slider.value }
-                onReleased: control.take()
+                // While held the steps repeat; the number is taken with the click that ends the press.
+                onClicked: { control.stepBy(-1); if (!pressed) control.take() }
             }
             Slider {
                 id: slider
@@ -130,17 +150,17 @@ Item {
                     moveTimer.restart()
                 }
                 WheelHandler {
-                    onWheel: control.startDrag()
+                    onWheel: control.wheelStep(event)
                 }
             }
             Button {
+                objectName: "plusButton"
                 text: "+"
                 autoRepeat: true
                 Layout.preferredWidth: 17 * control.pixelRatio
                 Layout.preferredHeight: 17 * control.pixelRatio
                 padding: 0
-                onClicked: { slider.increase(); control.shared = slider.value; spinBox.value = slider.value }
-                onReleased: control.take()
+                onClicked: { control.stepBy(1); if (!pressed) control.take() }
             }
         }
     }

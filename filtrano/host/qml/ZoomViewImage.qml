@@ -26,6 +26,9 @@ Item {
     property bool activeView: false
     property bool fixedProportion: Actions.fixedProportion.checked
     property real minScale: 1
+    // The item the selections and the picker circle are drawn in: the view itself, or a layer of the same
+    // place above pictures laid over the view.
+    property Item overlayParent: view
 
     // The picture moved or was zoomed (the item's own scale and position signals are taken).
     signal viewPositionChanged()
@@ -107,6 +110,8 @@ Item {
     }
     Canvas {
         id: overlay
+        objectName: "selectionOverlay"
+        parent: view.overlayParent
         anchors.fill: parent
         function toView(px, py) {
             return Qt.point(view.imageX + (px + 0.5) * view.imageScale, view.imageY + (py + 0.5) * view.imageScale)
@@ -282,7 +287,8 @@ Item {
         overlay.requestPaint()
     }
     function appendPoint(px, py) {
-        if (selectionType !== SelectionTools.MagicWand) {
+        // A pick of the colour picker is no corner of the next selection.
+        if (selectionType !== SelectionTools.MagicWand && !pickerActive) {
             pointsX.push(px)
             pointsY.push(py)
         }
@@ -306,6 +312,7 @@ Item {
         }
         mouseArea.cursorShape = selectionActive ? Qt.PointingHandCursor : Qt.SizeAllCursor
     }
+    onPickerActiveChanged: overlay.requestPaint()
     onWidthChanged: if (ready) zoomExtents()
     onHeightChanged: if (ready) zoomExtents()
 
@@ -352,7 +359,7 @@ Item {
                 return
             }
             if (mouse.button === Qt.LeftButton && view.selectionType !== SelectionTools.MagicWand
-                    && view.selectionType !== SelectionTools.Polygon && !view.selectionDisable) {
+                    && view.selectionType !== SelectionTools.Polygon && !view.selectionDisable && !view.pickerActive) {
                 view.appendPoint(view.pictureX(mouse.x), view.pictureY(mouse.y))
             }
         }
@@ -360,7 +367,9 @@ Item {
             var wasDragging = view.dragging
             view.dragging = false
             if (wasDragging || mouse.button !== Qt.LeftButton || !view.selectionActive || view.selectionDisable) return
-            if (view.selectionType === SelectionTools.MagicWand || view.selectionType === SelectionTools.Polygon) {
+            if (view.pickerActive) {
+                view.appendPoint(view.pictureX(mouse.x), view.pictureY(mouse.y))
+            } else if (view.selectionType === SelectionTools.MagicWand || view.selectionType === SelectionTools.Polygon) {
                 if (!doubleClicked) view.appendPoint(view.pictureX(mouse.x), view.pictureY(mouse.y))
             } else {
                 view.appendPoint(view.pictureX(mouse.x), view.pictureY(mouse.y))
@@ -371,7 +380,7 @@ Item {
         onDoubleClicked: {
             doubleClicked = true
             if (mouse.button === Qt.LeftButton && view.selectionActive && !view.selectionDisable
-                    && view.selectionType === SelectionTools.Polygon) {
+                    && !view.pickerActive && view.selectionType === SelectionTools.Polygon) {
                 view.closeGesture()
             }
         }

@@ -1,5 +1,7 @@
-// The image-tools host as a user sees it: its window with each filter of the program folder open, looked
-// at for buttons that show neither a picture nor a caption and for texts shortened to fit.
+// The image-tools host as a user sees it: its window with each filter of the program folder open, every tab
+// of a panel, the preset and palette boxes while a name is typed, the background selector and the filter
+// list, looked at for buttons that show neither a picture nor a caption, for texts shortened to fit and for
+// captions whose "&" is shown as a shortcut mark.
 #include "host/filter_host.h"
 #include "host/filter_host_manager.h"
 
@@ -12,9 +14,13 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <opencv2/imgcodecs.hpp>
@@ -89,6 +95,123 @@ void CutTexts(QQuickItem* item, const std::string& where, std::vector<std::strin
     }
 }
 
+// Visible buttons whose caption holds a lone "&": the style shows it as a shortcut mark, not as itself.
+void MarkedCaptions(QQuickItem* item, const std::string& where, std::vector<std::string>& faults) {
+    if (!item->isVisible() || item->width() <= 0 || item->height() <= 0) {
+        return;
+    }
+    if (Inherits(item, "QQuickAbstractButton")) {
+        const QString text = QQmlProperty::read(item, "text").toString();
+        if (text.contains(QRegularExpression("&[^&]"))) {
+            faults.push_back(where + " shows \"" + text.toStdString() + "\" with a shortcut mark");
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        MarkedCaptions(child, where + "/" + std::string(child->metaObject()->className()), faults);
+    }
+}
+
+// Everything drawn in the window, its pop-ups included.
+QQuickItem* DrawnRoot(QQuickWindow* window) {
+    QQuickItem* root = window->contentItem();
+    while (root->parentItem() != nullptr) {
+        root = root->parentItem();
+    }
+    return root;
+}
+
+void LookAt(QQuickWindow* window, const std::string& where, std::vector<std::string>& faults) {
+    Wait(300);
+    QQuickItem* root = DrawnRoot(window);
+    BlankButtons(root, where, faults);
+    CutTexts(root, where, faults);
+    MarkedCaptions(root, where, faults);
+}
+
+void Evaluate(QQuickWindow* window, const QString& expression) {
+    QQmlExpression evaluation(qmlContext(window), window, expression);
+    evaluation.evaluate();
+    EXPECT_FALSE(evaluation.hasError()) << evaluation.error().toString().toStdString();
+}
+
+// The drawn item of the object name under the item, the item included.
+QQuickItem* Named(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = Named(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The first item of the class under the item, the item included.
+QQuickItem* FirstOf(QQuickItem* item, const char* className) {
+    if (Inherits(item, className)) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = FirstOf(child, className)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A name box of a panel while a new name is typed: its drop-down's first entry chosen.
+void LookAtNaming(QQuickWindow* window, const QString& boxName, const std::string& where,
+                  std::vector<std::string>& faults) {
+    QQuickItem* box = Named(DrawnRoot(window), boxName);
+    ASSERT_NE(box, nullptr) << boxName.toStdString();
+    QQuickItem* combo = FirstOf(box, "QQuickComboBox");
+    ASSERT_NE(combo, nullptr) << boxName.toStdString();
+    QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 0));
+    LookAt(window, where + " naming in " + boxName.toStdString(), faults);
+    QQuickItem* field = FirstOf(box, "QQuickTextField");
+    ASSERT_NE(field, nullptr);
+    field->setFocus(false);
+    Wait(100);
+}
+
+// The states of a panel beyond its first screen.
+void LookAtPanelStates(QQuickWindow* window, const char* filter, std::vector<std::string>& faults) {
+    const std::string where = filter;
+    if (qstrcmp(filter, "maskShadowEditor") == 0) {
+        QQuickItem* shadowTab = Named(DrawnRoot(window), "shadowTabButton");
+        ASSERT_NE(shadowTab, nullptr);
+        shadowTab->setProperty("checked", true);
+        LookAt(window, where + " shadow tab", faults);
+        LookAtNaming(window, "presetBox", where, faults);
+    } else if (qstrcmp(filter, "hueSat") == 0 || qstrcmp(filter, "colorize") == 0) {
+        QQuickItem* panel = nullptr;
+        for (QQuickItem* candidate : window->findChild<QQuickItem*>("filters")->childItems()) {
+            if (candidate->isVisible()) {
+                panel = candidate;
+            }
+        }
+        ASSERT_NE(panel, nullptr);
+        for (const char* box : {"presetBox", "groupBox", "colorBox"}) {
+            if (QQuickItem* found = Named(panel, box)) {
+                found->setObjectName(QString("look_") + box);
+                LookAtNaming(window, found->objectName(), where, faults);
+                found->setObjectName(box);
+            }
+        }
+    }
+    Evaluate(window, "Actions.bgSelector.checked = true");
+    LookAt(window, where + " background selector", faults);
+    Evaluate(window, "Actions.bgSelector.checked = false");
+    auto* filterBox = window->findChild<QQuickItem*>("filterBox");
+    ASSERT_NE(filterBox, nullptr);
+    auto* popup = filterBox->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    QMetaObject::invokeMethod(popup, "open");
+    LookAt(window, where + " filter list", faults);
+    QMetaObject::invokeMethod(popup, "close");
+}
+
 TEST(LookTour, EveryFilterPanelShowsItsButtonsWithPicturesOrCaptions) {
     FilterHost::useSoftwareRenderingWithoutOpenGl();
     QTemporaryDir folder;
@@ -126,8 +249,8 @@ TEST(LookTour, EveryFilterPanelShowsItsButtonsWithPicturesOrCaptions) {
             window->show();
             Wait(600);
             filters = std::max(filters, int(manager.hostModel().filterList().size()));
-            BlankButtons(window->contentItem(), filter, faults);
-            CutTexts(window->contentItem(), filter, faults);
+            LookAt(window, filter, faults);
+            LookAtPanelStates(window, filter, faults);
             delete engine;
         }
     }

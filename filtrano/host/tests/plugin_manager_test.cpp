@@ -68,7 +68,7 @@ TEST(PluginManager, AcceptsOurPluginsOfTheRightVersionAndPlacesTheirPanels) {
     manager.addPluginsToMainWindow();
     EXPECT_TRUE(messages.contains("no panel stack in the main window"));
 
-    manager.switchToDefaultPlugin("maskEditor");
+    manager.switchToDefaultPlugin("beautify");
     EXPECT_EQ(model.currentIndex(), 1) << "no plug-in has that ID: the second filter, as the window's box chooses";
     manager.switchToDefaultPlugin(QString());
     EXPECT_EQ(model.currentIndex(), 1) << "the stored filter, 1 by default";
@@ -76,6 +76,10 @@ TEST(PluginManager, AcceptsOurPluginsOfTheRightVersionAndPlacesTheirPanels) {
     manager.switchToDefaultPlugin("maskShadowEditor");
     EXPECT_EQ(model.currentIndex(), 0);
     EXPECT_FALSE(levels->active);
+    // The capture program's mask editing names the mask filter "maskEditor".
+    manager.switchToDefaultPlugin(QString());
+    manager.switchToDefaultPlugin("maskEditor");
+    EXPECT_EQ(model.currentIndex(), 0);
 }
 
 TEST(PluginManager, AMaskParameterFileChoosesTheMaskFilterFirst) {

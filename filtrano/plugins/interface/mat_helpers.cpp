@@ -56,6 +56,26 @@ void blendOverBackground(const cv::Mat& foreground, const cv::Mat& background, c
     result.copyTo(output);
 }
 
+cv::Mat maskOverShadow(const cv::Mat& objectMask, const cv::Mat& shadowMask) {
+    const cv::Mat object = singleChannelMask(objectMask);
+    const cv::Mat shadow = singleChannelMask(shadowMask);
+    if (!isNotEmpty(shadow) || shadow.size() != object.size() || shadow.depth() != CV_8U ||
+        object.depth() != CV_8U) {
+        if (isNotEmpty(shadow)) {
+            qWarning() << "shadow mask does not fit the object mask:" << shadow.cols << "x" << shadow.rows;
+        }
+        return object.clone();
+    }
+    cv::Mat a;
+    cv::Mat b;
+    object.convertTo(a, CV_32F, 1.0 / 255.0);
+    shadow.convertTo(b, CV_32F, 1.0 / 255.0);
+    const cv::Mat joined = a + b - a.mul(b);
+    cv::Mat result;
+    joined.convertTo(result, CV_8U, 255.0);
+    return result;
+}
+
 cv::Mat singleChannelMask(const cv::Mat& mask) {
     if (mask.channels() == 4) {
         cv::Mat alpha;

@@ -17,6 +17,12 @@ void setMaskAsAlpha(const cv::Mat& picture, const cv::Mat& mask, cv::Mat& output
 // background; otherwise output is a plain copy of the background.
 void blendOverBackground(const cv::Mat& foreground, const cv::Mat& background, cv::Mat& output);
 
+// The object mask over the shadow mask, each read as one channel (singleChannelMask): where the object is
+// transparent the shadow's value stays, where it is opaque the object's; between, the two coverages add
+// (a + b - ab), as the background-removal tool joins them. One channel of the object mask's size; a
+// shadow mask of another size is left out.
+cv::Mat maskOverShadow(const cv::Mat& objectMask, const cv::Mat& shadowMask);
+
 // A mask as one 8-bit channel: a one-channel mask as it is, the alpha of a four-channel mask, the grey of
 // a three-channel one. Masks read from files keep the channels they were written with.
 cv::Mat singleChannelMask(const cv::Mat& mask);

@@ -31,7 +31,7 @@ QImage imageOf(const cv::Mat& matrix) {
 
 // Qt's name of the format of a lower-case suffix.
 QByteArray qtFormatOf(const QString& suffix) {
-    if (suffix == QLatin1String("jpe") || suffix == QLatin1String("jfif")) {
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpe") || suffix == QLatin1String("jfif")) {
         return "jpeg";
     }
     if (suffix == QLatin1String("tif")) {
@@ -41,11 +41,11 @@ QByteArray qtFormatOf(const QString& suffix) {
 }
 
 // The encoded file through OpenCV, for formats Qt has no writer for here (TIFF without its plug-in).
-bool encodeWithOpenCv(const cv::Mat& picture, const QString& suffix, QByteArray& bytes) {
+bool encodeWithOpenCv(const cv::Mat& picture, const QString& suffix, int jpegQuality, QByteArray& bytes) {
     const std::string extension = suffix == QLatin1String("jfif") ? ".jpg" : "." + suffix.toStdString();
     std::vector<uchar> encoded;
     try {
-        if (!cv::imencode(extension, picture, encoded)) {
+        if (!cv::imencode(extension, picture, encoded, {cv::IMWRITE_JPEG_QUALITY, jpegQuality})) {
             return false;
         }
     } catch (const cv::Exception& error) {
@@ -58,7 +58,7 @@ bool encodeWithOpenCv(const cv::Mat& picture, const QString& suffix, QByteArray&
 
 } // namespace
 
-bool Filtrano::writePicture(const cv::Mat& picture, const QString& path) {
+bool Filtrano::writePicture(const cv::Mat& picture, const QString& path, int jpegQuality) {
     const QImage image = imageOf(picture);
     if (image.isNull()) {
         qWarning() << "cannot write" << path << ": no 8-bit picture of 1, 3 or 4 channels";
@@ -80,12 +80,15 @@ bool Filtrano::writePicture(const cv::Mat& picture, const QString& path) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, format);
+        if (format == "jpeg") {
+            writer.setQuality(jpegQuality);
+        }
         if (!writer.write(image)) {
             qWarning() << "cannot write" << path << writer.errorString();
             file.cancelWriting();
             return false;
         }
-    } else if (!encodeWithOpenCv(picture, suffix, bytes)) {
+    } else if (!encodeWithOpenCv(picture, suffix, jpegQuality, bytes)) {
         qWarning() << "cannot write" << path << "as" << suffix;
         file.cancelWriting();
         return false;

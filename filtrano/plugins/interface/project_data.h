@@ -2,6 +2,7 @@
 // mask editor and the picture's matrices, shared by the host and every plug-in.
 #pragma once
 
+#include "interface/jpeg_quality.h"
 #include "interface/project_enums.h"
 
 #include <QColor>
@@ -200,6 +201,11 @@ public:
     // Deep-copies the picture under the batch mutex and emits currentInBatchChanged; any thread.
     void setCurrentInBatch(const cv::Mat& picture);
 
+    // The quality the host's and the folder run's JPEG files are written with (the capture program's
+    // setting, which the host reads at start).
+    int jpegQuality() const { return jpegQuality_; }
+    void setJpegQuality(int value) { jpegQuality_ = value; }
+
     // Opening a picture: the four paths, the mask folder and its parameter file, then the load.
     void openImage(const QString& path);
     // The mask folder's first regular file with the suffix "par" (any case) becomes maskConfigFile.
@@ -364,5 +370,6 @@ private:
     QStringList nameFilters_;
 
     QMutex ownBatchMutex_;
+    int jpegQuality_ = Filtrano::DefaultJpegQuality;
     QMutex* batchMutex_ = &ownBatchMutex_;
 };

@@ -198,17 +198,16 @@ void ProjectData::onCliporaImageLoaded() {
     }
     if (Filtrano::isNotEmpty(originalMask_)) {
         emit originalMaskChanged();
+        // The working masks are one channel whatever the files hold: the tool writes one channel, a mask
+        // with alpha gives its alpha.
         if (Filtrano::isNotEmpty(originalShadowMask_) && shadowFlag_) {
-            Filtrano::blendOverBackground(originalMask_, originalShadowMask_, filteredMask_);
-            emit filteredMaskChanged();
-            filteredEditorMask_ = filteredMask_.clone();
-            emit filteredEditorMaskChanged();
+            filteredMask_ = Filtrano::maskOverShadow(originalMask_, originalShadowMask_);
         } else {
-            filteredMask_ = originalMask_.clone();
-            emit filteredMaskChanged();
-            filteredEditorMask_ = originalMask_.clone();
-            emit filteredEditorMaskChanged();
+            filteredMask_ = Filtrano::singleChannelMask(originalMask_).clone();
         }
+        emit filteredMaskChanged();
+        filteredEditorMask_ = filteredMask_.clone();
+        emit filteredEditorMaskChanged();
     }
     emit cliporaImagesLoadingEnded();
     emit statusBarMessage(QStringLiteral("Finished loading clipora Images"));

@@ -145,7 +145,7 @@ void BatchProcessor::processPicture(const QString& folder, const QString& fileNa
         return;
     }
     parser.writeParFile(parameterPath);
-    Filtrano::writePicture(project.filteredImage(), picturePath);
+    Filtrano::writePicture(project.filteredImage(), picturePath, host->jpegQuality());
     if (Filtrano::isNotEmpty(project.filteredEditorMask()) && !project.maskOutFile().isEmpty()) {
         Filtrano::writePicture(project.filteredEditorMask(),
                                maskFolder + QDir::separator() + project.maskOutFile());

@@ -3,7 +3,6 @@
 #include "bgra/qt/bgra_qimage.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QString>
@@ -21,26 +20,6 @@ QString ToQString(const std::filesystem::path& path) {
 }
 
 } // namespace
-
-TBGRABitmap LoadBitmapFromFile(const std::filesystem::path& fileName) {
-    QImageReader reader(ToQString(fileName));
-    reader.setAutoTransform(false);
-    QImage image;
-    if (!reader.read(&image))
-        Fail("Cannot read picture", fileName, reader.errorString());
-    return BitmapFromQImage(image);
-}
-
-TSize ReadBitmapFileSize(const std::filesystem::path& fileName) {
-    QImageReader reader(ToQString(fileName));
-    if (!reader.canRead())
-        Fail("Cannot read picture", fileName, reader.errorString());
-    const QSize size = reader.size();
-    if (size.isValid())
-        return TSize{size.width(), size.height()};
-    const TBGRABitmap bitmap = LoadBitmapFromFile(fileName);
-    return TSize{bitmap.Width(), bitmap.Height()};
-}
 
 void SaveBitmapToFile(const TBGRABitmap& bitmap, const std::filesystem::path& fileName) {
     const QByteArray format = QFileInfo(ToQString(fileName)).suffix().toLower().toLatin1();

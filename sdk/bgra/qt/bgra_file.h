@@ -1,5 +1,5 @@
-// The bitmap's own loader and saver: any format Qt reads, and the formats it writes, chosen by the
-// file's extension.
+// The bitmap's own saver: the formats Qt writes, chosen by the file's extension. (Its loader is the
+// checked decoder of the image engine, which holds every picture to the decoded-size limit.)
 #pragma once
 
 #include "bgra/bgra_bitmap.h"
@@ -13,10 +13,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws TBitmapFileException when the file is missing or cannot be decoded.
-TBGRABitmap LoadBitmapFromFile(const std::filesystem::path& fileName);
-// Width and height of a picture file, from its header where the format tells it.
-TSize ReadBitmapFileSize(const std::filesystem::path& fileName);
 // Replaces the file only once the whole picture is written; an unknown extension or a failed write
 // throws TBitmapFileException and leaves an existing file as it was.
 void SaveBitmapToFile(const TBGRABitmap& bitmap, const std::filesystem::path& fileName);

@@ -222,6 +222,15 @@ TEST(EffectCommands, BadValuesNameTheKeyAndChangeNothing) {
          R"({"Name":"Shadow","OffsetPercent":{"X":1,"Y":1},"Offset":{"X":0,"Y":0},"Angle":1e300,)"
          R"("Magnification":1,"Opacity":1,"Radius":1,"Color":"00000000"})",
          R"(Operation "Shadow": "Angle" is 1e+300, outside the range of the value.)"},
+        // A magnification beyond the shadow panel's range would scale the shadow into gigabytes.
+        {shadow,
+         R"({"Name":"Shadow","OffsetPercent":{"X":1,"Y":1},"Offset":{"X":0,"Y":0},"Angle":1,)"
+         R"("Magnification":410,"Opacity":1,"Radius":1,"Color":"00000000"})",
+         R"(Operation "Shadow": "Magnification" is 410, outside 0.01..2.)"},
+        {shadow,
+         R"({"Name":"Shadow","OffsetPercent":{"X":1,"Y":1},"Offset":{"X":0,"Y":0},"Angle":1,)"
+         R"("Magnification":0,"Opacity":1,"Radius":1,"Color":"00000000"})",
+         R"(Operation "Shadow": "Magnification" is 0, outside 0.01..2.)"},
         {texture,
          R"({"Name":"Texture","Opacity":256,"Grayscale":true,"BackgroundColor":"","FileName":"","Mode":""})",
          R"(Operation "Texture": "Opacity" is 256, outside 0..255.)"},

@@ -109,6 +109,43 @@ TEST(OperationFileHistory, EveryKindGoesBothWaysBetweenCaptureAndEditorHistories
     EXPECT_EQ(*back.History.CurrentBitmap, *capture.History.CurrentBitmap);
 }
 
+// The brush mask the editor's object detection records: white keeps, black removes, red leaves the fill.
+TBGRABitmap BrushMask() {
+    TBGRABitmap mask(40, 30, BGRA(255, 0, 0));
+    mask.FillRect(Rect(0, 0, 12, 30), BGRAWhite);
+    mask.FillRect(Rect(30, 10, 40, 20), BGRABlack);
+    return mask;
+}
+
+TEST(OperationFileHistory, AnObjectDetectionReplaysAsItWasEdited) {
+    TTempHome dir;
+    const fs::path file = dir.Path() / "operations.json";
+    TObjectDetectionPoints points{{"p", MakeObjectDetectionPoint(20, 2, 30, {40, 30}, {20, 2}, 0)}};
+    const TBGRABitmap mask = BrushMask();
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        THistory edited(false);
+        edited.History.AddObjectDetection(7, points, keep, 200, 30, 30, 254, true, -1, &mask);
+        THistory withoutMask(false);
+        withoutMask.History.AddObjectDetection(7, points, keep, 200, 30, 30, 254, true);
+        ASSERT_NE(*edited.History.CurrentBitmap, *withoutMask.History.CurrentBitmap) << "the mask counts";
+        edited.History.SaveOperationsToFile(file.string());
+        EXPECT_TRUE(fs::exists(dir.Path() / "_detection_mask_bitmap0.png"));
+
+        THistory replayed(false);
+        EXPECT_TRUE(replayed.History.LoadOperationsFromFile(file.string()).empty());
+        EXPECT_EQ(*replayed.History.CurrentBitmap, *edited.History.CurrentBitmap);
+    }
+
+    // Without its side file the detection is replayed without a mask, and that is told.
+    fs::remove(dir.Path() / "_detection_mask_bitmap0.png");
+    THistory replayed(false);
+    const std::vector<std::string> notes = replayed.History.LoadOperationsFromFile(file.string());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(Contains(notes[0], "_detection_mask_bitmap0.png\" of the operation \"Object Detection\" is missing"))
+        << notes[0];
+}
+
 TEST(OperationFileHistory, WrittenKeysAndStrokesThatAreNotReadBack) {
     TTempHome dir;
     const fs::path file = dir.Path() / "operations.json";

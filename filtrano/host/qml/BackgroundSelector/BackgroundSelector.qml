@@ -8,6 +8,7 @@ import "DrawFunctions.js" as DrawFunctions
 // saving of such a copy; hiding the pane puts the old settings back.
 Pane {
     id: selector
+    objectName: "backgroundSelector"
     property int transparency: -30
     property color color: "transparent"
     property color lastColor: "white"
@@ -80,6 +81,7 @@ Pane {
             text: qsTr("Transparent:", "qt.BackgroundSelector.Label.transparentLabel.Text")
         }
         CheckBox {
+            objectName: "backgroundTransparentCheck"
             checked: filterHostModel.transparency === 1
             onToggled: {
                 selector.save()
@@ -92,6 +94,7 @@ Pane {
             text: qsTr("Shadow", "qt.BackgroundSelector.shadowLabel.text")
         }
         CheckBox {
+            objectName: "backgroundShadowCheck"
             checked: filterHostModel.isShadowEnabled
             onToggled: {
                 selector.save()
@@ -104,7 +107,8 @@ Pane {
             text: qsTr("Save copy...", "qt.BackgroundSelector.Button.saveButton.Text")
             enabled: selector.changed
             display: AbstractButton.TextOnly
-            Layout.preferredWidth: saveMetrics.advanceWidth * filterHostModel.pixelRatio * 1.2
+            // Never narrower than its caption with the style's padding.
+            Layout.preferredWidth: Math.max(saveMetrics.advanceWidth * filterHostModel.pixelRatio * 1.2, implicitWidth)
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Save copy of the current image with selected background",
                                "qt.BackgroundSelector.Button.saveButton.Tooltip.text")
@@ -116,10 +120,11 @@ Pane {
             }
         }
         Button {
+            objectName: "backgroundCancelButton"
             text: qsTr("Cancel", "qt.BackgroundSelector.Button.cancelButton.Text")
             enabled: selector.changed
             display: AbstractButton.TextOnly
-            Layout.preferredWidth: 60 * filterHostModel.pixelRatio
+            Layout.preferredWidth: Math.max(60 * filterHostModel.pixelRatio, implicitWidth)
             onClicked: selector.restore()
         }
     }

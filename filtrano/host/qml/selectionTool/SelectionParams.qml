@@ -38,6 +38,7 @@ Pane {
         }
         FiltranoSpinBox {
             id: featherBox
+            objectName: "featherBox"
             from: 0
             to: 100
             value: 0
@@ -51,6 +52,7 @@ Pane {
         }
         FiltranoSpinBox {
             id: toleranceBox
+            objectName: "toleranceBox"
             from: 0
             to: 255
             value: 51

@@ -2,13 +2,21 @@
 // saving a plain picture and the keep-changes question when the filter changes.
 #include "host_window.h"
 
+#include "message_capture.h"
+
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QQuickItem>
 #include <QTest>
 
+#include <opencv2/core.hpp>
+
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -52,12 +60,33 @@ TEST(HostPanel, ColourPickerSizeFollowsItsPopUpSlider) {
     EXPECT_EQ(host.model().property("colorPickerRadius").toInt(), size) << "the picker takes the new size";
 }
 
-// A plain JPEG without masks saves over itself without the transparency warning.
-TEST(HostPanel, SavingAPlainJpegDoesNotWarn) {
-    HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "beautify");
+// The first quantisation table of a JPEG file: it tells the quality the file was written with.
+QByteArray quantisationOf(const QByteArray& jpeg) {
+    const int marker = jpeg.indexOf(QByteArray("\xff\xdb", 2));
+    return marker < 0 ? QByteArray() : jpeg.mid(marker + 5, 64);
+}
+
+QByteArray jpegAtQuality(const QImage& image, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.write(image);
+    return bytes;
+}
+
+// A plain JPEG without masks saves over itself without the transparency warning, with the JPEG quality of
+// the capture program's settings, and the mask filter, not offered for it, saves nothing of its own.
+TEST(HostPanel, SavingAPlainJpegKeepsTheCaptureProgramsQuality) {
+    HostPicture picture{HostWindow::rampPicture(), "shot.jpg"};
+    picture.captureSettings = R"(<?xml version="1.0" encoding="utf-8"?>
+<CONFIG><Settings><JPGCompressionQuality Value="80"/></Settings></CONFIG>)";
+    HostWindow host(picture, "beautify");
     ASSERT_NE(host.window(), nullptr);
     QStringList warnings;
     host.model().showWarning = [&](const QString& title, const QString&) { warnings << title; };
+    MessageCapture messages;
 
     // A change applied and saved over the picture, without a transparency warning.
     host.typeInto(host.item("spinBox", host.item("levelSlider")), "40");
@@ -73,6 +102,15 @@ TEST(HostPanel, SavingAPlainJpegDoesNotWarn) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(", ").toStdString();
     EXPECT_FALSE(host.model().property("edited").toBool());
     EXPECT_NE(QFileInfo(host.picturePath()).size(), before) << "the picture was written";
+    EXPECT_FALSE(messages.contains("Could not write configuration file")) << messages.lines().join("\n").toStdString();
+
+    QFile saved(host.picturePath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray table = quantisationOf(saved.readAll());
+    const QImage sample(8, 8, QImage::Format_RGB32);
+    ASSERT_EQ(table.size(), 64);
+    EXPECT_EQ(table, quantisationOf(jpegAtQuality(sample, 80))) << "the capture program's quality";
+    EXPECT_NE(table, quantisationOf(jpegAtQuality(sample, -1))) << "not the writer's default";
 }
 
 // A stored filter index beyond the list, or a plug-in ID that is not loaded, selects the second filter.
@@ -112,3 +150,61 @@ TEST(HostPanel, TheKeepChangesQuestionKeepsOnYesAndDropsOnNo) {
     EXPECT_FALSE(differ(host.served("original"), changed)) << "the change became the original";
     EXPECT_FALSE(host.model().property("dirty").toBool());
 }
+
+// For square and portrait pictures the scroll handles stay inside their bars in both views.
+class ScrollBars : public ::testing::TestWithParam<cv::Size> {};
+
+TEST_P(ScrollBars, HandlesStayInsideTheirBars) {
+    HostWindow host({HostWindow::rampPicture(GetParam().width, GetParam().height), "shot.jpg"}, "beautify");
+    ASSERT_NE(host.window(), nullptr);
+    for (int view : {0, 1}) {
+        host.item("viewBox")->setProperty("currentIndex", view);
+        HostWindow::settle(200);
+        for (const char* name : view == 0 ? std::vector<const char*>{"splitHorizontalBar", "splitVerticalBar"}
+                                          : std::vector<const char*>{"dualHorizontalBar", "dualVerticalBar"}) {
+            QQuickItem* bar = host.item(name);
+            auto* handle = bar->property("contentItem").value<QQuickItem*>();
+            ASSERT_NE(handle, nullptr) << name;
+            EXPECT_LE(bar->property("size").toDouble(), 1.0) << name;
+            EXPECT_LE(handle->x() + handle->width(), bar->width() + 0.5) << name;
+            EXPECT_LE(handle->y() + handle->height(), bar->height() + 0.5) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SquareAndPortrait, ScrollBars, ::testing::Values(cv::Size(64, 64), cv::Size(48, 64)),
+                         [](const ::testing::TestParamInfo<cv::Size>& info) {
+                             return info.param.width == info.param.height ? "square" : "portrait";
+                         });
+
+// On a first start the capture program puts the shipped settings in place: the colorize panel has a
+// palette to choose from and both colour panels have presets.
+TEST(HostPanel, TheShippedSettingsBringAPaletteAndPresets) {
+    QFile shipped(KAVENDA_PROGRAM_DIR "/Filtrano.json");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    HostPicture picture{HostWindow::rampPicture(), "shot.jpg"};
+    picture.settings = shipped.readAll();
+    HostWindow host(picture, "colorize");
+    ASSERT_NE(host.window(), nullptr);
+    const auto entries = [&](const char* box) {
+        return host.item(box, host.currentPanel())->property("model").toStringList().size();
+    };
+    EXPECT_GT(entries("groupBox"), 2) << "colour groups besides \"+ New group\"";
+    EXPECT_GT(entries("colorBox"), 2) << "the colours of the group shown";
+    EXPECT_GT(entries("presetBox"), 2);
+    host.chooseFilter("hueSat");
+    EXPECT_GT(entries("presetBox"), 2);
+}
+
+// The window starts without its layouts laying out again and again, whichever colour panel is shown.
+class StartLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartLayout, NoPolishLoop) {
+    MessageCapture messages;
+    HostWindow host({HostWindow::rampPicture(64, 64), "shot.jpg"}, GetParam());
+    ASSERT_NE(host.window(), nullptr);
+    HostWindow::settle(300);
+    EXPECT_FALSE(messages.contains("Polish loop")) << messages.lines().join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, StartLayout, ::testing::Values("levels", "colorize", "hueSat"));

@@ -18,6 +18,7 @@
 #include <QSGRendererInterface>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -73,9 +74,18 @@ HostWindow::HostWindow(const HostPicture& picture, const QString& pluginId) : fi
         ADD_FAILURE() << "one host a process: run the panel tests one at a time (ctest does)";
     }
     hostStarted() = true;
-    cv::imwrite(picturePath().toStdString(), picture.pixels);
-    if (picture.withMask) {
+    if (picture.toolMasks) {
+        toolMasks_ = writeToolMaskFolder(folder_.path(), fileName_, picture.pixels.cols, picture.pixels.rows);
+    } else {
+        cv::imwrite(picturePath().toStdString(), picture.pixels);
+    }
+    if (picture.withMask && !picture.toolMasks) {
         writeMaskFolder(picturePath(), picture);
+    }
+    if (!picture.captureSettings.isEmpty()) {
+        QFile shared(folder_.filePath("Kavenda.xml"));
+        shared.open(QIODevice::WriteOnly);
+        shared.write(picture.captureSettings);
     }
     if (!picture.settings.isEmpty()) {
         QFile settings(folder_.filePath("Filtrano.json"));
@@ -252,6 +262,29 @@ void HostWindow::key(int key, Qt::KeyboardModifiers modifiers) {
     }
     QTest::keyClick(window_, static_cast<Qt::Key>(key), modifiers);
     settle();
+}
+
+void HostWindow::wheel(QQuickItem* target, int delta, QPointF at) {
+    ASSERT_NE(target, nullptr);
+    if (at.x() < 0) {
+        at = QPointF(target->width() / 2, target->height() / 2);
+    }
+    const QPointF point = target->mapToScene(at);
+    QTest::mouseMove(window_, point.toPoint());
+    QWheelEvent event(point, window_->mapToGlobal(point.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window_, &event);
+    settle();
+}
+
+void HostWindow::chooseSelectionTool(int index) {
+    QQuickItem* button = item("selectionToolsButton");
+    const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mousePress(window_, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(window_, Qt::RightButton, Qt::NoModifier, at);
+    settle(200);
+    click(item(QString("toolOf_%1").arg(index)));
+    settle(100);
 }
 
 void HostWindow::typeInto(QQuickItem* field, const QString& text) {

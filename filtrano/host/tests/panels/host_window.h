@@ -4,6 +4,8 @@
 
 #include "host/filter_host_manager.h"
 
+#include "tool_mask_folder.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -29,6 +31,8 @@ struct HostPicture {
     bool withMask;            // a mask folder with a parameter file, a shot and an object mask
     QString background = "0"; // the parameter file's transparency ("-tr"): 0 transparent, 1 solid
     QByteArray settings;      // the settings file's text, when there is one
+    bool toolMasks = false;   // the picture and its mask folder from a run of the real tool with a shadow
+    QByteArray captureSettings; // the capture program's "Kavenda.xml" beside the settings file, when there is one
 };
 
 class HostWindow {
@@ -51,6 +55,8 @@ public:
     ProjectData& project() { return manager_->projectData(); }
     QString folder() const { return folder_.path(); }
     QString picturePath() const { return folder_.filePath(fileName_); }
+    // The tool's run, when the picture came from it.
+    const ToolMaskFolder& toolMasks() const { return toolMasks_; }
 
     // The item of the object name under the window (or under the parent given); fails the test without one.
     QQuickItem* item(const QString& objectName, QObject* parent = nullptr) const;
@@ -70,6 +76,11 @@ public:
     void drag(QQuickItem* item, QPointF from, QPointF to);
     void moveMouse(QQuickItem* item, QPointF at);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // One notch of the mouse wheel over the item's point (default: its centre); up for a positive delta.
+    void wheel(QQuickItem* item, int delta, QPointF at = QPointF(-1, -1));
+    // Opens the selection tools' bar with a right press and picks the tool of the index (0 polygon,
+    // 1 rectangle, 2 ellipse, 3 product, 4 magic wand).
+    void chooseSelectionTool(int index);
     // Types the text into the field (focus by click, select all, type, Return).
     void typeInto(QQuickItem* field, const QString& text);
 
@@ -98,6 +109,7 @@ public:
 private:
     QTemporaryDir folder_;
     QString fileName_;
+    ToolMaskFolder toolMasks_;
     QQmlApplicationEngine* engine_ = nullptr;
     std::unique_ptr<FilterHostManager> manager_;
     QQuickWindow* window_ = nullptr;

@@ -120,3 +120,63 @@ TEST(MaskPanel, ParametersReachTheProjectAndAutoHidesTheNumber) {
     ASSERT_TRUE(HostWindow::waitFor([&] { return host.project().productType() == Product::Type::Transparent; }));
     EXPECT_TRUE(opacity->isEnabled());
 }
+
+// A picture captured with a shadow, from the real tool's one-channel masks, keeps its product through a
+// change in the shadow tab, both background controls and Save; the mask view shows product and shadow.
+TEST(MaskPanel, AShadowedPictureKeepsItsProductThroughShadowBackgroundAndSave) {
+    HostPicture picture{cv::Mat(240, 360, CV_8UC3), "shot.png"};
+    picture.toolMasks = true;
+    HostWindow host(picture);
+    ASSERT_NE(host.window(), nullptr);
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.currentPanel()->isEnabled() && host.project().isShadowEnabled(); }));
+    const cv::Point centre = host.toolMasks().objectCentre;
+    const cv::Point shadow = host.toolMasks().shadowPoint;
+    const auto colourAt = [&](cv::Point p) { return host.served("filtered").pixelColor(p.x, p.y); };
+    const QColor product = host.served("original").pixelColor(centre.x, centre.y);
+    ASSERT_EQ(product.alpha(), 255);
+
+    // The mask view shows the product with its shadow, not the shadow alone.
+    host.click(host.item("viewSwitch"));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.project().viewMode() == View::Mode::Mask; }));
+    const QImage mask = host.served("filtered");
+    EXPECT_EQ(qGray(mask.pixel(centre.x, centre.y)), 255);
+    EXPECT_GT(qGray(mask.pixel(shadow.x, shadow.y)), 128);
+    host.click(host.item("viewSwitch"));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.project().viewMode() == View::Mode::Normal; }));
+
+    host.click(host.item("shadowTabButton"));
+    host.click(host.item("minusButton", host.item("shadowOpacitySlider")));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.model().property("dirty").toBool(); }));
+    EXPECT_EQ(colourAt(centre).alpha(), 255) << "a shadow change keeps the product";
+    EXPECT_GT(colourAt(shadow).alpha(), 0) << "and its shadow";
+
+    // The panel's solid background, and transparent again.
+    host.click(host.item("colorRadio"));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return colourAt(cv::Point(3, 3)).alpha() == 255; }));
+    EXPECT_EQ(colourAt(centre), product);
+    host.click(host.item("transparentRadio"));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return colourAt(cv::Point(3, 3)).alpha() == 0; }));
+    EXPECT_EQ(colourAt(centre).alpha(), 255);
+
+    // The background selector's "Transparent" unticked, then its Cancel.
+    host.click(host.item("backgroundButton"));
+    QQuickItem* transparent = host.item("backgroundTransparentCheck");
+    ASSERT_TRUE(HostWindow::waitFor([&] { return transparent->isVisible(); }));
+    host.click(transparent);
+    ASSERT_TRUE(HostWindow::waitFor([&] { return colourAt(cv::Point(3, 3)).alpha() == 255; }));
+    EXPECT_EQ(colourAt(centre), product) << "the product on the solid colour";
+    host.click(host.item("backgroundCancelButton"));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return colourAt(cv::Point(3, 3)).alpha() == 0; }));
+    EXPECT_EQ(colourAt(centre).alpha(), 255);
+    host.click(host.item("backgroundButton"));
+
+    host.click(host.item("fileButton"));
+    HostWindow::settle(200);
+    host.click(host.item("saveMenuItem"));
+    ASSERT_TRUE(host.dialogShown("overwriteDialog"));
+    host.answerDialog("overwriteDialog", 0x00004000); // Yes
+    const cv::Mat saved = cv::imread(host.picturePath().toStdString(), cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(saved.type(), CV_8UC4);
+    EXPECT_EQ(saved.at<cv::Vec4b>(centre)[3], 255) << "the saved picture keeps its product";
+    EXPECT_GT(saved.at<cv::Vec4b>(shadow)[3], 0);
+}

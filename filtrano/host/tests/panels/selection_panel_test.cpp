@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QQuickItem>
-#include <QTest>
+#include <QRectF>
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,16 +27,28 @@ int selectedPixels(const HostWindow& host) {
     return count;
 }
 
-// Opens the selection tools' bar with a right press and picks the tool of the index (0 polygon, 1 rectangle).
-void chooseTool(HostWindow& host, int index) {
-    QQuickItem* button = host.item("selectionToolsButton");
-    const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-    QTest::mousePress(host.window(), Qt::RightButton, Qt::NoModifier, at);
-    QTest::mouseRelease(host.window(), Qt::RightButton, Qt::NoModifier, at);
-    HostWindow::settle(200);
-    host.click(host.item(QString("toolOf_%1").arg(index)));
-    HostWindow::settle(100);
+// Near-white pixels of the window's frame inside the rectangle of scene coordinates: the lower, white pass
+// of the selection outlines and of the picker circle on a dark picture.
+int whitePixels(const QImage& frame, const QRectF& area) {
+    int count = 0;
+    const QRect inside = area.toRect().intersected(frame.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor colour = frame.pixelColor(x, y);
+            count += colour.red() > 225 && colour.green() > 225 && colour.blue() > 225 ? 1 : 0;
+        }
+    }
+    return count;
 }
+
+// The scene rectangle of the picture's pixels from the first to the second corner.
+QRectF sceneArea(const HostWindow& host, QPoint from, QPoint to) {
+    QQuickItem* view = host.activeView();
+    return QRectF(view->mapToScene(host.viewPoint(from.x(), from.y())),
+                  view->mapToScene(host.viewPoint(to.x(), to.y())));
+}
+
+const cv::Mat darkPicture(48, 64, CV_8UC3, cv::Scalar(60, 40, 20));
 
 } // namespace
 
@@ -40,7 +58,7 @@ TEST(SelectionPanel, RectangleAndPolygonUndoAndRedoByKeyboardAndMenu) {
     const int all = 64 * 48;
     ASSERT_EQ(selectedPixels(host), all) << "no selection: the whole picture";
 
-    chooseTool(host, 1);
+    host.chooseSelectionTool(1);
     QQuickItem* view = host.activeView();
     host.drag(view, host.viewPoint(10, 10), host.viewPoint(29, 19));
     ASSERT_TRUE(HostWindow::waitFor([&] { return selectedPixels(host) < all; }));
@@ -53,7 +71,7 @@ TEST(SelectionPanel, RectangleAndPolygonUndoAndRedoByKeyboardAndMenu) {
     EXPECT_EQ(selectedPixels(host), rectangle) << "Ctrl+Shift+Z redoes it";
 
     // A polygon replaces it: three clicks, closed by a double click.
-    chooseTool(host, 0);
+    host.chooseSelectionTool(0);
     host.click(view, host.viewPoint(40, 5));
     host.click(view, host.viewPoint(60, 5));
     host.click(view, host.viewPoint(60, 40));
@@ -71,4 +89,64 @@ TEST(SelectionPanel, RectangleAndPolygonUndoAndRedoByKeyboardAndMenu) {
     HostWindow::settle(200);
     host.click(host.item("redoMenuItem"));
     EXPECT_EQ(selectedPixels(host), polygon);
+}
+
+// A pick of the colour picker is no corner of the polygon drawn after it.
+TEST(SelectionPanel, AColourPickIsNoCornerOfTheNextPolygon) {
+    HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "hueSat");
+    ASSERT_NE(host.window(), nullptr);
+    QQuickItem* view = host.activeView();
+    host.key(Qt::Key_F2);
+    host.click(view, host.viewPoint(60, 40));
+    ASSERT_FALSE(host.model().colorPickerRange().isEmpty()) << "the pick was taken";
+
+    host.chooseSelectionTool(0);
+    host.click(view, host.viewPoint(10, 5));
+    host.click(view, host.viewPoint(30, 5));
+    host.click(view, host.viewPoint(30, 20));
+    host.doubleClick(view, host.viewPoint(10, 20));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return selectedPixels(host) < 64 * 48; }));
+    const QImage mask = host.served("selectionMask");
+    int right = 0;
+    int bottom = 0;
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            if (qGray(mask.pixel(x, y)) > 127) {
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_LE(right, 31) << "the polygon's corners only";
+    EXPECT_LE(bottom, 21);
+}
+
+// Selections, the gesture and the picker circle show over the original picture left of the split view's
+// divider, and the picker circle goes with the picker.
+TEST(SelectionPanel, OutlinesShowLeftOfTheDividerAndThePickerCircleGoesWithThePicker) {
+    HostWindow host({darkPicture, "shot.png"}, "hueSat");
+    ASSERT_NE(host.window(), nullptr);
+    ASSERT_EQ(host.item("viewBox")->property("currentIndex").toInt(), 0) << "the split view";
+    QQuickItem* view = host.activeView();
+    ASSERT_EQ(whitePixels(host.grab(), sceneArea(host, QPoint(2, 2), QPoint(26, 26))), 0);
+
+    host.chooseSelectionTool(1);
+    host.drag(view, host.viewPoint(6, 6), host.viewPoint(20, 20));
+    ASSERT_TRUE(HostWindow::waitFor([&] { return selectedPixels(host) < 64 * 48; }));
+    HostWindow::settle(200);
+    EXPECT_GT(whitePixels(host.grab(), sceneArea(host, QPoint(4, 4), QPoint(22, 22))), 20)
+        << "the outline left of the divider";
+    host.key(Qt::Key_Escape);
+
+    // The picker's circle of 2 pixels around the mouse, on the right of the divider, and gone after F1.
+    host.key(Qt::Key_F2);
+    ASSERT_TRUE(HostWindow::waitFor([&] { return host.item("pickerSizeBox")->isVisible(); }));
+    host.typeInto(host.item("pickerSizeBox"), "2");
+    host.moveMouse(view, host.viewPoint(48, 30));
+    HostWindow::settle(200);
+    const QRectF ring = sceneArea(host, QPoint(44, 26), QPoint(52, 34));
+    EXPECT_GT(whitePixels(host.grab(), ring), 10) << "the picker's circle";
+    host.key(Qt::Key_F1);
+    HostWindow::settle(200);
+    EXPECT_EQ(whitePixels(host.grab(), ring), 0) << "no circle once the picker is off";
 }

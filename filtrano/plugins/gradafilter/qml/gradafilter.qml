@@ -59,7 +59,9 @@ ColumnLayout {
         id: histogram
         objectName: "histogram"
         Layout.fillWidth: true
-        Layout.preferredHeight: width * 2 / 3
+        // From the host's filter width, not from the width the layouts hand out: a size hint that follows
+        // the layouts' own width makes them lay out again and again.
+        Layout.preferredHeight: filterHostModel.filterWidth * root.pixelRatio * 2 / 3
     }
     MultipleRangeSlider {
         id: inputSlider

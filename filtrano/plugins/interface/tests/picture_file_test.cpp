@@ -1,4 +1,4 @@
-// Writing pictures: whole or not at all.
+// Writing pictures: whole or not at all; the JPEG quality of the capture program's settings.
 #include "interface/picture_file.h"
 
 #include "file_size_limit.h"
@@ -33,5 +33,27 @@ TEST(PictureFile, AFailedWriteKeepsTheOldFile) {
         EXPECT_FALSE(written) << name.toStdString();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old) << name.toStdString();
+    }
+}
+
+TEST(JpegQuality, TheCaptureProgramsSettingWithItsDefault) {
+    QTemporaryDir folder;
+    EXPECT_EQ(Filtrano::jpegQualityIn(folder.path()), 95) << "no settings file";
+    const struct {
+        const char* xml;
+        int quality;
+    } cases[] = {
+        {R"(<CONFIG><Settings><JPGCompressionQuality Value="80"/></Settings></CONFIG>)", 80},
+        {R"(<config><settings><Other Value="3"/><jpgcompressionquality Value="60"/></settings></config>)", 60},
+        {R"(<CONFIG><Settings><JPGCompressionQuality Value="abc"/></Settings></CONFIG>)", 95},
+        {R"(<CONFIG><Settings><JPGCompressionQuality Value="150"/></Settings></CONFIG>)", 100},
+        {R"(<CONFIG><Other><JPGCompressionQuality Value="70"/></Other><Settings/></CONFIG>)", 95},
+    };
+    for (const auto& c : cases) {
+        QFile file(folder.filePath("Kavenda.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.xml);
+        file.close();
+        EXPECT_EQ(Filtrano::jpegQualityIn(folder.path()), c.quality) << c.xml;
     }
 }

@@ -1,6 +1,8 @@
 // Loading the picture and the companion images into the project, and the scans of the picture's folder.
 #include "interface/project_data.h"
 
+#include "tool_mask_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+
+#include <vector>
 
 namespace {
 
@@ -128,11 +133,22 @@ TEST_F(ProjectLoading, OpeningFindsTheParameterFileWhateverItsCase) {
 
 TEST_F(ProjectLoading, CompanionImagesMakeTheWorkingMasks) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("p.png.mask"));
-    cv::Mat objectMask(2, 2, CV_8UC4, cv::Scalar(200, 200, 200, 255));
-    objectMask.at<cv::Vec4b>(0, 0) = cv::Vec4b(0, 0, 0, 0);
-    write("p.png.mask/mask.png", objectMask);
-    write("p.png.mask/shadow_mask.png", cv::Mat(2, 2, CV_8UC4, cv::Scalar(50, 50, 50, 255)));
     write("p.png.mask/shot0.png", cv::Mat(2, 2, CV_8UC3, cv::Scalar(1, 1, 1)));
+    // Object mask: the left column opaque; shadow mask: the bottom row at 100. Files of one, three and four
+    // channels (a four-channel mask keeps its mask in its alpha).
+    const auto maskFile = [](const cv::Mat& mask, int channels) {
+        cv::Mat file;
+        if (channels == 1) {
+            file = mask;
+        } else if (channels == 3) {
+            cv::merge(std::vector<cv::Mat>(3, mask), file);
+        } else {
+            cv::merge(std::vector<cv::Mat>{cv::Mat(mask.size(), CV_8UC1, cv::Scalar(255)), mask, mask, mask}, file);
+        }
+        return file;
+    };
+    const cv::Mat objectMask = (cv::Mat_<uchar>(2, 2) << 255, 0, 255, 0);
+    const cv::Mat shadowMask = (cv::Mat_<uchar>(2, 2) << 0, 0, 100, 100);
 
     const auto loadCompanions = [&](ProjectData& project, bool shadow) {
         project.setMaskDirectory(file("p.png.mask"));
@@ -145,28 +161,60 @@ TEST_F(ProjectLoading, CompanionImagesMakeTheWorkingMasks) {
         return waitFor(project, &ProjectData::cliporaImagesLoadingEnded);
     };
 
-    ProjectData plain;
-    plain.cliporaImage1() = cv::Mat(1, 1, CV_8UC1, cv::Scalar(3));
-    ASSERT_TRUE(loadCompanions(plain, false));
-    EXPECT_TRUE(same(plain.filteredMask(), plain.originalMask()));
-    EXPECT_TRUE(same(plain.filteredEditorMask(), plain.originalMask()));
-    EXPECT_TRUE(same(plain.filteredShadowMask(), plain.originalShadowMask()));
-    EXPECT_FALSE(plain.cliporaImage0().empty());
-    EXPECT_TRUE(plain.cliporaImage1().empty()) << "a missing companion replaces the earlier content";
-    EXPECT_TRUE(plain.shadowImage().empty()) << "an empty name yields an empty matrix";
-    EXPECT_TRUE(plain.isProductMaskReady());
+    for (int channels : {1, 3, 4}) {
+        SCOPED_TRACE(channels);
+        write("p.png.mask/mask.png", maskFile(objectMask, channels));
+        write("p.png.mask/shadow_mask.png", maskFile(shadowMask, channels));
 
+        ProjectData plain;
+        plain.cliporaImage1() = cv::Mat(1, 1, CV_8UC1, cv::Scalar(3));
+        ASSERT_TRUE(loadCompanions(plain, false));
+        EXPECT_TRUE(same(plain.filteredMask(), objectMask)) << "the object mask as one channel";
+        EXPECT_TRUE(same(plain.filteredEditorMask(), objectMask));
+        EXPECT_TRUE(same(plain.filteredShadowMask(), plain.originalShadowMask()));
+        EXPECT_FALSE(plain.cliporaImage0().empty());
+        EXPECT_TRUE(plain.cliporaImage1().empty()) << "a missing companion replaces the earlier content";
+        EXPECT_TRUE(plain.shadowImage().empty()) << "an empty name yields an empty matrix";
+        EXPECT_TRUE(plain.isProductMaskReady());
+
+        ProjectData shadowed;
+        ASSERT_TRUE(loadCompanions(shadowed, true));
+        const cv::Mat joined = (cv::Mat_<uchar>(2, 2) << 255, 0, 255, 100);
+        EXPECT_TRUE(same(shadowed.filteredMask(), joined))
+            << "the object over the shadow, not the shadow alone: " << shadowed.filteredMask();
+        EXPECT_TRUE(same(shadowed.filteredEditorMask(), joined));
+    }
+
+    ProjectData once;
+    ASSERT_TRUE(loadCompanions(once, false));
     int messages = 0;
-    QObject::connect(&plain, &ProjectData::statusBarMessage, [&] { ++messages; });
-    plain.ensureCliporaImagesLoaded();
+    QObject::connect(&once, &ProjectData::statusBarMessage, [&] { ++messages; });
+    once.ensureCliporaImagesLoaded();
     QCoreApplication::processEvents();
     EXPECT_EQ(messages, 0) << "an object loads its companions once";
+}
 
-    ProjectData shadowed;
-    ASSERT_TRUE(loadCompanions(shadowed, true));
-    EXPECT_EQ(shadowed.filteredMask().at<cv::Vec4b>(0, 0), cv::Vec4b(50, 50, 50, 255)) << "alpha 0 keeps the shadow";
-    EXPECT_EQ(shadowed.filteredMask().at<cv::Vec4b>(1, 1), cv::Vec4b(200, 200, 200, 255));
-    EXPECT_TRUE(same(shadowed.filteredEditorMask(), shadowed.filteredMask()));
+TEST_F(ProjectLoading, TheToolsMasksWithAShadowKeepTheProduct) {
+    const ToolMaskFolder tool = writeToolMaskFolder(folder.path());
+    ASSERT_EQ(tool.objectMask.channels(), 1) << "the tool writes one-channel masks";
+    ProjectData project;
+    project.openImage(tool.picturePath);
+    ASSERT_TRUE(waitFor(project, &ProjectData::loadCompleted));
+    // The mask filter takes these names from the parameter file.
+    project.setMaskOutFile("out-mask.png");
+    project.setShadowMaskFile("out-shmask.png");
+    project.setShadowImageFile("shadow.png");
+    project.setCliporaImage0File("front.png");
+    project.setIsShadowEnabled(true);
+    project.ensureCliporaImagesLoaded();
+    ASSERT_TRUE(waitFor(project, &ProjectData::cliporaImagesLoadingEnded));
+    ASSERT_TRUE(project.isShadowEnabled());
+    for (cv::Mat* mask : {&project.filteredMask(), &project.filteredEditorMask()}) {
+        ASSERT_EQ(mask->type(), CV_8UC1);
+        EXPECT_EQ(mask->at<uchar>(tool.objectCentre), 255) << "the product stays in the mask";
+        EXPECT_GT(mask->at<uchar>(tool.shadowPoint), 128) << "and the shadow joins it";
+        EXPECT_EQ(mask->at<uchar>(5, 5), 0);
+    }
 }
 
 TEST_F(ProjectLoading, FolderScansTellMasksAndTransparency) {

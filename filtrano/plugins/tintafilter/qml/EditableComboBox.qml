@@ -153,7 +153,8 @@ Item {
         }
         Button {
             id: okButton
-            Layout.preferredWidth: 35 * box.pixelRatio
+            // At least as wide as its caption.
+            Layout.preferredWidth: Math.max(35 * box.pixelRatio, implicitWidth)
             text: qsTr("Ok", "qt.Tintafilter.Button.ConfirmOkButton")
             onClicked: box.confirm()
         }

@@ -11,6 +11,8 @@ ColumnLayout {
     property int saturation: 0
     property int lightness: 0
     property real pixelRatio: (typeof filterHostModel !== "undefined" && filterHostModel) ? filterHostModel.pixelRatio : 1
+    readonly property real nominalWidth: (typeof filterHostModel !== "undefined" && filterHostModel)
+                                         ? filterHostModel.filterWidth * pixelRatio : 380 * pixelRatio
     // The host theme's width of apply buttons (its value where the panel runs without the host).
     property int buttonWidth: (typeof Theme !== "undefined" ? Theme.getProperty("applyButtonWidth") : 110) * pixelRatio
     property var presetNames: []
@@ -111,6 +113,7 @@ ColumnLayout {
         Label { text: qsTr("Settings presets", "qt.HueSatTintafilter.ComboBox.SettingsPresets") }
         EditableComboBox {
             id: presetBox
+            objectName: "presetBox"
             Layout.fillWidth: true
             currentIndex: -1
             model: base.updateArray(qsTr("+ New preset", "qt.HueSatTintafilter.ComboBox.NewPreset"), base.presetNames)
@@ -129,8 +132,10 @@ ColumnLayout {
     ColorPieButton {
         id: pie
         objectName: "colorPie"
-        Layout.preferredWidth: base.width
-        Layout.preferredHeight: base.width + 20 * base.pixelRatio
+        // Sized from the host's filter width, not from the width the layouts hand out: a size hint that
+        // follows the layouts' own width makes them lay out again and again.
+        Layout.fillWidth: true
+        Layout.preferredHeight: base.nominalWidth + 20 * base.pixelRatio
         Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
         radius: base.width - 10 * base.pixelRatio
         hueShift: hueSlider.value / 360

@@ -159,7 +159,8 @@ Item {
         }
         Button {
             id: okButton
-            Layout.preferredWidth: 35 * presetBox.pixelRatio
+            // At least as wide as its caption.
+            Layout.preferredWidth: Math.max(35 * presetBox.pixelRatio, implicitWidth)
             text: qsTr("Ok", "qt.Tintafilter.Button.ConfirmOkButton")
             onClicked: presetBox.confirmName()
         }

@@ -20,6 +20,7 @@ Rectangle {
 
         VerticalSlider {
             id: opacitySlider
+            objectName: "shadowOpacitySlider"
             Layout.fillWidth: true
             text: qsTr("Opacity", "qt.ShadowParamsTab.opacity.text")
             from: 0
@@ -30,6 +31,7 @@ Rectangle {
         }
         VerticalSlider {
             id: densitySlider
+            objectName: "shadowDensitySlider"
             Layout.fillWidth: true
             text: qsTr("Density", "qt.ShadowParamsTab.density.text")
             from: -1
@@ -39,6 +41,7 @@ Rectangle {
         }
         VerticalSlider {
             id: desaturationSlider
+            objectName: "shadowDesaturationSlider"
             Layout.fillWidth: true
             text: qsTr("Desaturation", "qt.ShadowParamsTab.desaturation.text")
             from: 0
@@ -48,6 +51,7 @@ Rectangle {
         }
         VerticalSlider {
             id: smoothSlider
+            objectName: "shadowSmoothSlider"
             Layout.fillWidth: true
             text: qsTr("Smooth", "qt.ShadowParamsTab.smooth.text")
             from: 0
@@ -57,6 +61,7 @@ Rectangle {
         }
         VerticalSlider {
             id: featherSlider
+            objectName: "shadowFeatherSlider"
             Layout.fillWidth: true
             text: qsTr("Feather", "qt.ShadowParamsTab.feather.text")
             from: 0
@@ -66,6 +71,7 @@ Rectangle {
         }
         VerticalSlider {
             id: intensitySlider
+            objectName: "shadowIntensitySlider"
             Layout.fillWidth: true
             text: qsTr("Intensity", "qt.ShadowParamsTab.intensity.text")
             from: 0

@@ -83,23 +83,18 @@ TEST(BitmapCanvas, TextRectIsClippedToTheRectangle) {
     EXPECT_GT(inside, 50);
 }
 
-TEST(BitmapFile, SavesAndLoadsByExtension) {
+TEST(BitmapFile, SavesByExtension) {
     QTemporaryDir dir;
     const std::filesystem::path file = dir.path().toStdString() + "/picture.BMP";
     TBGRABitmap opaque = Pattern(6, 5);
     opaque.AlphaFill(255);
     SaveBitmapToFile(opaque, file);
-    EXPECT_EQ(LoadBitmapFromFile(file), opaque);
-    EXPECT_EQ(ReadBitmapFileSize(file), (TSize{6, 5}));
+    EXPECT_EQ(BitmapFromQImage(QImage(QString::fromStdString(file.string()))), opaque);
 }
 
-TEST(BitmapFile, FailuresThrowAndKeepTheOldFile) {
+TEST(BitmapFile, FailedSavesThrowAndKeepTheOldFile) {
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString();
-    EXPECT_THROW(LoadBitmapFromFile(base + "/missing.png"), TBitmapFileException);
-    { std::ofstream(base + "/junk.png") << "not a picture"; }
-    EXPECT_THROW(LoadBitmapFromFile(base + "/junk.png"), TBitmapFileException);
-    EXPECT_THROW(ReadBitmapFileSize(base + "/junk.png"), TBitmapFileException);
     { std::ofstream(base + "/keep.xyz") << "old"; }
     EXPECT_THROW(SaveBitmapToFile(Pattern(2, 2), base + "/keep.xyz"), TBitmapFileException);
     std::ifstream in(base + "/keep.xyz");

@@ -133,8 +133,8 @@ TEST_F(SuperFocusRoad, AFullSeriesIsShotAndStackedIntoOneResult) {
                                                    "Photo003.jpg", "Photo004.jpg", "Photo005.jpg"}));
     EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
     EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
-    EXPECT_FALSE(UIModel()->Busy());
-    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
+    EXPECT_TRUE(WaitFor([this] { return !UIModel()->Busy() && ComponentTag(toolbar->imgSuperFocusStart) == 1; }))
+        << "idle, with Start enabled again";
 }
 
 TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnlyItsPictures) {
@@ -156,8 +156,8 @@ TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnly
     }
     EXPECT_GE(names.size(), 3u);
     EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
-    EXPECT_FALSE(UIModel()->Busy());
-    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
+    EXPECT_TRUE(WaitFor([this] { return !UIModel()->Busy() && ComponentTag(toolbar->imgSuperFocusStart) == 1; }))
+        << "idle, with Start enabled again";
 }
 
 // The super-focus series on the Canon body in the studio: the stack against the studio's all-in-focus truth.

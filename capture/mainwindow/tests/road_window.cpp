@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +66,14 @@ int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
 }
 
 void RoadWindow::SetUp() {
+    // Fresh simulated devices: when bodies are simulated, a Canon body just out of its box (not in the
+    // mode or with the card an earlier road left it in), and an empty studio.
+    eds::sim::Reset();
+    const char* simulate = std::getenv(eds::sim::kSimulateVariable);
+    if (simulate && *simulate && std::string(simulate) != "0") {
+        eds::sim::Attach();
+    }
+    simbody::TheStudio().Reset();
     openQuestions = answers.get();
     // Fresh simulated devices: the studio and the Canon body as at the program's start.
     simbody::TheStudio().Reset();
@@ -170,12 +179,15 @@ void RoadWindow::SelectCamera(int port) {
     QCoreApplication::processEvents();
 }
 
-bool RoadWindow::RunSeries() {
+bool RoadWindow::RunSeries(std::size_t pictures) {
     const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
+    const std::size_t saved = cameraEvents->SavedFiles.size();
     AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
     form->Actions().Execute("actPlatformProgramStart");
     return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; }, 180000) &&
-           WaitFor([this] { return ImageProcessorIdle(); });
+           WaitFor([this, saved, pictures] {
+               return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
+           });
 }
 
 void RoadWindow::SwitchSecondBackgroundRemoval(bool on) {
@@ -208,6 +220,11 @@ int RoadWindow::CameraPort(const std::string& vendor) const {
 
 bool RoadWindow::ImageProcessorIdle() const {
     return form->ImageProcessor().GetQueueCount() == 0 && form->ImageProcessor().RunningCount == 0;
+}
+
+bool RoadWindow::WindowIdle() const {
+    return !PlatformManager()->IsProgramRunning() && !UIModel()->PlatformProgramRunning() && !UIModel()->Busy() &&
+           ImageProcessorIdle();
 }
 
 std::vector<std::string> RoadWindow::Files(const fs::path& folder) const {

@@ -68,8 +68,8 @@ protected:
     // Answers the next modal window of class T that opens, with Answer (run inside its event loop).
     template <class T> void AnswerModal(std::function<void(T&)> answer) {
         modalAnswers_.push_back([answer](QWidget* window) {
-            if (T* form = qobject_cast<T*>(window)) {
-                answer(*form);
+            if (T* modal = qobject_cast<T*>(window)) {
+                answer(*modal);
                 return true;
             }
             return false;
@@ -83,14 +83,17 @@ protected:
     void SelectCamera(int port);
     // Takes one picture through the window's action and waits for it to be saved.
     bool TakePicture();
-    // Starts an 8-step series with START in the start-of-series dialog; waits for its end.
-    bool RunSeries();
+    // Starts an 8-step series with START in the start-of-series dialog; waits for its end, for Pictures
+    // more pictures saved and for the window to be idle again.
+    bool RunSeries(std::size_t pictures = 0);
     // The second background-removal tool's switch, as the user clicks it.
     void SwitchSecondBackgroundRemoval(bool on);
     // The port of the first camera of that vendor ("Canon", "Mock"), 0 when none.
     int CameraPort(const std::string& vendor) const;
     // No picture of the image processor is waiting or being processed.
     bool ImageProcessorIdle() const;
+    // No program runs, nothing is busy and the image processor is idle.
+    bool WindowIdle() const;
     std::vector<std::string> Files(const std::filesystem::path& folder) const;
     // The series folders made so far in the pictures folder, by name.
     std::vector<std::string> SeriesFolders() const;

@@ -57,7 +57,7 @@ TEST_F(StudioRoad, ABackgroundRemovalSeriesCutsOutTheObjectAsTheStudioKnowsIt) {
     ASSERT_TRUE(TakePicture());
     SwitchSecondBackgroundRemoval(true);
     ASSERT_TRUE(UIModel()->BackgroundRemoval());
-    ASSERT_TRUE(RunSeries());
+    ASSERT_TRUE(RunSeries(8));
     const fs::path series = Series();
     ASSERT_FALSE(series.empty());
     const std::vector<simbody::Shot> shots = CanonShots();
@@ -99,7 +99,7 @@ TEST_F(StudioRoad, ABackgroundRemovalSeriesCutsOutTheObjectAsTheStudioKnowsIt) {
 // The plain series: every picture shows the object 45 degrees on from the one before.
 TEST_F(StudioRoad, AnEightStepSeriesShowsTheObjectTurnedBy45DegreesFromPictureToPicture) {
     ASSERT_NO_FATAL_FAILURE(StartOnTheCanonBody());
-    ASSERT_TRUE(RunSeries());
+    ASSERT_TRUE(RunSeries(8));
     const fs::path series = Series();
     ASSERT_FALSE(series.empty());
     const std::vector<std::string> files = Files(series);

@@ -15,7 +15,7 @@ PACKAGES := \
 	qt5-image-formats-plugins breeze-icon-theme fonts-materialdesignicons-webfont \
 	libopencv-dev libopencv-contrib-dev \
 	libjpeg62-turbo-dev libtiff-dev zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev \
-	nlohmann-json3-dev libpugixml-dev libftdi1-dev \
+	nlohmann-json3-dev libpugixml-dev libftdi1-dev libgphoto2-dev \
 	ffmpeg fonts-liberation fonts-dejavu-core xvfb xauth imagemagick \
 	libjs-jquery libjs-jquery-ui
 # Peers and tools for the benchmarks only.
@@ -32,7 +32,7 @@ define apt_install
 	fi
 endef
 
-.PHONY: all deps bench-deps fuzz-deps configure build run test screenshots bench fuzz clean
+.PHONY: all deps bench-deps fuzz-deps configure build run standin test screenshots bench fuzz clean
 
 all: build
 
@@ -57,6 +57,14 @@ build: deps configure
 run: build
 	KAVENDA_SIMULATE=1 $(BUILD_DIR)/bin/Kavenda
 
+# A camera body on this machine's network for walking the program against (the tests' PTP/IP
+# stand-in): `make standin` (MAKER=canon or nikon, PORT=15740), then in another terminal
+# `KAVENDA_PTPIP_CAMERAS=127.0.0.1:15740 make run` with that maker chosen in the program.
+MAKER ?= canon
+PORT ?= 15740
+standin: build
+	$(BUILD_DIR)/tests/ptpip_standin $(MAKER) $(PORT)
+
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -73,6 +81,7 @@ bench: bench-deps
 	$(BUILD_DIR)-bench/bench/focus_stack_bench $(BENCH_ARGS)
 	$(BUILD_DIR)-bench/bench/capture_queue_bench $(BENCH_ARGS)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)-bench/bench/picture_browser_bench $(BENCH_ARGS)
+	$(BUILD_DIR)-bench/bench/picture_opening_bench $(BENCH_ARGS)
 
 fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVENDA_FUZZ=ON

@@ -2,7 +2,8 @@
 # One GoogleTest executable; every test case is registered with ctest.
 # OWN_MAIN: the test brings its own main (for example to create a QApplication).
 # Tests run headless, with HOME set to a folder of their own under build/tests/home, so no test
-# touches the real configuration folder; a test that needs a clean one uses TTempHome
+# touches the real configuration folder, and without looking for camera bodies on USB, so none reaches
+# a body plugged into the machine; a test that needs a clean one uses TTempHome
 # ("core/testing/temp_home.h"). Tests that need a QCoreApplication use OWN_MAIN and link
 # kv_core_testing, whose main creates one.
 include(CTest)
@@ -22,8 +23,8 @@ function(kv_add_test name)
   target_compile_definitions(${name} PRIVATE
     KAVENDA_PROGRAM_DIR="${KAVENDA_PROGRAM_DIR}"
     KAVENDA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  # Listing the tests runs the executable too, outside ctest's environment: keep that headless as well.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;QT_QPA_PLATFORM=offscreen")
+  # The tests run (and are listed) through env: headless, and without the search for bodies on USB.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;QT_QPA_PLATFORM=offscreen;KAVENDA_USB_CAMERAS=0")
   set(home ${KAVENDA_TEST_DIR}/home/${name})
   file(MAKE_DIRECTORY ${home})
   gtest_discover_tests(${name}

@@ -1,10 +1,13 @@
 // Background-removal benchmark: per scene, mask IoU, alpha error on the edge band, false pixels on the
-// horizon band, wall time and peak memory of clipora2 and its peers; then the 24-megapixel timing set.
+// horizon band, wall time and peak memory of clipora2 and its peers; then the 24-megapixel timing set,
+// clipora2 on all cores against one, and how the cost of both background tools grows with the pixels.
+#include "growth_table.hpp"
 #include "peers.hpp"
 #include "ratio_table.hpp"
 #include "scene_generator.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,18 +31,35 @@ namespace {
 struct Measured {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time
     double peakMegabytes = 0;
 };
 
-// The peak memory comes from GNU time, which measures its own small child rather than this process.
-Measured runProcess(const std::vector<std::string>& command, const std::string& outputFile = "/dev/null")
+// One of the processors this process may run on, for runs held to one core.
+int oneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                return cpu;
+    return 0;
+}
+
+// Peak memory and CPU time come from GNU time, which measures its own small child rather than this
+// process. With onOneCore the command runs on one processor (all its threads share it).
+Measured runProcess(const std::vector<std::string>& command, const std::string& outputFile = "/dev/null",
+                    bool onOneCore = false)
 {
     const std::string memoryFile =
         (std::filesystem::temp_directory_path() / ("kavenda-bgbench-rss-" + std::to_string(::getpid()))).string();
-    std::vector<std::string> arguments = {"/usr/bin/time", "-f", "%M", "-o", memoryFile};
+    std::vector<std::string> arguments = {"/usr/bin/time", "-f", "%M %U %S", "-o", memoryFile};
     const bool timed = ::access("/usr/bin/time", X_OK) == 0;
     if (!timed)
         arguments.clear();
+    if (onOneCore)
+        arguments.insert(arguments.end(), {"taskset", "-c", std::to_string(oneCore())});
     arguments.insert(arguments.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (const std::string& a : arguments)
@@ -59,8 +79,11 @@ Measured runProcess(const std::vector<std::string>& command, const std::string& 
         result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (FILE* memory = timed ? std::fopen(memoryFile.c_str(), "r") : nullptr) {
             long kilobytes = 0;
-            if (std::fscanf(memory, "%ld", &kilobytes) == 1)
+            double user = 0, system = 0;
+            if (std::fscanf(memory, "%ld %lf %lf", &kilobytes, &user, &system) == 3) {
                 result.peakMegabytes = kilobytes / 1024.0;
+                result.cpuSeconds = user + system;
+            }
             std::fclose(memory);
         }
     }
@@ -98,6 +121,11 @@ Quality measure(const cv::Mat& predicted, const bench::BenchScene& scene)
 std::string clipora2Program()
 {
     return std::string(KAVENDA_PROGRAM_DIR) + "/CLIPORA/clipora2";
+}
+
+std::string cliporaProgram()
+{
+    return std::string(KAVENDA_PROGRAM_DIR) + "/CLIPORA/clipora";
 }
 
 bool haveProgram(const std::string& name)
@@ -171,13 +199,19 @@ std::vector<std::string> writeShotsForClipora2(const bench::BenchScene& scene, c
             prefix + "-backlit2.jpg", "-o", prefix + "-out.png", "-m_o", prefix + "-clipora2.png"};
 }
 
-// Runs the commands in turn, runs times over, and keeps the median wall time and peak memory of each.
-std::vector<Measured> medianOfRuns(const std::vector<std::vector<std::string>>& commands, int runs)
+struct Command {
+    std::vector<std::string> arguments;
+    bool onOneCore = false;
+};
+
+// Runs the commands in turn, runs times over, and keeps the median wall time, CPU time and peak memory of
+// each.
+std::vector<Measured> medianOfRuns(const std::vector<Command>& commands, int runs)
 {
     std::vector<std::vector<Measured>> all(commands.size());
     for (int run = 0; run < runs; ++run)
         for (std::size_t c = 0; c < commands.size(); ++c)
-            all[c].push_back(runProcess(commands[c]));
+            all[c].push_back(runProcess(commands[c].arguments, "/dev/null", commands[c].onOneCore));
     std::vector<Measured> medians;
     for (std::vector<Measured>& measured : all) {
         Measured median;
@@ -190,6 +224,7 @@ std::vector<Measured> medianOfRuns(const std::vector<std::vector<std::string>>& 
             return values[values.size() / 2];
         };
         median.seconds = middle(&Measured::seconds);
+        median.cpuSeconds = middle(&Measured::cpuSeconds);
         median.peakMegabytes = middle(&Measured::peakMegabytes);
         medians.push_back(median);
     }
@@ -291,13 +326,13 @@ int main(int argc, char** argv)
                     large.height);
         const bench::BenchScene scene = bench::renderScene("horizon", large, 1, 99);
         std::vector<std::string> command = writeShotsForClipora2(scene, file("large"));
-        const std::vector<Measured> large24Runs = medianOfRuns(
-            {command, {selfPath, "--peer", "otsu", file("large-front.jpg"), file("large-backlit.jpg"),
-                       file("large-otsu.png")}},
-            runs);
-        const Measured clip = large24Runs[0], otsu = large24Runs[1];
+        const std::vector<std::string> otsuCommand = {selfPath, "--peer", "otsu", file("large-front.jpg"),
+                                                      file("large-backlit.jpg"), file("large-otsu.png")};
+        const std::vector<Measured> large24Runs =
+            medianOfRuns({{command}, {otsuCommand}, {command, true}}, runs);
+        const Measured clip = large24Runs[0], otsu = large24Runs[1], clipOneCore = large24Runs[2];
         if (runs > 1)
-            std::printf("(medians of %d runs, clipora2 and Otsu taking turns)\n", runs);
+            std::printf("(medians of %d runs, clipora2, Otsu and clipora2 on one core taking turns)\n", runs);
         const cv::Mat clipMask = cv::imread(file("large-clipora2.png"), cv::IMREAD_GRAYSCALE);
         const cv::Mat otsuMaskRead = cv::imread(file("large-otsu.png"), cv::IMREAD_GRAYSCALE);
         printRow("24MP horizon", "clipora2", clip.ok && !clipMask.empty() ? measure(clipMask, scene) : Quality{}, clip);
@@ -305,8 +340,9 @@ int main(int argc, char** argv)
                  otsu);
         // Once more with the debug output, for the time each stage takes.
         const std::string transcript = file("large-debug.txt");
-        command.insert(command.end(), {"debug", "1"});
-        runProcess(command, transcript);
+        std::vector<std::string> debugCommand = command;
+        debugCommand.insert(debugCommand.end(), {"debug", "1"});
+        runProcess(debugCommand, transcript);
         std::string stages;
         if (FILE* in = std::fopen(transcript.c_str(), "r")) {
             char line[1024];
@@ -319,15 +355,46 @@ int main(int argc, char** argv)
 
         bench::RatioTable large24("24 MP: three shots (JPEG 95), clipora2 against an Otsu threshold", "clipora2", "otsu");
         large24.add("wall time, s", clip.ok ? clip.seconds : -1, otsu.ok ? otsu.seconds : -1, 2,
-                    bench::Target::ratioAtMost(1.5));
+                    bench::Target::ratioAtMost(0.6));
+        large24.add("CPU time, s", clip.ok ? clip.cpuSeconds : -1, otsu.ok ? otsu.cpuSeconds : -1, 2);
         large24.add("peak memory, MB", clip.ok ? clip.peakMegabytes : -1, otsu.ok ? otsu.peakMegabytes : -1, 0,
                     bench::Target::ratioAtMost(2.0));
         large24.print();
+        bench::RatioTable cores("24 MP: clipora2 on all cores against its run on one core", "all cores", "one core");
+        cores.add("wall time, s", clip.ok ? clip.seconds : -1, clipOneCore.ok ? clipOneCore.seconds : -1, 2,
+                  bench::Target::ratioAtMost(0.35));
+        cores.add("CPU time, s", clip.ok ? clip.cpuSeconds : -1, clipOneCore.ok ? clipOneCore.cpuSeconds : -1, 2);
+        cores.print();
+
+        // How the cost grows: 3, 12 and 24 megapixels, for clipora2 and the first-generation tool.
+        bench::GrowthTable clipGrowth("clipora2: three JPEG shots, how the cost grows with the pixels", "MP");
+        bench::GrowthTable firstGrowth("clipora (first generation): four JPEG shots, how the cost grows with the pixels",
+                                       "MP");
+        for (const cv::Size shotSize : {cv::Size(2121, 1414), cv::Size(4243, 2828), large}) {
+            const double megapixels = shotSize.area() / 1.0e6;
+            const std::string prefix = file("growth-" + std::to_string(shotSize.width));
+            std::vector<std::string> growthCommand = command;
+            if (shotSize != large)
+                growthCommand = writeShotsForClipora2(bench::renderScene("horizon", shotSize, 1, 97), prefix);
+            const std::string shots = shotSize == large ? file("large") : prefix;
+            const Measured c2 = shotSize == large ? clip : medianOfRuns({{growthCommand}}, runs)[0];
+            const Measured c1 =
+                medianOfRuns({{{cliporaProgram(), "reserved", shots + "-front.jpg", shots + "-backlit.jpg",
+                                shots + "-backlit2.jpg", shots + "-backlit.jpg", shots + "-clipora.png", "5", "1"}}},
+                             runs)[0];
+            const std::string label = std::to_string(shotSize.width) + "x" + std::to_string(shotSize.height);
+            clipGrowth.add(label, megapixels, c2.ok ? c2.seconds : -1, c2.ok ? c2.cpuSeconds : -1,
+                           c2.ok ? c2.peakMegabytes : -1);
+            firstGrowth.add(label, megapixels, c1.ok ? c1.seconds : -1, c1.ok ? c1.cpuSeconds : -1,
+                            c1.ok ? c1.peakMegabytes : -1);
+        }
+        clipGrowth.print();
+        firstGrowth.print();
 
         const cv::Size huge(8485, 5657);
         const std::vector<Measured> huge48 = medianOfRuns(
-            {writeShotsForClipora2(bench::renderScene("horizon", huge, 1, 98), file("huge")),
-             {selfPath, "--peer", "otsu", file("huge-front.jpg"), file("huge-backlit.jpg"), file("huge-otsu.png")}},
+            {{writeShotsForClipora2(bench::renderScene("horizon", huge, 1, 98), file("huge"))},
+             {{selfPath, "--peer", "otsu", file("huge-front.jpg"), file("huge-backlit.jpg"), file("huge-otsu.png")}}},
             runs);
         const Measured clip48 = huge48[0], otsu48 = huge48[1];
         bench::RatioTable large48("48 MP: three shots; clipora2's peak must stay under 2048 MB", "clipora2", "otsu");

@@ -113,6 +113,8 @@ bool TCameraManager::RemoveCamera(const std::string& name) {
         }
         std::unique_ptr<TCamera> removed = std::move(cameras_[static_cast<std::size_t>(position)]);
         cameras_.erase(cameras_.begin() + position);
+        // Its disconnect report may still wait in the queue: it arrives without the freed camera.
+        uiEventManager_->ForgetSender(removed.get());
         removed.reset();
         if (position == currentCameraIndex_) {
             SetCurrentCameraIndex(-1);

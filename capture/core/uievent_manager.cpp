@@ -89,6 +89,15 @@ void TUIEventManager::OnTimer() {
     DispatchEvent(std::move(head));
 }
 
+void TUIEventManager::ForgetSender(const TObject* sender) {
+    std::lock_guard<std::recursive_mutex> guard(queueLock_);
+    for (std::unique_ptr<TUIEvent>& event : queue_) {
+        if (event->Sender == sender) {
+            event->Sender = nullptr;
+        }
+    }
+}
+
 std::size_t TUIEventManager::QueuedCount() const {
     std::lock_guard<std::recursive_mutex> guard(queueLock_);
     return queue_.size();

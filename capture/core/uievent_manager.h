@@ -39,6 +39,9 @@ public:
     // directly to tick.
     void OnTimer();
 
+    // Queued events of a raiser that is about to be freed keep what they report but no longer name it.
+    void ForgetSender(const TObject* sender);
+
     bool Busy() const { return busy_; }
     std::size_t QueuedCount() const;
 

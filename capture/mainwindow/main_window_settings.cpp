@@ -1,5 +1,6 @@
 #include "mainwindow/main_window_settings.h"
 
+#include "camera/network_cameras.h"
 #include "core/check_new_version.h"
 #include "core/date_time_format.h"
 #include "core/file_utils.h"
@@ -322,8 +323,10 @@ void TMainWindowSettings::BuildTable() {
          [&m](const std::string& v) { m.SelectedMPPresetID = v; });
     integer("CameraVendor", fixed(cvNone), [&m] { return static_cast<int>(m.CameraVendor); },
             [&m](int v) { m.CameraVendor = v == cvCanon || v == cvNikon ? static_cast<TCameraVendor>(v) : cvNone; });
-    // Read, never written: the update server's and the information package's overrides.
+    // Read, never written: the update server's and the information package's overrides, and the
+    // network addresses of the user's camera bodies.
     entries_.push_back(TEntry{[](const TXMLPropStorage& s) {
+                                  SetNetworkCameras(s.ReadString("PtpIpCameras", ""));
                                   if (const std::string url = s.ReadString("CheckNewVersionURL", ""); !url.empty()) {
                                       SetUpdateServerAddress(url);
                                   }

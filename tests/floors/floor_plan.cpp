@@ -21,6 +21,7 @@ const TPlanEntry Plan[] = {
     {"tools/*", {1, 1, ""}},
     {"sdk/bgra", {2, 0, ""}},
     {"sdk/simbody", {2, 0, ""}},
+    {"sdk/gphoto", {2, 0, ""}},
     {"sdk/*", {2, 1, ""}},
     {"capture/core", {3, 0, "capture"}},
     {"capture/imaging", {4, 0, "capture"}},

@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <mutex>
 
 namespace clipora2 {
 
@@ -123,12 +125,27 @@ cv::Mat Alpha::lightnessMatte(double whitePoint) const
 
 cv::Mat Alpha::correctCoat(const cv::Mat& matte, const cv::Mat& objectMask, int whitePoint) const
 {
-    cv::Mat inside;
-    cv::threshold(matte, inside, 1, 255, cv::THRESH_BINARY);
-    inside = inside.mul(objectMask);
-    inside.convertTo(inside, CV_8U);
-
-    const double m = cv::mean(workLightness_, inside)[0];
+    // The mean lightness where the matte is above 1 and the 0/1 object mask is 1: exact integer sums of
+    // bands, so the mean does not depend on how the rows are shared out.
+    std::mutex adding;
+    std::uint64_t total = 0, count = 0;
+    Graphics::forRowBands(matte.rows, [&](const cv::Range& rows) {
+        std::uint64_t bandTotal = 0, bandCount = 0;
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar* value = matte.ptr<uchar>(y);
+            const uchar* within = objectMask.ptr<uchar>(y);
+            const uchar* light = workLightness_.ptr<uchar>(y);
+            for (int x = 0; x < matte.cols; ++x) {
+                const bool inside = value[x] > 1 && within[x] != 0;
+                bandTotal += inside ? light[x] : 0;
+                bandCount += inside ? 1 : 0;
+            }
+        }
+        const std::lock_guard<std::mutex> lock(adding);
+        total += bandTotal;
+        count += bandCount;
+    });
+    const double m = count > 0 ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
     const double k = productId == 3 ? 8 : 10;
     const double a = whitePoint;
     const double lo = a * 0.28627451;

@@ -4,6 +4,7 @@
 #include "clipora2/console.hpp"
 
 #include "clipora2/rounding.hpp"
+#include "clipora2/row_bands.hpp"
 #include "clipora2/timing.hpp"
 
 #include <algorithm>
@@ -124,10 +125,17 @@ void ImageOperations::correctPixels(cv::Mat& picture, const ColourSettings& sett
     const int64_t gain =
         static_cast<int64_t>(std::nearbyint(std::exp((n / 300.0 - 0.5) * 4) * 4096));
 
-    const cv::Mat original = picture.clone();
-
     const int s = settings.sharpening;
     const bool sharpeningOn = s != 0;
+    // The sharpening reads the pixels as they were.
+    cv::Mat original;
+    if (sharpeningOn) {
+        original.create(picture.size(), picture.type());
+        Graphics::forRowBands(picture.rows, [&](const cv::Range& rows) {
+            cv::Mat target = original.rowRange(rows.start, rows.end);
+            picture.rowRange(rows.start, rows.end).copyTo(target);
+        });
+    }
     std::array<int, 256> positive{}, negative{};
     if (sharpeningOn) {
         clipora2::console() << "    Szarpanie wieprzowiny: ON " << std::endl;
@@ -167,44 +175,47 @@ void ImageOperations::correctPixels(cv::Mat& picture, const ColourSettings& sett
     const int step = picture.channels();
     const int rows = picture.rows;
     const int cols = picture.cols;
-    for (int y = 0; y < rows; ++y) {
-        uchar* row = picture.ptr<uchar>(y);
-        for (int x = 0; x < cols; ++x) {
-            if (sharpeningOn && y >= 1 && y <= rows - 2 && x <= cols - 3) {
-                uchar* target = row + (x + 1) * step;
-                for (int ch = 0; ch < 3; ++ch) {
-                    int sum = 0;
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        const uchar* source = original.ptr<uchar>(y + dy);
-                        for (int dx = 0; dx <= 2; ++dx) {
-                            if (dy != 0 || dx != 1)
-                                sum += negative[source[(x + dx) * step + ch]];
+    // A row's pixels depend on that row and the original rows around it alone: bands of rows side by side.
+    Graphics::forRowBands(rows, [&](const cv::Range& band) {
+        for (int y = band.start; y < band.end; ++y) {
+            uchar* row = picture.ptr<uchar>(y);
+            for (int x = 0; x < cols; ++x) {
+                if (sharpeningOn && y >= 1 && y <= rows - 2 && x <= cols - 3) {
+                    uchar* target = row + (x + 1) * step;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        int sum = 0;
+                        for (int dy = -1; dy <= 1; ++dy) {
+                            const uchar* source = original.ptr<uchar>(y + dy);
+                            for (int dx = 0; dx <= 2; ++dx) {
+                                if (dy != 0 || dx != 1)
+                                    sum += negative[source[(x + dx) * step + ch]];
+                            }
                         }
+                        const int centre = original.ptr<uchar>(y)[(x + 1) * step + ch];
+                        target[ch] = clampByte((positive[static_cast<std::size_t>(centre)] - sum + 4) >> 3);
                     }
-                    const int centre = original.ptr<uchar>(y)[(x + 1) * step + ch];
-                    target[ch] = clampByte((positive[static_cast<std::size_t>(centre)] - sum + 4) >> 3);
                 }
-            }
-            uchar* pixel = row + x * step;
-            if (saturationOn) {
-                Hsl16 hsl = toHsl16(pixel[0], pixel[1], pixel[2]);
-                hsl.saturation = clampWord((static_cast<int64_t>(hsl.saturation) * gain) >> 12);
-                const std::array<int, 3> bgr = fromHsl16(hsl.hue, hsl.saturation, hsl.lightness);
-                for (int ch = 0; ch < 3; ++ch)
-                    pixel[ch] = fromLinear[static_cast<std::size_t>(bgr[static_cast<std::size_t>(ch)])];
-            }
-            if (offsetsOn) {
-                for (std::size_t ch = 0; ch < 3; ++ch) {
-                    if (offsetApplies[ch])
-                        pixel[ch] = offsetTables[ch][pixel[ch]];
+                uchar* pixel = row + x * step;
+                if (saturationOn) {
+                    Hsl16 hsl = toHsl16(pixel[0], pixel[1], pixel[2]);
+                    hsl.saturation = clampWord((static_cast<int64_t>(hsl.saturation) * gain) >> 12);
+                    const std::array<int, 3> bgr = fromHsl16(hsl.hue, hsl.saturation, hsl.lightness);
+                    for (int ch = 0; ch < 3; ++ch)
+                        pixel[ch] = fromLinear[static_cast<std::size_t>(bgr[static_cast<std::size_t>(ch)])];
                 }
-            }
-            if (contrastOn) {
-                for (int ch = 0; ch < 3; ++ch)
-                    pixel[ch] = contrastTable[pixel[ch]];
+                if (offsetsOn) {
+                    for (std::size_t ch = 0; ch < 3; ++ch) {
+                        if (offsetApplies[ch])
+                            pixel[ch] = offsetTables[ch][pixel[ch]];
+                    }
+                }
+                if (contrastOn) {
+                    for (int ch = 0; ch < 3; ++ch)
+                        pixel[ch] = contrastTable[pixel[ch]];
+                }
             }
         }
-    }
+    });
 }
 
 void ImageOperations::applyCorrections(cv::Mat& picture, const ColourSettings& settings)

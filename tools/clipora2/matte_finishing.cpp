@@ -63,7 +63,7 @@ void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpaci
 
     fillBelow(m, contoursOf(m, cv::RETR_EXTERNAL), limit / 2, 0);
     cv::Mat closed;
-    cv::morphologyEx(m, closed, cv::MORPH_CLOSE, Graphics::ellipse(9));
+    Graphics::morphology(m, closed, cv::MORPH_CLOSE, Graphics::ellipse(9));
     fillAll(silhouette, contoursOf(closed, cv::RETR_EXTERNAL), 255);
     cv::Mat holes;
     cv::subtract(silhouette, m, holes);
@@ -73,7 +73,7 @@ void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpaci
     fillAll(islands, contoursOf(holes, cv::RETR_EXTERNAL), 255);
     cv::subtract(islands, holes, islands);
     cv::add(islands, holes, holes);
-    cv::erode(islands, islands, Graphics::ellipse(3));
+    Graphics::morphology(islands, islands, cv::MORPH_ERODE, Graphics::ellipse(3));
     blur(islands, 5);
     islands.convertTo(islands, CV_8U, 0.25);
 
@@ -93,9 +93,9 @@ void fillHoles(cv::Mat& matte, const MatteSettings& settings, int& reportedOpaci
         blur(m, 21);
     } else if (settings.kernelSize == 5) {
         blur(m, 9);
-        cv::dilate(holes, holes, Graphics::ellipse(3));
+        Graphics::morphology(holes, holes, cv::MORPH_DILATE, Graphics::ellipse(3));
     } else if (settings.kernelSize == 3) {
-        cv::dilate(holes, holes, Graphics::ellipse(7));
+        Graphics::morphology(holes, holes, cv::MORPH_DILATE, Graphics::ellipse(7));
     }
     Graphics::levels(m, 0, 253, 1.0);
     blur(holes, 15);
@@ -132,14 +132,23 @@ void keepThinStructures(const cv::Mat& hard, const cv::Mat& softMatte, int kerne
     // the corners of the wide ones. Parts away from the wide shapes' outline are the thin ones.
     const cv::Mat element = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(kernelSize, kernelSize));
     cv::Mat wide, near;
-    cv::morphologyEx(hard, wide, cv::MORPH_OPEN, element);
-    cv::dilate(wide, near, element);
-    cv::Mat thin = hard & ~near;
+    Graphics::morphology(hard, wide, cv::MORPH_OPEN, element);
+    Graphics::morphology(wide, near, cv::MORPH_DILATE, element);
     // The hard matte's cut lies low and widens a thin structure by its blurred rim; 40 % of the full
     // darkness gives it about its own width. The soft matte carries the colour stage's gamma of 4,
     // so 40 % shows as 255 * 0.4^(1/4) = 203.
-    if (softMatte.size() == hard.size())
-        thin &= softMatte >= 203;
+    const bool soft = softMatte.size() == hard.size();
+    cv::Mat thin(hard.size(), CV_8UC1);
+    Graphics::forRowBands(hard.rows, [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar* h = hard.ptr<uchar>(y);
+            const uchar* n = near.ptr<uchar>(y);
+            const uchar* m = soft ? softMatte.ptr<uchar>(y) : nullptr;
+            uchar* out = thin.ptr<uchar>(y);
+            for (int x = 0; x < hard.cols; ++x)
+                out[x] = static_cast<uchar>(h[x] & ~n[x] & (m == nullptr || m[x] >= 203 ? 0xFF : 0));
+        }
+    });
     // Specks are no structure: a thin part counts from a few kernel widths of length on.
     cv::Mat labels, stats, centroids;
     const int count = cv::connectedComponentsWithStats(thin, labels, stats, centroids, 8, CV_32S);
@@ -240,8 +249,14 @@ void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& resul
     cv::Mat work = matte.clone();
     if (product == 1 || product == 4)
         blur(work, kernel);
-    work = work.mul(objectMask);
-    work.convertTo(work, CV_8U);
+    // The matte where the 0/1 object mask is 1, saturated to 8 bits.
+    cv::Mat masked(work.size(), CV_8UC(work.channels()));
+    Graphics::forRowBands(work.rows, [&](const cv::Range& rows) {
+        const cv::Mat part = work.rowRange(rows.start, rows.end).mul(objectMask.rowRange(rows.start, rows.end));
+        cv::Mat target = masked.rowRange(rows.start, rows.end);
+        part.convertTo(target, CV_8U);
+    });
+    work = masked;
     if (product == 3)
         cv::threshold(work, work, settings.modelThreshold, 255, cv::THRESH_TOZERO);
     else if (product == 0 || product == 2)

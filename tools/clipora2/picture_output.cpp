@@ -41,42 +41,36 @@ bool pngSettings(const std::vector<int>& writerParameters, int& level, int& stra
     return levelGiven;
 }
 
-// PNG files of 8-bit pictures are compressed on all cores; every other file goes to the OpenCV encoder.
-// An alpha beside a three-channel picture is its fourth channel.
-bool encodePicture(const std::string& extension, const cv::Mat& picture, const std::vector<int>& writerParameters,
-                   std::vector<std::vector<uchar>>& encoded, const cv::Mat& alpha = cv::Mat())
-{
-    const std::string lower = toolfiles::lowerCase(extension);
-    int level = 0;
-    int strategy = 0;
-    if (lower == ".png" && isPngEncodable(picture) && pngSettings(writerParameters, level, strategy)) {
-        encoded = encodePng(picture, level, strategy, alpha);
-        return !encoded.empty();
-    }
-    if (!alpha.empty()) {
-        cv::Mat withAlpha;
-        const cv::Mat parts[] = {picture, alpha};
-        cv::merge(parts, 2, withAlpha);
-        return encodePicture(extension, withAlpha, writerParameters, encoded);
-    }
-    encoded.resize(1);
-    return toolpictures::encodeGeneral(extension, picture, writerParameters, encoded[0]);
-}
-
 // Encodes the picture into a staged file for Path (a native path); not open when nothing was written.
+// PNG files of 8-bit pictures are compressed on all cores and written while they are; every other file
+// goes to the OpenCV encoder. An alpha beside a three-channel picture is its fourth channel.
 toolfiles::StagedFile stagePicture(const std::string& path, const cv::Mat& picture,
                                    const std::vector<int>& writerParameters, const cv::Mat& alpha = cv::Mat())
 {
     const std::size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    std::vector<std::vector<uchar>> encoded;
+    int level = 0;
+    int strategy = 0;
     toolfiles::StagedFile file;
-    if (!encodePicture(extension, picture, writerParameters, encoded, alpha) || !file.create(path))
-        return toolfiles::StagedFile();
-    for (const std::vector<uchar>& piece : encoded) {
-        if (!file.write(piece.data(), piece.size()))
+    if (toolfiles::lowerCase(extension) == ".png" && isPngEncodable(picture) &&
+        pngSettings(writerParameters, level, strategy)) {
+        if (!file.create(path))
             return toolfiles::StagedFile();
+        const bool written = encodePng(picture, level, strategy, alpha, [&](const uchar* bytes, std::size_t size) {
+            return file.write(bytes, size);
+        });
+        return written ? std::move(file) : toolfiles::StagedFile();
     }
+    if (!alpha.empty()) {
+        cv::Mat withAlpha;
+        const cv::Mat parts[] = {picture, alpha};
+        cv::merge(parts, 2, withAlpha);
+        return stagePicture(path, withAlpha, writerParameters);
+    }
+    std::vector<uchar> encoded;
+    if (!toolpictures::encodeGeneral(extension, picture, writerParameters, encoded) || !file.create(path) ||
+        !file.write(encoded.data(), encoded.size()))
+        return toolfiles::StagedFile();
     return file;
 }
 

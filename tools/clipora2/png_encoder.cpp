@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace clipora2 {
@@ -299,6 +300,16 @@ bool isPngEncodable(const cv::Mat& picture)
 std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy,
                                           const cv::Mat& alpha)
 {
+    std::vector<std::vector<uchar>> file;
+    const bool encoded = encodePng(picture, compressionLevel, strategy, alpha, [&](const uchar* bytes, std::size_t size) {
+        file.emplace_back(bytes, bytes + size);
+        return true;
+    });
+    return encoded ? file : std::vector<std::vector<uchar>>();
+}
+
+bool encodePng(const cv::Mat& picture, int compressionLevel, int strategy, const cv::Mat& alpha, const PngSink& sink)
+{
     CV_Assert(isPngEncodable(picture));
     CV_Assert(alpha.empty() || (picture.channels() == 3 && alpha.type() == CV_8UC1 && alpha.size() == picture.size()));
     const int channels = picture.channels() + (alpha.empty() ? 0 : 1);
@@ -320,47 +331,62 @@ std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressio
     flags += 31 - (method * 256 + flags) % 31;
     const std::vector<uchar> zlibHeader = {static_cast<uchar>(method), static_cast<uchar>(flags)};
 
-    std::atomic<bool> outOfMemory{false};
-    cv::parallel_for_(cv::Range(0, static_cast<int>(bands.size())), [&](const cv::Range& range) {
-        try {
-            BandCompressor compressor(picture, alpha, level, strategy);
-            for (int i = range.start; i < range.end; ++i)
-                compressor.compress(bands[static_cast<std::size_t>(i)], i + 1 == static_cast<int>(bands.size()),
-                                    i == 0 ? zlibHeader : std::vector<uchar>());
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-        }
-    });
-    if (outOfMemory)
-        throw std::bad_alloc();
-    for (const Band& band : bands) {
-        if (!band.ok)
-            return {};
-    }
-
-    std::vector<std::vector<uchar>> file;
-    file.reserve(bands.size() + 2);
+    std::vector<uchar> start = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     uchar header[13];
     put32(header, static_cast<uint32_t>(picture.cols));
     put32(header + 4, static_cast<uint32_t>(picture.rows));
     static const uchar colourTypes[] = {0, 0, 0, 2, 6}; // by channel count: grey, RGB, RGB with alpha
     const uchar format[] = {8, colourTypes[channels], 0, 0, 0};
     std::memcpy(header + 8, format, sizeof format);
-    file.push_back({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
     const std::vector<uchar> headerChunk = chunk("IHDR", {{header, sizeof header}});
-    file.back().insert(file.back().end(), headerChunk.begin(), headerChunk.end());
+    start.insert(start.end(), headerChunk.begin(), headerChunk.end());
+    if (!sink(start.data(), start.size()))
+        return false;
+
+    // Bands handed on in order: the worker that finishes the band waited for hands on it and every
+    // finished one after it, and frees their pieces.
+    std::mutex handing;
+    std::size_t next = 0;
+    std::atomic<bool> failed{false};
+    std::vector<char> finished(bands.size(), 0);
+    const auto handOn = [&](std::size_t done) {
+        const std::lock_guard<std::mutex> lock(handing);
+        finished[done] = 1;
+        for (; next < bands.size() && finished[next] && !failed; ++next) {
+            Band& band = bands[next];
+            if (!band.ok || !sink(band.chunk.data(), band.chunk.size()))
+                failed = true;
+            std::vector<uchar>().swap(band.chunk);
+        }
+    };
+    std::atomic<bool> outOfMemory{false};
+    cv::parallel_for_(cv::Range(0, static_cast<int>(bands.size())), [&](const cv::Range& range) {
+        try {
+            BandCompressor compressor(picture, alpha, level, strategy);
+            for (int i = range.start; i < range.end && !failed; ++i) {
+                compressor.compress(bands[static_cast<std::size_t>(i)], i + 1 == static_cast<int>(bands.size()),
+                                    i == 0 ? zlibHeader : std::vector<uchar>());
+                handOn(static_cast<std::size_t>(i));
+            }
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            failed = true;
+        }
+    });
+    if (outOfMemory)
+        throw std::bad_alloc();
+    if (failed || next != bands.size())
+        return false;
 
     uLong adler = adler32(0L, Z_NULL, 0);
-    for (Band& band : bands) {
+    for (const Band& band : bands)
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
-        file.push_back(std::move(band.chunk));
-    }
     uchar checksum[4];
     put32(checksum, static_cast<uint32_t>(adler));
-    file.push_back(chunk("IDAT", {{checksum, sizeof checksum}}));
-    const std::vector<uchar> end = chunk("IEND", {});
-    file.back().insert(file.back().end(), end.begin(), end.end());
-    return file;
+    std::vector<uchar> end = chunk("IDAT", {{checksum, sizeof checksum}});
+    const std::vector<uchar> last = chunk("IEND", {});
+    end.insert(end.end(), last.begin(), last.end());
+    return sink(end.data(), end.size());
 }
 
 } // namespace Graphics

@@ -3,6 +3,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace clipora2 {
@@ -20,6 +22,14 @@ bool isPngEncodable(const cv::Mat& picture);
 // one of the four-channel picture that appends it, made without that picture.
 std::vector<std::vector<uchar>> encodePng(const cv::Mat& picture, int compressionLevel, int strategy,
                                           const cv::Mat& alpha = cv::Mat());
+
+// Takes the pieces of the file in their order; false stops the encoding.
+using PngSink = std::function<bool(const uchar* bytes, std::size_t size)>;
+
+// The same file handed to Sink piece by piece in order while the later bands are still being compressed
+// (by whichever worker finishes the band that was waited for), so that writing it overlaps its
+// compression. False when the compressor fails or the sink refuses a piece.
+bool encodePng(const cv::Mat& picture, int compressionLevel, int strategy, const cv::Mat& alpha, const PngSink& sink);
 
 } // namespace Graphics
 } // namespace clipora2

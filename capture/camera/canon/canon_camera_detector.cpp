@@ -3,10 +3,14 @@
 
 #include "camera/camera_command_executor.h"
 #include "camera/camera_manager.h"
+#include "camera/network_cameras.h"
 #include "canon/canon_camera.h"
 #include "canon/canon_camera_commands.h"
 #include "canon/canon_camera_event_listener.h"
+#include "core/logger.h"
 #include "edsdk/simulator.h"
+#include "gphoto/finder.h"
+#include "gphoto/library.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -51,11 +55,14 @@ void TCanonCameraDetector::Initialize()
 
 void TCanonCameraDetector::StartDetection()
 {
+    gphoto::SetPtpIpCameras(NetworkCameras());
     timer_->start();
 }
 
 EdsError TCanonCameraDetector::InitializeSDK()
 {
+    // The bodies at the network addresses of the user's setting are listed with those on USB.
+    gphoto::SetPtpIpCameras(NetworkCameras());
     const EdsError e = EdsInitializeSDK();
     sdkInitialized_ = e == eds::err::Ok;
     return e;
@@ -179,6 +186,8 @@ void InitCanonCameraDetector()
         if (QCoreApplication* application = QCoreApplication::instance())
             QMetaObject::invokeMethod(application, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
     });
+    // What the real bodies' connections have to tell goes into the program's log.
+    gphoto::SetLogSink([](const std::string& line) { LogNoThrow(nullptr, line); });
     gDetector = std::make_unique<TCanonCameraDetector>();
 }
 
@@ -186,4 +195,5 @@ void FinalizeCanonCameraDetector()
 {
     gDetector.reset();
     eds::sim::SetDeliveryHook(nullptr);
+    gphoto::SetLogSink(nullptr);
 }

@@ -135,6 +135,23 @@ TEST(CameraManager, ACameraIsNotRemovedWhileOneOfItsCommandsRuns) {
     EXPECT_EQ(manager.GetCameraCount(), 0);
 }
 
+// An unplugged camera's disconnect report is posted; the detector may free the camera before the
+// queue hands the report on.
+TEST(CameraManager, AReportStillQueuedWhenItsCameraIsRemovedArrivesWithoutIt) {
+    TCameraManager manager;
+    TFakeCamera* camera = AddFakeCamera(manager, "a");
+    auto recorder = std::make_shared<TUIRecorder>();
+    std::vector<TObject*> senders;
+    recorder->OnEvent = [&senders](const TUIEvent& event) { senders.push_back(event.Sender); };
+    manager.UIEventManager().AddListener(recorder);
+    manager.UIEventManager().PostEvent(std::make_unique<TCameraDisconnectedUIEvent>(camera, "a", 1));
+    ASSERT_TRUE(manager.RemoveCamera("a"));
+    manager.UIEventManager().OnTimer();
+    ASSERT_EQ(recorder->Count(UEV_CAMERA_DISCONNECTED), 1);
+    EXPECT_EQ(senders, (std::vector<TObject*>{nullptr}));
+    manager.UIEventManager().RemoveListener(recorder);
+}
+
 TEST(CameraManager, BaseListenerHandlesTimerPathNameAndFocusSettings) {
     TTempHome home;
     TCameraManager manager;

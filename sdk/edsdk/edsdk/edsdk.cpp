@@ -1,6 +1,7 @@
 // The Canon camera SDK calls, answered by the simulated bodies.
 #include "edsdk/edsdk.h"
 
+#include "edsdk/gphoto_backend.h"
 #include "edsdk/sim_state.h"
 
 #include <algorithm>
@@ -134,6 +135,7 @@ EdsError EdsInitializeSDK()
     if (auto armed = sim.faults.Take(Call::InitializeSDK))
         return *armed;
     sim.initialized = true;
+    gp::Start();
     if (!sim.defaultBodyChecked) {
         sim.defaultBodyChecked = true;
         const char* simulate = std::getenv(kSimulateVariable);
@@ -145,6 +147,7 @@ EdsError EdsInitializeSDK()
 
 EdsError EdsTerminateSDK()
 {
+    gp::Stop();
     Simulator& sim = Sim();
     Lock lock(sim.mutex);
     if (const EdsError e = Begin(Call::TerminateSDK))
@@ -167,6 +170,7 @@ EdsError EdsGetCameraList(EdsCameraListRef* list)
     if (!list)
         return err::PointerError;
     auto* cameras = NewObject<CameraListObject>();
+    gp::ListCameras(cameras->cameras);
     for (auto& body : sim.bodies) {
         CameraObject* camera = CameraOf(body);
         Retain(camera);
@@ -178,6 +182,8 @@ EdsError EdsGetCameraList(EdsCameraListRef* list)
 
 EdsError EdsGetChildCount(EdsBaseRef parent, uint32_t* count)
 {
+    if (gp::Owns(parent))
+        return gp::GetChildCount(parent, count);
     Lock lock(Sim().mutex);
     if (const EdsError e = Begin(Call::GetChildCount))
         return e;
@@ -198,6 +204,8 @@ EdsError EdsGetChildCount(EdsBaseRef parent, uint32_t* count)
 
 EdsError EdsGetChildAtIndex(EdsBaseRef parent, int32_t index, EdsBaseRef* child)
 {
+    if (gp::Owns(parent))
+        return gp::GetChildAtIndex(parent, index, child);
     Lock lock(Sim().mutex);
     if (const EdsError e = Begin(Call::GetChildAtIndex))
         return e;
@@ -206,7 +214,7 @@ EdsError EdsGetChildAtIndex(EdsBaseRef parent, int32_t index, EdsBaseRef* child)
     if (auto* list = As<CameraListObject>(parent, Kind::CameraList)) {
         if (index < 0 || static_cast<size_t>(index) >= list->cameras.size())
             return err::IndexError;
-        CameraObject* camera = list->cameras[static_cast<size_t>(index)];
+        EdsObject* camera = list->cameras[static_cast<size_t>(index)];
         Retain(camera);
         *child = camera;
         return err::Ok;
@@ -224,6 +232,8 @@ EdsError EdsGetChildAtIndex(EdsBaseRef parent, int32_t index, EdsBaseRef* child)
 
 EdsError EdsGetDeviceInfo(EdsCameraRef ref, EdsDeviceInfo* info)
 {
+    if (gp::Owns(ref))
+        return gp::GetDeviceInfo(ref, info);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::GetDeviceInfo, ref, false, camera))
@@ -237,6 +247,8 @@ EdsError EdsGetDeviceInfo(EdsCameraRef ref, EdsDeviceInfo* info)
 
 EdsError EdsGetVolumeInfo(EdsVolumeRef ref, EdsVolumeInfo* info)
 {
+    if (gp::Owns(ref))
+        return gp::GetVolumeInfo(ref, info);
     Lock lock(Sim().mutex);
     if (const EdsError e = Begin(Call::GetVolumeInfo))
         return e;
@@ -257,6 +269,8 @@ EdsError EdsGetVolumeInfo(EdsVolumeRef ref, EdsVolumeInfo* info)
 
 EdsError EdsOpenSession(EdsCameraRef ref)
 {
+    if (gp::Owns(ref))
+        return gp::OpenSession(ref);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::OpenSession, ref, false, camera))
@@ -271,6 +285,8 @@ EdsError EdsOpenSession(EdsCameraRef ref)
 
 EdsError EdsCloseSession(EdsCameraRef ref)
 {
+    if (gp::Owns(ref))
+        return gp::CloseSession(ref);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::CloseSession, ref, true, camera))
@@ -286,6 +302,8 @@ EdsError EdsCloseSession(EdsCameraRef ref)
 
 EdsError EdsGetPropertySize(EdsBaseRef ref, uint32_t propertyId, int32_t, EdsDataType* type, uint32_t* size)
 {
+    if (gp::Owns(ref))
+        return gp::GetPropertySize(ref, propertyId, type, size);
     Lock lock(Sim().mutex);
     if (const EdsError e = Begin(Call::GetPropertySize))
         return e;
@@ -304,6 +322,8 @@ EdsError EdsGetPropertySize(EdsBaseRef ref, uint32_t propertyId, int32_t, EdsDat
 
 EdsError EdsGetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t, uint32_t size, void* data)
 {
+    if (gp::Owns(ref))
+        return gp::GetPropertyData(ref, propertyId, size, data);
     Lock lock(Sim().mutex);
     if (const EdsError e = Begin(Call::GetPropertyData))
         return e;
@@ -326,6 +346,8 @@ EdsError EdsGetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t, uint32
 
 EdsError EdsSetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param, uint32_t size, const void* data)
 {
+    if (gp::Owns(ref))
+        return gp::SetPropertyData(ref, propertyId, size, data);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::SetPropertyData, ref, false, camera))
@@ -342,6 +364,8 @@ EdsError EdsSetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param, 
 
 EdsError EdsGetPropertyDesc(EdsBaseRef ref, uint32_t propertyId, EdsPropertyDesc* desc)
 {
+    if (gp::Owns(ref))
+        return gp::GetPropertyDesc(ref, propertyId, desc);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::GetPropertyDesc, ref, true, camera))
@@ -360,6 +384,8 @@ EdsError EdsGetPropertyDesc(EdsBaseRef ref, uint32_t propertyId, EdsPropertyDesc
 
 EdsError EdsSendCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 {
+    if (gp::Owns(ref))
+        return gp::SendCommand(ref, command, param);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::SendCommand, ref, true, camera))
@@ -371,6 +397,8 @@ EdsError EdsSendCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 
 EdsError EdsSendStatusCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 {
+    if (gp::Owns(ref))
+        return gp::SendStatusCommand(ref, command);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::SendStatusCommand, ref, true, camera))
@@ -392,6 +420,8 @@ EdsError EdsSendStatusCommand(EdsCameraRef ref, uint32_t command, int32_t param)
 
 EdsError EdsSetCapacity(EdsCameraRef ref, EdsCapacity capacity)
 {
+    if (gp::Owns(ref))
+        return gp::SetCapacity(ref);
     Lock lock(Sim().mutex);
     CameraObject* camera = nullptr;
     if (const EdsError e = EnterCamera(Call::SetCapacity, ref, true, camera))
@@ -406,6 +436,8 @@ EdsError EdsSetCapacity(EdsCameraRef ref, EdsCapacity capacity)
 
 EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef ref, EdsDirectoryItemInfo* info)
 {
+    if (gp::Owns(ref))
+        return gp::GetDirectoryItemInfo(ref, info);
     Lock lock(Sim().mutex);
     ItemObject* item = nullptr;
     if (const EdsError e = EnterItem(Call::GetDirectoryItemInfo, ref, item))
@@ -422,6 +454,8 @@ EdsError EdsGetDirectoryItemInfo(EdsDirectoryItemRef ref, EdsDirectoryItemInfo* 
 
 EdsError EdsDownload(EdsDirectoryItemRef ref, uint64_t size, EdsStreamRef streamRef)
 {
+    if (gp::Owns(ref))
+        return gp::Download(ref, size, streamRef);
     Lock lock(Sim().mutex);
     if (const EdsError e = Begin(Call::Download))
         return e;
@@ -450,6 +484,8 @@ EdsError EdsDownload(EdsDirectoryItemRef ref, uint64_t size, EdsStreamRef stream
 
 EdsError EdsDownloadComplete(EdsDirectoryItemRef ref)
 {
+    if (gp::Owns(ref))
+        return gp::DownloadComplete(ref);
     Lock lock(Sim().mutex);
     ItemObject* item = nullptr;
     if (const EdsError e = EnterItem(Call::DownloadComplete, ref, item))
@@ -462,6 +498,8 @@ EdsError EdsDownloadComplete(EdsDirectoryItemRef ref)
 
 EdsError EdsDeleteDirectoryItem(EdsDirectoryItemRef ref)
 {
+    if (gp::Owns(ref))
+        return gp::DeleteDirectoryItem(ref);
     Lock lock(Sim().mutex);
     ItemObject* item = nullptr;
     if (const EdsError e = EnterItem(Call::DeleteDirectoryItem, ref, item))
@@ -538,6 +576,8 @@ EdsError EdsCreateEvfImageRef(EdsStreamRef ref, EdsEvfImageRef* image)
 
 EdsError EdsDownloadEvfImage(EdsCameraRef ref, EdsEvfImageRef imageRef)
 {
+    if (gp::Owns(ref))
+        return gp::DownloadEvfImage(ref, imageRef);
     Lock lock(Sim().mutex);
     if (const EdsError e = Begin(Call::DownloadEvfImage))
         return e;
@@ -576,18 +616,24 @@ EdsError Register(Call call, EdsCameraRef ref, uint32_t event, Handler handler, 
 EdsError EdsSetCameraStateEventHandler(EdsCameraRef camera, uint32_t event, EdsStateEventHandler handler,
                                        void* context)
 {
+    if (gp::Owns(camera))
+        return gp::SetStateHandler(camera, event, handler, context);
     return Register(Call::SetCameraStateEventHandler, camera, event, handler, context, &CameraObject::state);
 }
 
 EdsError EdsSetObjectEventHandler(EdsCameraRef camera, uint32_t event, EdsObjectEventHandler handler,
                                   void* context)
 {
+    if (gp::Owns(camera))
+        return gp::SetObjectHandler(camera, event, handler, context);
     return Register(Call::SetObjectEventHandler, camera, event, handler, context, &CameraObject::object);
 }
 
 EdsError EdsSetPropertyEventHandler(EdsCameraRef camera, uint32_t event, EdsPropertyEventHandler handler,
                                     void* context)
 {
+    if (gp::Owns(camera))
+        return gp::SetPropertyHandler(camera, event, handler, context);
     return Register(Call::SetPropertyEventHandler, camera, event, handler, context, &CameraObject::property);
 }
 

@@ -18,7 +18,8 @@
 #include <vector>
 
 struct EdsObject {
-    enum class Kind { CameraList, Camera, Volume, Item, Stream, EvfImage };
+    // The Real kinds belong to bodies driven through libgphoto2 (edsdk/gphoto_backend.h).
+    enum class Kind { CameraList, Camera, Volume, Item, Stream, EvfImage, RealCamera, RealVolume, RealItem };
 
     explicit EdsObject(Kind k) : kind(k) {}
     virtual ~EdsObject() = default;
@@ -108,7 +109,7 @@ struct CameraObject : EdsObject {
 
 struct CameraListObject : EdsObject {
     CameraListObject() : EdsObject(Kind::CameraList) {}
-    std::vector<CameraObject*> cameras;  // each holds a reference
+    std::vector<EdsObject*> cameras;  // each holds a reference
 };
 
 struct VolumeObject : EdsObject {

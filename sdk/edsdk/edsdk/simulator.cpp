@@ -302,7 +302,7 @@ void ReleaseObject(EdsObject* object)
     Simulator& sim = Sim();
     sim.live.erase(object);
     if (object->kind == EdsObject::Kind::CameraList) {
-        for (CameraObject* camera : static_cast<CameraListObject*>(object)->cameras)
+        for (EdsObject* camera : static_cast<CameraListObject*>(object)->cameras)
             ReleaseObject(camera);
     } else if (object->kind == EdsObject::Kind::EvfImage) {
         ReleaseObject(static_cast<EvfImageObject*>(object)->stream);

@@ -190,26 +190,34 @@ TEST_F(BacklitSceneTest, FilesDoNotDependOnTheThreadCount)
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    // The console program's run, in this process so that the thread count can be set.
-    std::string picture[2], mask[2];
+    // The console program's run, in this process so that the thread count can be set; once with the
+    // defaults and once with the colour corrections, whose rows are shared out as well.
     const int threads = cv::getNumThreads();
-    for (int one = 0; one < 2; ++one) {
-        const std::string name = one == 1 ? "single" : "all";
-        cv::setNumThreads(one == 1 ? 1 : threads);
-        int exitCode = -1;
-        {
-            const CoutCapture quiet;
-            exitCode = toolMain({"-i0", file("front.jpg"), "-i1", file("back.jpg"), "-i2", file("back.jpg"), "-o",
-                                 file(name + ".png"), "-m_o", file(name + "-mask.png")});
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"-sha", "50", "-sat", "30,-100,100", "-con", "20"}}) {
+        SCOPED_TRACE(extra.empty() ? "defaults" : "colour corrections");
+        std::string picture[2], mask[2];
+        for (int one = 0; one < 2; ++one) {
+            const std::string name = (one == 1 ? "single" : "all") + std::string(extra.empty() ? "" : "-colour");
+            cv::setNumThreads(one == 1 ? 1 : threads);
+            std::vector<std::string> arguments = {"-i0", file("front.jpg"), "-i1", file("back.jpg"), "-i2",
+                                                  file("back.jpg"), "-o", file(name + ".png"), "-m_o",
+                                                  file(name + "-mask.png")};
+            arguments.insert(arguments.end(), extra.begin(), extra.end());
+            int exitCode = -1;
+            {
+                const CoutCapture quiet;
+                exitCode = toolMain(arguments);
+            }
+            cv::setNumThreads(threads);
+            ASSERT_EQ(exitCode, 0);
+            picture[one] = bytes(file(name + ".png"));
+            mask[one] = bytes(file(name + "-mask.png"));
         }
-        cv::setNumThreads(threads);
-        ASSERT_EQ(exitCode, 0);
-        picture[one] = bytes(file(name + ".png"));
-        mask[one] = bytes(file(name + "-mask.png"));
+        EXPECT_FALSE(picture[0].empty());
+        EXPECT_TRUE(picture[0] == picture[1]);
+        EXPECT_TRUE(mask[0] == mask[1]);
     }
-    EXPECT_FALSE(picture[0].empty());
-    EXPECT_TRUE(picture[0] == picture[1]);
-    EXPECT_TRUE(mask[0] == mask[1]);
     // The result holds the front shot's colours under the mask as its alpha.
     const cv::Mat result = cv::imread(file("all.png"), cv::IMREAD_UNCHANGED);
     ASSERT_EQ(result.type(), CV_8UC4);

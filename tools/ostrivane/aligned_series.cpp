@@ -12,10 +12,10 @@ namespace ostrivane {
 
 namespace {
 
-// Pictures worked on ahead of the fusion: reading and describing one takes about twice as long as
-// fusing it, so two keep the fusion busy; smaller pictures, whose fixed costs weigh more, up to four
-// while they hold no more than 48 megapixels together.
-constexpr double kAheadPixels = 48e6;
+// Pictures worked on ahead of the fusion: reading and describing one takes two to three times as long
+// as fusing it on all processors, so three keep the fusion busy at 24 megapixels; smaller pictures,
+// whose fixed costs weigh more, up to four, while they hold no more than 72 megapixels together.
+constexpr double kAheadPixels = 72e6;
 constexpr std::size_t kFewestAhead = 2, kMostAhead = 4;
 
 } // namespace

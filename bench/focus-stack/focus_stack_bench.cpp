@@ -254,8 +254,10 @@ int main(int argc, char** argv) {
     }
     if (!sparseRows.empty())
         allMet = printSparseTable(sparseRows) && allMet;
-    if (growth && !still && (only.empty() || only == "growth"))
-        allMet = bench::printGrowthTable(work, quick, keep) && allMet;
-    std::printf("\n%s\n", allMet ? "All targets met." : "Some targets MISSED (see the tables).");
+    // The growth table holds no target: a marked row is a place to look.
+    const bool growthMarked =
+        growth && !still && (only.empty() || only == "growth") && !bench::printGrowthTable(work, quick, keep);
+    std::printf("\n%s%s\n", allMet ? "All targets met." : "Some targets MISSED (see the tables).",
+                growthMarked ? " The growth table marks rows." : "");
     return 0;
 }

@@ -13,10 +13,10 @@ namespace ostrivane {
 namespace {
 
 // Pictures worked on ahead of the fusion: reading and describing one takes two to three times as long
-// as fusing it on all processors, so three keep the fusion busy at 24 megapixels; smaller pictures,
-// whose fixed costs weigh more, up to four, while they hold no more than 72 megapixels together.
-constexpr double kAheadPixels = 72e6;
-constexpr std::size_t kFewestAhead = 2, kMostAhead = 4;
+// as fusing it on all processors. Three while they hold no more than 48 megapixels together, two
+// above, which keeps a run of 24 MP frames within about a gigabyte.
+constexpr double kAheadPixels = 48e6;
+constexpr std::size_t kFewestAhead = 2, kMostAhead = 3;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The host model's selection entry points, colour picker and pixel ratio.
 #include "host/filter_host_model.h"
+
 #include "host/selection_commands.h"
+#include "interface/project_data.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -26,7 +28,7 @@ void FilterHostModel::setPosition(const QPoint& value) {
 }
 
 void FilterHostModel::setMagicPoint(const QPoint& value) {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     points_.append(QVariant(value));
@@ -45,7 +47,7 @@ void FilterHostModel::setSelectionActive(bool value) {
 }
 
 void FilterHostModel::addSelection() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(), type_,
@@ -53,15 +55,16 @@ void FilterHostModel::addSelection() {
 }
 
 void FilterHostModel::clearSelections() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
+    fullMask();
     undoStack_->push(
         new ClearSelectionCommand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(), &fullMask_));
 }
 
 void FilterHostModel::invertSelections() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(),
@@ -70,7 +73,7 @@ void FilterHostModel::invertSelections() {
 
 void FilterHostModel::productSelection() {
     qDebug() << "Product selection";
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     undoStack_->push(
@@ -82,14 +85,14 @@ void FilterHostModel::breakSelections() {
 }
 
 void FilterHostModel::storeSelection() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     storedSelections_ = {selectionMask_->clone()};
 }
 
 void FilterHostModel::restoreSelection() {
-    if (selectionMask_ == nullptr || storedSelections_.isEmpty() ||
+    if (!selectionMaskMade() || storedSelections_.isEmpty() ||
         storedSelections_.first().size() != selectionMask_->size()) {
         return;
     }
@@ -104,6 +107,11 @@ void FilterHostModel::restoreSelection() {
 
 void FilterHostModel::setColorPickerPoint(const QPoint& value) {
     colorPickerPoint_ = value;
+    if (project_ != nullptr) {
+        // The HSV form of the working picture is made at the first pick.
+        const cv::Mat& hsv = project_->filteredImageHSV();
+        huePicker_.setPicture(&hsv, hsv.cols - 1, hsv.rows - 1);
+    }
     const QList<int> range = huePicker_.pick(value, colorPickerRadius_, colorPickerGapSize_);
     if (!range.isEmpty()) {
         colorPickerRange_ = range;
@@ -120,13 +128,29 @@ void FilterHostModel::setColorPickerGapSize(int value) {
 
 void FilterHostModel::setSelectionMask(cv::Mat* mask) {
     selectionMask_ = mask;
-    fullMask_ = cv::Mat(mask->size(), CV_8UC1, cv::Scalar(255));
+    // Made when a clear or a solid background needs it.
+    fullMask_.release();
     engine_.setSelectionMask(mask);
 }
 
-void FilterHostModel::setWorkImages(cv::Mat* filtered, cv::Mat* filteredHSV) {
+bool FilterHostModel::selectionMaskMade() {
+    // The project makes its selection of the whole picture when it is first read.
+    if (selectionMask_ != nullptr && project_ != nullptr) {
+        project_->selectionMask();
+    }
+    return selectionMask_ != nullptr;
+}
+
+const cv::Mat& FilterHostModel::fullMask() {
+    const cv::Size size = selectionMask_ != nullptr ? selectionMask_->size() : cv::Size();
+    if (fullMask_.size() != size || fullMask_.empty()) {
+        fullMask_ = cv::Mat(size, CV_8UC1, cv::Scalar(255));
+    }
+    return fullMask_;
+}
+
+void FilterHostModel::setWorkImages(cv::Mat* filtered) {
     engine_.setPicture(filtered);
-    huePicker_.setPicture(filteredHSV, filteredHSV->cols - 1, filteredHSV->rows - 1);
 }
 
 double FilterHostModel::pixelRatioForHeight(int height) {

@@ -153,11 +153,13 @@ public:
     void setFilteredImage(const cv::Mat& value);
     cv::Mat& originalImageBGR();
     void setOriginalImageBGR(const cv::Mat& value);
-    cv::Mat& filteredImageBGR() { return filteredImageBGR_; }
+    // The working picture's BGR and HSV forms: after a load they are made from the working picture when
+    // first read, so a load copies the picture only once.
+    cv::Mat& filteredImageBGR();
     void setFilteredImageBGR(const cv::Mat& value);
     cv::Mat& originalImageHSV();
     void setOriginalImageHSV(const cv::Mat& value);
-    cv::Mat& filteredImageHSV() { return filteredImageHSV_; }
+    cv::Mat& filteredImageHSV();
     void setFilteredImageHSV(const cv::Mat& value);
     cv::Mat& filteredMask() { return filteredMask_; }
     void setFilteredMask(const cv::Mat& value);
@@ -167,7 +169,10 @@ public:
     void setShadowImage(const cv::Mat& value);
     cv::Mat& filteredShadowMask() { return filteredShadowMask_; }
     void setFilteredShadowMask(const cv::Mat& value);
-    cv::Mat& selectionMask() { return selectionMask_; }
+    // The selection of the whole picture that a load starts with is made when first read.
+    cv::Mat& selectionMask();
+    // Its place, for holders that make it through selectionMask() before they read it.
+    cv::Mat* selectionMaskAddress() { return &selectionMask_; }
     void setSelectionMask(const cv::Mat& value);
     cv::Mat& originalImage() { return originalImage_; }
     cv::Mat& originalMask() { return originalMask_; }
@@ -371,5 +376,10 @@ private:
 
     QMutex ownBatchMutex_;
     int jpegQuality_ = Filtrano::DefaultJpegQuality;
+    // The BGR and HSV forms of the working picture wait to be made from it (set by a load).
+    bool filteredBGRPending_ = false;
+    bool filteredHSVPending_ = false;
+    // The selection mask waits to be made as the whole picture (set by a load).
+    bool selectionPending_ = false;
     QMutex* batchMutex_ = &ownBatchMutex_;
 };

@@ -145,6 +145,7 @@ TEST_P(PtpIpRoadOfMaker, TheBodyConnectsOnPortOneWithItsNameAndItsLists) {
     EXPECT_GT(panel.cbISOSpeed->count(), 5);
     EXPECT_GT(panel.cbWhiteBalanceProgramList->count(), 5);
     EXPECT_TRUE(OtherModals.empty());
+    EXPECT_TRUE(cameraEvents->Errors.empty()) << cameraEvents->Errors.front().ErrorText;
 }
 
 TEST_P(PtpIpRoadOfMaker, ASettingChosenInTheWindowReachesTheBody) {
@@ -211,7 +212,9 @@ TEST_P(PtpIpRoadOfMaker, ClosingTheBodyRemovesTheCamera) {
 INSTANTIATE_TEST_SUITE_P(
     Makers, PtpIpRoadOfMaker,
     ::testing::Values(Personality{ptpip::Maker::Canon, "1: EOS 80D", "1/60", "1/125", ptpip::prop::CanonShutterSpeed,
-                                  0x70}),
+                                  0x70},
+                      Personality{ptpip::Maker::Nikon, "1: D750", "1/60", "1/125", ptpip::prop::NikonExposureTime,
+                                  (1u << 16) | 125}),
     [](const ::testing::TestParamInfo<Personality>& info) {
         return info.param.Maker == ptpip::Maker::Canon ? std::string("CanonEos") : std::string("Nikon");
     });
@@ -220,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Only the stand-in: the simulated Nikon module attaches no body.
+    ::setenv("KAVENDA_SIM_NIKON_CAMERAS", "0", 1);
     TKavendaApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,8 +1,7 @@
 // Focus-stacking benchmark: quality against the all-in-focus truth, alignment error, wall time and
 // peak memory of Ostrivane and of the align_image_stack + enfuse pipeline on generated series.
+#include "ostrivane/aligned_series.hpp"
 #include "ostrivane/alignment.hpp"
-#include "ostrivane/brightness_match.hpp"
-#include "ostrivane/features.hpp"
 #include "bench_table.h"
 #include "displacement_fit.hpp"
 #include "ratio_table.hpp"
@@ -30,10 +29,12 @@ struct Scene {
     std::string name;
     FocusSeriesOptions options;
     bool photograph = false; // frames written as JPEG 94, as a camera delivers them
+    bool sparse = false;     // few frames far apart in focus
 };
 
 struct Figures {
     double psnr = -1, ssim = -1, alignment = -1, transformError = -1, wall = -1, cpu = -1, peakMiB = -1;
+    int leftOut = 0; // frames Ostrivane could not align
     bool ok = false;
 };
 
@@ -202,23 +203,22 @@ std::vector<Figures> runOstrivane(const fs::path& folder, const std::vector<std:
     std::vector<Figures> figures = runStackers(programs, folder, frames, series, runs);
     Figures& f = figures[0];
 
-    // The same alignment chain in process, to measure it.
+    // The same alignment in process, to measure it; frames left out are not counted.
     double worst = 0, worstTransform = 0;
-    cv::Mat reference = series.frames[0].clone();
-    ostrivane::Features previous = ostrivane::computeFeatures(reference);
-    cv::Mat transform = cv::Mat::eye(2, 3, CV_64F);
     ostrivane::RunLog log;
     log.setFolder("/dev/null"); // no log
+    ostrivane::AlignedSeries aligned(frames, ostrivane::RetryPolicy(), log);
+    aligned.reference();
     for (std::size_t k = 1; k < series.frames.size(); ++k) {
-        cv::Mat picture = series.frames[k].clone();
-        ostrivane::matchBrightness(reference, picture);
-        reference = picture.clone();
-        ostrivane::Features features = ostrivane::computeFeatures(picture);
-        transform =
-            ostrivane::alignImage(previous, features, picture, transform, series.frames[0].cols / 300, log);
-        previous = std::move(features);
-        worst = std::max(worst, residualError(picture, series.frames[k], series.transforms[k]));
-        worstTransform = std::max(worstTransform, cornerError(transform, series.transforms[k], picture.size()));
+        ostrivane::AlignedPicture picture = aligned.next();
+        worstTransform = std::max(worstTransform, cornerError(picture.transform, series.transforms[k],
+                                                              picture.picture.size()));
+        if (!picture.placed) {
+            ++f.leftOut;
+            continue;
+        }
+        ostrivane::warpPicture(picture.picture, picture.transform);
+        worst = std::max(worst, residualError(picture.picture, series.frames[k], series.transforms[k]));
     }
     f.alignment = worst;
     f.transformError = worstTransform;
@@ -324,9 +324,18 @@ int main(int argc, char** argv) {
         s.photograph = true;
         return s;
     };
+    // Four frames far apart in focus: four times the blur between neighbours, so that their features
+    // have little in common.
+    auto sparse = [&](const char* name, const char* file, cv::Size size, unsigned seed) {
+        Scene s = real(name, file, size, 4, seed);
+        s.options.maxBlurSigma = (std::getenv("SPARSE_BLUR") ? std::atof(std::getenv("SPARSE_BLUR")) : 24.0) * size.width / 3000.0;
+        s.sparse = true;
+        return s;
+    };
     if (quick) {
         scenes.push_back(scene("quick-1.3MP", {1500, 900}, 6, 1, 1.5));
         scenes.push_back(real("quick-photo-1.3MP", "coffee.png", {1500, 1000}, 6, 4));
+        scenes.push_back(sparse("quick-sparse-4x1.3MP", "rocket.jpg", {1500, 1000}, 7));
     } else {
         scenes.push_back(scene("A-6MP", {3000, 2000}, 6, 1, 3.0));
         scenes.push_back(scene("B-7x3MP", {2000, 1500}, 7, 2, 2.0));
@@ -334,6 +343,9 @@ int main(int argc, char** argv) {
         scenes.push_back(real("photo-coffee-6MP", "coffee.png", {3000, 2000}, 7, 4));
         scenes.push_back(real("photo-motorcycle-6MP", "motorcycle_left.png", {3000, 2000}, 8, 5));
         scenes.push_back(real("photo-rocket-24MP", "rocket.jpg", {6000, 4000}, 8, 6));
+        scenes.push_back(sparse("sparse-4x3MP", "coffee.png", {2000, 1500}, 7));
+        scenes.push_back(sparse("sparse-4x12MP", "motorcycle_left.png", {4000, 3000}, 8));
+        scenes.push_back(sparse("sparse-4x24MP", "rocket.jpg", {6000, 4000}, 9));
     }
 
     bool allMet = true;
@@ -377,12 +389,14 @@ int main(int argc, char** argv) {
                   bench::Target::ratioAtMost(0.15));
         table.add("CPU time, s", value(ours, ours.cpu), value(peer, peer.cpu), 2);
         table.add("peak memory, MiB", value(ours, ours.peakMiB), value(peer, peer.peakMiB), 0);
+        table.add("frames left out", ours.ok ? ours.leftOut : -1, -1, 0);
         table.print();
         allMet = allMet && table.allMet();
         if (!earlier.empty()) {
             const Figures& before = stacked[1];
             bench::RatioTable against(s.name + ": Ostrivane against the earlier build " + earlier.string(),
                                       "Ostrivane", "earlier");
+            against.add("PSNR to the truth, dB", value(ours, ours.psnr), value(before, before.psnr), 2);
             against.add("wall time, s", value(ours, ours.wall), value(before, before.wall), 2);
             // Held to the earlier build on the 7 x 3 MP and 8 x 24 MP series.
             const bool held = (s.options.frames == 7 && s.options.size.area() == 3000000) ||

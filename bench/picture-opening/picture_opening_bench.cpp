@@ -1,7 +1,7 @@
 // Opening a picture: the time a program takes to show a large JPEG and the peak memory of its process,
 // against a plain Qt load of the same file (picture_opening_qt). Every opening runs in a fresh process of
-// its own (this program run again with --open NAME FILE), which prints its seconds and peak MiB, so each
-// peak is that opening's alone.
+// its own (this program run again with --open NAME FILE, or the opener's own program), which prints its
+// seconds and peak MiB, so each peak is that opening's alone.
 #include "bench_table.h"
 #include "peak_memory.h"
 #include "ratio_table.hpp"
@@ -39,10 +39,15 @@ void Settle() {
 }
 
 // A program's way of opening a picture: makes its window (not timed), then opens the file and shows it
-// (timed). Each has a table of its own against the plain Qt load.
+// (timed). A program that takes its picture at its start (Filtrano) opens it in a program of its own beside
+// this one instead, which times its whole start. Each has a table of its own against the plain Qt load,
+// with its targets at 24 MP (0: none).
 struct TOpener {
     const char* Name;
     std::function<std::function<void(const std::string&)>()> Prepare;
+    const char* Program = nullptr;
+    double TimeTarget = 0;
+    double MemoryTarget = 2.5;
 };
 
 std::vector<TOpener> Openers() {
@@ -64,6 +69,7 @@ std::vector<TOpener> Openers() {
                  }
              };
          }},
+        {"Filtrano", nullptr, "picture_opening_filtrano", 2.5, 2.5},
     };
 }
 
@@ -71,7 +77,7 @@ std::vector<TOpener> Openers() {
 int OpenInThisProcess(int argc, char* argv[], const std::string& name, const std::string& file) {
     QApplication app(argc, argv);
     for (const TOpener& opener : Openers()) {
-        if (name == opener.Name) {
+        if (name == opener.Name && opener.Prepare) {
             const auto open = opener.Prepare();
             const auto start = std::chrono::steady_clock::now();
             open(file);
@@ -167,15 +173,22 @@ int main(int argc, char* argv[]) {
         const QString path = QString::fromStdString(file.string());
         const TOpening qt = Measure((fs::path(self).parent_path() / "picture_opening_qt").string(), {path}, runs);
         for (const TOpener& opener : Openers()) {
-            const TOpening ours = Measure(self, {"--open", opener.Name, path}, runs);
+            const TOpening ours =
+                opener.Program != nullptr
+                    ? Measure((fs::path(self).parent_path() / opener.Program).string(), {path}, runs)
+                    : Measure(self, {"--open", opener.Name, path}, runs);
+            const bool targets = size.cx * size.cy >= 24000000;
             bench::RatioTable table(std::string(opener.Name) + " opening a " + megapixels + " JPEG (" +
                                         std::to_string(size.cx) + " x " + std::to_string(size.cy) +
                                         ") against a plain Qt load (lower is better)",
                                     opener.Name, "Qt");
-            table.add("time to show, s", ours.Seconds, qt.Seconds, 3);
-            // The target holds at 24 MP; on smaller pictures the program's own start-up weighs more.
+            // The targets hold at 24 MP; on smaller pictures the program's own start-up weighs more.
+            table.add("time to show, s", ours.Seconds, qt.Seconds, 3,
+                      targets && opener.TimeTarget > 0 ? bench::Target::ratioAtMost(opener.TimeTarget)
+                                                       : bench::Target{});
             table.add("peak memory, MiB", ours.PeakMiB, qt.PeakMiB, 0,
-                      size.cx * size.cy >= 24000000 ? bench::Target::ratioAtMost(2.5) : bench::Target{});
+                      targets && opener.MemoryTarget > 0 ? bench::Target::ratioAtMost(opener.MemoryTarget)
+                                                         : bench::Target{});
             table.print();
         }
     }

@@ -117,8 +117,8 @@ void FilterHostModel::changeBackground() {
     }
     if (solid) {
         cv::Mat opaque;
-        Filtrano::setMaskAsAlpha(result, fullMask_.size() == result.size() ? fullMask_
-                                                                             : cv::Mat(result.size(), CV_8UC1, cv::Scalar(255)),
+        Filtrano::setMaskAsAlpha(result, fullMask().size() == result.size() ? fullMask()
+                                                                              : cv::Mat(result.size(), CV_8UC1, cv::Scalar(255)),
                                  opaque);
         result = opaque;
     }

@@ -265,5 +265,5 @@ void FilterHostManager::switchToDefaultPlugin(const QString& pluginId) {
 void FilterHostManager::updateImagePointers() {
     imageInfo_.setImageSize(projectData_.originalImage().cols, projectData_.originalImage().rows);
     hostModel_.setSelectionMask(&projectData_.selectionMask());
-    hostModel_.setWorkImages(&projectData_.filteredImage(), &projectData_.filteredImageHSV());
+    hostModel_.setWorkImages(&projectData_.filteredImage());
 }

@@ -203,7 +203,6 @@ void FilterHostModel::setProjectData(ProjectData* project) {
     }
     project_ = project;
     engine_.followProjectData(project);
-    fullMask_ = cv::Mat(project->selectionMask().size(), CV_8UC1, cv::Scalar(255));
     connect(project, &ProjectData::backgroundColorChanged, this, &FilterHostModel::backgroundColorChanged);
     connect(project, &ProjectData::backgroundStyleChanged, this, &FilterHostModel::transparencyChanged);
     connect(project, &ProjectData::isShadowEnabledChanged, this, &FilterHostModel::isShadowEnabledChanged);

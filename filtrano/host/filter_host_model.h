@@ -141,7 +141,9 @@ public:
     void setRootWindow(QObject* window) { window_ = window; }
     void setBridge(FilterHostLibraries* bridge) { bridge_ = bridge; }
     void setSelectionMask(cv::Mat* mask);
-    void setWorkImages(cv::Mat* filtered, cv::Mat* filteredHSV);
+    // The selection engine's picture; the colour picker takes the HSV form of the project's working picture
+    // when it picks.
+    void setWorkImages(cv::Mat* filtered);
     void rebuildFilterList();
     PluginInterface* pluginById(const QString& id) const;
     PluginInterface* pluginAt(int index) const;
@@ -237,4 +239,6 @@ private:
     QUndoStack* undoStack_ = nullptr;
     std::unique_ptr<QUndoView> historyWindow_;
     cv::Mat fullMask_;
+    // The full mask (all 255) of the selection mask's size, made when first needed.
+    const cv::Mat& fullMask();
 };

@@ -1,6 +1,8 @@
 // The host model's selection entry points, colour picker and pixel ratio.
 #include "host/filter_host_model.h"
+
 #include "host/selection_commands.h"
+#include "interface/project_data.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -56,6 +58,7 @@ void FilterHostModel::clearSelections() {
     if (selectionMask_ == nullptr) {
         return;
     }
+    fullMask();
     undoStack_->push(
         new ClearSelectionCommand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(), &fullMask_));
 }
@@ -104,6 +107,11 @@ void FilterHostModel::restoreSelection() {
 
 void FilterHostModel::setColorPickerPoint(const QPoint& value) {
     colorPickerPoint_ = value;
+    if (project_ != nullptr) {
+        // The HSV form of the working picture is made at the first pick.
+        const cv::Mat& hsv = project_->filteredImageHSV();
+        huePicker_.setPicture(&hsv, hsv.cols - 1, hsv.rows - 1);
+    }
     const QList<int> range = huePicker_.pick(value, colorPickerRadius_, colorPickerGapSize_);
     if (!range.isEmpty()) {
         colorPickerRange_ = range;
@@ -120,13 +128,21 @@ void FilterHostModel::setColorPickerGapSize(int value) {
 
 void FilterHostModel::setSelectionMask(cv::Mat* mask) {
     selectionMask_ = mask;
-    fullMask_ = cv::Mat(mask->size(), CV_8UC1, cv::Scalar(255));
+    // Made when a clear or a solid background needs it.
+    fullMask_.release();
     engine_.setSelectionMask(mask);
 }
 
-void FilterHostModel::setWorkImages(cv::Mat* filtered, cv::Mat* filteredHSV) {
+const cv::Mat& FilterHostModel::fullMask() {
+    const cv::Size size = selectionMask_ != nullptr ? selectionMask_->size() : cv::Size();
+    if (fullMask_.size() != size || fullMask_.empty()) {
+        fullMask_ = cv::Mat(size, CV_8UC1, cv::Scalar(255));
+    }
+    return fullMask_;
+}
+
+void FilterHostModel::setWorkImages(cv::Mat* filtered) {
     engine_.setPicture(filtered);
-    huePicker_.setPicture(filteredHSV, filteredHSV->cols - 1, filteredHSV->rows - 1);
 }
 
 double FilterHostModel::pixelRatioForHeight(int height) {

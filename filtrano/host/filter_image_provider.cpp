@@ -1,10 +1,15 @@
 #include "host/filter_image_provider.h"
 
+#include "interface/mat_helpers.h"
 #include "interface/project_data.h"
 
 #include <QDebug>
 #include <QHash>
 
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 QImage FilterHost::matToQImage(const cv::Mat& matrix) {
@@ -22,14 +27,61 @@ QImage FilterHost::matToQImage(const cv::Mat& matrix) {
     }
 }
 
+QImage FilterHost::sharedQImage(const cv::Mat& matrix) {
+    const auto release = [](void* held) { delete static_cast<cv::Mat*>(held); };
+    const int step = static_cast<int>(matrix.step);
+    if (!Filtrano::isNotEmpty(matrix) && (matrix.type() == CV_8UC1 || matrix.type() == CV_8UC4)) {
+        return QImage();
+    }
+    switch (matrix.type()) {
+    case CV_8UC1:
+        return QImage(matrix.data, matrix.cols, matrix.rows, step, QImage::Format_Grayscale8, release,
+                      new cv::Mat(matrix));
+    case CV_8UC4:
+        return QImage(matrix.data, matrix.cols, matrix.rows, step, QImage::Format_ARGB32, release,
+                      new cv::Mat(matrix));
+    default:
+        return matToQImage(matrix);
+    }
+}
+
+QSize FilterHost::servedSize(const QSize& picture, const QSize& requested) {
+    if (picture.isEmpty()) {
+        return picture;
+    }
+    double factor = 1.0;
+    if (requested.width() > 0 && requested.height() > 0) {
+        factor = std::min(double(requested.width()) / picture.width(), double(requested.height()) / picture.height());
+    } else if (requested.width() > 0) {
+        factor = double(requested.width()) / picture.width();
+    } else if (requested.height() > 0) {
+        factor = double(requested.height()) / picture.height();
+    }
+    if (factor >= 1.0) {
+        return picture;
+    }
+    return QSize(std::max(1, int(std::ceil(picture.width() * factor))),
+                 std::max(1, int(std::ceil(picture.height() * factor))));
+}
+
 FilterImageProvider::FilterImageProvider(ProjectData* project)
     : QQuickImageProvider(QQuickImageProvider::Image), project_(project) {}
 
 QImage FilterImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
-    Q_UNUSED(size)
-    Q_UNUSED(requestedSize)
-    // The views keep the picture past this call while the matrices may get new buffers: hand out copies.
-    QImage image = served(id).copy();
+    cv::Mat matrix = matrixOf(id);
+    const QSize picture(matrix.cols, matrix.rows);
+    if (size != nullptr) {
+        *size = picture;
+    }
+    // The views ask for the size they show the picture at: a smaller picture is made for them; at full
+    // size they share the project's pixels, which the image holds for as long as it lives.
+    const QSize served = FilterHost::servedSize(picture, requestedSize);
+    if (served != picture && Filtrano::isNotEmpty(matrix)) {
+        cv::Mat smaller;
+        cv::resize(matrix, smaller, cv::Size(served.width(), served.height()), 0, 0, cv::INTER_AREA);
+        matrix = smaller;
+    }
+    QImage image = FilterHost::sharedQImage(matrix);
     if (image.isNull() && (id == "filtered" || id == "original")) {
         // Asked before the picture has loaded (the filter list changes while it loads): nothing to show yet.
         image = QImage(1, 1, QImage::Format_ARGB32);
@@ -38,16 +90,16 @@ QImage FilterImageProvider::requestImage(const QString& id, QSize* size, const Q
     return image;
 }
 
-QImage FilterImageProvider::served(const QString& id) {
+cv::Mat FilterImageProvider::matrixOf(const QString& id) {
     ProjectData& p = *project_;
     const auto byViewMode = [&p](cv::Mat& picture, cv::Mat& mask) {
         switch (p.viewMode()) {
         case View::Mode::Normal:
-            return FilterHost::matToQImage(picture);
+            return picture;
         case View::Mode::Mask:
-            return FilterHost::matToQImage(mask);
+            return mask;
         }
-        return QImage();
+        return cv::Mat();
     };
     if (id == "filtered") {
         return byViewMode(p.filteredImage(), p.filteredMask());
@@ -56,8 +108,8 @@ QImage FilterImageProvider::served(const QString& id) {
         return byViewMode(p.originalImage(), p.originalMask());
     }
     if (id == "currentInBatch") {
-        // The copy is made while this header still holds the pixels the batch run may replace.
-        return FilterHost::matToQImage(p.currentInBatch()).copy();
+        // A deep copy: the batch run replaces this picture from its own thread.
+        return p.currentInBatch().clone();
     }
     static const QHash<QString, cv::Mat& (ProjectData::*)()> matrices = {
         {"originalImage", &ProjectData::originalImage},
@@ -80,9 +132,9 @@ QImage FilterImageProvider::served(const QString& id) {
     const auto found = matrices.constFind(id);
     if (found == matrices.constEnd()) {
         qDebug() << "unknown Image id:" << id;
-        return QImage();
+        return cv::Mat();
     }
-    return FilterHost::matToQImage((p.*found.value())());
+    return (p.*found.value())();
 }
 
 FilterImageInfo::FilterImageInfo(QObject* parent) : QObject(parent) {}

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QQuickImageProvider>
+#include <QSize>
 
 #include <opencv2/core.hpp>
 
@@ -15,6 +16,12 @@ namespace FilterHost {
 // A QImage of an 8-bit matrix: grey and BGRA share the matrix's pixels, BGR is copied into RGB order; a
 // null image (and a warning) for other types.
 QImage matToQImage(const cv::Mat& matrix);
+// The same, but a shared image holds the matrix's pixels itself: it stays valid after the matrix has
+// moved on to other pixels.
+QImage sharedQImage(const cv::Mat& matrix);
+// The size a picture of the size given is served at for the size asked (Qt's requested size: an empty
+// size or side asks for nothing), never larger than the picture, keeping its proportions.
+QSize servedSize(const QSize& picture, const QSize& requested);
 } // namespace FilterHost
 
 class FilterImageProvider : public QQuickImageProvider {
@@ -23,8 +30,8 @@ public:
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
 private:
-    // The named matrix as a QImage that may share its pixels.
-    QImage served(const QString& id);
+    // The named matrix: a header sharing the project's pixels (empty for an unknown id).
+    cv::Mat matrixOf(const QString& id);
 
     ProjectData* project_;
 };

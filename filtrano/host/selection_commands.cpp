@@ -1,5 +1,7 @@
 #include "host/selection_commands.h"
 
+#include "common/general_codecs.hpp"
+
 #include <opencv2/imgcodecs.hpp>
 
 #include <utility>
@@ -12,7 +14,8 @@ BaseSelectionCommand::BaseSelectionCommand(QVariantList* points, QVariantList* o
 std::vector<uchar> BaseSelectionCommand::encode(const cv::Mat& mask) {
     std::vector<uchar> bytes;
     if (!mask.empty()) {
-        cv::imencode(".png", mask, bytes);
+        // The image library's encoder, loaded at the first selection.
+        toolpictures::encodeGeneral(".png", mask, {}, bytes);
     }
     return bytes;
 }
@@ -21,7 +24,7 @@ void BaseSelectionCommand::decodeInto(const std::vector<uchar>& bytes) {
     if (bytes.empty()) {
         return;
     }
-    const cv::Mat decoded = cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
+    const cv::Mat decoded = toolpictures::decodeGeneral(bytes, cv::IMREAD_UNCHANGED);
     if (!decoded.empty()) {
         decoded.copyTo(*selectionMask_);
     }

@@ -1,6 +1,8 @@
 // The graphics library's beautify and hue-and-saturation filters and its picture writer, on OpenCV.
 #include "graphics/graphics_filters.h"
 
+#include "common/general_codecs.hpp"
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -221,18 +223,16 @@ std::int32_t im_write(const wchar_t* path, const cv::_InputArray* image, std::in
             blendWeighted(white, bgrOf(picture), weights, over);
             picture = over;
         }
-        if (suffix == "jfif") {
-            // A JPEG file under a name OpenCV does not know as one.
-            std::vector<uchar> bytes;
-            if (!cv::imencode(".jpg", picture, bytes)) {
-                return 0;
-            }
-            std::ofstream file(name, std::ios::binary | std::ios::trunc);
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            return file.flush() ? 1 : 0;
+        // The image library's encoders are loaded when a picture is written, not when the library is.
+        std::vector<uchar> bytes;
+        const std::string extension = suffix == "jfif" ? ".jpg" : "." + suffix;
+        if (!toolpictures::encodeGeneral(extension, picture, {}, bytes)) {
+            return 0;
         }
-        return cv::imwrite(name, picture) ? 1 : 0;
-    } catch (const cv::Exception&) {
+        std::ofstream file(name, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return file.flush() ? 1 : 0;
+    } catch (...) {
         return 0;
     }
 }

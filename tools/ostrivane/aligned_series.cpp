@@ -4,6 +4,7 @@
 
 #include "ostrivane/alignment.hpp"
 #include "ostrivane/brightness_match.hpp"
+#include "ostrivane/patch_alignment.hpp"
 
 #include <algorithm>
 
@@ -11,10 +12,11 @@ namespace ostrivane {
 
 namespace {
 
-// Two pictures are worked on ahead of the fusion up to 8 megapixels, one above: the peak memory
-// stays that of one picture read ahead of the fusion at a time.
-constexpr double kAheadPixels = 16e6;
-constexpr std::size_t kFewestAhead = 1, kMostAhead = 2;
+// Pictures worked on ahead of the fusion: reading and describing one takes about twice as long as
+// fusing it, so two keep the fusion busy; smaller pictures, whose fixed costs weigh more, up to four
+// while they hold no more than 48 megapixels together.
+constexpr double kAheadPixels = 48e6;
+constexpr std::size_t kFewestAhead = 2, kMostAhead = 4;
 
 } // namespace
 
@@ -48,6 +50,7 @@ cv::Mat AlignedSeries::reference() {
         std::rethrow_exception(enterFailure_);
     cv::Mat reference = referenceRead_.get();
     shiftLimit_ = reference.cols / 300;
+    referenceSize_ = reference.size();
     ahead_ = std::clamp(static_cast<std::size_t>(kAheadPixels / std::max<double>(reference.total(), 1.0)),
                         kFewestAhead, kMostAhead);
     std::promise<double> mean;
@@ -59,6 +62,8 @@ cv::Mat AlignedSeries::reference() {
                         picture.release();
                         return features;
                     }).share();
+    lastPlacedFeatures_ = lastFeatures_;
+    lastPlacedTransform_ = previousTransform_;
     started_ = 1;
     while (slots_.size() < ahead_ && started_ < seriesSize_)
         startNext();
@@ -84,18 +89,12 @@ void AlignedSeries::startNext() {
     // in list order is the one raised.
     slot.prepared = std::async(
         std::launch::async, [this, number, previousMean = lastMean_, previousFeatures = lastFeatures_,
-                             earlierFeatures = earlierFeatures_, mean = std::move(mean),
-                             features = std::move(features)]() mutable {
+                             mean = std::move(mean), features = std::move(features)]() mutable {
             bool meanKept = false, featuresKept = false;
             try {
-                // As many pictures are described at a time as are worked on ahead: this one waits
-                // for the one `ahead_` before it (only at the start is that still under way).
-                const std::shared_future<SharedFeatures>& before = ahead_ > 1 ? earlierFeatures : previousFeatures;
-                if (before.valid())
-                    before.wait();
-                earlierFeatures = {};
                 Prepared prepared;
                 prepared.picture = readEnteredPicture(pictures_[number], retry_);
+                requireFirstPictureSize(prepared.picture, referenceSize_, pictures_[number].name);
                 mean.set_value(matchBrightnessToMean(previousMean.get(), prepared.picture));
                 meanKept = true;
                 const SharedFeatures own = std::make_shared<const Features>(computeFeatures(prepared.picture));
@@ -115,9 +114,55 @@ void AlignedSeries::startNext() {
             }
         });
     lastMean_ = slot.mean;
-    earlierFeatures_ = lastFeatures_;
     lastFeatures_ = slot.features;
     slots_.push_back(std::move(slot));
+}
+
+AlignedSeries::Prepared& AlignedSeries::waitFor(Slot& slot) {
+    if (!slot.ready && !slot.failure) {
+        try {
+            slot.ready = slot.prepared.get();
+        } catch (...) {
+            slot.failure = std::current_exception();
+        }
+    }
+    if (slot.failure)
+        std::rethrow_exception(slot.failure);
+    return *slot.ready;
+}
+
+ScaleShift AlignedSeries::predictedStep() {
+    // Focus breathing is regular: the step is about the one before it and the one after it.
+    std::vector<ScaleShift> around;
+    if (lastKnownStep_)
+        around.push_back(*lastKnownStep_);
+    if (!slots_.empty()) {
+        try {
+            if (const std::optional<ScaleShift>& after = waitFor(slots_.front()).step)
+                around.push_back(*after);
+        } catch (...) {
+            // raised again when that picture's turn comes
+        }
+    }
+    if (around.empty())
+        return ScaleShift();
+    ScaleShift mean{0.0, 0.0, 0.0};
+    for (const ScaleShift& step : around) {
+        mean.s += step.s / static_cast<double>(around.size());
+        mean.tx += step.tx / static_cast<double>(around.size());
+        mean.ty += step.ty / static_cast<double>(around.size());
+    }
+    return mean;
+}
+
+std::optional<cv::Mat> AlignedSeries::placeByPatches(const Features& features, const cv::Mat& guess) const {
+    const Features& placed = *lastPlacedFeatures_.get();
+    const ScaleShift placedTransform = ScaleShift::fromMatrix(lastPlacedTransform_);
+    const std::optional<ScaleShift> step = measureStepFromPatches(
+        placed.grey, features.grey, compose(inverse(placedTransform), ScaleShift::fromMatrix(guess)));
+    if (!step)
+        return std::nullopt;
+    return compose(placedTransform, *step).matrix();
 }
 
 AlignedPicture AlignedSeries::next() {
@@ -125,12 +170,31 @@ AlignedPicture AlignedSeries::next() {
     slots_.pop_front();
     while (slots_.size() < ahead_ && started_ < seriesSize_)
         startNext();
-    Prepared prepared = slot.prepared.get();
+    Prepared prepared = std::move(waitFor(slot));
     for (const std::string& line : prepared.logLines)
         log_.writeLog(line);
     AlignedPicture aligned;
     aligned.picture = std::move(prepared.picture);
-    aligned.transform = chainTransforms(prepared.step.matrix(), previousTransform_);
+    aligned.name = pictures_[handed_++].name;
+    if (prepared.step && previousPlaced_) {
+        aligned.transform = chainTransforms(prepared.step->matrix(), previousTransform_);
+        lastKnownStep_ = prepared.step;
+    } else {
+        // The step is not known to hold: measured from patches against the last placed picture, from
+        // where the series puts it.
+        const ScaleShift step = prepared.step ? *prepared.step : predictedStep();
+        const cv::Mat guess = chainTransforms(step.matrix(), previousTransform_);
+        const std::optional<cv::Mat> placed = placeByPatches(*slot.features.get(), guess);
+        aligned.placed = placed.has_value();
+        aligned.transform = placed ? *placed : guess;
+        if (placed && previousPlaced_)
+            lastKnownStep_ = compose(inverse(ScaleShift::fromMatrix(previousTransform_)), ScaleShift::fromMatrix(*placed));
+    }
+    if (aligned.placed) {
+        lastPlacedFeatures_ = slot.features;
+        lastPlacedTransform_ = aligned.transform;
+    }
+    previousPlaced_ = aligned.placed;
     previousTransform_ = aligned.transform;
     return aligned;
 }

@@ -9,8 +9,10 @@
 
 namespace ostrivane {
 
-ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
-                                const Features& current) {
+std::optional<ScaleShift> transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
+                                               const Features& current) {
+    if (matches.size() < kMinCorrespondences)
+        return std::nullopt;
     Points a, b;
     a.reserve(matches.size());
     b.reserve(matches.size());
@@ -18,30 +20,26 @@ ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Fe
         a.push_back(previous.keypoints[match.queryIdx].pt);
         b.push_back(current.keypoints[match.trainIdx].pt);
     }
-    const ScaleShift coarse = robustScaleShift(a, b);
-    if (coarse.s == 1.0 && coarse.tx == 0.0 && coarse.ty == 0.0)
-        return coarse; // nothing was found
+    const std::optional<ScaleShift> coarse = findScaleShift(a, b);
+    if (!coarse)
+        return std::nullopt;
+    const ScaleShift fit = refineScaleShift(*coarse, a, b);
     if (previous.grey.empty() || current.grey.empty())
-        return refineScaleShift(coarse, a, b);
-    const ScaleShift fit = refineScaleShift(coarse, a, b);
+        return fit;
     // Weighted by their patches' gradients, the many faint patches of a smooth picture count for as
     // little as they tell.
     return refineWeightedScaleShift(
         fit, measureCorrespondences(previous.grey, current.grey, fit, measurementPoints(b, current.grey.size())));
 }
 
-ScaleShift estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
-                                 const RunLog& log) {
+std::optional<ScaleShift> estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
+                                                const RunLog& log) {
     log.writeLog("al 1");
     if (previous.descriptors.rows == 0 || current.descriptors.rows == 0)
-        return {};
+        return std::nullopt;
     std::vector<cv::DMatch> matches = matchDescriptors(previous.descriptors, current.descriptors);
     log.writeLog("al 2");
-    if (matches.empty())
-        return {};
     filterMatches(matches, previous.keypoints, current.keypoints, shiftLimit);
-    if (matches.empty())
-        return {};
     return transformFromMatches(matches, previous, current);
 }
 
@@ -68,19 +66,6 @@ void warpPicture(cv::Mat& picture, const cv::Mat& transform) {
     cv::Mat warped;
     warpPictureInto(picture, transform, warped);
     picture = warped;
-}
-
-cv::Mat transformOntoReference(const Features& previous, const Features& current,
-                               const cv::Mat& previousTransform, int shiftLimit, const RunLog& log) {
-    const ScaleShift step = estimateStepTransform(previous, current, shiftLimit, log);
-    return chainTransforms(step.matrix(), previousTransform);
-}
-
-cv::Mat alignImage(const Features& previous, const Features& current, cv::Mat& picture,
-                   const cv::Mat& previousTransform, int shiftLimit, const RunLog& log) {
-    cv::Mat transform = transformOntoReference(previous, current, previousTransform, shiftLimit, log);
-    warpPicture(picture, transform);
-    return transform;
 }
 
 } // namespace ostrivane

@@ -7,14 +7,18 @@
 
 #include <opencv2/core.hpp>
 
+#include <optional>
+
 namespace ostrivane {
 
-// Step from the current picture onto the previous one; the identity when it cannot be estimated.
-ScaleShift estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
-                                 const RunLog& log);
+// Step from the current picture onto the previous one from their matched features; empty when it
+// cannot be measured so (too few matches, or no fit).
+std::optional<ScaleShift> estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
+                                                const RunLog& log);
 
-ScaleShift transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
-                                const Features& current);
+// Empty below 100 matches or when the robust fit finds nothing.
+std::optional<ScaleShift> transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
+                                               const Features& current);
 
 // The previous transform after the step: scales multiply, the step's shift is scaled by the previous
 // scale and added.
@@ -24,13 +28,5 @@ cv::Mat chainTransforms(const cv::Mat& step, const cv::Mat& previous);
 // size and type (written without reallocation).
 void warpPicture(cv::Mat& picture, const cv::Mat& transform);
 void warpPictureInto(const cv::Mat& picture, const cv::Mat& transform, cv::Mat& into);
-
-// The current picture's transform onto the reference: the step chained with the previous transform.
-cv::Mat transformOntoReference(const Features& previous, const Features& current,
-                               const cv::Mat& previousTransform, int shiftLimit, const RunLog& log);
-
-// Warps the picture onto the reference and returns its transform there.
-cv::Mat alignImage(const Features& previous, const Features& current, cv::Mat& picture,
-                   const cv::Mat& previousTransform, int shiftLimit, const RunLog& log);
 
 } // namespace ostrivane

@@ -4,12 +4,14 @@
 #include "ostrivane/stacking_run.hpp"
 #include "ostrivane/tool_error.hpp"
 #include "ostrivane/version.hpp"
+#include "ostrivane/worker_pool.hpp"
 
 #include <opencv2/core.hpp>
 
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <system_error>
 
 namespace ostrivane {
 
@@ -36,18 +38,23 @@ int runOstrivane(const std::vector<std::string>& arguments, const std::string& p
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     RunLog log;
+    log.startIn(programFolder);
     std::string joined;
     for (const std::string& argument : arguments)
         joined += argument + " ";
     log.writeLog(joined);
 
     Progress progress(out);
-    RunContext context{log, progress, RetryPolicy::fromEnvironment(), programFolder};
+    RunContext context{log, progress, out, RetryPolicy::fromEnvironment()};
     try {
+        startWorkers();
         runStacking(arguments, context);
     } catch (const ToolError& error) {
         return report(error.what(), log, err);
     } catch (const std::bad_alloc&) {
+        return report(formatError("ERR_MEMORY_ERROR_AL"), log, err);
+    } catch (const std::system_error&) {
+        // A thread that cannot be started: the memory for its stack is not there.
         return report(formatError("ERR_MEMORY_ERROR_AL"), log, err);
     } catch (const cv::Exception& error) {
         switch (error.code) {

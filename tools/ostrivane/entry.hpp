@@ -7,7 +7,7 @@
 
 namespace ostrivane {
 
-// arguments[0] is the program path; programFolder receives the log once the run has started.
+// arguments[0] is the program path; the log lies in programFolder.
 int runOstrivane(const std::vector<std::string>& arguments, const std::string& programFolder,
                  std::ostream& out, std::ostream& err);
 

@@ -1,6 +1,8 @@
 // Signed 16-bit Laplacian pyramids: level count, padding, decomposition and reconstruction.
 #include "ostrivane/laplacian_pyramid.hpp"
 
+#include "ostrivane/banded_filters.hpp"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -57,10 +59,15 @@ Pyramid zeroPyramid(cv::Size padded, int levels) {
 
 cv::Mat collapsePyramid(const Pyramid& pyramid) {
     cv::Mat current = pyramid.back().clone();
-    cv::Mat up;
     for (int level = static_cast<int>(pyramid.size()) - 2; level >= 0; --level) {
-        cv::pyrUp(current, up, pyramid[level].size(), cv::BORDER_REFLECT_101);
-        cv::add(up, pyramid[level], current);
+        const cv::Mat& band = pyramid[level];
+        cv::Mat up(band.size(), current.type());
+        if (band.cols == 2 * current.cols && band.rows == 2 * current.rows)
+            pyrUpInBands(current, up);
+        else
+            cv::pyrUp(current, up, band.size(), cv::BORDER_REFLECT_101); // a pyramid of an unpadded picture
+        addInBands(up, band, up);
+        current = up;
     }
     return current;
 }

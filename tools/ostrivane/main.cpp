@@ -1,5 +1,6 @@
 // Ostrivane: merges a focus series into one picture that is sharp everywhere.
 #include "ostrivane/entry.hpp"
+#include "ostrivane/library_threads.hpp"
 #include "ostrivane/path_split.hpp"
 #include "common/picture_checks.hpp"
 
@@ -13,10 +14,14 @@
 
 int main(int argc, char** argv) {
     cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
+    ostrivane::useWorkersForImageLibrary();
     toolpictures::limitLibraryDecoders();
     // Picture-sized blocks go back to the system as soon as they are freed, so several pictures worked
     // on side by side do not leave their peak behind in the allocator's heaps.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    // Each further heap reserves 64 MB of address space: under a tight limit on it, heaps for every
+    // worker thread would leave none for the pictures.
+    mallopt(M_ARENA_MAX, 2);
     const std::vector<std::string> arguments(argv, argv + argc);
     // The folder the executable lies in, whatever path it was started by.
     std::error_code error;

@@ -2,6 +2,7 @@
 #include "ostrivane/match_filter.hpp"
 
 #include "ostrivane/lsh_index.hpp"
+#include "ostrivane/worker_pool.hpp"
 
 #include <opencv2/features2d.hpp>
 
@@ -22,8 +23,8 @@ std::vector<cv::DMatch> matchDescriptors(const cv::Mat& previous, const cv::Mat&
     generator.state = saved;
     // Queries are searched side by side; a query for which the index finds no candidate has no match.
     std::vector<int> nearest(static_cast<std::size_t>(previous.rows)), distances(nearest.size());
-    cv::parallel_for_(cv::Range(0, previous.rows), [&](const cv::Range& queries) {
-        for (int query = queries.start; query < queries.end; ++query)
+    forEachBand(previous.rows, 16, [&](int first, int end) {
+        for (int query = first; query < end; ++query)
             nearest[static_cast<std::size_t>(query)] =
                 index.nearest(previous.ptr(query), distances[static_cast<std::size_t>(query)]);
     });

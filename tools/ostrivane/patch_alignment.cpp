@@ -2,6 +2,7 @@
 #include "ostrivane/patch_alignment.hpp"
 
 #include "ostrivane/subpixel_patch.hpp"
+#include "ostrivane/worker_pool.hpp"
 
 #include <opencv2/imgproc.hpp>
 
@@ -19,6 +20,12 @@ constexpr int kMaxRounds = 20;      // steps of one point
 constexpr double kSettled = 0.003;  // pixels: a step this small ends the search
 constexpr double kFarthest = 4.0;   // pixels from the first guess
 constexpr double kFlatness = 1e-3;  // smallest gradient energy a pixel, relative
+constexpr int kCoarsestSide = 300;  // shorter side where a step is first measured from patches alone
+constexpr int kGridStep = 12;       // reduced pixels between grid points there
+constexpr double kAgreement = 0.35; // reduced pixels within which a pair agrees with the fit
+constexpr double kMostGridPoints = 20000;
+constexpr int kPointsATask = 64;
+constexpr std::size_t kFewestAgreeing = 40; // and a 25th of the measured pairs
 
 // A thread's patch buffers, kept from point to point.
 struct PatchBuffers {
@@ -112,24 +119,22 @@ int measurementLevel(cv::Size size) {
     return level;
 }
 
-std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
-                                                 const ScaleShift& fit, const Points& b) {
-    // Halved pictures: a point x lies at x / 2, the fit's scale stays and its shift halves.
-    const int level = measurementLevel(currentGrey.size());
-    cv::Mat previous = previousGrey, current = currentGrey;
-    for (int k = 0; k < level; ++k) {
-        cv::pyrDown(previous, previous);
-        cv::pyrDown(current, current);
-    }
+namespace {
+
+// The points b (full-size pixels) followed on pictures reduced `level` times.
+std::vector<WeightedPair> measureReduced(const cv::Mat& previous, const cv::Mat& current, int level,
+                                         const ScaleShift& fit, const Points& b) {
+    // A point x lies at x / 2^level, the fit's scale stays and its shift shrinks alike.
     const double reduction = 1.0 / (1 << level);
     const float margin = static_cast<float>(kWindow);
     const cv::Rect2f previousInner(margin, margin, previous.cols - 2 * margin, previous.rows - 2 * margin);
     const cv::Rect2f currentInner(margin, margin, current.cols - 2 * margin, current.rows - 2 * margin);
-    // Each point on its own, on the image library's threads; the kept ones stay in list order.
+    // Each point on its own, in groups side by side; the kept ones stay in list order.
     std::vector<WeightedPair> found(b.size());
     std::vector<uchar> kept(b.size(), 0);
-    cv::parallel_for_(cv::Range(0, static_cast<int>(b.size())), [&](const cv::Range& range) {
-        for (int k = range.start; k < range.end; ++k) {
+    const int points = static_cast<int>(b.size());
+    runTasks((points + kPointsATask - 1) / kPointsATask, [&](int group) {
+        for (int k = group * kPointsATask; k < std::min(points, (group + 1) * kPointsATask); ++k) {
             const cv::Point2f here = b[static_cast<std::size_t>(k)] * static_cast<float>(reduction);
             const cv::Point2f guess(static_cast<float>(fit.s * here.x + fit.tx * reduction),
                                     static_cast<float>(fit.s * here.y + fit.ty * reduction));
@@ -154,6 +159,64 @@ std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, co
         measured.push_back(pair);
     }
     return measured;
+}
+
+} // namespace
+
+std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
+                                                 const ScaleShift& fit, const Points& b) {
+    const int level = measurementLevel(currentGrey.size());
+    cv::Mat previous = previousGrey, current = currentGrey;
+    for (int k = 0; k < level; ++k) {
+        cv::pyrDown(previous, previous);
+        cv::pyrDown(current, current);
+    }
+    return measureReduced(previous, current, level, fit, b);
+}
+
+std::optional<ScaleShift> measureStepFromPatches(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
+                                                 const ScaleShift& guess) {
+    // Reduced until the shorter side is about kCoarsestSide: there a step of tens of pixels is one or
+    // two, within a patch's reach of the guess.
+    const int finest = measurementLevel(currentGrey.size());
+    int coarsest = finest;
+    while ((std::min(currentGrey.cols, currentGrey.rows) >> (coarsest + 1)) >= kCoarsestSide)
+        ++coarsest;
+    std::vector<cv::Mat> previous{previousGrey}, current{currentGrey};
+    for (int level = 1; level <= coarsest; ++level) {
+        previous.push_back(cv::Mat());
+        current.push_back(cv::Mat());
+        cv::pyrDown(previous[level - 1], previous[level]);
+        cv::pyrDown(current[level - 1], current[level]);
+    }
+    ScaleShift fit = guess;
+    std::vector<WeightedPair> pairs;
+    const cv::Size size = currentGrey.size();
+    for (int level = coarsest; level >= finest; --level) {
+        // A grid point every kGridStep reduced pixels, at least 48 across the shorter side and at
+        // most kMostGridPoints in all.
+        const int fewest = static_cast<int>(std::ceil(std::sqrt(size.area() / kMostGridPoints)));
+        const int step = std::max({1, fewest, std::min(kGridStep << level, std::min(size.width, size.height) / 48)});
+        Points grid;
+        for (int y = step / 2; y < size.height; y += step)
+            for (int x = step / 2; x < size.width; x += step)
+                grid.emplace_back(static_cast<float>(x), static_cast<float>(y));
+        pairs = measureReduced(previous[level], current[level], level, fit, grid);
+        fit = refineWeightedScaleShift(fit, pairs);
+    }
+    // The pairs that agree with the fit to a fraction of a reduced pixel; a scene without shared detail
+    // leaves only scattered ones. Pairs that settle anywhere within reach of their guess agree by chance
+    // at the rate of the two areas, (0.35 / 4)^2 or under 1 %: five times that is asked for.
+    const double tolerance = kAgreement * (1 << finest);
+    std::size_t agreeing = 0;
+    for (const WeightedPair& pair : pairs) {
+        const double dx = pair.a.x - (fit.s * pair.b.x + fit.tx);
+        const double dy = pair.a.y - (fit.s * pair.b.y + fit.ty);
+        agreeing += dx * dx + dy * dy < tolerance * tolerance;
+    }
+    if (agreeing < kFewestAgreeing || agreeing < pairs.size() / 25)
+        return std::nullopt;
+    return fit;
 }
 
 } // namespace ostrivane

@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace ostrivane {
@@ -25,5 +26,11 @@ int measurementLevel(cv::Size size);
 // or does not settle are dropped.
 std::vector<WeightedPair> measureCorrespondences(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
                                                  const ScaleShift& fit, const Points& b);
+
+// The step of the current picture onto the previous one (grey 8-bit pictures) measured from the
+// patches of a grid alone, from a first guess: on reduced pictures first, each level's fit the next
+// one's guess. Empty when too few patches agree on one mapping: the pictures share too little detail.
+std::optional<ScaleShift> measureStepFromPatches(const cv::Mat& previousGrey, const cv::Mat& currentGrey,
+                                                 const ScaleShift& guess);
 
 } // namespace ostrivane

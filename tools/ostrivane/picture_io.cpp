@@ -5,15 +5,13 @@
 #include "ostrivane/strip_tiff.hpp"
 #include "ostrivane/tool_error.hpp"
 #include "common/general_codecs.hpp"
-#include "common/jpeg_decoder.hpp"
-#include "common/picture_checks.hpp"
+#include "common/picture_file.hpp"
 #include "common/text_case.hpp"
 #include "common/whole_file.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -32,32 +30,22 @@ int environmentNumber(const char* name, int fallback) {
     return (*end == '\0' && value >= 0 && value <= 1000000) ? static_cast<int>(value) : fallback;
 }
 
-// Reads and decodes one picture; empty while it is missing, empty or cut short (it may still be arriving).
-// A picture above the decoded-size limit is refused at once.
-cv::Mat readPicture(const std::string& path, const std::string& name, bool& truncated) {
-    truncated = false;
-    // A plain TIFF is decoded from the file without holding its bytes; any other file, or one that
-    // does not decode so, is read whole and checked.
-    cv::Mat picture;
-    if (decodeStripTiffFile(path, toolpictures::maxDecodedPixels(), picture))
-        return picture;
-    std::vector<unsigned char> data;
-    if (!toolpictures::readWholeFile(path, data) || data.empty())
-        return cv::Mat();
-    const std::string refusal = toolpictures::sizeRefusal(data);
-    if (!refusal.empty())
-        throwError("ERR_PICTURE_TOO_LARGE", name + ": " + refusal);
-    truncated = toolpictures::isTruncatedJpeg(data);
-    if (truncated)
-        return cv::Mat();
-    // JPEG files by libjpeg-turbo unless their Exif block turns them; the rest, and turned ones, by
-    // the image library, which turns them upright.
-    if (toolpictures::jpegOrientation(data.data(), data.size()) == 1) {
-        const toolpictures::JpegDecodeResult result = toolpictures::decodeJpeg(data.data(), data.size(), picture);
-        if (result != toolpictures::JpegDecodeResult::NotHandled)
-            return picture;
-    }
-    return toolpictures::decodeGeneral(data, cv::IMREAD_COLOR);
+// Reads and decodes one picture: a plain TIFF from the file strip by strip, anything else through the
+// console tools' shared reader.
+toolpictures::PictureFile readPicture(const std::string& path) {
+    toolpictures::PictureFile file;
+    file.problem = toolpictures::checkInputFile(path);
+    if (file.problem == toolpictures::PictureProblem::None &&
+        !decodeStripTiffFile(path, toolpictures::maxDecodedPixels(), file.picture))
+        file = toolpictures::readPictureFile(path, toolpictures::Orientation::Apply);
+    return file;
+}
+
+// A picture that may still be arriving: missing, cut short or not yet readable.
+bool mayStillArrive(toolpictures::PictureProblem problem) {
+    using toolpictures::PictureProblem;
+    return problem == PictureProblem::CannotOpen || problem == PictureProblem::ReadFailed ||
+           problem == PictureProblem::Truncated || problem == PictureProblem::Undecodable;
 }
 
 } // namespace
@@ -82,21 +70,38 @@ EnteredPicture enterPictureFolder(const std::string& path) {
 }
 
 cv::Mat readEnteredPicture(const EnteredPicture& entered, const RetryPolicy& policy) {
-    bool truncated = false;
-    cv::Mat picture = readPicture(entered.path, entered.name, truncated);
-    for (int attempt = 0; picture.empty() && attempt < policy.readRetries; ++attempt) {
-        picture = readPicture(entered.path, entered.name, truncated);
+    using toolpictures::PictureProblem;
+    toolpictures::PictureFile file = readPicture(entered.path);
+    for (int attempt = 0; mayStillArrive(file.problem) && attempt < policy.readRetries; ++attempt) {
+        file = readPicture(entered.path);
         std::this_thread::sleep_for(std::chrono::milliseconds(policy.readPauseMs));
     }
-    if (truncated)
-        throwError("ERR_PICTURE_TRUNCATED", entered.name);
-    if (picture.empty())
+    switch (file.problem) {
+    case PictureProblem::None:
+        return file.picture;
+    case PictureProblem::CannotOpen:
         throwError("ERR_FILE_DOES_NOT_EXIST", entered.name);
-    return picture;
+    case PictureProblem::TooLarge:
+        throwError("ERR_PICTURE_TOO_LARGE", entered.name + ": " + file.detail);
+    case PictureProblem::Truncated:
+        throwError("ERR_PICTURE_TRUNCATED", entered.name);
+    case PictureProblem::NotRegularFile:
+    case PictureProblem::ReadFailed:
+    case PictureProblem::Undecodable:
+        break;
+    }
+    throwError("ERR_PICTURE_UNREADABLE", entered.name + ": " + toolpictures::problemText(file.problem));
 }
 
 cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
     return readEnteredPicture(enterPictureFolder(path), policy);
+}
+
+void requireFirstPictureSize(const cv::Mat& picture, cv::Size first, const std::string& name) {
+    if (picture.size() != first)
+        throwError("ERR_SHOT_SIZE_DIFFERS", name + ": " + std::to_string(picture.cols) + " x " +
+                                                std::to_string(picture.rows) + " pixels, the first picture is " +
+                                                std::to_string(first.width) + " x " + std::to_string(first.height));
 }
 
 void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolicy& policy) {

@@ -32,6 +32,9 @@ EnteredPicture enterPictureFolder(const std::string& path);
 // folder alone.
 cv::Mat readEnteredPicture(const EnteredPicture& picture, const RetryPolicy& policy);
 
+// ERR_SHOT_SIZE_DIFFERS naming the picture when its size is not the first picture's.
+void requireFirstPictureSize(const cv::Mat& picture, cv::Size first, const std::string& name);
+
 // Enters the path's folder and writes the picture in the format its extension names (library
 // defaults). The file appears only once complete; ERR_NOT_IMAGE_SAVED after the retries.
 void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolicy& policy);

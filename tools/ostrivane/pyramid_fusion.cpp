@@ -1,6 +1,9 @@
 // Band-by-band fusion: at every coefficient the picture with the highest local band energy wins.
 #include "ostrivane/pyramid_fusion.hpp"
 
+#include "ostrivane/banded_filters.hpp"
+#include "ostrivane/worker_pool.hpp"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -15,15 +18,6 @@ const cv::Size kEnergyWindow(55, 55);
 // filters treat its own edges as the picture's edges.
 cv::Mat levelView(const cv::Mat& store, cv::Size size, int type) {
     return cv::Mat(size, type, store.data);
-}
-
-// Up to 16 bands of at least `fewestRows` rows; they depend on the row count only.
-void forEachBand(int rows, int fewestRows, const std::function<void(int, int)>& body) {
-    const int count = std::clamp(rows / fewestRows, 1, 16);
-    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& bands) {
-        for (int band = bands.start; band < bands.end; ++band)
-            body(rows * band / count, rows * (band + 1) / count);
-    });
 }
 
 } // namespace
@@ -101,11 +95,11 @@ void FusionState::padInput() {
 }
 
 void FusionState::buildLevels() {
-    cv::cvtColor(colour_[0], grey_[0], cv::COLOR_BGR2GRAY);
+    greyInBands(colour_[0], grey_[0]);
     // Reductions of 8-bit pictures round exactly as those of their 16-bit copies.
     for (int level = 0; level + 1 < levels; ++level) {
-        cv::pyrDown(colour_[level], colour_[level + 1], colour_[level + 1].size(), cv::BORDER_REFLECT_101);
-        cv::pyrDown(grey_[level], grey_[level + 1], grey_[level + 1].size(), cv::BORDER_REFLECT_101);
+        pyrDownInBands(colour_[level], colour_[level + 1]);
+        pyrDownInBands(grey_[level], grey_[level + 1]);
     }
 }
 
@@ -118,7 +112,7 @@ void FusionState::mergeBandLevel(int level, int candidateIndex) {
     cv::Mat candEnergy = levelView(energyStore_, size, CV_16S);
     cv::Mat colourUp = levelView(colourUpStore_, size, CV_8UC3);
     // Expansions stay within 0..255, so the 8-bit ones equal the 16-bit ones.
-    cv::pyrUp(grey_[level + 1], greyUp, size, cv::BORDER_REFLECT_101);
+    pyrUpInBands(grey_[level + 1], greyUp);
     const cv::Mat& grey = grey_[level];
     forEachBand(size.height, 32, [&](int top, int bottom) {
         for (int y = top; y < bottom; ++y) {
@@ -138,7 +132,7 @@ void FusionState::mergeBandLevel(int level, int candidateIndex) {
         cv::Mat blurred = candEnergy.rowRange(rows);
         cv::GaussianBlur(squared.rowRange(rows), blurred, kEnergyWindow, 0, 0, cv::BORDER_REFLECT_101);
     });
-    cv::pyrUp(colour_[level + 1], colourUp, size, cv::BORDER_REFLECT_101);
+    pyrUpInBands(colour_[level + 1], colourUp);
     const bool store = candidateIndex < 0;
     const short winner = static_cast<short>(candidateIndex);
     const cv::Mat& colour = colour_[level];

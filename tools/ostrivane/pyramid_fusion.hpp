@@ -19,8 +19,8 @@ void mergeLevel(cv::Mat& accBand, const cv::Mat& candBand, cv::Mat& accEnergy, c
 
 // The run's pyramids and the buffers one picture's pyramids are built in. Everything is allocated
 // once for the padded size and reused for every picture; the work on a level runs in row bands on
-// the image library's threads, and the bands are fixed by the level's size alone, so the result does
-// not depend on the thread count.
+// the worker threads, and the bands are fixed by the level's size alone, so the result does not
+// depend on the thread count.
 class FusionState {
 public:
     FusionState(cv::Size padded, int levels);

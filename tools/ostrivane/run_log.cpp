@@ -1,13 +1,18 @@
-// The run's log file "log_file.txt": one time-stamped line a message, opened and closed per line.
+// The run's log file "log_file.txt": one time-stamped line a message, opened and closed per line, kept
+// to a bounded size.
 #include "ostrivane/run_log.hpp"
+
+#include "common/whole_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace ostrivane {
 
@@ -29,7 +34,32 @@ int openLog(const std::string& path) {
     return fd;
 }
 
+// The newest lines of a log above `most` bytes, about half of it, replace the file.
+void trimLog(const std::string& path, std::uintmax_t most) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) <= most)
+        return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    std::vector<unsigned char> tail(static_cast<std::size_t>(most / 2));
+    const ssize_t read = ::pread(fd, tail.data(), tail.size(), info.st_size - static_cast<off_t>(tail.size()));
+    ::close(fd);
+    if (read != static_cast<ssize_t>(tail.size()))
+        return;
+    const auto lineStart = std::find(tail.begin(), tail.end(), '\n');
+    if (lineStart == tail.end())
+        return;
+    tail.erase(tail.begin(), lineStart + 1);
+    toolfiles::writeWholeFile(path, tail);
+}
+
 } // namespace
+
+void RunLog::startIn(const std::filesystem::path& folder) {
+    folder_ = folder;
+    trimLog((folder_ / "log_file.txt").string(), kMostBytes);
+}
 
 void RunLog::writeLog(const std::string& message) const {
     if (kept_ != nullptr) {

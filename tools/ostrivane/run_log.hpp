@@ -1,6 +1,8 @@
-// The run's log file "log_file.txt": one time-stamped line a message, opened and closed per line.
+// The run's log file "log_file.txt": one time-stamped line a message, opened and closed per line, in
+// one folder for the whole run, kept to a bounded size.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@ class RunLog {
 public:
     // Empty folder: the file lies in the working folder of the moment.
     void setFolder(const std::filesystem::path& folder) { folder_ = folder; }
+    // The folder for the run: a log there above kMostBytes keeps only its newest lines, about half.
+    static constexpr std::uintmax_t kMostBytes = 1 << 20;
+    void startIn(const std::filesystem::path& folder);
     const std::filesystem::path& folder() const { return folder_; }
 
     // Appends "dd-mm-YYYY HH-MM-SS : message"; a log that cannot be written is skipped.

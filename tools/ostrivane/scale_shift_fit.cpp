@@ -10,6 +10,18 @@ cv::Mat ScaleShift::matrix() const {
     return (cv::Mat_<double>(2, 3) << s, 0.0, tx, 0.0, s, ty);
 }
 
+ScaleShift ScaleShift::fromMatrix(const cv::Mat& matrix) {
+    return {matrix.at<double>(0, 0), matrix.at<double>(0, 2), matrix.at<double>(1, 2)};
+}
+
+ScaleShift compose(const ScaleShift& outer, const ScaleShift& inner) {
+    return {outer.s * inner.s, outer.s * inner.tx + outer.tx, outer.s * inner.ty + outer.ty};
+}
+
+ScaleShift inverse(const ScaleShift& mapping) {
+    return {1.0 / mapping.s, -mapping.tx / mapping.s, -mapping.ty / mapping.s};
+}
+
 ScaleShift fitScaleShift(const Points& target, const Points& source) {
     const double n = static_cast<double>(source.size());
     double sx = 0, sy = 0, q = 0, p = 0, tx = 0, ty = 0;
@@ -87,13 +99,13 @@ ScaleShift polish(ScaleShift fit, const Points& a, const Points& b) {
     return fit;
 }
 
-ScaleShift searchScaleShift(const Points& a, const Points& b) {
+std::optional<ScaleShift> searchScaleShift(const Points& a, const Points& b) {
     const std::size_t n = a.size();
     if (n < kMinCorrespondences)
-        return {};
+        return std::nullopt;
     const std::size_t half = (n - 1) / 2;
     double bestScore = 1000.0;
-    ScaleShift best;
+    std::optional<ScaleShift> best;
     Points inliersA, inliersB;
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -220,13 +232,15 @@ ScaleShift refineWeightedScaleShift(const ScaleShift& fit, const std::vector<Wei
     return refined;
 }
 
+std::optional<ScaleShift> findScaleShift(const Points& a, const Points& b) {
+    const std::optional<ScaleShift> found = searchScaleShift(a, b);
+    if (!found)
+        return std::nullopt;
+    return polish(*found, a, b);
+}
+
 ScaleShift robustScaleShift(const Points& a, const Points& b) {
-    if (a.size() < kMinCorrespondences)
-        return {};
-    const ScaleShift found = searchScaleShift(a, b);
-    if (found.s == 1.0 && found.tx == 0.0 && found.ty == 0.0)
-        return found; // no sample gathered enough inliers
-    return polish(found, a, b);
+    return findScaleShift(a, b).value_or(ScaleShift());
 }
 
 } // namespace ostrivane

@@ -3,6 +3,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace ostrivane {
@@ -12,7 +13,12 @@ struct ScaleShift {
     double s = 1.0, tx = 0.0, ty = 0.0;
 
     cv::Mat matrix() const; // 2x3 double: (s 0 tx; 0 s ty)
+    static ScaleShift fromMatrix(const cv::Mat& matrix); // of a matrix of that form
 };
+
+// The mapping `inner` first, then `outer`.
+ScaleShift compose(const ScaleShift& outer, const ScaleShift& inner);
+ScaleShift inverse(const ScaleShift& mapping);
 
 using Points = std::vector<cv::Point2f>;
 
@@ -37,8 +43,10 @@ struct ScoredFit {
 ScoredFit refitAndScore(const Points& sampleA, const Points& sampleB, const Points& inliersA,
                         const Points& inliersB);
 
-// Identity below 100 pairs; otherwise the best-scoring fit whose two-pair sample gathers more than
-// half of the pairs as inliers.
+// Empty below 100 pairs; otherwise the best-scoring fit whose two-pair sample gathers more than half
+// of the pairs as inliers, refitted on its inliers; empty when no sample does.
+std::optional<ScaleShift> findScaleShift(const Points& a, const Points& b);
+// The same with the identity for "none".
 ScaleShift robustScaleShift(const Points& a, const Points& b);
 
 // The robust fit refined on the pairs it carries within a pixel distance that narrows round by round,

@@ -1,5 +1,7 @@
 #include "ostrivane/scale_shift_warp.hpp"
 
+#include "ostrivane/worker_pool.hpp"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -117,14 +119,12 @@ bool warpScaleShift(const cv::Mat& picture, const cv::Mat& transform, cv::Mat& i
     into.create(picture.size(), picture.type());
     constexpr int kBandRows = 64;
     const int bands = (picture.rows + kBandRows - 1) / kBandRows;
-    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-        for (int band = range.start; band < range.end; ++band) {
-            const int begin = band * kBandRows, end = std::min(picture.rows, begin + kBandRows);
-            if (depth == CV_8U)
-                warpRows<uchar>(picture, across, down, into, begin, end);
-            else
-                warpRows<ushort>(picture, across, down, into, begin, end);
-        }
+    runTasks(bands, [&](int band) {
+        const int begin = band * kBandRows, end = std::min(picture.rows, begin + kBandRows);
+        if (depth == CV_8U)
+            warpRows<uchar>(picture, across, down, into, begin, end);
+        else
+            warpRows<ushort>(picture, across, down, into, begin, end);
     });
     return true;
 }

@@ -3,9 +3,11 @@
 
 #include "ostrivane/aligned_series.hpp"
 #include "ostrivane/alignment.hpp"
+#include "ostrivane/banded_filters.hpp"
 #include "ostrivane/brightness_match.hpp"
 #include "ostrivane/helper_fusion.hpp"
 #include "ostrivane/option_scanner.hpp"
+#include "ostrivane/path_split.hpp"
 #include "ostrivane/pyramid_fusion.hpp"
 #include "ostrivane/tool_error.hpp"
 
@@ -20,18 +22,20 @@ namespace {
 
 void saveResult(const std::string& path, const cv::Mat& result16, const RetryPolicy& retry) {
     cv::Mat result8;
-    result16.convertTo(result8, CV_8U);
+    convertInBands(result16, result8, CV_8U);
     saveImage(path, result8, retry);
 }
 
 } // namespace
 
 cv::Mat fuseHelperList(const std::vector<std::string>& pictures, const std::vector<cv::Mat>& transforms,
-                       const std::vector<int>& numbers, const Pyramid& index, int levels,
+                       const std::vector<int>& numbers, const Pyramid& index, int levels, cv::Size referenceSize,
                        RunContext& context) {
     std::vector<cv::Mat> helpers;
-    for (const std::string& path : pictures)
+    for (const std::string& path : pictures) {
         helpers.push_back(loadImage(path, context.retry));
+        requireFirstPictureSize(helpers.back(), referenceSize, splitPath(path).name);
+    }
     if (helpers.size() != numbers.size())
         throwError("ERR_WRONG_NUMBER_OF_HELPERS", "");
     const int count = static_cast<int>(transforms.size());
@@ -53,7 +57,6 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     RunLog& log = context.log;
     log.writeLog("Starting 1");
     log.writeLog("Starting 1paf");
-    log.setFolder(context.programFolder);
     log.writeLog("Starting 1hd");
 
     OptionState options;
@@ -84,7 +87,19 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
     for (std::size_t i = 1; i < series.size(); ++i) {
         AlignedPicture picture = aligned.next();
         transforms.push_back(picture.transform);
-        // Warped straight into the fusion's buffer, on the image library's threads.
+        if (!picture.placed) {
+            // Fused where it does not belong, it would blur the stack: it is left out, and the
+            // progress goes on as if it had been fused.
+            const std::string warning = "WARNING: " + picture.name +
+                                        " has too little in common with the pictures before it to be aligned;"
+                                        " it is left out of the stack";
+            context.console << warning << std::endl;
+            log.writeLog(warning);
+            for (int level = 0; level < levels; ++level)
+                step();
+            continue;
+        }
+        // Warped straight into the fusion's buffer, in row bands on the worker threads.
         cv::Mat input = fusion.input(picture.picture.size());
         warpPictureInto(picture.picture, picture.transform, input);
         picture.picture.release();
@@ -100,7 +115,7 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
 
     for (int k = 1; k < kListCount && !options.outputNames[k].empty(); ++k) {
         const cv::Mat merged = fuseHelperList(options.pictureLists[k], transforms, options.numbers,
-                                              fusion.index, fusion.levels, context);
+                                              fusion.index, fusion.levels, cv::Size(cols, rows), context);
         saveResult(options.outputNames[k], merged, context.retry);
     }
 }

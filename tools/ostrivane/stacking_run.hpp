@@ -8,6 +8,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ namespace ostrivane {
 struct RunContext {
     RunLog& log;
     Progress& progress;
+    std::ostream& console; // standard output: progress and warning lines
     RetryPolicy retry;
-    std::string programFolder; // where the log goes once the run has started
 };
 
 // Takes all arguments, program path first. Raises ToolError, UsageError, std::bad_alloc and
@@ -25,9 +26,10 @@ struct RunContext {
 void runStacking(const std::vector<std::string>& arguments, RunContext& context);
 
 // Two helper pictures warped with the transforms of the main pictures their numbers name (1-based),
-// brightness-matched to each other and merged by the index pyramid.
+// brightness-matched to each other and merged by the index pyramid; each must have the first main
+// picture's size.
 cv::Mat fuseHelperList(const std::vector<std::string>& pictures, const std::vector<cv::Mat>& transforms,
-                       const std::vector<int>& numbers, const Pyramid& index, int levels,
+                       const std::vector<int>& numbers, const Pyramid& index, int levels, cv::Size referenceSize,
                        RunContext& context);
 
 } // namespace ostrivane

@@ -1,6 +1,8 @@
 // TIFF files of 8-bit RGB strips decoded and encoded side by side, a band of strips a thread.
 #include "ostrivane/strip_tiff.hpp"
 
+#include "ostrivane/worker_pool.hpp"
+
 #include <tiffio.h>
 
 #include <fcntl.h>
@@ -239,8 +241,8 @@ bool decodeStrips(const std::function<TiffFile()>& open, std::uint64_t limit, cv
     // Bands of whole strips, a file handle each (libtiff's are not shared between threads).
     const int bands = std::clamp(strips / 16, 1, 16);
     std::atomic<bool> failed{false};
-    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-        for (int band = range.start; band < range.end && !failed; ++band) {
+    runTasks(bands, [&](int band) {
+        if (!failed) {
             const TiffFile reader = open();
             if (!reader) {
                 failed = true;
@@ -281,7 +283,8 @@ struct DescriptorCloser {
 } // namespace
 
 bool decodeStripTiffFile(const std::string& path, std::uint64_t pixelLimit, cv::Mat& picture) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting for a writer, should the name be a pipe by now.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
     const DescriptorCloser closer{descriptor};
@@ -308,11 +311,11 @@ bool encodeStripTiff(const cv::Mat& picture, std::vector<unsigned char>& bytes) 
     // The image library's strip height: as many rows as fit in 8 KiB, at least one.
     const int rowsPerStrip = std::clamp((1 << 13) / (picture.cols * 3), 1, picture.rows);
     const int strips = (picture.rows + rowsPerStrip - 1) / rowsPerStrip;
-    const int bands = std::clamp(strips / 16, 1, 16);
+    const int bands = std::clamp(strips / 16, 1, 64);
     std::vector<std::vector<std::vector<unsigned char>>> bandStrips(static_cast<std::size_t>(bands));
     std::atomic<bool> failed{false};
-    cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-        for (int band = range.start; band < range.end && !failed; ++band) {
+    runTasks(bands, [&](int band) {
+        if (!failed) {
             const int top = strips * band / bands * rowsPerStrip;
             const int bottom = std::min(picture.rows, strips * (band + 1) / bands * rowsPerStrip);
             if (!compressStrips(picture, top, bottom, rowsPerStrip, bandStrips[static_cast<std::size_t>(band)]))

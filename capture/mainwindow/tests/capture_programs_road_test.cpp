@@ -120,8 +120,8 @@ TEST_F(SuperFocusRoad, AFullSeriesIsShotAndStackedIntoOneResult) {
                                                    "Photo003.jpg", "Photo004.jpg", "Photo005.jpg"}));
     EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
     EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
-    EXPECT_FALSE(UIModel()->Busy());
-    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
+    EXPECT_TRUE(WaitFor([this] { return !UIModel()->Busy() && ComponentTag(toolbar->imgSuperFocusStart) == 1; }))
+        << "idle, with Start enabled again";
 }
 
 TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnlyItsPictures) {
@@ -143,8 +143,8 @@ TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnly
     }
     EXPECT_GE(names.size(), 3u);
     EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
-    EXPECT_FALSE(UIModel()->Busy());
-    EXPECT_EQ(ComponentTag(toolbar->imgSuperFocusStart), 1) << "Start enabled again";
+    EXPECT_TRUE(WaitFor([this] { return !UIModel()->Busy() && ComponentTag(toolbar->imgSuperFocusStart) == 1; }))
+        << "idle, with Start enabled again";
 }
 
 class VideoProgramRoad : public RoadWindow {

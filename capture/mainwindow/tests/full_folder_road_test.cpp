@@ -59,8 +59,8 @@ TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWind
     AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
     form->Actions().Execute("actPlatformProgramStart");
     ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsProgramRunning(); }));
-    ASSERT_TRUE(WaitFor([] { return !PlatformManager()->IsProgramRunning(); }, 60000));
-    ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+    ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }, 60000));
+    ASSERT_TRUE(WaitFor([this, boxes] { return dialogs->Boxes.size() > boxes; }));
     Pause(2000);
 
     // The error once.

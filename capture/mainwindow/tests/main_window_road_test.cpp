@@ -50,14 +50,18 @@ namespace {
 
 class MainWindowRoad : public RoadWindow {
 protected:
-    // Starts an 8-step series with START in the start-of-series dialog; waits for its end.
-    bool RunSeries() {
+    // Starts an 8-step series with START in the start-of-series dialog; waits for its end, for Pictures
+    // more pictures saved and for the window to be idle again.
+    bool RunSeries(std::size_t pictures = 0) {
         const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
+        const std::size_t saved = cameraEvents->SavedFiles.size();
         AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
         form->Actions().Execute("actPlatformProgramStart");
         return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; },
                        180000) &&
-               WaitFor([this] { return ImageProcessorIdle(); });
+               WaitFor([this, saved, pictures] {
+                   return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
+               });
     }
 };
 
@@ -76,8 +80,8 @@ std::vector<std::string> SeriesFolders(const fs::path& pictures) {
 TEST_F(MainWindowRoad, AFirstRunAsksFolderThenCameraModelThenOptimalSettingsOneAtATime) {
     StartWindow();
     ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(WaitFor([this] { return asked.size() >= 3; }));
     Pause(500);
-    ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(asked[0], "pictures folder");
     EXPECT_EQ(asked[1], "camera model");
     // The offer of the optimal settings (or of the default preset, when one is marked), one a camera,
@@ -126,7 +130,7 @@ TEST_F(MainWindowRoad, ASeriesAfterASingleShotOnTheSecondTabGoesIntoTheSeriesFol
     ASSERT_TRUE(TakePicture());
     EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
 
-    ASSERT_TRUE(RunSeries());
+    ASSERT_TRUE(RunSeries(8));
     ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
     EXPECT_EQ(Files(Pictures() / "Serie_001_1V8H").size(), 8u);
     EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
@@ -139,7 +143,7 @@ TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngl
     ASSERT_TRUE(TakePicture());
     SelectCamera(0);
     for (int serie = 1; serie <= 2; ++serie) {
-        ASSERT_TRUE(RunSeries()) << serie;
+        ASSERT_TRUE(RunSeries(16)) << serie;
         EXPECT_FALSE(PlatformManager()->IsProgramRunning());
         EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360) << serie;
         EXPECT_EQ(UIModel()->PlatformWorkAngle(), 360) << serie;
@@ -210,7 +214,7 @@ TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
     ASSERT_TRUE(TakePicture());
     SwitchSecondBackgroundRemoval(*form, true);
     ASSERT_TRUE(UIModel()->BackgroundRemoval());
-    ASSERT_TRUE(RunSeries());
+    ASSERT_TRUE(RunSeries(8));
     EXPECT_FALSE(PlatformManager()->IsProgramRunning());
     EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360);
     const int shots = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
@@ -378,8 +382,8 @@ TEST_F(MainWindowRoad, ThePopUpsCloseOnAPressOutsideAndOnEscape) {
     AttachTurntable();
     StartWindow();
     ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
-    TProgramPanel& program = form->TurntablePanel().Program();
-    for (QWidget* popup : {program.StepAnglesPopup(), program.SphericalAnglesPopup()}) {
+    TProgramPanel& panel = form->TurntablePanel().Program();
+    for (QWidget* popup : {panel.StepAnglesPopup(), panel.SphericalAnglesPopup()}) {
         popup->show();
         QWidget* outside = form->centralWidget();
         const QPoint at = outside->rect().center();
@@ -423,12 +427,10 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return cameraEvents->SavedFiles.size() >= saved + 3; }));
     }
     void ExpectStoppedAndIdle(std::size_t keptAtLeast) {
-        ASSERT_TRUE(WaitFor([] { return !PlatformManager()->IsProgramRunning(); }, 20000));
-        ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+        ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
+        ASSERT_TRUE(WaitFor([this] { return form->CameraPanel().CameraControlPanel->isEnabled(); }));
         Pause(1500);
-        EXPECT_FALSE(UIModel()->PlatformProgramRunning());
-        EXPECT_FALSE(UIModel()->Busy());
-        EXPECT_TRUE(form->CameraPanel().CameraControlPanel->isEnabled());
+        EXPECT_TRUE(WindowIdle());
         const std::vector<std::string> folders = SeriesFolders(Pictures());
         ASSERT_EQ(folders.size(), 1u);
         EXPECT_GE(Files(Pictures() / folders.front()).size(), keptAtLeast);

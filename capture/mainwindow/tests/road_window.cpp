@@ -3,12 +3,14 @@
 #include "camera/camera_manager.h"
 #include "core/app_paths.h"
 #include "core/message_box.h"
+#include "edsdk/simulator.h"
 #include "imaging/image_processor.h"
 #include "mainwindow/camera_tabs.h"
 #include "mainwindow/capture_program_start.h"
 #include "mainwindow/main_actions.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
+#include "simbody/studio.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -60,6 +63,14 @@ int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
 }
 
 void RoadWindow::SetUp() {
+    // Fresh simulated devices: when bodies are simulated, a Canon body just out of its box (not in the
+    // mode or with the card an earlier road left it in), and an empty studio.
+    eds::sim::Reset();
+    const char* simulate = std::getenv(eds::sim::kSimulateVariable);
+    if (simulate && *simulate && std::string(simulate) != "0") {
+        eds::sim::Attach();
+    }
+    simbody::TheStudio().Reset();
     openQuestions = answers.get();
     SetProgramFolder(KAVENDA_PROGRAM_DIR);
     adapter = d2xx::UseSimulatedAdapter();
@@ -180,6 +191,11 @@ int RoadWindow::CameraPort(const std::string& vendor) const {
 
 bool RoadWindow::ImageProcessorIdle() const {
     return form->ImageProcessor().GetQueueCount() == 0 && form->ImageProcessor().RunningCount == 0;
+}
+
+bool RoadWindow::WindowIdle() const {
+    return !PlatformManager()->IsProgramRunning() && !UIModel()->PlatformProgramRunning() && !UIModel()->Busy() &&
+           ImageProcessorIdle();
 }
 
 std::vector<std::string> RoadWindow::Files(const fs::path& folder) const {

@@ -66,8 +66,8 @@ protected:
     // Answers the next modal window of class T that opens, with Answer (run inside its event loop).
     template <class T> void AnswerModal(std::function<void(T&)> answer) {
         modalAnswers_.push_back([answer](QWidget* window) {
-            if (T* form = qobject_cast<T*>(window)) {
-                answer(*form);
+            if (T* modal = qobject_cast<T*>(window)) {
+                answer(*modal);
                 return true;
             }
             return false;
@@ -85,6 +85,8 @@ protected:
     int CameraPort(const std::string& vendor) const;
     // No picture of the image processor is waiting or being processed.
     bool ImageProcessorIdle() const;
+    // No program runs, nothing is busy and the image processor is idle.
+    bool WindowIdle() const;
     std::vector<std::string> Files(const std::filesystem::path& folder) const;
     std::filesystem::path Pictures() const { return home.Path() / "Pictures"; }
     int BoxesWith(const std::string& text) const;

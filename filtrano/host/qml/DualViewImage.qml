@@ -46,6 +46,7 @@ Item {
         spacing: 10
         ZoomViewImage {
             id: left
+            objectName: "dualOriginalView"
             Layout.fillWidth: true
             Layout.fillHeight: true
             sourceImage: dual.originalImage

@@ -51,21 +51,21 @@ ApplicationWindow {
         window.close()
     }
 
-    // Called by the host model.
+    // Called by the host model. Only the view on screen holds the pictures; the other gets them when shown.
+    function shownView() { return workArea.currentIndex === 1 ? dualView : splitView }
+    function hiddenView() { return workArea.currentIndex === 1 ? splitView : dualView }
     function updateImage() {
         // Before the picture has loaded there is nothing to show.
         if (!workArea.visible) return
-        splitView.filteredImage = ""
-        dualView.filteredImage = ""
-        splitView.filteredImage = "image://imageprovider/filtered"
-        dualView.filteredImage = "image://imageprovider/filtered"
+        hiddenView().filteredImage = ""
+        shownView().filteredImage = ""
+        shownView().filteredImage = "image://imageprovider/filtered"
     }
     function updateOriginalImage() {
         if (!workArea.visible) return
-        splitView.originalImage = ""
-        dualView.originalImage = ""
-        splitView.originalImage = "image://imageprovider/original"
-        dualView.originalImage = "image://imageprovider/original"
+        hiddenView().originalImage = ""
+        shownView().originalImage = ""
+        shownView().originalImage = "image://imageprovider/original"
     }
     function refreshOutlines() {
         splitView.setSelections(filterHostModel.selectionList)
@@ -482,6 +482,8 @@ ApplicationWindow {
                     onCurrentIndexChanged: {
                         splitView.setActive(currentIndex === 0)
                         dualView.setActive(currentIndex === 1)
+                        window.updateImage()
+                        window.updateOriginalImage()
                     }
                     Component.onCompleted: {
                         splitView.setActive(currentIndex === 0)

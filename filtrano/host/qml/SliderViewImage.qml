@@ -65,6 +65,7 @@ Item {
             clip: true
             ZoomViewImage {
                 id: original
+                objectName: "splitOriginalView"
                 width: area.width
                 height: area.height
                 sourceImage: split.originalImage

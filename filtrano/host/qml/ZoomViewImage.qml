@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import SelectionTools 1.0
+import vorn360.Filtrano 1.0
 
 // A zoomable, draggable picture on a checkerboard, with the selection gesture, the selection outlines and
 // the colour-picker circle drawn over it, and the mouse input of the selection tools.
@@ -10,8 +11,16 @@ Item {
     property real imageX: 0
     property real imageY: 0
     property real imageScale: 1
-    readonly property real imageWidth: image.sourceSize.width
-    readonly property real imageHeight: image.sourceSize.height
+    // The picture's own size: the view asks the image provider for a smaller copy while it shows the
+    // picture smaller than half its size.
+    readonly property real imageWidth: ProjectData.imageSize.x
+    readonly property real imageHeight: ProjectData.imageSize.y
+    // The copy asked for: the picture halved as long as the copy stays at least as large as it is shown.
+    readonly property size textureSize: {
+        var k = 1
+        while (k < 64 && imageScale * k * 2 <= 1) k *= 2
+        return Qt.size(Math.ceil(imageWidth / k), Math.ceil(imageHeight / k))
+    }
     property int relativeX: 0
     property int relativeY: 0
     property real verticalPosition: 0
@@ -84,14 +93,16 @@ Item {
         id: image
         x: view.imageX
         y: view.imageY
-        source: view.sourceImage
+        // Asked for once the picture's size is known, so the first copy already has the size shown.
+        source: view.imageWidth > 0 && view.imageHeight > 0 ? view.sourceImage : ""
+        sourceSize: view.textureSize
         smooth: false
         antialiasing: true
         cache: false
         asynchronous: false
-        fillMode: Image.PreserveAspectFit
-        width: sourceSize.width
-        height: sourceSize.height
+        fillMode: Image.Stretch
+        width: view.imageWidth
+        height: view.imageHeight
         transformOrigin: Item.TopLeft
         scale: view.imageScale
         property real fittedWidth: 0
@@ -99,10 +110,10 @@ Item {
         onStatusChanged: {
             // A new picture, or one of another size, is fitted into the view.
             if (status === Image.Ready
-                    && (!view.ready || sourceSize.width !== fittedWidth || sourceSize.height !== fittedHeight)) {
+                    && (!view.ready || view.imageWidth !== fittedWidth || view.imageHeight !== fittedHeight)) {
                 view.ready = true
-                fittedWidth = sourceSize.width
-                fittedHeight = sourceSize.height
+                fittedWidth = view.imageWidth
+                fittedHeight = view.imageHeight
                 view.zoomExtents()
             }
             background.requestPaint()
@@ -118,6 +129,8 @@ Item {
         }
         function strokeGesture(ctx) {
             if (view.pickerActive) {
+                // The circle follows the mouse over the picture; without the mouse there is none.
+                if (!mouseArea.containsMouse) return
                 ctx.beginPath()
                 ctx.arc(view.mousePoint.x, view.mousePoint.y, filterHostModel.colorPickerRadius * view.imageScale, 0,
                         2 * Math.PI)
@@ -203,7 +216,7 @@ Item {
     function pictureY(y) { return Math.floor((y - imageY) / imageScale) }
 
     function zoomExtents() {
-        if (!hasPicture || width <= 0 || height <= 0) return
+        if (imageWidth <= 0 || imageHeight <= 0 || width <= 0 || height <= 0) return
         if (visible) filterImageInfo.sliderValue = 0
         var s = imageWidth / imageHeight > width / height ? width / imageWidth : height / imageHeight
         imageScale = s
@@ -313,6 +326,9 @@ Item {
         mouseArea.cursorShape = selectionActive ? Qt.PointingHandCursor : Qt.SizeAllCursor
     }
     onPickerActiveChanged: overlay.requestPaint()
+    // A new picture is fitted before it is asked for: the first copy has the size it is shown at.
+    onImageWidthChanged: zoomExtents()
+    onImageHeightChanged: zoomExtents()
     onWidthChanged: if (ready) zoomExtents()
     onHeightChanged: if (ready) zoomExtents()
 
@@ -345,6 +361,7 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.SizeAllCursor
         property bool doubleClicked: false
+        onContainsMouseChanged: if (view.pickerActive) overlay.requestPaint()
         onPressed: {
             view.dragging = false
             doubleClicked = false

@@ -29,7 +29,7 @@ protected:
         project.filteredImageHSV() = cv::Mat(10, 10, CV_8UC3, cv::Scalar(0, 255, 255));
         project.selectionMask() = cv::Mat(10, 10, CV_8UC1, cv::Scalar(255));
         model.setSelectionMask(&project.selectionMask());
-        model.setWorkImages(&project.filteredImage(), &project.filteredImageHSV());
+        model.setWorkImages(&project.filteredImage());
     }
     void addPlugins() {
         for (FakePlugin* plugin : {&levels, &mask, &hueSat}) {

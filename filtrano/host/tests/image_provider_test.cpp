@@ -19,7 +19,10 @@ TEST(ImageProvider, ServesTheMatricesByIdAndViewMode) {
     QImage filtered = provider.requestImage("filtered", &size, QSize());
     EXPECT_EQ(filtered.format(), QImage::Format_ARGB32);
     EXPECT_EQ(filtered.pixel(0, 0), qRgba(30, 20, 10, 255));
-    EXPECT_NE(filtered.constBits(), project.filteredImage().data) << "the view gets its own pixels";
+    EXPECT_EQ(size, QSize(3, 2));
+    EXPECT_EQ(filtered.constBits(), project.filteredImage().data) << "one picture, shared";
+    project.filteredImage() = cv::Mat(2, 3, CV_8UC4, cv::Scalar::all(0));
+    EXPECT_EQ(filtered.pixel(0, 0), qRgba(30, 20, 10, 255)) << "the served image keeps its pixels";
     project.setViewMode(View::Mode::Mask);
     filtered = provider.requestImage("filtered", &size, QSize());
     EXPECT_EQ(filtered.format(), QImage::Format_Grayscale8);
@@ -36,6 +39,32 @@ TEST(ImageProvider, ServesTheMatricesByIdAndViewMode) {
 
     project.setCurrentInBatch(cv::Mat(4, 4, CV_8UC3, cv::Scalar(0, 0, 255)));
     EXPECT_EQ(provider.requestImage("currentInBatch", &size, QSize()).pixel(3, 3), qRgb(255, 0, 0));
+}
+
+// The views ask for the size they show: a smaller picture of the same proportions, never a larger one.
+TEST(ImageProvider, ServesTheSizeAskedFor) {
+    const struct {
+        QSize requested;
+        QSize served;
+    } cases[] = {
+        {QSize(), QSize(400, 300)},         {QSize(100, 100), QSize(100, 75)}, {QSize(1000, 1000), QSize(400, 300)},
+        {QSize(0, 30), QSize(40, 30)},       {QSize(200, 0), QSize(200, 150)},  {QSize(1, 1), QSize(1, 1)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FilterHost::servedSize(QSize(400, 300), c.requested), c.served)
+            << c.requested.width() << "x" << c.requested.height();
+    }
+    ProjectData project;
+    cv::Mat picture(300, 400, CV_8UC4, cv::Scalar(0, 0, 255, 255));
+    picture.colRange(200, 400).setTo(cv::Scalar(255, 0, 0, 255));
+    project.filteredImage() = picture;
+    FilterImageProvider provider(&project);
+    QSize size;
+    const QImage smaller = provider.requestImage("filtered", &size, QSize(100, 100));
+    EXPECT_EQ(size, QSize(400, 300)) << "the picture's own size";
+    ASSERT_EQ(smaller.size(), QSize(100, 75));
+    EXPECT_EQ(smaller.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(smaller.pixel(90, 60), qRgb(0, 0, 255));
 }
 
 TEST(ImageInfo, ZoomStepsUpTo200) {

@@ -84,13 +84,14 @@ void ColorLevelsModel::calculateHistogram() {
     if (target_ == nullptr || target_->empty()) {
         return;
     }
-    cv::split(*target_, planes_);
-    std::vector<cv::Mat> counts(planes_.size());
+    // Each channel is counted where it lies: no plane of the picture is copied out.
+    std::vector<cv::Mat> counts(static_cast<std::size_t>(target_->channels()));
     const int histogramSize = 256;
     const float range[] = {0, 256};
     const float* ranges[] = {range};
-    for (std::size_t k = 0; k < planes_.size(); ++k) {
-        cv::calcHist(&planes_[k], 1, nullptr, cv::Mat(), counts[k], 1, &histogramSize, ranges, true, false);
+    for (int k = 0; k < target_->channels(); ++k) {
+        cv::calcHist(target_, 1, &k, cv::Mat(), counts[static_cast<std::size_t>(k)], 1, &histogramSize, ranges,
+                     true, false);
     }
     for (QList<int>& list : histograms_) {
         list.clear();

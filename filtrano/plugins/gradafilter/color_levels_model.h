@@ -59,6 +59,5 @@ private:
     cv::Mat workingMask_;
     cv::Mat* source_ = nullptr;
     cv::Mat* target_ = nullptr;
-    std::vector<cv::Mat> planes_;
     std::vector<double> table_ = std::vector<double>(256, 0.0);
 };

@@ -38,7 +38,7 @@ void Gradafilter::createPluginUi(QQmlEngine* engine, QObject*) {
     if (projectData->projectIsLoaded()) {
         model_.calculateHistogram();
     }
-    connect(projectData, &ProjectData::loadCompleted, &model_, &ColorLevelsModel::calculateHistogram);
+    // The panel counts the loaded picture's histogram when it is shown (gradafilter.qml).
     component = new QQmlComponent(engine);
     connect(component, &QQmlComponent::statusChanged, this, &Gradafilter::qmlComponentStatusChanged);
     engine->rootContext()->setContextProperty("colorLevelsBackend", &model_);

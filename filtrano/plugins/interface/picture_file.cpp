@@ -1,5 +1,7 @@
 #include "interface/picture_file.h"
 
+#include "common/general_codecs.hpp"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
@@ -45,10 +47,10 @@ bool encodeWithOpenCv(const cv::Mat& picture, const QString& suffix, int jpegQua
     const std::string extension = suffix == QLatin1String("jfif") ? ".jpg" : "." + suffix.toStdString();
     std::vector<uchar> encoded;
     try {
-        if (!cv::imencode(extension, picture, encoded, {cv::IMWRITE_JPEG_QUALITY, jpegQuality})) {
+        if (!toolpictures::encodeGeneral(extension, picture, {cv::IMWRITE_JPEG_QUALITY, jpegQuality}, encoded)) {
             return false;
         }
-    } catch (const cv::Exception& error) {
+    } catch (const std::exception& error) {
         qWarning() << "cannot encode" << suffix << error.what();
         return false;
     }

@@ -177,6 +177,7 @@ void ProjectData::setOriginalImageBGR(const cv::Mat& value) {
 }
 
 void ProjectData::setFilteredImageBGR(const cv::Mat& value) {
+    filteredBGRPending_ = false;
     filteredImageBGR_ = value.clone();
     emit filteredImageBGRChanged();
 }
@@ -187,6 +188,7 @@ void ProjectData::setOriginalImageHSV(const cv::Mat& value) {
 }
 
 void ProjectData::setFilteredImageHSV(const cv::Mat& value) {
+    filteredHSVPending_ = false;
     filteredImageHSV_ = value.clone();
     emit filteredImageHSVChanged();
 }
@@ -283,6 +285,32 @@ cv::Mat& ProjectData::originalImageHSV() {
         }
     }
     return originalImageHSV_;
+}
+
+cv::Mat& ProjectData::filteredImageBGR() {
+    if (filteredBGRPending_) {
+        filteredBGRPending_ = false;
+        filteredImageBGR_.release();
+        if (Filtrano::isNotEmpty(filteredImage_)) {
+            cv::cvtColor(filteredImage_, filteredImageBGR_, cv::COLOR_BGRA2BGR);
+        }
+    }
+    return filteredImageBGR_;
+}
+
+cv::Mat& ProjectData::filteredImageHSV() {
+    if (filteredHSVPending_) {
+        filteredHSVPending_ = false;
+        filteredImageHSV_.release();
+        if (Filtrano::isNotEmpty(filteredImage_)) {
+            cv::Mat bgr = filteredBGRPending_ ? cv::Mat() : filteredImageBGR_;
+            if (bgr.empty()) {
+                cv::cvtColor(filteredImage_, bgr, cv::COLOR_BGRA2BGR);
+            }
+            cv::cvtColor(bgr, filteredImageHSV_, cv::COLOR_BGR2HSV);
+        }
+    }
+    return filteredImageHSV_;
 }
 
 cv::Mat ProjectData::currentInBatch() const {

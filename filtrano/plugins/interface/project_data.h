@@ -153,11 +153,13 @@ public:
     void setFilteredImage(const cv::Mat& value);
     cv::Mat& originalImageBGR();
     void setOriginalImageBGR(const cv::Mat& value);
-    cv::Mat& filteredImageBGR() { return filteredImageBGR_; }
+    // The working picture's BGR and HSV forms: after a load they are made from the working picture when
+    // first read, so a load copies the picture only once.
+    cv::Mat& filteredImageBGR();
     void setFilteredImageBGR(const cv::Mat& value);
     cv::Mat& originalImageHSV();
     void setOriginalImageHSV(const cv::Mat& value);
-    cv::Mat& filteredImageHSV() { return filteredImageHSV_; }
+    cv::Mat& filteredImageHSV();
     void setFilteredImageHSV(const cv::Mat& value);
     cv::Mat& filteredMask() { return filteredMask_; }
     void setFilteredMask(const cv::Mat& value);
@@ -371,5 +373,8 @@ private:
 
     QMutex ownBatchMutex_;
     int jpegQuality_ = Filtrano::DefaultJpegQuality;
+    // The BGR and HSV forms of the working picture wait to be made from it (set by a load).
+    bool filteredBGRPending_ = false;
+    bool filteredHSVPending_ = false;
     QMutex* batchMutex_ = &ownBatchMutex_;
 };

@@ -3,6 +3,9 @@
 #include "interface/mat_helpers.h"
 #include "interface/project_data.h"
 
+#include "common/general_codecs.hpp"
+#include "common/jpeg_decoder.hpp"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QtConcurrent>
 
 #include <opencv2/imgcodecs.hpp>
+
+#include <vector>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -26,11 +31,15 @@ cv::Mat decodeMapped(const QString& path) {
     if (bytes == nullptr) {
         return cv::Mat();
     }
+    // JPEG files by libjpeg-turbo straight from the mapping; other files by the image library's codecs,
+    // which are loaded only when such a file comes (they and the libraries behind them cost a start 40 MB).
     cv::Mat decoded;
     try {
-        const cv::Mat buffer(1, static_cast<int>(file.size()), CV_8UC1, bytes);
-        decoded = cv::imdecode(buffer, cv::IMREAD_UNCHANGED);
-    } catch (const cv::Exception& error) {
+        const auto size = static_cast<std::size_t>(file.size());
+        if (toolpictures::decodeJpeg(bytes, size, decoded) == toolpictures::JpegDecodeResult::NotHandled) {
+            toolpictures::decodeGeneral(std::vector<uchar>(bytes, bytes + size), cv::IMREAD_UNCHANGED, decoded);
+        }
+    } catch (const std::exception& error) {
         qWarning() << "cannot decode" << path << error.what();
         decoded = cv::Mat();
     }
@@ -123,12 +132,16 @@ QFutureWatcher<cv::Mat>* ProjectData::startImageLoading() {
 }
 
 void ProjectData::onImageLoaded() {
-    originalImage_ = imageWatcher_->result().clone();
+    // The decoded picture is this project's alone: it is taken, not copied. The working picture is the one
+    // copy; the colour-space forms are made when first read.
+    originalImage_ = imageWatcher_->result();
     originalImageBGR_.release();
     originalImageHSV_.release();
-    filteredImageBGR_ = originalImageBGR().clone();
-    filteredImageHSV_ = originalImageHSV().clone();
     filteredImage_ = originalImage_.clone();
+    filteredImageBGR_.release();
+    filteredImageHSV_.release();
+    filteredBGRPending_ = true;
+    filteredHSVPending_ = true;
     if (selectionMask_.empty() ||
         (Filtrano::isNotEmpty(originalImage_) && selectionMask_.size() != originalImage_.size())) {
         // A kept selection of another size cannot cover this picture: start from the whole picture.

@@ -2,6 +2,7 @@
 #include "tool_process.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +59,7 @@ std::filesystem::path makeTempFolder(const std::string& prefix) {
 
 ToolRun runTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                 const std::filesystem::path& workFolder,
-                const std::vector<std::pair<std::string, std::string>>& environment) {
+                const std::vector<std::pair<std::string, std::string>>& environment, const ToolLimits& limits) {
     const std::filesystem::path capture = makeTempFolder("kv-tool-run");
     const std::string outPath = (capture / "out").string(), errPath = (capture / "err").string();
     std::vector<char*> argv;
@@ -82,9 +83,25 @@ ToolRun runTool(const std::filesystem::path& program, const std::vector<std::str
         envp.push_back(variable.data());
     envp.push_back(nullptr);
 
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    if (limits.processors > 0) {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        ::sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < limits.processors; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &processors);
+                ++taken;
+            }
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
+        const struct rlimit address {limits.addressBytes, limits.addressBytes};
+        if ((limits.processors > 0 && ::sched_setaffinity(0, sizeof processors, &processors) != 0) ||
+            (limits.addressBytes > 0 && ::setrlimit(RLIMIT_AS, &address) != 0))
+            ::_exit(127);
         const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||

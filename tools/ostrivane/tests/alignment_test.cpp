@@ -242,9 +242,11 @@ TEST(AlignmentTest, IdenticalPicturesStayAsTheyAre) {
     const Features features = computeFeatures(picture);
     ASSERT_GT(features.descriptors.rows, 100);
     ASSERT_EQ(features.descriptors.rows, static_cast<int>(features.keypoints.size()));
+    const std::optional<ScaleShift> step = estimateStepTransform(features, features, 640 / 300, quietLog());
+    ASSERT_TRUE(step.has_value());
+    const cv::Mat transform = step->matrix();
     cv::Mat warped = picture.clone();
-    const cv::Mat transform =
-        alignImage(features, features, warped, ScaleShift().matrix(), 640 / 300, quietLog());
+    warpPicture(warped, transform);
     // Keypoints found twice at one place (on two pyramid levels) may swap partners: within rounding.
     EXPECT_LT(cornerError(transform, ScaleShift().matrix(), picture.size()), 0.02);
     EXPECT_EQ(cv::norm(warped, picture, cv::NORM_INF), 0.0);
@@ -263,9 +265,12 @@ TEST(AlignmentTest, ShiftedAndMagnifiedFramesAlignWithinTwoPixelsAtTheCorners) {
         cv::warpAffine(reference, frame, truth, size, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
                        cv::BORDER_REFLECT_101);
         const Features frameFeatures = computeFeatures(frame);
+        const std::optional<ScaleShift> step =
+            estimateStepTransform(referenceFeatures, frameFeatures, size.width / 300, quietLog());
+        ASSERT_TRUE(step.has_value());
+        const cv::Mat estimated = step->matrix();
         cv::Mat aligned = frame.clone();
-        const cv::Mat estimated = alignImage(referenceFeatures, frameFeatures, aligned, ScaleShift().matrix(),
-                                             size.width / 300, quietLog());
+        warpPicture(aligned, estimated);
         EXPECT_LT(cornerError(estimated, truth, size), 2.0) << estimated;
         // The warp goes the right way: the aligned frame is much closer to the reference.
         const cv::Rect inner(60, 60, size.width - 120, size.height - 120);
@@ -349,14 +354,54 @@ TEST(PatchAlignmentTest, SubpixelPatchesMatchTheImageLibrarysResampling) {
         }
 }
 
-TEST(AlignmentTest, PicturesWithoutFeaturesKeepThePreviousTransform) {
+TEST(AlignmentTest, StepsWithoutFeaturesOrEnoughMatchesAreNotMeasured) {
     const cv::Mat flat(300, 400, CV_8UC3, cv::Scalar(90, 120, 150));
     const Features none = computeFeatures(flat);
     EXPECT_EQ(none.descriptors.rows, 0);
-    cv::Mat picture = flat.clone();
-    const cv::Mat previous = ScaleShift{1.0, 2.0, 1.0}.matrix();
-    const cv::Mat transform = alignImage(none, none, picture, previous, 1, quietLog());
-    EXPECT_EQ(cv::norm(transform, previous, cv::NORM_INF), 0.0);
+    EXPECT_FALSE(estimateStepTransform(none, none, 1, quietLog()).has_value());
+    // A textured picture against itself, with all but 99 of its matches gone.
+    const Features features = computeFeatures(makeTexture({640, 420}, 12));
+    std::vector<cv::DMatch> matches;
+    for (int k = 0; k < 99; ++k)
+        matches.emplace_back(k, k, 0.0f);
+    EXPECT_FALSE(transformFromMatches(matches, features, features).has_value());
+    matches.emplace_back(99, 99, 0.0f);
+    EXPECT_TRUE(transformFromMatches(matches, features, features).has_value());
+}
+
+// Frames far apart in focus: the sharp scene blurred by two different depth ranges, so that little
+// but coarse detail is common to both.
+TEST(PatchAlignmentTest, StepsTheFeaturesCannotMeasureAreMeasuredFromPatches) {
+    const cv::Size size(1200, 800);
+    ostrivane::testing::FocusSeriesOptions options;
+    options.size = size;
+    options.frames = 4;
+    options.maxBlurSigma = 20.0;
+    options.maxStepShift = 2.0;
+    options.seed = 3;
+    const ostrivane::testing::FocusSeries series = ostrivane::testing::makeFocusSeries(options);
+    std::vector<cv::Mat> greys;
+    for (const cv::Mat& frame : series.frames) {
+        greys.emplace_back();
+        cv::cvtColor(frame, greys.back(), cv::COLOR_BGR2GRAY);
+    }
+    for (std::size_t k = 1; k < greys.size(); ++k) {
+        // The true step: frame k onto frame k - 1.
+        const ScaleShift truth = compose(inverse(ScaleShift::fromMatrix(series.transforms[k - 1])),
+                                         ScaleShift::fromMatrix(series.transforms[k]));
+        const std::optional<ScaleShift> measured = measureStepFromPatches(greys[k - 1], greys[k], ScaleShift());
+        ASSERT_TRUE(measured.has_value()) << k;
+        EXPECT_LT(cornerError(measured->matrix(), truth.matrix(), size), 0.3) << k;
+    }
+    // The middle step is one the features cannot measure.
+    EXPECT_FALSE(estimateStepTransform(computeFeatures(series.frames[1]), computeFeatures(series.frames[2]),
+                                       size.width / 300, quietLog())
+                     .has_value());
+    // Pictures without common detail, or without detail at all, are not measured.
+    cv::Mat unrelated, flat(size, CV_8UC1, cv::Scalar(120));
+    cv::cvtColor(makeTexture(size, 77), unrelated, cv::COLOR_BGR2GRAY);
+    EXPECT_FALSE(measureStepFromPatches(unrelated, greys[1], ScaleShift()).has_value());
+    EXPECT_FALSE(measureStepFromPatches(greys[1], flat, ScaleShift()).has_value());
 }
 
 } // namespace

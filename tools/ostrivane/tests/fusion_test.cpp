@@ -1,4 +1,5 @@
 // Laplacian pyramids, the energy-based fusion, helper-pair fusion and brightness matching.
+#include "ostrivane/banded_filters.hpp"
 #include "ostrivane/brightness_match.hpp"
 #include "ostrivane/helper_fusion.hpp"
 #include "ostrivane/laplacian_pyramid.hpp"
@@ -56,6 +57,39 @@ TEST(PyramidTest, CollapseRebuildsThePictureExactly) {
     cv::Mat rebuilt;
     collapsePyramid(pyramid).convertTo(rebuilt, CV_8U);
     EXPECT_EQ(cv::norm(rebuilt, picture, cv::NORM_INF), 0.0);
+}
+
+TEST(PyramidTest, BandedOperationsEqualTheWholePictureOnes) {
+    // Sizes from one row to many bands, odd and even; each type the fusion uses.
+    cv::RNG rng(3);
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(7, 3), cv::Size(33, 17), cv::Size(640, 481), cv::Size(96, 2050)})
+        for (const int type : {CV_8UC1, CV_8UC3, CV_16SC1, CV_16SC3}) {
+            cv::Mat picture(size, type), other(size, type);
+            rng.fill(picture, cv::RNG::UNIFORM, -300, 300);
+            rng.fill(other, cv::RNG::UNIFORM, -300, 300);
+            cv::Mat down, up, sum, expectedDown, expectedUp, expectedSum;
+            cv::pyrDown(picture, expectedDown, cv::Size(), cv::BORDER_REFLECT_101);
+            down.create(expectedDown.size(), type);
+            pyrDownInBands(picture, down);
+            EXPECT_EQ(cv::norm(down, expectedDown, cv::NORM_INF), 0.0) << size << " type " << type;
+            cv::pyrUp(picture, expectedUp, cv::Size(), cv::BORDER_REFLECT_101);
+            up.create(expectedUp.size(), type);
+            pyrUpInBands(picture, up);
+            EXPECT_EQ(cv::norm(up, expectedUp, cv::NORM_INF), 0.0) << size << " type " << type;
+            cv::add(picture, other, expectedSum);
+            addInBands(picture, other, other);
+            EXPECT_EQ(cv::norm(other, expectedSum, cv::NORM_INF), 0.0) << size << " type " << type;
+        }
+    const cv::Mat colour = testing::makeTexture({300, 290}, 8);
+    cv::Mat grey(colour.size(), CV_8UC1), expectedGrey, deep, shallow;
+    cv::cvtColor(colour, expectedGrey, cv::COLOR_BGR2GRAY);
+    greyInBands(colour, grey);
+    EXPECT_EQ(cv::norm(grey, expectedGrey, cv::NORM_INF), 0.0);
+    colour.convertTo(deep, CV_16S, 3.0, -200.0);
+    convertInBands(deep, shallow, CV_8U);
+    cv::Mat expectedShallow;
+    deep.convertTo(expectedShallow, CV_8U);
+    EXPECT_EQ(cv::norm(shallow, expectedShallow, cv::NORM_INF), 0.0);
 }
 
 TEST(FusionTest, TiesGoToTheCandidate) {

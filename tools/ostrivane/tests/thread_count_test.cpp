@@ -1,5 +1,6 @@
 // A whole run gives the same pictures and progress lines on one thread as on many.
 #include "ostrivane/entry.hpp"
+#include "ostrivane/library_threads.hpp"
 #include "testing/focus_series.hpp"
 #include "testing/tool_process.hpp"
 
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ThreadCountTest, OneAndManyThreadsGiveTheSameResult) {
+    ostrivane::useWorkersForImageLibrary(); // as the program does
     const fs::path folder = ostrivane::testing::makeTempFolder("ostrivane-threads");
     ostrivane::testing::FocusSeriesOptions options;
     options.size = cv::Size(1100, 700);

@@ -1,4 +1,5 @@
 // The built Ostrivane program on generated focus series: console lines, exit codes, files and log.
+#include "common/testing/picture_bombs.hpp"
 #include "testing/focus_series.hpp"
 #include "testing/tool_process.hpp"
 
@@ -6,6 +7,8 @@
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -53,6 +56,12 @@ protected:
                                       0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0, 0, 0, 0, 0};
         std::ofstream(root_ / "series" / "bomb.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(bomb), sizeof bomb);
+        // Bytes that are no picture, and a pipe no one writes to.
+        cv::Mat noise(1, 5000, CV_8UC1);
+        cv::randu(noise, 0, 256);
+        std::ofstream(root_ / "series" / "noise.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(noise.data), static_cast<std::streamsize>(noise.total()));
+        ::mkfifo((root_ / "series" / "pipe.png").c_str(), 0600);
     }
     static void TearDownTestSuite() {
         delete series_;
@@ -73,11 +82,13 @@ protected:
     }
     std::string output(const std::string& name) const { return (folder_ / "work" / name).string(); }
 
-    ToolRun run(std::vector<std::string> arguments) const {
+    // Pictures that stay missing are given up after two more reads, unless the environment says else.
+    ToolRun run(std::vector<std::string> arguments,
+                std::vector<std::pair<std::string, std::string>> environment = {{"OSTRIVANE_READ_RETRIES", "2"},
+                                                                                {"OSTRIVANE_READ_PAUSE_MS", "1"}},
+                const ostrivane::testing::ToolLimits& limits = {}) const {
         arguments.insert(arguments.begin(), program_.string());
-        return ostrivane::testing::runTool(
-            program_, arguments, folder_ / "work",
-            {{"OSTRIVANE_READ_RETRIES", "2"}, {"OSTRIVANE_READ_PAUSE_MS", "1"}});
+        return ostrivane::testing::runTool(program_, arguments, folder_ / "work", environment, limits);
     }
 
     static inline fs::path root_;
@@ -144,19 +155,92 @@ TEST_F(OstrivaneTool, StacksASeriesWithAHelperList) {
     EXPECT_EQ(cv::imread(output("helper.png")).size(), result.size());
     EXPECT_FALSE(fs::exists(output("never.png"))); // after the missing "-o2"
 
-    const std::vector<std::string> early = logMessages(folder_ / "work" / "log_file.txt");
-    ASSERT_EQ(early.size(), 3u);
-    EXPECT_EQ(early[0].rfind(program_.string() + " reserved -p ", 0), 0u);
-    EXPECT_EQ(early[0].back(), ' ');
-    EXPECT_EQ(early[1], "Starting 1");
-    EXPECT_EQ(early[2], "Starting 1paf");
-    const std::vector<std::string> late = logMessages(folder_ / "bin" / "log_file.txt");
-    ASSERT_FALSE(late.empty());
-    EXPECT_EQ(late.front(), "Starting 1hd");
-    EXPECT_EQ(late.back(), "succes");
+    // One log, in the program's folder; none in the caller's working folder.
+    EXPECT_FALSE(fs::exists(folder_ / "work" / "log_file.txt"));
+    const std::vector<std::string> log = logMessages(folder_ / "bin" / "log_file.txt");
+    ASSERT_GT(log.size(), 4u);
+    EXPECT_EQ(log[0].rfind(program_.string() + " reserved -p ", 0), 0u);
+    EXPECT_EQ(log[0].back(), ' ');
+    EXPECT_EQ(log[1], "Starting 1");
+    EXPECT_EQ(log[2], "Starting 1paf");
+    EXPECT_EQ(log[3], "Starting 1hd");
+    EXPECT_EQ(log.back(), "succes");
     for (const char* message : {"after init", "al 1", "al 2", "n 0"})
-        EXPECT_TRUE(contains(late, message)) << message;
-    EXPECT_EQ(std::count(late.begin(), late.end(), "new"), static_cast<long>(arguments.size()) + 1);
+        EXPECT_TRUE(contains(log, message)) << message;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "new"), static_cast<long>(arguments.size()) + 1);
+}
+
+TEST_F(OstrivaneTool, ALogGrownLargeKeepsItsNewestLines) {
+    const fs::path logFile = folder_ / "bin" / "log_file.txt";
+    {
+        std::ofstream old(logFile);
+        for (int line = 0; line < 60000; ++line)
+            old << "01-01-2020 10-00-00 : old line " << line << "\n"; // about 2 MB
+    }
+    ASSERT_EQ(run({"reserved", "-p", frame(0), frame(1), "-o", output("out.png")}).exitCode, 0);
+    EXPECT_LT(fs::file_size(logFile), 600000u);
+    const std::vector<std::string> log = logMessages(logFile);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().rfind("old line ", 0), 0u); // whole lines only
+    EXPECT_TRUE(contains(log, "old line 59999"));
+    EXPECT_FALSE(contains(log, "old line 0"));
+    EXPECT_EQ(log.back(), "succes");
+}
+
+// Four frames far apart in focus: the features cannot measure the middle steps.
+TEST_F(OstrivaneTool, SparseSeriesAreAlignedAndAFrameThatCannotBeIsLeftOut) {
+    FocusSeriesOptions options;
+    options.size = cv::Size(1200, 800);
+    options.frames = 4;
+    options.maxBlurSigma = 20.0;
+    options.maxStepShift = 2.0;
+    options.seed = 3;
+    const FocusSeries sparse = ostrivane::testing::makeFocusSeries(options);
+    std::vector<std::string> frames;
+    for (std::size_t k = 0; k < sparse.frames.size(); ++k) {
+        frames.push_back(output("sparse" + std::to_string(k) + ".png"));
+        cv::imwrite(frames.back(), sparse.frames[k]);
+    }
+    const cv::Rect inner(16, 16, options.size.width - 32, options.size.height - 32);
+    auto sharpestFrame = [&](const std::vector<std::size_t>& among) {
+        double best = 0.0;
+        for (const std::size_t k : among)
+            best = std::max(best, ostrivane::testing::psnr(sparse.frames[k], sparse.truth, inner));
+        return best;
+    };
+    auto stack = [&](const std::vector<std::string>& pictures) {
+        std::vector<std::string> arguments{"reserved", "-p"};
+        arguments.insert(arguments.end(), pictures.begin(), pictures.end());
+        arguments.insert(arguments.end(), {"-o", output("stacked.png")});
+        return run(arguments);
+    };
+
+    const ToolRun aligned = stack(frames);
+    ASSERT_EQ(aligned.exitCode, 0) << aligned.err;
+    EXPECT_EQ(aligned.out.find("WARNING"), std::string::npos) << aligned.out;
+    const double alignedPsnr =
+        ostrivane::testing::psnr(cv::imread(output("stacked.png")), sparse.truth, inner);
+    EXPECT_GT(alignedPsnr, sharpestFrame({0, 1, 2, 3}) + 2.0);
+
+    // A frame of nothing in common with the rest (a grey card) is left out with a warning; the frame
+    // after it is aligned to the one before it.
+    const std::string card = output("card.png");
+    cv::imwrite(card, cv::Mat(options.size, CV_8UC3, cv::Scalar(110, 120, 130)));
+    const ToolRun leftOut = stack({frames[0], frames[1], card, frames[3]});
+    ASSERT_EQ(leftOut.exitCode, 0) << leftOut.err;
+    EXPECT_TRUE(leftOut.err.empty());
+    const std::string warning =
+        "WARNING: card.png has too little in common with the pictures before it to be aligned; it is left out "
+        "of the stack";
+    const std::vector<std::string> lines = leftOut.outLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1) << leftOut.out;
+    // The progress lines are those of a run that fused every frame.
+    std::vector<std::string> progress = lines;
+    progress.erase(std::remove(progress.begin(), progress.end(), warning), progress.end());
+    EXPECT_EQ(progress, aligned.outLines());
+    EXPECT_TRUE(contains(logMessages(folder_ / "bin" / "log_file.txt"), warning));
+    EXPECT_GT(ostrivane::testing::psnr(cv::imread(output("stacked.png")), sparse.truth, inner),
+              sharpestFrame({0, 1, 3}) + 1.0);
 }
 
 TEST_F(OstrivaneTool, RelativePathsFollowTheLastPictureTouched) {
@@ -176,7 +260,8 @@ TEST_F(OstrivaneTool, BadInputGivesOneErrorLineAndNoOutput) {
     for (const Case& c : std::vector<Case>{
              {{"r", "-p", frame(0), missing, "-o", output("out.png")},
               "ERROR: ERR_FILE_DOES_NOT_EXIST | missing.png"},
-             {{"r", "-p", frame(0), small, "-o", output("out.png")}, "ERROR: ERR_MEMORY_ERROR_INS | "},
+             {{"r", "-p", frame(0), small, "-o", output("out.png")},
+              "ERROR: ERR_SHOT_SIZE_DIFFERS | small.png: 240 x 160 pixels, the first picture is 900 x 600"},
              {{"r", "-p", frame(0), (root_ / "series" / "half.jpg").string(), "-o", output("out.png")},
               "ERROR: ERR_PICTURE_TRUNCATED | half.jpg"},
              {{"r", "-p", (root_ / "series" / "bomb.png").string(), frame(1), "-o", output("out.png")},
@@ -187,6 +272,12 @@ TEST_F(OstrivaneTool, BadInputGivesOneErrorLineAndNoOutput) {
               "ERROR: ERR_PICTURE_TRUNCATED | half.jpg"},
              {{"r", "-p", frame(0), missing, "/no-such-folder/frame.png", "-o", output("out.png")},
               "ERROR: ERR_FILE_DOES_NOT_EXIST | missing.png"},
+             {{"r", "-p", frame(0), (root_ / "series" / "noise.jpg").string(), "-o", output("out.png")},
+              "ERROR: ERR_PICTURE_UNREADABLE | noise.jpg: not a picture that can be read"},
+             {{"r", "-p", frame(0), "/dev/zero", "-o", output("out.png")},
+              "ERROR: ERR_PICTURE_UNREADABLE | zero: not a regular file"},
+             {{"r", "-p", (root_ / "series" / "pipe.png").string(), frame(1), "-o", output("out.png")},
+              "ERROR: ERR_PICTURE_UNREADABLE | pipe.png: not a regular file"},
              {{"r", "-p", frame(0), frame(1), "/no-such-folder/frame.png", missing, "-o", output("out.png")},
               "ERROR: ERR_INVALID_DIRECTORY | /no-such-folder/"},
              {{"r", "-p", frame(0), frame(1), "-o", output("out.xyz")},
@@ -206,13 +297,84 @@ TEST_F(OstrivaneTool, BadInputGivesOneErrorLineAndNoOutput) {
     }
 }
 
+TEST_F(OstrivaneTool, CameraJpegsAreReadAtOnceAndQuietly) {
+    // Bytes a camera appends after the picture, and bytes before a marker that the decoder warns of.
+    std::vector<uchar> jpeg;
+    cv::imencode(".jpg", series_->frames[1], jpeg);
+    ASSERT_EQ(jpeg[jpeg.size() - 2], 0xFF);
+    std::vector<uchar> trailing = jpeg;
+    for (const uchar byte : {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x12, 0xFF, 0x00})
+        trailing.push_back(byte);
+    std::vector<uchar> extraneous = jpeg;
+    extraneous.insert(extraneous.end() - 2, {0x12, 0x34, 0x56});
+    for (const auto& [name, bytes] : {std::pair{"trailing.jpg", trailing}, std::pair{"extraneous.jpg", extraneous}}) {
+        std::ofstream(output(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        // The read retries as the capture program runs the tool: a refusal would cost them all.
+        const ToolRun stacked = run({"reserved", "-p", frame(0), output(name), "-o", output("out.png")}, {});
+        EXPECT_EQ(stacked.exitCode, 0) << name << ": " << stacked.err;
+        EXPECT_EQ(stacked.err, "") << name;
+        EXPECT_LT(stacked.wallSeconds, 5.0) << name;
+    }
+}
+
+TEST_F(OstrivaneTool, PicturesOverTheSizeLimitAreRefusedBeforeTheyAreDecoded) {
+    fs::create_directories(folder_ / "bombs");
+    for (const tooltesting::PictureBomb& bomb : tooltesting::pictureBombs(20000, 20000)) {
+        const fs::path path = folder_ / "bombs" / bomb.name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bomb.bytes.data()), static_cast<std::streamsize>(bomb.bytes.size()));
+        const ToolRun refused = run({"r", "-p", frame(0), path.string(), "-o", output("out.png")});
+        EXPECT_EQ(refused.exitCode, 1) << bomb.name;
+        EXPECT_EQ(refused.err, "ERROR: ERR_PICTURE_TOO_LARGE | " + bomb.name +
+                                   ": 20000 x 20000 pixels, more than the limit of 200 megapixels\n");
+        EXPECT_LT(refused.peakKiB, 200 * 1024) << bomb.name;
+    }
+    // A limit of no whole megapixels is told in pixels.
+    const ToolRun small = run({"r", "-p", frame(0), frame(1), "-o", output("out.png")},
+                              {{"KAVENDA_MAX_DECODED_PIXELS", "100000"}});
+    EXPECT_EQ(small.err, "ERROR: ERR_PICTURE_TOO_LARGE | frame0.png: 900 x 600 pixels, more than the limit of "
+                         "100000 pixels\n");
+}
+
+TEST_F(OstrivaneTool, UnderATightMemoryLimitARunEndsWithItsMemoryLine) {
+    // From too little to start any thread up to enough for the whole run: each run either stacks or
+    // ends with the memory error line, never with an abort.
+    int stacked = 0, refused = 0;
+    for (unsigned long long megabytes = 100; megabytes <= 700; megabytes += 40) {
+        ostrivane::testing::ToolLimits limits;
+        limits.addressBytes = megabytes << 20;
+        const ToolRun limited = run({"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png")},
+                                    {{"OSTRIVANE_READ_RETRIES", "2"}, {"OSTRIVANE_READ_PAUSE_MS", "1"}}, limits);
+        if (limited.exitCode == 0) {
+            ++stacked;
+            EXPECT_EQ(limited.outLines().back(), "100") << megabytes << " MB";
+        } else {
+            ++refused;
+            EXPECT_EQ(limited.exitCode, 1) << megabytes << " MB: " << limited.err;
+            EXPECT_EQ(limited.err, "ERROR: ERR_MEMORY_ERROR_AL | \n") << megabytes << " MB";
+        }
+    }
+    EXPECT_GT(stacked, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(OstrivaneTool, AWrongHelperListFailsAfterTheMainResult) {
-    const ToolRun failed = run({"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png"), "-p1",
-                                frame(1), "-n", "1", "2", "-o1", output("helper.png")});
-    EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, "ERROR: ERR_WRONG_NUMBER_OF_HELPERS | \n");
-    EXPECT_TRUE(fs::exists(output("out.png")));
-    EXPECT_FALSE(fs::exists(output("helper.png")));
+    const std::string small = (root_ / "series" / "small.png").string();
+    for (const auto& [helpers, errorLine] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{frame(1)}, "ERROR: ERR_WRONG_NUMBER_OF_HELPERS | \n"},
+             {{frame(1), small},
+              "ERROR: ERR_SHOT_SIZE_DIFFERS | small.png: 240 x 160 pixels, the first picture is 900 x 600\n"}}) {
+        std::vector<std::string> arguments{"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png"), "-p1"};
+        arguments.insert(arguments.end(), helpers.begin(), helpers.end());
+        arguments.insert(arguments.end(), {"-n", "1", "2", "-o1", output("helper.png")});
+        const ToolRun failed = run(arguments);
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_EQ(failed.err, errorLine);
+        EXPECT_TRUE(fs::exists(output("out.png")));
+        EXPECT_FALSE(fs::exists(output("helper.png")));
+        fs::remove(output("out.png"));
+    }
 }
 
 TEST_F(OstrivaneTool, ConditionsOutsideTheContractEndNonZeroWithoutAnErrorLine) {

@@ -208,3 +208,30 @@ TEST_P(StartLayout, NoPolishLoop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, StartLayout, ::testing::Values("levels", "colorize", "hueSat"));
+
+// Only the view on screen holds the pictures, and it asks for them at about the size it shows them.
+TEST(HostPanel, OnlyTheShownViewHoldsThePicturesAtTheSizeItShowsThem) {
+    HostWindow host({HostWindow::rampPicture(2000, 1500), "shot.jpg"}, "beautify");
+    ASSERT_NE(host.window(), nullptr);
+    const auto source = [&](const char* view) { return host.item(view)->property("sourceImage").toUrl(); };
+    ASSERT_EQ(host.item("viewBox")->property("currentIndex").toInt(), 0);
+    EXPECT_FALSE(source("splitFilteredView").isEmpty());
+    EXPECT_FALSE(source("splitOriginalView").isEmpty());
+    EXPECT_TRUE(source("dualFilteredView").isEmpty()) << "the hidden view holds no picture";
+    EXPECT_TRUE(source("dualOriginalView").isEmpty());
+
+    QQuickItem* view = host.item("splitFilteredView");
+    const double scale = view->property("imageScale").toDouble();
+    ASSERT_LT(scale, 0.5);
+    const QSizeF asked = view->property("textureSize").toSizeF();
+    EXPECT_LT(asked.width(), 2000) << "a smaller copy while zoomed out";
+    EXPECT_GE(asked.width(), 2000 * scale) << "never smaller than shown";
+    EXPECT_GE(asked.height(), 1500 * scale);
+
+    host.item("viewBox")->setProperty("currentIndex", 1);
+    HostWindow::settle(200);
+    EXPECT_FALSE(source("dualFilteredView").isEmpty());
+    EXPECT_FALSE(source("dualOriginalView").isEmpty());
+    EXPECT_TRUE(source("splitFilteredView").isEmpty());
+    EXPECT_TRUE(host.item("dualFilteredView")->property("hasPicture").toBool());
+}

@@ -94,14 +94,21 @@ ColumnLayout {
     }
     Item { Layout.fillHeight: true }
 
+    // A loaded picture is counted when the panel shows it: a hidden panel leaves the work to its showing.
+    property bool histogramStale: false
     Connections {
         target: ProjectData
         function onLoadCompleted() {
-            colorLevelsBackend.calculateHistogram()
-            root.reloadHistogram()
-            histogram.visible = false
-            histogram.visible = true
+            root.histogramStale = true
+            if (root.visible) root.countHistogram()
         }
+    }
+    function countHistogram() {
+        histogramStale = false
+        colorLevelsBackend.calculateHistogram()
+        reloadHistogram()
+        histogram.visible = false
+        histogram.visible = true
     }
     Connections {
         target: filterHostModel
@@ -117,6 +124,7 @@ ColumnLayout {
     }
     onVisibleChanged: {
         console.debug("showing ColorFilter")
-        reloadHistogram()
+        if (visible && histogramStale) countHistogram()
+        else reloadHistogram()
     }
 }

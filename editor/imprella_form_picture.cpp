@@ -181,7 +181,7 @@ void TForm1::LoadPictureFromBitmap(const TBGRABitmap& bitmap, bool addOriginal) 
 void TForm1::SyncHistoryPicture() {
     TUndoRedo& history = History();
     if (history.CurrentBitmap)
-        *history.CurrentBitmap = ImageView().FullPicture;
+        *history.CurrentBitmap = ImageView().FullPicture.SharedCopy();
 }
 
 void TForm1::ShowEditedPicture(const TBGRABitmap& picture) {

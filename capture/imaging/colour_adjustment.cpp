@@ -119,6 +119,7 @@ private:
 // Calls Rule(pixel) for every pixel whose alpha is not 0, in row bands on several threads;
 // MakeRule(pixels of the band) gives each band its own rule (and so its own memo).
 template <class MakeRule> void ForEachVisiblePixel(TBGRABitmap& bitmap, MakeRule makeRule) {
+    bitmap.Data(); // pixels of its own before the bands write them
     ForEachRowBand(bitmap.Height(), [&](int begin, int end) {
         auto rule = makeRule(std::size_t(end - begin) * std::size_t(bitmap.Width()));
         for (int y = begin; y < end; ++y) {

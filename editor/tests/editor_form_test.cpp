@@ -53,6 +53,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -525,6 +526,30 @@ TEST_F(EditorForm, ColourAdjustmentsShadowTextureAndResizeEachRecordOneCommand) 
     EXPECT_EQ(form.History().UndoList.back()->GetAction(), udaResize);
     EXPECT_EQ(form.ImageView().FullPicture.Width(), 150);
     EXPECT_EQ(form.ImageView().ZoomRect(), (TRect{0, 0, 150, 100}));
+}
+
+TEST_F(EditorForm, AnOpenedPictureIsHeldOnceUntilAnEditAndTheOriginalStaysForUndo) {
+    TForm1& form = OpenPicture();
+    form.LoadPicture(picture_); // from the File menu as well as from the command line
+    Settle();
+    TVyxBGRAImageManipulation& view = form.ImageView();
+    const TBGRAPixel* pixels = std::as_const(view.FullPicture).Data();
+    // Shown, painted and in the history: one set of pixels.
+    EXPECT_EQ(std::as_const(view.Bitmap).Data(), pixels);
+    EXPECT_EQ(std::as_const(*form.History().OriginalBitmap).Data(), pixels);
+    EXPECT_EQ(std::as_const(*form.History().CurrentBitmap).Data(), pixels);
+    const TBGRABitmap loaded(view.FullPicture);
+
+    form.FAdjustColorsToolBarForm->tbContrast->SetPosition(60);
+    form.bcbAdjustColorsApplyClick();
+    Settle();
+    EXPECT_NE(view.FullPicture, loaded);
+    EXPECT_EQ(*form.History().CurrentBitmap, view.FullPicture);
+    EXPECT_EQ(*form.History().OriginalBitmap, loaded) << "the edit reached the history's original";
+    form.FUndoRedoToolBarForm->bcbUndoClick();
+    Settle();
+    EXPECT_EQ(view.FullPicture, loaded);
+    EXPECT_EQ(view.Bitmap, loaded);
 }
 
 TEST_F(EditorForm, UndoingAResizeRestoresThePicturesResolution) {

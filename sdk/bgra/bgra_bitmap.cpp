@@ -14,7 +14,7 @@ TBGRABitmap::TBGRABitmap(int width, int height) {
 
 TBGRABitmap::TBGRABitmap(int width, int height, TBGRAPixel color) {
     Allocate(width, height, false);
-    std::fill(pixels_.begin(), pixels_.end(), color);
+    std::fill(pixels_->begin(), pixels_->end(), color);
 }
 
 TBGRABitmap TBGRABitmap::ForOverwrite(int width, int height) {
@@ -23,47 +23,77 @@ TBGRABitmap TBGRABitmap::ForOverwrite(int width, int height) {
     return bitmap;
 }
 
+TBGRABitmap TBGRABitmap::SharedCopy() const {
+    TBGRABitmap copy;
+    copy.ResampleFilter = ResampleFilter;
+    copy.width_ = width_;
+    copy.height_ = height_;
+    copy.pixels_ = pixels_;
+    copy.clip_ = clip_;
+    return copy;
+}
+
 TBGRABitmap::TBGRABitmap(const TBGRABitmap& other) : ResampleFilter(other.ResampleFilter) {
     Allocate(other.width_, other.height_, false);
-    std::copy(other.pixels_.begin(), other.pixels_.end(), pixels_.begin());
+    std::copy(other.Data(), other.Data() + other.NbPixels(), pixels_->begin());
     clip_ = other.clip_;
 }
 
 TBGRABitmap& TBGRABitmap::operator=(const TBGRABitmap& other) {
-    if (this != &other) {
-        if (pixels_.capacity() < other.pixels_.size())
+    if (this == &other)
+        return *this;
+    if (pixels_ != other.pixels_) {
+        if (pixels_ && !SharesPixels() && pixels_->capacity() >= other.NbPixels())
+            pixels_->assign(other.Data(), other.Data() + other.NbPixels());
+        else {
             Allocate(other.width_, other.height_, false);
-        pixels_.assign(other.pixels_.begin(), other.pixels_.end());
-        width_ = other.width_;
-        height_ = other.height_;
-        clip_ = other.clip_;
-        ResampleFilter = other.ResampleFilter;
+            std::copy(other.Data(), other.Data() + other.NbPixels(), pixels_->begin());
+        }
     }
+    width_ = other.width_;
+    height_ = other.height_;
+    clip_ = other.clip_;
+    ResampleFilter = other.ResampleFilter;
     return *this;
 }
 
 TBGRABitmap::~TBGRABitmap() {
-    TPixelBuffers::GiveForThisThread(std::move(pixels_));
+    Release();
 }
 
 TBGRABitmap::TBGRABitmap(TBGRABitmap&& other) noexcept
     : ResampleFilter(other.ResampleFilter), width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)), pixels_(std::move(other.pixels_)),
-      clip_(std::exchange(other.clip_, TRect{})) {
-    other.pixels_.clear();
-}
+      clip_(std::exchange(other.clip_, TRect{})) {}
 
 TBGRABitmap& TBGRABitmap::operator=(TBGRABitmap&& other) noexcept {
     if (this != &other) {
         ResampleFilter = other.ResampleFilter;
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
-        TPixelBuffers::GiveForThisThread(std::move(pixels_));
+        Release();
         pixels_ = std::move(other.pixels_);
-        other.pixels_.clear();
         clip_ = std::exchange(other.clip_, TRect{});
     }
     return *this;
+}
+
+bool operator==(const TBGRABitmap& a, const TBGRABitmap& b) {
+    return a.width_ == b.width_ && a.height_ == b.height_ &&
+           (a.pixels_ == b.pixels_ ||
+            (a.NbPixels() == b.NbPixels() && std::equal(a.Data(), a.Data() + a.NbPixels(), b.Data())));
+}
+
+void TBGRABitmap::Release() {
+    if (pixels_ && pixels_.use_count() == 1)
+        TPixelBuffers::GiveForThisThread(std::move(*pixels_));
+    pixels_.reset();
+}
+
+void TBGRABitmap::Unshare() {
+    auto own = std::make_shared<TPixelStorage>(TPixelBuffers::TakeForThisThread(pixels_->size(), false));
+    std::copy(pixels_->begin(), pixels_->end(), own->begin());
+    pixels_ = std::move(own);
 }
 
 void TBGRABitmap::SetSize(int width, int height) {
@@ -76,8 +106,8 @@ void TBGRABitmap::Allocate(int width, int height, bool clear) {
     const uint64_t count = uint64_t(width) * uint64_t(height);
     if (count > std::numeric_limits<size_t>::max() / sizeof(TBGRAPixel))
         throw std::bad_alloc();
-    TPixelStorage storage = TPixelBuffers::TakeForThisThread(size_t(count), clear);
-    TPixelBuffers::GiveForThisThread(std::move(pixels_));
+    auto storage = std::make_shared<TPixelStorage>(TPixelBuffers::TakeForThisThread(size_t(count), clear));
+    Release();
     pixels_ = std::move(storage);
     width_ = width;
     height_ = height;
@@ -86,15 +116,25 @@ void TBGRABitmap::Allocate(int width, int height, bool clear) {
 
 void TBGRABitmap::CropInPlace(const TRect& rect) {
     const TRect r = rect.Intersect(TRect{0, 0, width_, height_});
+    if (SharesPixels()) {
+        // The other holders keep the whole picture: the part is copied out instead.
+        TBGRABitmap part = GetPart(r);
+        part.ResampleFilter = ResampleFilter;
+        *this = std::move(part);
+        return;
+    }
     const int width = std::max(r.Width(), 0), height = std::max(r.Height(), 0);
+    TBGRAPixel* pixels = Data();
     // Each row moves to a place no later than where it was, so moving them in order is safe.
     for (int y = 0; y < height; ++y)
-        std::memmove(pixels_.data() + size_t(y) * size_t(width), ScanLine(r.Top + y) + r.Left,
+        std::memmove(pixels + size_t(y) * size_t(width), pixels + size_t(r.Top + y) * size_t(width_) + r.Left,
                      size_t(width) * sizeof(TBGRAPixel));
-    pixels_.resize(size_t(width) * size_t(height));
-    // Outside a worker the memory the crop cut off goes back at once.
-    if (!TPixelBuffers::InUse())
-        pixels_.shrink_to_fit();
+    if (pixels_) {
+        pixels_->resize(size_t(width) * size_t(height));
+        // Outside a worker the memory the crop cut off goes back at once.
+        if (!TPixelBuffers::InUse())
+            pixels_->shrink_to_fit();
+    }
     width_ = width;
     height_ = height;
     clip_ = TRect{0, 0, width, height};
@@ -151,7 +191,7 @@ void TBGRABitmap::AlphaFillRect(const TRect& rect, uint8_t alpha) {
 }
 
 void TBGRABitmap::ReplaceColor(TBGRAPixel from, TBGRAPixel to) {
-    std::replace(pixels_.begin(), pixels_.end(), from, to);
+    std::replace(Data(), Data() + NbPixels(), from, to);
 }
 
 void TBGRABitmap::FloodFill(int x, int y, TBGRAPixel color) {
@@ -206,7 +246,7 @@ TBGRABitmap TBGRABitmap::RotateCCW() const {
 
 TBGRABitmap TBGRABitmap::RotateUD() const {
     TBGRABitmap out(*this);
-    std::reverse(out.pixels_.begin(), out.pixels_.end());
+    std::reverse(out.Data(), out.Data() + out.NbPixels());
     out.NoClip();
     return out;
 }

@@ -3,7 +3,9 @@
 // Memory layout: rows top-down, each row Width() pixels of blue, green, red, alpha bytes with straight
 // alpha and no padding (stride Width() * 4), so QImage::Format_ARGB32 and a CV_8UC4 cv::Mat can wrap
 // Data() without copying. New pixels are transparent black. A bitmap is empty when its width or height
-// is below 1. Bitmaps are values: copying copies the pixels.
+// is below 1. Bitmaps are values: copying copies the pixels. A shared copy (SharedCopy) holds the same
+// pixels until either bitmap is written: every non-const access to the pixels (Data, ScanLine, the
+// drawing operations) first gives the written bitmap pixels of its own.
 //
 // Drawing (Fill, FillRect, AlphaFill, AlphaFillRect, SetPixel, DrawPixel, FloodFill, PutImage, BlendImage,
 // DrawRotated) stays inside ClipRect(), which is the whole picture unless set; ScanLine() and Data()
@@ -32,6 +34,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 enum class TResampleMode { rmSimpleStretch, rmFineResample };
@@ -49,6 +52,12 @@ public:
     TBGRABitmap(int width, int height, TBGRAPixel color);
     // A bitmap whose pixels are left as they come, for a caller that writes every one of them.
     static TBGRABitmap ForOverwrite(int width, int height);
+    // A copy that holds this picture's pixels instead of copying them, for pictures kept side by side
+    // unchanged (the view's shown picture, the edit history's original). Not for bitmaps that several
+    // threads write at once: each would make its own pixels.
+    TBGRABitmap SharedCopy() const;
+    // Whether the pixels are held by another bitmap too.
+    bool SharesPixels() const { return pixels_.use_count() > 1; }
     TBGRABitmap(const TBGRABitmap& other);
     TBGRABitmap& operator=(const TBGRABitmap& other);
     // A bitmap moved from is left empty, so its size never claims pixels it no longer has.
@@ -60,7 +69,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ < 1 || height_ < 1; }
-    size_t NbPixels() const { return pixels_.size(); }
+    size_t NbPixels() const { return pixels_ ? pixels_->size() : 0; }
     // Bytes per row (Width() * 4).
     size_t RowSize() const { return size_t(width_) * sizeof(TBGRAPixel); }
 
@@ -69,10 +78,14 @@ public:
     // Crops to the rectangle in place, keeping the storage; the rectangle must lie inside the picture.
     void CropInPlace(const TRect& rect);
 
-    TBGRAPixel* Data() { return pixels_.data(); }
-    const TBGRAPixel* Data() const { return pixels_.data(); }
-    TBGRAPixel* ScanLine(int y) { return pixels_.data() + size_t(y) * size_t(width_); }
-    const TBGRAPixel* ScanLine(int y) const { return pixels_.data() + size_t(y) * size_t(width_); }
+    TBGRAPixel* Data() {
+        if (pixels_.use_count() > 1)
+            Unshare();
+        return pixels_ ? pixels_->data() : nullptr;
+    }
+    const TBGRAPixel* Data() const { return pixels_ ? pixels_->data() : nullptr; }
+    TBGRAPixel* ScanLine(int y) { return Data() + size_t(y) * size_t(width_); }
+    const TBGRAPixel* ScanLine(int y) const { return Data() + size_t(y) * size_t(width_); }
 
     // Transparent black outside the picture.
     TBGRAPixel GetPixel(int x, int y) const;
@@ -128,17 +141,19 @@ public:
     // Grey copy: every colour channel := C[rint(0.299 E[r] + 0.587 E[g] + 0.114 E[b])], alpha kept.
     TBGRABitmap FilterGrayscale() const;
 
-    friend bool operator==(const TBGRABitmap& a, const TBGRABitmap& b) {
-        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
-    }
+    friend bool operator==(const TBGRABitmap& a, const TBGRABitmap& b);
     friend bool operator!=(const TBGRABitmap& a, const TBGRABitmap& b) { return !(a == b); }
 
 private:
     // Replaces the storage by storage for width x height, transparent black when Clear is set.
     void Allocate(int width, int height, bool clear);
+    // Gives up the storage (to the thread's TPixelBuffers when no other bitmap holds it).
+    void Release();
+    // Copies shared pixels into storage of this bitmap's own.
+    void Unshare();
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<TBGRAPixel> pixels_;
+    std::shared_ptr<std::vector<TBGRAPixel>> pixels_; // null while empty
     TRect clip_;
 };

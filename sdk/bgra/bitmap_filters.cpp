@@ -119,9 +119,11 @@ TBGRABitmap TBGRABitmap::FilterBlurRadial(double radius) const {
     if (!(radius > 0) || Empty())
         return out;
     const int half = std::max(1, int(std::nearbyint(std::min(radius, 1e6) / 3)));
-    std::vector<Premul> buf(pixels_.size());
-    for (size_t i = 0; i < pixels_.size(); ++i) {
-        const TBGRAPixel p = pixels_[i];
+    const TBGRAPixel* pixels = Data();
+    TBGRAPixel* outPixels = out.Data();
+    std::vector<Premul> buf(NbPixels());
+    for (size_t i = 0; i < NbPixels(); ++i) {
+        const TBGRAPixel p = pixels[i];
         buf[i] = Premul{uint16_t(p.red * p.alpha), uint16_t(p.green * p.alpha), uint16_t(p.blue * p.alpha),
                         uint16_t(p.alpha * 255)};
     }
@@ -132,17 +134,17 @@ TBGRABitmap TBGRABitmap::FilterBlurRadial(double radius) const {
         for (int x = 0; x < width_; ++x)
             BoxPass(&buf[size_t(x)], height_, size_t(width_), half, scratch);
     }
-    for (size_t i = 0; i < pixels_.size(); ++i) {
+    for (size_t i = 0; i < NbPixels(); ++i) {
         const Premul& p = buf[i];
         const uint64_t alpha = DivRoundEven(p[3], 255);
         if (alpha == 0) {
-            out.pixels_[i] = BGRAPixelTransparent;
+            outPixels[i] = BGRAPixelTransparent;
             continue;
         }
         auto channel = [&](uint16_t v) {
             return uint8_t(std::min<uint64_t>(255, DivRoundEven(uint64_t(v) * 255, p[3])));
         };
-        out.pixels_[i] = BGRA(channel(p[0]), channel(p[1]), channel(p[2]), uint8_t(alpha));
+        outPixels[i] = BGRA(channel(p[0]), channel(p[1]), channel(p[2]), uint8_t(alpha));
     }
     return out;
 }
@@ -150,11 +152,11 @@ TBGRABitmap TBGRABitmap::FilterBlurRadial(double radius) const {
 TBGRABitmap TBGRABitmap::FilterGrayscale() const {
     TBGRABitmap out(*this);
     out.NoClip();
-    for (TBGRAPixel& p : out.pixels_) {
+    for (TBGRAPixel *p = out.Data(), *end = p + out.NbPixels(); p != end; ++p) {
         const double y =
-            0.299 * GammaExpansion(p.red) + 0.587 * GammaExpansion(p.green) + 0.114 * GammaExpansion(p.blue);
+            0.299 * GammaExpansion(p->red) + 0.587 * GammaExpansion(p->green) + 0.114 * GammaExpansion(p->blue);
         const uint8_t g = GammaCompression(uint16_t(std::clamp(std::nearbyint(y), 0.0, 65535.0)));
-        p = BGRA(g, g, g, p.alpha);
+        *p = BGRA(g, g, g, p->alpha);
     }
     return out;
 }

@@ -343,12 +343,13 @@ void TVyxBGRAImageManipulation::SetBitmap(const TBGRABitmap* bitmap) {
         SetLiveViewFrame(*bitmap);
         return;
     }
+    // Both keep the picture's pixels without copying them until one of them is changed.
     if (IsEmptyBitmap(FullPicture)) {
-        FullPicture = *bitmap;
+        FullPicture = bitmap->SharedCopy();
         zoomRect_ = TRect{0, 0, bitmap->Width(), bitmap->Height()};
     }
     AdjustBoundsToImage();
-    Bitmap = *bitmap;
+    Bitmap = bitmap->SharedCopy();
     const TRect fitted = FittedRect(Bitmap);
     const int fw = fitted.Width(), fh = fitted.Height();
     ResampledBitmap = Bitmap.Resample(fw, fh, TResampleMode::rmSimpleStretch);

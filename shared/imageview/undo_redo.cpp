@@ -21,8 +21,9 @@ bool RemoveFirst(TURCommandList& list, TUndoRedoAction action, const std::string
     return true;
 }
 
-std::unique_ptr<TBGRABitmap> CopyOf(const std::unique_ptr<TBGRABitmap>& bitmap) {
-    return bitmap ? std::make_unique<TBGRABitmap>(*bitmap) : nullptr;
+// The pixels stay shared until a command writes one of the two.
+std::unique_ptr<TBGRABitmap> SharedCopyOf(const std::unique_ptr<TBGRABitmap>& bitmap) {
+    return bitmap ? std::make_unique<TBGRABitmap>(bitmap->SharedCopy()) : nullptr;
 }
 
 } // namespace
@@ -40,13 +41,13 @@ void TUndoRedo::ExecuteOn(std::unique_ptr<TBGRABitmap>& bitmap, const TURCommand
 }
 
 void TUndoRedo::RestartFromOriginal() {
-    CurrentBitmap = CopyOf(OriginalBitmap);
+    CurrentBitmap = SharedCopyOf(OriginalBitmap);
 }
 
 void TUndoRedo::AddOriginalBitmap(const TBGRABitmap& bitmap) {
     UndoList.clear();
     RedoList.clear();
-    OriginalBitmap = std::make_unique<TBGRABitmap>(bitmap);
+    OriginalBitmap = std::make_unique<TBGRABitmap>(bitmap.SharedCopy());
     RestartFromOriginal();
     StateChange(udaAddOriginalBitmap);
 }

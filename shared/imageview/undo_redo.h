@@ -64,7 +64,8 @@ public:
 
     TUndoRedo(bool uniqueKind, std::int32_t maxCount);
 
-    // Starts a new history on a copy of the bitmap.
+    // Starts a new history on a copy of the bitmap. The copies share the bitmap's pixels until they are
+    // changed (TBGRABitmap::SharedCopy), so a new history costs no memory of its own.
     void AddOriginalBitmap(const TBGRABitmap& bitmap);
     void AddCommand(const TURCommandPtr& command, TUndoRedoAction action, bool execute,
                     const std::string& id);

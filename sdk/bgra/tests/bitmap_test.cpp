@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 TEST(Bitmap, NewPixelsAreTransparentBlackAndSizesBelowOneAreEmpty) {
     TBGRABitmap b(3, 2);
@@ -226,4 +229,44 @@ TEST(Bitmap, FiltersGreyCopy) {
     EXPECT_EQ(red.red, red.green);
     EXPECT_EQ(red.red, red.blue);
     EXPECT_EQ(red.red, GammaCompression(uint16_t(std::nearbyint(0.299 * 65535))));
+}
+
+TEST(Bitmap, ASharedCopyHoldsThePixelsUntilEitherIsWritten) {
+    const TBGRABitmap picture = NoisePicture(40, 30);
+    // Each way of writing gives the written bitmap pixels of its own and leaves the other as it was.
+    const std::vector<std::pair<const char*, std::function<void(TBGRABitmap&)>>> writes = {
+        {"scan line", [](TBGRABitmap& b) { b.ScanLine(3)[4] = BGRAWhite; }},
+        {"data", [](TBGRABitmap& b) { b.Data()[0] = BGRAWhite; }},
+        {"pixel", [](TBGRABitmap& b) { b.SetPixel(1, 1, BGRAWhite); }},
+        {"fill", [](TBGRABitmap& b) { b.FillRect(TRect{0, 0, 5, 5}, BGRAWhite); }},
+        {"put", [](TBGRABitmap& b) { b.PutImage(2, 2, TBGRABitmap(3, 3, BGRAWhite), TDrawMode::dmSet); }},
+        {"replace", [](TBGRABitmap& b) { b.ReplaceColor(b.GetPixel(0, 0), BGRAWhite); }},
+        {"crop", [](TBGRABitmap& b) { b.CropInPlace(TRect{5, 5, 20, 15}); }},
+        {"assign", [](TBGRABitmap& b) { b = TBGRABitmap(40, 30, BGRAWhite); }},
+        {"copy into", [](TBGRABitmap& b) { const TBGRABitmap white(40, 30, BGRAWhite); b = white; }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        TBGRABitmap first = picture;
+        TBGRABitmap second = first.SharedCopy();
+        EXPECT_TRUE(second.SharesPixels());
+        EXPECT_EQ(std::as_const(second).Data(), std::as_const(first).Data()); // not copied
+        write(second);
+        EXPECT_EQ(first, picture);
+        EXPECT_NE(second, picture);
+        EXPECT_FALSE(first.SharesPixels());
+        // And the other way round.
+        TBGRABitmap third = first.SharedCopy();
+        write(first);
+        EXPECT_EQ(third, picture);
+    }
+    // A copy of a shared bitmap is a copy; the last holder keeps the pixels.
+    TBGRABitmap kept;
+    {
+        const TBGRABitmap shared = picture.SharedCopy();
+        const TBGRABitmap copy(shared);
+        EXPECT_FALSE(copy.SharesPixels());
+        kept = shared.SharedCopy();
+    }
+    EXPECT_EQ(kept, picture);
 }

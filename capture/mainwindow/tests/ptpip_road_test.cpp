@@ -215,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   0x70},
                       Personality{ptpip::Maker::Nikon, "1: D750", "1/60", "1/125", ptpip::prop::NikonExposureTime,
                                   (1u << 16) | 125}),
-    [](const ::testing::TestParamInfo<Personality>& info) {
-        return info.param.Maker == ptpip::Maker::Canon ? std::string("CanonEos") : std::string("Nikon");
+    [](const ::testing::TestParamInfo<Personality>& param) {
+        return param.param.Maker == ptpip::Maker::Canon ? std::string("CanonEos") : std::string("Nikon");
     });
 
 } // namespace

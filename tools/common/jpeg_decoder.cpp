@@ -96,7 +96,7 @@ bool isHalfChroma(const jpeg_decompress_struct& info)
            c[2].h_samp_factor == 1 && c[2].v_samp_factor == 1 && info.image_width >= 64 && info.image_height >= 64;
 }
 
-// The library's colour conversion from its decoded planes, done on a thread beside the decoding: the
+// The library's colour conversion from its decoded planes, done on threads beside the decoding: the
 // planes of half-size chroma are widened by the library's "fancy" triangle filter (each output sample
 // 3/4 of the nearer and 1/4 of the farther input sample, in both directions, edges repeated) and turned
 // into blue, green and red by its fixed-point tables, so the rows are those of its own output.
@@ -110,8 +110,7 @@ public:
           chromaStride_(info.comp_info[1].width_in_blocks * DCTSIZE), bands_(static_cast<int>(info.total_iMCU_rows)),
           luma_(static_cast<std::size_t>(kRing) * kLumaRows * lumaStride_),
           blue_(static_cast<std::size_t>(bands_) * kChromaRows * chromaStride_),
-          red_(blue_.size()), blueRow_(static_cast<std::size_t>(2 * chromaWidth_)), redRow_(blueRow_.size()),
-          sums_(static_cast<std::size_t>(chromaWidth_))
+          red_(blue_.size()), done_(static_cast<std::size_t>(bands_), 0)
     {
         constexpr int32_t half = 1 << 15;
         const auto fix = [](double value) { return static_cast<int32_t>(value * 65536.0 + 0.5); };
@@ -122,17 +121,23 @@ public:
             greenFromCr_[i] = -fix(0.71414) * x;
             greenFromCb_[i] = -fix(0.34414) * x + half;
         }
-        worker_ = std::thread([this] { convertAll(); });
-    }
-    ~ChromaRows()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopped_ = true;
+        // Each worker's rows are allocated before it starts, so that nothing can leave its thread.
+        const int workers = std::clamp(bands_ / 4, 1, kWorkers);
+        scratch_.resize(static_cast<std::size_t>(workers));
+        for (Scratch& own : scratch_) {
+            own.blueRow.resize(static_cast<std::size_t>(2 * chromaWidth_));
+            own.redRow.resize(own.blueRow.size());
+            own.sums.resize(static_cast<std::size_t>(chromaWidth_));
         }
-        changed_.notify_all();
-        worker_.join();
+        try {
+            for (Scratch& own : scratch_)
+                workers_.emplace_back([this, &own] { convertAll(own); });
+        } catch (...) {
+            stop();
+            throw;
+        }
     }
+    ~ChromaRows() { stop(); }
     ChromaRows(const ChromaRows&) = delete;
     ChromaRows& operator=(const ChromaRows&) = delete;
 
@@ -172,18 +177,42 @@ public:
 private:
     static constexpr int kLumaRows = 2 * DCTSIZE;
     static constexpr int kChromaRows = DCTSIZE;
-    static constexpr int kRing = 8;
+    static constexpr int kRing = 16;
+    // The colour conversion takes about twice as long as the decoding it follows.
+    static constexpr int kWorkers = 3;
 
-    // Allocates nothing, so that nothing can leave the thread.
-    void convertAll()
+    struct Scratch {
+        std::vector<uchar> blueRow, redRow; // widened chroma rows
+        std::vector<short> sums;
+    };
+
+    void stop()
     {
-        std::vector<uchar>& blueRow = blueRow_;
-        std::vector<uchar>& redRow = redRow_;
-        std::vector<short>& sums = sums_;
-        for (int band = 0; band < bands_; ++band) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+        workers_.clear();
+    }
+
+    // The workers take the bands in turn; a band is converted once it and the one below are read.
+    // Allocates nothing, so that nothing can leave the thread.
+    void convertAll(Scratch& own)
+    {
+        std::vector<uchar>& blueRow = own.blueRow;
+        std::vector<uchar>& redRow = own.redRow;
+        std::vector<short>& sums = own.sums;
+        for (;;) {
+            int band = 0;
             {
                 // The band's last rows take the first chroma row of the band below.
                 std::unique_lock<std::mutex> lock(mutex_);
+                if (next_ >= bands_)
+                    return;
+                band = next_++;
                 changed_.wait(lock, [&] { return stopped_ || read_ >= std::min(band + 2, bands_); });
                 if (stopped_)
                     return;
@@ -212,8 +241,11 @@ private:
                 }
             }
             {
+                // The bands converted so far without a gap free their ring slots.
                 const std::lock_guard<std::mutex> lock(mutex_);
-                converted_ = band + 1;
+                done_[static_cast<std::size_t>(band)] = 1;
+                while (converted_ < bands_ && done_[static_cast<std::size_t>(converted_)])
+                    ++converted_;
             }
             changed_.notify_all();
         }
@@ -296,16 +328,17 @@ private:
     const std::size_t lumaStride_, chromaStride_;
     const int bands_;
     std::vector<uchar> luma_, blue_, red_;
-    std::vector<uchar> blueRow_, redRow_; // the worker's widened chroma rows
-    std::vector<short> sums_;
+    std::vector<char> done_; // bands converted
+    std::vector<Scratch> scratch_;
     int32_t redFromCr_[256], blueFromCb_[256], greenFromCr_[256], greenFromCb_[256];
 
     std::mutex mutex_;
     std::condition_variable changed_;
     int read_ = 0;      // bands in the planes
-    int converted_ = 0; // bands in the picture
+    int next_ = 0;      // the next band a worker takes
+    int converted_ = 0; // bands in the picture, counted up to the first not yet converted
     bool stopped_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 
 JpegDecodeResult decodeRows(jpeg_decompress_struct& info, ErrorManager& errors, const unsigned char* data,

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <random>
 
 namespace toolfiles {
@@ -138,56 +139,130 @@ struct Rename {
     std::string target; // the file's name
 };
 
+bool renameOne(const Rename& r)
+{
+    if (!r.link.empty() && ::linkat(AT_FDCWD, r.link.c_str(), AT_FDCWD, r.from.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return false;
+    if (::rename(r.from.c_str(), r.target.c_str()) != 0) {
+        if (!r.link.empty())
+            ::unlink(r.from.c_str());
+        return false;
+    }
+    return true;
+}
+
+void pauseAfter(std::size_t renamed, std::size_t count)
+{
+    if (void (*pause)(std::size_t) = renamePause.load(); pause != nullptr && renamed < count)
+        pause(renamed);
+}
+
 // The index of the first rename that failed, or -1.
 int renameAll(const std::vector<Rename>& renames)
 {
     for (std::size_t i = 0; i < renames.size(); ++i) {
-        const Rename& r = renames[i];
-        if (!r.link.empty() && ::linkat(AT_FDCWD, r.link.c_str(), AT_FDCWD, r.from.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        if (!renameOne(renames[i]))
             return static_cast<int>(i);
-        if (::rename(r.from.c_str(), r.target.c_str()) != 0) {
-            if (!r.link.empty())
-                ::unlink(r.from.c_str());
-            return static_cast<int>(i);
-        }
-        if (void (*pause)(std::size_t) = renamePause.load(); pause != nullptr && i + 1 < renames.size())
-            pause(i + 1);
+        pauseAfter(i + 1, renames.size());
     }
     return -1;
 }
 
-int detachedRenames(void* renames)
+// What the detached process gets: the renames, and where it reports how they went.
+struct DetachedRenames {
+    const std::vector<Rename>* renames;
+    int report;
+};
+
+// The files a publication replaces are held open through their renames and let go only after the
+// report: freeing a large replaced file takes tens of milliseconds, which the caller does not wait for.
+constexpr std::size_t kHeldFiles = 16;
+
+int detachedRenames(void* argument)
 {
+    const DetachedRenames task = *static_cast<const DetachedRenames*>(argument);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         ::sigaction(signal, &ignore, nullptr);
-    ::_exit(renameAll(*static_cast<const std::vector<Rename>*>(renames)) + 1);
+    // The caller's readers see the end of its output when it ends, not when this process does.
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::close(fd);
+    const std::vector<Rename>& renames = *task.renames;
+    int held[kHeldFiles];
+    std::size_t holding = 0;
+    int failed = -1;
+    for (std::size_t i = 0; i < renames.size() && failed < 0; ++i) {
+        if (holding < kHeldFiles)
+            held[holding++] = ::open(renames[i].target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (!renameOne(renames[i]))
+            failed = static_cast<int>(i);
+        else
+            pauseAfter(i + 1, renames.size());
+    }
+    (void)::write(task.report, &failed, sizeof failed);
+    // From here on nothing of the caller's memory is read: it may have gone on, or ended.
+    for (std::size_t k = 0; k < holding; ++k)
+        if (held[k] >= 0)
+            ::close(held[k]);
+    ::_exit(0);
+}
+
+// Detached processes that may still run, and the stacks they run on.
+struct Detached {
+    pid_t pid;
+    void* stack;
+};
+std::mutex detachedMutex;
+std::vector<Detached> detached;
+constexpr std::size_t kStack = 256 * 1024;
+
+void reapDetached()
+{
+    const std::lock_guard<std::mutex> lock(detachedMutex);
+    for (auto it = detached.begin(); it != detached.end();) {
+        if (::waitpid(it->pid, nullptr, WNOHANG) == it->pid) {
+            ::munmap(it->stack, kStack);
+            it = detached.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // The renames in a process of their own, which lives on when this one is killed; in this process when
 // none can be started. The process shares this one's memory (no copy of its pictures' page tables, as a
-// fork would make) and runs while the calling thread waits.
+// fork would make); the calling thread waits for its report, not for its end.
 int renameDetached(const std::vector<Rename>& renames)
 {
-    constexpr std::size_t kStack = 256 * 1024;
-    void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED)
+    reapDetached();
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
         return renameAll(renames);
-    const pid_t child = ::clone(detachedRenames, static_cast<char*>(stack) + kStack, CLONE_VM | CLONE_VFORK | SIGCHLD,
-                                const_cast<std::vector<Rename>*>(&renames));
+    void* stack = ::mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return renameAll(renames);
+    }
+    DetachedRenames task{&renames, report[1]};
+    const pid_t child = ::clone(detachedRenames, static_cast<char*>(stack) + kStack, CLONE_VM | SIGCHLD, &task);
+    ::close(report[1]);
     if (child < 0) {
+        ::close(report[0]);
         ::munmap(stack, kStack);
         return renameAll(renames);
     }
-    int status = 0;
-    pid_t waited;
-    while ((waited = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    int failed = 0; // a process that ended without a report renamed nothing that can be told
+    ssize_t got;
+    while ((got = ::read(report[0], &failed, sizeof failed)) < 0 && errno == EINTR) {
     }
-    ::munmap(stack, kStack);
-    if (waited != child || !WIFEXITED(status))
-        return 0;
-    return WEXITSTATUS(status) - 1;
+    ::close(report[0]);
+    if (got != static_cast<ssize_t>(sizeof failed))
+        failed = 0;
+    const std::lock_guard<std::mutex> lock(detachedMutex);
+    detached.push_back({child, stack});
+    return failed;
 }
 
 } // namespace

@@ -264,6 +264,6 @@ void FilterHostManager::switchToDefaultPlugin(const QString& pluginId) {
 
 void FilterHostManager::updateImagePointers() {
     imageInfo_.setImageSize(projectData_.originalImage().cols, projectData_.originalImage().rows);
-    hostModel_.setSelectionMask(&projectData_.selectionMask());
+    hostModel_.setSelectionMask(projectData_.selectionMaskAddress());
     hostModel_.setWorkImages(&projectData_.filteredImage());
 }

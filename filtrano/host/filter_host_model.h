@@ -241,4 +241,6 @@ private:
     cv::Mat fullMask_;
     // The full mask (all 255) of the selection mask's size, made when first needed.
     const cv::Mat& fullMask();
+    // Whether there is a selection mask, made first when the project has it still to make.
+    bool selectionMaskMade();
 };

@@ -28,7 +28,7 @@ void FilterHostModel::setPosition(const QPoint& value) {
 }
 
 void FilterHostModel::setMagicPoint(const QPoint& value) {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     points_.append(QVariant(value));
@@ -47,7 +47,7 @@ void FilterHostModel::setSelectionActive(bool value) {
 }
 
 void FilterHostModel::addSelection() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(), type_,
@@ -55,7 +55,7 @@ void FilterHostModel::addSelection() {
 }
 
 void FilterHostModel::clearSelections() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     fullMask();
@@ -64,7 +64,7 @@ void FilterHostModel::clearSelections() {
 }
 
 void FilterHostModel::invertSelections() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     undoStack_->push(new AddSelectionComand(&points_, &outline_, selectionMask_, &engine_, selectionCallback(),
@@ -73,7 +73,7 @@ void FilterHostModel::invertSelections() {
 
 void FilterHostModel::productSelection() {
     qDebug() << "Product selection";
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     undoStack_->push(
@@ -85,14 +85,14 @@ void FilterHostModel::breakSelections() {
 }
 
 void FilterHostModel::storeSelection() {
-    if (selectionMask_ == nullptr) {
+    if (!selectionMaskMade()) {
         return;
     }
     storedSelections_ = {selectionMask_->clone()};
 }
 
 void FilterHostModel::restoreSelection() {
-    if (selectionMask_ == nullptr || storedSelections_.isEmpty() ||
+    if (!selectionMaskMade() || storedSelections_.isEmpty() ||
         storedSelections_.first().size() != selectionMask_->size()) {
         return;
     }
@@ -131,6 +131,14 @@ void FilterHostModel::setSelectionMask(cv::Mat* mask) {
     // Made when a clear or a solid background needs it.
     fullMask_.release();
     engine_.setSelectionMask(mask);
+}
+
+bool FilterHostModel::selectionMaskMade() {
+    // The project makes its selection of the whole picture when it is first read.
+    if (selectionMask_ != nullptr && project_ != nullptr) {
+        project_->selectionMask();
+    }
+    return selectionMask_ != nullptr;
 }
 
 const cv::Mat& FilterHostModel::fullMask() {

@@ -15,12 +15,11 @@ Item {
     // picture smaller than half its size.
     readonly property real imageWidth: ProjectData.imageSize.x
     readonly property real imageHeight: ProjectData.imageSize.y
-    // The copy asked for: the picture halved as long as the copy stays at least as large as it is shown.
-    readonly property size textureSize: {
-        var k = 1
-        while (k < 64 && imageScale * k * 2 <= 1) k *= 2
-        return Qt.size(Math.ceil(imageWidth / k), Math.ceil(imageHeight / k))
-    }
+    // The copy asked for: the size the picture is shown at while that is below half the picture's; from
+    // there on the picture itself, which the provider shares.
+    readonly property size textureSize: imageScale < 0.5
+                                        ? Qt.size(Math.ceil(imageWidth * imageScale), Math.ceil(imageHeight * imageScale))
+                                        : Qt.size(imageWidth, imageHeight)
     property int relativeX: 0
     property int relativeY: 0
     property real verticalPosition: 0

@@ -213,7 +213,16 @@ void ProjectData::setFilteredShadowMask(const cv::Mat& value) {
     emit filteredShadowMaskChanged();
 }
 
+cv::Mat& ProjectData::selectionMask() {
+    if (selectionPending_) {
+        selectionPending_ = false;
+        selectionMask_ = cv::Mat(originalImage_.rows, originalImage_.cols, CV_8UC1, cv::Scalar(255));
+    }
+    return selectionMask_;
+}
+
 void ProjectData::setSelectionMask(const cv::Mat& value) {
+    selectionPending_ = false;
     selectionMask_ = value.clone();
     emit selectionMaskChanged();
 }

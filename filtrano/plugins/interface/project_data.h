@@ -169,7 +169,10 @@ public:
     void setShadowImage(const cv::Mat& value);
     cv::Mat& filteredShadowMask() { return filteredShadowMask_; }
     void setFilteredShadowMask(const cv::Mat& value);
-    cv::Mat& selectionMask() { return selectionMask_; }
+    // The selection of the whole picture that a load starts with is made when first read.
+    cv::Mat& selectionMask();
+    // Its place, for holders that make it through selectionMask() before they read it.
+    cv::Mat* selectionMaskAddress() { return &selectionMask_; }
     void setSelectionMask(const cv::Mat& value);
     cv::Mat& originalImage() { return originalImage_; }
     cv::Mat& originalMask() { return originalMask_; }
@@ -376,5 +379,7 @@ private:
     // The BGR and HSV forms of the working picture wait to be made from it (set by a load).
     bool filteredBGRPending_ = false;
     bool filteredHSVPending_ = false;
+    // The selection mask waits to be made as the whole picture (set by a load).
+    bool selectionPending_ = false;
     QMutex* batchMutex_ = &ownBatchMutex_;
 };

@@ -142,10 +142,11 @@ void ProjectData::onImageLoaded() {
     filteredImageHSV_.release();
     filteredBGRPending_ = true;
     filteredHSVPending_ = true;
-    if (selectionMask_.empty() ||
+    if (selectionPending_ || selectionMask_.empty() ||
         (Filtrano::isNotEmpty(originalImage_) && selectionMask_.size() != originalImage_.size())) {
-        // A kept selection of another size cannot cover this picture: start from the whole picture.
-        selectionMask_ = cv::Mat(originalImage_.rows, originalImage_.cols, CV_8UC1, cv::Scalar(255));
+        // A kept selection of another size cannot cover this picture: the whole picture, made when first read.
+        selectionMask_.release();
+        selectionPending_ = true;
     }
     imageWatcher_->deleteLater();
     imageWatcher_ = nullptr;

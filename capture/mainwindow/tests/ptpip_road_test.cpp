@@ -189,7 +189,8 @@ TEST_P(PtpIpRoadOfMaker, AnEightStepSeriesWithTheTurntableGivesEightPictures) {
     ptpip::StandIn standIn(GetParam().Maker);
     StartWith(standIn, true);
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    // The turntable's step program has reached the window (a series started before it is another one).
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected() && UIModel()->PlatformSteps() == 8; }));
     ASSERT_TRUE(RunSeries());
     EXPECT_EQ(SeriesFiles().size(), 8u);
     EXPECT_EQ(standIn.Shots(), 8);

@@ -1,9 +1,9 @@
 #include "bgra/qt/bgra_file.h"
+#include "core/testing/bounded_run.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/opencv_bridge.h"
 #include "imaging/picture_decoding.h"
 #include "imaging/picture_files.h"
-#include "imaging/tests/bounded_run.h"
 #include "imaging/tests/decoder_bombs.h"
 #include "imaging/tests/sample_pictures.h"
 

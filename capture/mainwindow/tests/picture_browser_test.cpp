@@ -1,6 +1,8 @@
 #include "core/format.h"
 #include "core/message_box.h"
+#include "core/testing/bounded_run.h"
 #include "core/ui_model.h"
+#include "imaging/tests/decoder_bombs.h"
 #include "imageview/image_view.h"
 #include "imageview/image_view_widget.h"
 #include "imageview/undo_redo.h"
@@ -9,8 +11,6 @@
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/thumbnail_list.h"
-#include "imaging/tests/bounded_run.h"
-#include "imaging/tests/decoder_bombs.h"
 #include "toolbars/tool_bar_controls.h"
 
 #include <gtest/gtest.h>

@@ -139,6 +139,15 @@ void RoadWindow::Pause(int ms) {
     WaitFor([] { return false; }, ms);
 }
 
+void RoadWindow::Click(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 void RoadWindow::AnswerOpenModal() {
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible()) {

@@ -28,17 +28,6 @@
 
 namespace fs = std::filesystem;
 
-void Click(QWidget* widget, QPoint at) {
-    if (at == QPoint(-1, -1)) {
-        at = widget->rect().center();
-    }
-    const QPoint global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 void TRoadQuestions::Think(const std::string& question) {
     asked_.push_back(question);
     Open = true;
@@ -139,8 +128,10 @@ void RoadWindow::Pause(int ms) {
     WaitFor([] { return false; }, ms);
 }
 
-void RoadWindow::Click(QWidget* widget) {
-    const QPoint at = widget->rect().center();
+void RoadWindow::Click(QWidget* widget, QPoint at) {
+    if (at == QPoint(-1, -1)) {
+        at = widget->rect().center();
+    }
     const QPoint global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);

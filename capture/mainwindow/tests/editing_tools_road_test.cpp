@@ -3,13 +3,16 @@
 #include "camera/camera_event.h"
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
+#include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
+#include "look/bgra_controls.h"
 #include "look/custom_drawn_check_boxes.h"
 #include "look/custom_drawn_edits.h"
 #include "look/standard_controls.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/tests/road_window.h"
+#include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/tool_switcher.h"
 #include "toolbars/image_resize_tool_bar_form.h"
 
@@ -17,8 +20,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +111,60 @@ TEST_F(EditingToolsRoad, TheCropFieldsTheFrameAndTheCroppedPictureAreOneRectangl
     ASSERT_TRUE(TakePicture());
     EXPECT_EQ(LastPictureSize(), QSize(width, height));
     EXPECT_EQ(BoxesWith("Cannot crop"), 0);
+}
+
+TEST_F(EditingToolsRoad, TheResizePanelShowsWhatItAppliesAfterItWasClosedAndOpenedAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPictureSize());
+    TImageResizeToolBarForm& resize = form->ResizeToolbar();
+    ClickTool("imgResizeTool");
+    ASSERT_TRUE(resize.pnlImageResizeToolbar->isVisible());
+    EXPECT_EQ(resize.edtWidth->Value(), 1072);
+    EXPECT_EQ(resize.edtHeight->Value(), 712);
+    TypeInto(resize.edtWidth, "536");
+    EXPECT_EQ(resize.edtHeight->Value(), 356);
+    resize.cbApplyResize->SetChecked(true);
+
+    ClickTool("imgResizeTool");
+    ClickTool("imgResizeTool");
+    EXPECT_TRUE(resize.cbApplyResize->GetChecked());
+    EXPECT_EQ(resize.edtWidth->Value(), 536);
+    EXPECT_EQ(resize.edtHeight->Value(), 356);
+    ASSERT_TRUE(TakePicture());
+    EXPECT_EQ(LastPictureSize(), QSize(536, 356));
+
+    // Unticked, the panel offers the picture's own size again.
+    resize.cbApplyResize->SetChecked(false);
+    ClickTool("imgResizeTool");
+    ClickTool("imgResizeTool");
+    EXPECT_EQ(resize.edtWidth->Value(), 1072);
+}
+
+TEST_F(EditingToolsRoad, TheResetIconTakesAChosenWatermarkAway) {
+    ASSERT_NO_FATAL_FAILURE(StartWithPictureSize());
+    const fs::path watermark = home.Path() / "Logo.png";
+    QImage logo(40, 20, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(QString::fromStdString(watermark.string())));
+    TTextWatermarkToolPanel& text = form->TextWatermarkPanel();
+    ClickTool("imgTextWatermarkTool");
+    AnswerModal<QFileDialog>([&watermark](QFileDialog& dialog) {
+        // The file's name typed into the dialog's name field, then its Open button.
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(watermark.string()));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    text.btnWatermerk->OnClick(text.btnWatermerk);
+    ASSERT_EQ(text.btnWatermerk->Caption().toStdString(), "Logo.png");
+    TUndoRedo& program = form->ImageView().LiveViewOperations();
+    ASSERT_NE(program.FindCommandByKind(udaTextAndWatermark), nullptr);
+    EXPECT_TRUE(text.btnRemoveWatermark->isEnabled());
+    EXPECT_FALSE(text.btnRemoveWatermark->StateNormal.FontEx.Italic) << "drawn as enabled";
+
+    form->imgUndoRedoToolClick();
+    EXPECT_EQ(BoxesWith("Are you sure to reset all applied Image Operations?"), 1);
+    EXPECT_EQ(program.FindCommandByKind(udaTextAndWatermark), nullptr) << "nothing left to burn in";
+    EXPECT_EQ(text.btnWatermerk->Caption().toStdString(), "<select watermark>");
+    EXPECT_FALSE(text.btnRemoveWatermark->isEnabled());
+    EXPECT_FALSE(text.cbAddWatermark->GetChecked());
 }
 
 } // namespace

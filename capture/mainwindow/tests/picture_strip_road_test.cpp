@@ -82,6 +82,9 @@ TEST_F(PictureStripRoad, DeleteRenameAndMultipleRenameFromATilesMenuKeepTheWindo
     // The multiple rename, as the user works it: a prefix, Rename once the folder is listed, Close.
     AnswerModal<TMultirenameForm>([this](TMultirenameForm& rename) {
         ASSERT_TRUE(WaitFor([&rename] { return rename.btnRename->isEnabled(); }, 10000));
+        for (const TBCButton* button : {rename.btnRename, rename.btnClose}) {
+            EXPECT_FALSE(button->StateNormal.FontEx.Italic) << "drawn as enabled";
+        }
         rename.edtPrefix->setText("Bag");
         rename.btnRenameClick();
         ASSERT_TRUE(WaitFor([&rename] { return rename.btnClose->isEnabled(); }, 10000));

@@ -239,75 +239,77 @@ void TImageOperations::AdjustContrast(TBGRABitmap& bitmap, std::int32_t contrast
     ForEachVisiblePixel(bitmap, [&](std::size_t) { return [&](TBGRAPixel& p) { tables.Apply(p); }; });
 }
 
+namespace {
+
+// What an Adjust record asks for beside the sharpening: the hue and saturation step, whether the
+// lightness rule runs (the same neutral test as the replay's: without it the neutral value of a 0..65535
+// range, 32767, would darken every channel by one level) and the channel offsets.
+struct TAdjustSteps {
+    THueSaturation HueSaturation;
+    bool Lightness;
+    TGammaOffsets Offsets;
+
+    explicit TAdjustSteps(const TColorAdjustRecord& adjust)
+        : HueSaturation(HueSaturationStep(adjust.Hue, adjust.HueMax, adjust.Saturation, adjust.SaturationMin,
+                                          adjust.SaturationMax)),
+          Lightness(!IsNeutralBrightness(adjust.Brightness, adjust.BrightnessMin, adjust.BrightnessMax)),
+          Offsets(GammaOffsets(adjust.GammaRed, adjust.GammaGreen, adjust.GammaBlue, adjust.GammaMin,
+                               adjust.GammaMax)) {}
+
+    // The lightness rule and the offsets on one channel value.
+    uint8_t LightnessAndOffset(uint8_t c, int channel, std::int32_t brightness) const {
+        TBGRAPixel p = BGRA(c, c, c);
+        if (Lightness)
+            p = ApplyLightnessFast(p, std::uint16_t(brightness));
+        if (Offsets.Active)
+            ApplyOffsets(p, Offsets);
+        return channel == 0 ? p.red : channel == 1 ? p.green : p.blue;
+    }
+
+    // Every visible pixel through the hue and saturation step (when it changes anything), then the
+    // tables: lightness, offsets and contrast each work on a channel alone.
+    void Apply(TBGRABitmap& bitmap, const TChannelTables& tables) const {
+        if (!HueSaturation.Active()) {
+            ForEachVisiblePixel(bitmap, [&](std::size_t) { return [&](TBGRAPixel& p) { tables.Apply(p); }; });
+            return;
+        }
+        auto rule = [&](TBGRAPixel p) {
+            p = HueSaturation.Apply(p);
+            tables.Apply(p);
+            return p;
+        };
+        ForEachVisiblePixel(bitmap, [&](std::size_t pixels) {
+            return [memo = TColourMemo<decltype(rule)>(rule, pixels)](TBGRAPixel& p) mutable { p = memo(p); };
+        });
+    }
+};
+
+} // namespace
+
 void AdjustColorsInReplayOrder(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust) {
     TImageOperations::Sharpen(bitmap, adjust.Sharpen);
-    const THueSaturation step = HueSaturationStep(adjust.Hue, adjust.HueMax, adjust.Saturation,
-                                                  adjust.SaturationMin, adjust.SaturationMax);
-    const bool lightness =
-        !IsNeutralBrightness(adjust.Brightness, adjust.BrightnessMin, adjust.BrightnessMax);
-    const TGammaOffsets offsets =
-        GammaOffsets(adjust.GammaRed, adjust.GammaGreen, adjust.GammaBlue, adjust.GammaMin, adjust.GammaMax);
+    const TAdjustSteps steps(adjust);
+    if (!steps.HueSaturation.Active() && !steps.Lightness && !steps.Offsets.Active && adjust.Contrast == 0)
+        return;
     const float a = float(2 * std::int64_t(adjust.Contrast) + 255);
     const float minus = float(-std::int64_t(adjust.Contrast));
-    if (!step.Active() && !lightness && !offsets.Active && adjust.Contrast == 0)
-        return;
-    // Lightness, offsets and contrast each work on a channel alone: one table a channel does all three.
-    const TChannelTables tables = TChannelTables::Of([&](uint8_t c, int channel) {
-        if (lightness)
-            c = ApplyLightnessFast(BGRA(c, c, c), std::uint16_t(adjust.Brightness)).red;
-        if (offsets.Active) {
-            TBGRAPixel p = BGRA(c, c, c);
-            ApplyOffsets(p, offsets);
-            c = channel == 0 ? p.red : channel == 1 ? p.green : p.blue;
-        }
-        if (adjust.Contrast != 0)
-            c = uint8_t(std::clamp(std::nearbyint(minus + a * UnitTable(c)), 0.0f, 255.0f));
-        return c;
-    });
-    if (!step.Active()) {
-        ForEachVisiblePixel(bitmap, [&](std::size_t) { return [&](TBGRAPixel& p) { tables.Apply(p); }; });
-        return;
-    }
-    auto rule = [&](TBGRAPixel p) {
-        p = step.Apply(p);
-        tables.Apply(p);
-        return p;
-    };
-    ForEachVisiblePixel(bitmap, [&](std::size_t pixels) {
-        return [memo = TColourMemo<decltype(rule)>(rule, pixels)](TBGRAPixel& p) mutable { p = memo(p); };
-    });
+    steps.Apply(bitmap, TChannelTables::Of([&](uint8_t c, int channel) {
+        c = steps.LightnessAndOffset(c, channel, adjust.Brightness);
+        // AdjustContrast's rule, in single precision.
+        return adjust.Contrast == 0 ? c : uint8_t(std::clamp(std::nearbyint(minus + a * UnitTable(c)), 0.0f, 255.0f));
+    }));
 }
 
 void AdjustColorsInOnePass(TBGRABitmap& bitmap, const TColorAdjustRecord& adjust) {
     TBGRABitmap work = bitmap;
     if (adjust.Sharpen != 0)
         TImageOperations::Sharpen(work, adjust.Sharpen);
-    const THueSaturation step = HueSaturationStep(adjust.Hue, adjust.HueMax, adjust.Saturation,
-                                                  adjust.SaturationMin, adjust.SaturationMax);
-    // The same neutral test as the replay: without it the neutral value of a 0..65535 range (32767)
-    // would darken every channel by one level.
-    const bool lightness =
-        !IsNeutralBrightness(adjust.Brightness, adjust.BrightnessMin, adjust.BrightnessMax);
-    const TGammaOffsets offsets =
-        GammaOffsets(adjust.GammaRed, adjust.GammaGreen, adjust.GammaBlue, adjust.GammaMin, adjust.GammaMax);
+    const TAdjustSteps steps(adjust);
     const double a = 2 * double(adjust.Contrast) + 255;
-    // After the hue and saturation every step works on each channel alone: lightness, offset, contrast.
-    const TChannelTables tables = TChannelTables::Of([&](uint8_t c, int channel) {
-        TBGRAPixel p = BGRA(c, c, c);
-        if (lightness)
-            p = ApplyLightnessFast(p, std::uint16_t(adjust.Brightness));
-        if (offsets.Active)
-            ApplyOffsets(p, offsets);
-        const uint8_t v = channel == 0 ? p.red : channel == 1 ? p.green : p.blue;
+    // The contrast always runs here, in double precision.
+    steps.Apply(work, TChannelTables::Of([&](uint8_t c, int channel) {
+        const uint8_t v = steps.LightnessAndOffset(c, channel, adjust.Brightness);
         return uint8_t(std::clamp(std::nearbyint(a * (v / 255.0) - adjust.Contrast), 0.0, 255.0));
-    });
-    auto hueSaturation = [&step](TBGRAPixel p) { return step.Apply(p); };
-    ForEachVisiblePixel(work, [&](std::size_t pixels) {
-        return [&, memo = TColourMemo<decltype(hueSaturation)>(hueSaturation, pixels)](TBGRAPixel& p) mutable {
-            if (step.Active())
-                p = memo(p);
-            tables.Apply(p);
-        };
-    });
+    }));
     bitmap = std::move(work);
 }

@@ -101,7 +101,8 @@ std::unique_ptr<TImageWriter> TImageHandlersManager::CreateWriterByName(const st
     return e ? e->Writer() : nullptr;
 }
 
-std::unique_ptr<TImageReader> TImageHandlersManager::CreateReaderForStream(std::istream& stream) const {
+std::unique_ptr<TImageReader>
+TImageHandlersManager::FirstReader(const std::function<bool(TImageReader&)>& accepts) const {
     std::vector<TImageReaderFactory> factories;
     {
         const std::lock_guard<std::mutex> guard(lock_);
@@ -110,25 +111,18 @@ std::unique_ptr<TImageReader> TImageHandlersManager::CreateReaderForStream(std::
     }
     for (const TImageReaderFactory& factory : factories) {
         std::unique_ptr<TImageReader> reader = factory();
-        if (reader->CheckContents(stream))
+        if (accepts(*reader))
             return reader;
     }
     return nullptr;
 }
 
+std::unique_ptr<TImageReader> TImageHandlersManager::CreateReaderForStream(std::istream& stream) const {
+    return FirstReader([&stream](TImageReader& reader) { return reader.CheckContents(stream); });
+}
+
 std::unique_ptr<TImageReader> TImageHandlersManager::CreateReaderForData(const uint8_t* data, size_t size) const {
-    std::vector<TImageReaderFactory> factories;
-    {
-        const std::lock_guard<std::mutex> guard(lock_);
-        for (const Entry& e : readers_)
-            factories.push_back(e.Reader);
-    }
-    for (const TImageReaderFactory& factory : factories) {
-        std::unique_ptr<TImageReader> reader = factory();
-        if (reader->CheckContents(data, size))
-            return reader;
-    }
-    return nullptr;
+    return FirstReader([data, size](TImageReader& reader) { return reader.CheckContents(data, size); });
 }
 
 std::vector<std::string> TImageHandlersManager::ReaderNames() const {

@@ -43,6 +43,8 @@ private:
         TImageWriterFactory Writer;
     };
     const Entry* Find(const std::vector<Entry>& list, const std::string& extension) const;
+    // The first registered reader that Accepts takes.
+    std::unique_ptr<TImageReader> FirstReader(const std::function<bool(TImageReader&)>& accepts) const;
 
     mutable std::mutex lock_;
     std::vector<Entry> readers_;

@@ -162,15 +162,15 @@ void SimDevice::ShowLight(int channel) const {
     simbody::TheStudio().SetLight(this, channel, role->second, std::clamp(percent, 0, 100));
 }
 
-void SimDevice::ShowPosition() const {
+void SimDevice::ShowPosition(std::int64_t turnMs) const {
     if (profile_.CameraArm)
         return;
     simbody::TheStudio().SetAngle(position_ / 10.0);
     if (freeRotation_ != 0 && profile_.FullTurnMs > 0)
-        simbody::TheStudio().Turn(freeRotation_ * 360.0 / (Scaled(profile_.FullTurnMs) / 1000.0));
+        simbody::TheStudio().Turn(freeRotation_ * 360.0 / (Scaled(profile_.FullTurnMs) / 1000.0), turnMs);
 }
 
-void SimDevice::SetFreeRotation(int direction, std::int64_t now) {
+void SimDevice::SetFreeRotation(int direction, std::int64_t now, std::int64_t turnMs) {
     if (freeRotation_ != 0) {
         const std::int64_t turnMs = std::max<std::int64_t>(1, Scaled(profile_.FullTurnMs));
         const std::int64_t turned = (now - freeRotationStart_) * 3600 / turnMs;
@@ -178,7 +178,7 @@ void SimDevice::SetFreeRotation(int direction, std::int64_t now) {
     }
     freeRotation_ = direction;
     freeRotationStart_ = now;
-    ShowPosition();
+    ShowPosition(turnMs);
 }
 
 bool SimDevice::Consume(int& counter) {
@@ -526,9 +526,10 @@ void SimDevice::HandleNew(const std::array<std::uint8_t, 5>& frame, std::int64_t
     case 0x43: {
         if (!freeMode_)
             break;
-        SetFreeRotation(1, now);
         const std::int64_t recording = now + Scaled(profile_.VideoRunUpMs);
         const std::int64_t end = recording + Scaled(profile_.FullTurnMs);
+        // The studio ends the turn itself, on time, whenever the device's report of it is read.
+        SetFreeRotation(1, now, end - now);
         Reply(0xCD, 0, 0, 0, recording, {}, kTagMotion);
         Reply(
             0xCD, 1, 0, 0, end, [this, end] { SetFreeRotation(0, end); }, kTagMotion);

@@ -138,11 +138,12 @@ private:
     void Rotate(int moveTenths, bool stepOfProgram, bool returnToStart, std::int64_t now);
     void Connect(bool report, std::int64_t now);
     void Stop(std::int64_t now);
-    // Starts (direction -1 left, 1 right) or ends (0) a free turn at that time; the position follows the turn.
-    void SetFreeRotation(int direction, std::int64_t now);
+    // Starts (direction -1 left, 1 right) or ends (0) a free turn at that time, one that lasts turnMs when
+    // that is known (-1: until stopped); the position follows the turn.
+    void SetFreeRotation(int direction, std::int64_t now, std::int64_t turnMs = -1);
     // What the device shows the studio: its lights and where the plate stands or how it turns.
     void ShowLight(int channel) const;
-    void ShowPosition() const;
+    void ShowPosition(std::int64_t turnMs = -1) const;
     void ReportSteps(std::uint8_t newCode, std::int64_t now);
     void ReportWorkAngle(std::uint8_t newCode, std::int64_t now);
     void Reply(std::uint8_t code, std::uint8_t d1, std::uint8_t d2, std::uint8_t d3, std::int64_t due,

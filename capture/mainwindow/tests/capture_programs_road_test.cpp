@@ -10,14 +10,18 @@
 #include "look/start_program_form.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/tests/road_window.h"
+#include "mainwindow/tests/studio_truth.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/turntable_panel.h"
 #include "platform/platform.h"
 #include "platform/platform_manager.h"
 #include "publish/ui/video_creator_form.h"
 #include "mainwindow/tool_switcher.h"
+#include "programs/ostrivane_runner.h"
 #include "programs/super_focus_runner.h"
 #include "programs/ui/super_focus_toolbar_form.h"
+#include "core/child_process.h"
+#include "simbody/studio.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
 #include <algorithm>
+#include <cmath>
 
 namespace fs = std::filesystem;
 
@@ -43,19 +52,23 @@ void Click(QWidget* widget) {
 
 class SuperFocusRoad : public RoadWindow {
 protected:
-    // The window started, a sample picture on the simulated camera, the super-focus tool open, A set,
-    // the focus driven Steps steps far and B set: Steps + 1 shots.
-    void PrepareSeries(int steps) {
+    // The window started, a sample picture on the camera of the vendor, the super-focus tool open, the
+    // focus driven NearFirst steps near (onto the object's nearest part), A set, the focus driven Steps
+    // steps far and B set: Steps + 1 shots.
+    void PrepareSeries(int steps, const std::string& vendor = "Mock", int nearFirst = 0) {
         StartWindow();
         ASSERT_TRUE(WaitForCameras(2));
         ASSERT_TRUE(OstrivaneToolExists()) << "the built focus-stacking tool is in the program folder";
-        SelectCamera(CameraPort("Mock"));
+        SelectCamera(CameraPort(vendor));
         ASSERT_TRUE(TakePicture());
         TToolSwitcher& tools = form->Tools();
         TToolSwitcher::TTool* tool = tools.FindTool("imgSuperFocusTool");
         ASSERT_NE(tool, nullptr);
         tools.ActivateTool(tool->Icon, false);
         toolbar = &form->SuperFocusToolbar();
+        for (int i = 0; i < nearFirst; ++i) {
+            Click(toolbar->NearButtons[2]);
+        }
         Click(toolbar->_bcbSuperFocusA);
         ASSERT_TRUE(UIModel()->SuperFocusActive());
         for (int i = 0; i < steps; ++i) {
@@ -147,6 +160,75 @@ TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnly
         << "idle, with Start enabled again";
 }
 
+// The super-focus series on the Canon body in the studio: the stack against the studio's all-in-focus truth.
+class StudioSuperFocusRoad : public SuperFocusRoad {
+protected:
+    // The Canon body's last shots in the studio's log.
+    static std::vector<simbody::Shot> LastCanonShots(std::size_t count) {
+        std::vector<simbody::Shot> shots;
+        for (const simbody::Shot& shot : simbody::TheStudio().Shots()) {
+            if (shot.body.rfind("Canon", 0) == 0) {
+                shots.push_back(shot);
+            }
+        }
+        shots.erase(shots.begin(), shots.end() - static_cast<std::ptrdiff_t>(std::min(count, shots.size())));
+        return shots;
+    }
+    // The focus-stacking tool run by hand on the pictures, into Output; true when it ended well.
+    static bool StackByHand(const std::vector<fs::path>& pictures, const fs::path& output) {
+        TChildProcess tool;
+        tool.Executable = TOstrivane::ExecutablePath();
+        tool.Parameters.emplace_back("-p");
+        for (const fs::path& picture : pictures) {
+            tool.Parameters.push_back(picture.string());
+        }
+        tool.Parameters.emplace_back("-o");
+        tool.Parameters.push_back(output.string());
+        tool.UsePipes = false;
+        tool.Start();
+        return tool.WaitForExit(120000) && tool.ExitCode() == 0 && fs::exists(output);
+    }
+};
+
+// The user focuses on the object's nearest part, sets A, drives to its farthest part and sets B: the
+// stack is sharper than the sharpest shot and as good as the tool run by hand on the same shots.
+TEST_F(StudioSuperFocusRoad, TheStackIsSharperThanItsSharpestShotAndMatchesTheToolRunByHand) {
+    ASSERT_NO_FATAL_FAILURE(PrepareSeries(7, "Canon", 5));
+    ASSERT_NO_FATAL_FAILURE(StartSeries());
+    ASSERT_TRUE(WaitFor([this] { return !Runner().Running; }, 60000));
+    ASSERT_TRUE(WaitFor([this] { return fs::exists(series / "OstrivaneOut_1.jpg"); }, 120000))
+        << ::testing::PrintToString(Entries());
+    const std::vector<simbody::Shot> shots = LastCanonShots(8);
+    ASSERT_EQ(shots.size(), 8u);
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        EXPECT_GT(shots[i].exposure.focus, shots[i - 1].exposure.focus) << "from A to B";
+        EXPECT_EQ(shots[i].scene.angleDegrees, shots[0].scene.angleDegrees);
+    }
+
+    const cv::Mat stack = cv::imread((series / "OstrivaneOut_1.jpg").string());
+    ASSERT_FALSE(stack.empty());
+    // The fine detail of the object's surface against the studio's all-in-focus truth.
+    const cv::Mat truth = simbody::Render(shots[0].scene, shots[0].exposure, stack.cols, stack.rows, true);
+    cv::Mat object;
+    cv::erode(simbody::ObjectMask(shots[0].scene.angleDegrees, stack.cols, stack.rows), object, cv::Mat(),
+              cv::Point(-1, -1), 4);
+    auto detail = [&](const cv::Mat& picture) { return studio_truth::DetailPsnr(picture, truth, object); };
+    std::vector<fs::path> pictures;
+    double sharpestShot = 0;
+    for (int i = 1; i <= 8; ++i) {
+        pictures.push_back(series / ("Photo00" + std::to_string(i) + ".jpg"));
+        const cv::Mat shot = cv::imread(pictures.back().string());
+        ASSERT_EQ(shot.size(), stack.size());
+        sharpestShot = std::max(sharpestShot, detail(shot));
+    }
+    const double stacked = detail(stack);
+    EXPECT_GT(stacked, sharpestShot + 1) << "against the all-in-focus truth";
+
+    const fs::path byHand = home.Path() / "by-hand.jpg";
+    ASSERT_TRUE(StackByHand(pictures, byHand));
+    EXPECT_NEAR(stacked, detail(cv::imread(byHand.string())), 1);
+}
+
 class VideoProgramRoad : public RoadWindow {
 protected:
     // Both cameras and the turntable connected, the Canon body's tab selected (it records a movie and hands
@@ -211,6 +293,36 @@ TEST_F(VideoProgramRoad, TheVideoProgramStartedFromTheVideoPanelRecordsOneTurnAn
     ASSERT_NO_FATAL_FAILURE(ShowVideoPanel());
     RunVideoProgram(nullptr);
     ExpectEndedWithTheMovie();
+}
+
+// The movie of the Canon body in the studio: the object turns from frame to frame, one way. The turntable
+// runs at a quarter of its time, so a turn spreads over many frames.
+class StudioVideoRoad : public VideoProgramRoad {
+protected:
+    StudioVideoRoad() { TurntableTimeFactor = 0.25; }
+};
+
+TEST_F(StudioVideoRoad, TheMovieShowsTheObjectTurning) {
+    ASSERT_NO_FATAL_FAILURE(ShowVideoPanel());
+    RunVideoProgram(nullptr);
+    ExpectEndedWithTheMovie();
+    cv::VideoCapture capture(movie);
+    ASSERT_TRUE(capture.isOpened()) << movie;
+    std::vector<double> angles;
+    for (cv::Mat frame; capture.read(frame);) {
+        double match = 0;
+        angles.push_back(studio_truth::AngleShown(frame, &match));
+        EXPECT_GT(match, 0.85) << "frame " << angles.size() << " shows the object";
+    }
+    ASSERT_GE(angles.size(), 10u);
+    double turned = 0;
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        const double step = std::remainder(angles[i] - angles[i - 1], 360);
+        EXPECT_GT(step, -5) << "frame " << i << " turned on the same way: " << ::testing::PrintToString(angles);
+        EXPECT_LT(step, 45) << "frame " << i << " turned on smoothly";
+        turned += std::max(0.0, step);
+    }
+    EXPECT_GT(turned, 270) << "the turntable's turn during the recording: " << ::testing::PrintToString(angles);
 }
 
 TEST_F(VideoProgramRoad, StoppingTheRecordingEndsTheProgramAndKeepsTheMovie) {

@@ -48,34 +48,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MainWindowRoad : public RoadWindow {
-protected:
-    // Starts an 8-step series with START in the start-of-series dialog; waits for its end, for Pictures
-    // more pictures saved and for the window to be idle again.
-    bool RunSeries(std::size_t pictures = 0) {
-        const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
-        const std::size_t saved = cameraEvents->SavedFiles.size();
-        AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
-        form->Actions().Execute("actPlatformProgramStart");
-        return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; },
-                       180000) &&
-               WaitFor([this, saved, pictures] {
-                   return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
-               });
-    }
-};
+class MainWindowRoad : public RoadWindow {};
 
-// The series folders made so far, by name.
-std::vector<std::string> SeriesFolders(const fs::path& pictures) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(pictures)) {
-        if (entry.is_directory()) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST_F(MainWindowRoad, AFirstRunAsksFolderThenCameraModelThenOptimalSettingsOneAtATime) {
     StartWindow();
@@ -131,7 +105,7 @@ TEST_F(MainWindowRoad, ASeriesAfterASingleShotOnTheSecondTabGoesIntoTheSeriesFol
     EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
 
     ASSERT_TRUE(RunSeries(8));
-    ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
+    ASSERT_EQ(SeriesFolders(), (std::vector<std::string>{"Serie_001_1V8H"}));
     EXPECT_EQ(Files(Pictures() / "Serie_001_1V8H").size(), 8u);
     EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
     EXPECT_EQ(BoxesWith("error"), 0);
@@ -153,7 +127,7 @@ TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngl
         EXPECT_FALSE(panel.imgPlatformStop->isEnabled()) << serie;
         EXPECT_FALSE(UIModel()->Busy()) << serie;
     }
-    const std::vector<std::string> folders = SeriesFolders(Pictures());
+    const std::vector<std::string> folders = SeriesFolders();
     ASSERT_EQ(folders, (std::vector<std::string>{"Serie_001_2V8H", "Serie_002_2V8H"}));
     for (const std::string& folder : folders) {
         const std::vector<std::string> files = Files(Pictures() / folder);
@@ -180,24 +154,11 @@ TEST_F(MainWindowRoad, AnsweringYesToMaskAndPhotoSwitchesItOnAndTheShotIsTakenIn
         << "the picture shot and the mask shot";
 }
 
-// The second background-removal tool's switch, as the user clicks it.
-void SwitchSecondBackgroundRemoval(TForm1& form, bool on) {
-    TToolSwitcher& tools = form.Tools();
-    TToolSwitcher::TTool* tool = tools.FindTool("imgCliporaNewTool");
-    tools.ActivateTool(tool->Icon, false);
-    auto* box = tool->Content->findChild<TCDCheckBox*>("_chbCliporaNew");
-    ASSERT_NE(box, nullptr);
-    // Through the event loop, as a click comes, so a refusal reaches the window's exception handler.
-    QMetaObject::invokeMethod(
-        box, [box, on] { box->SetChecked(on); }, Qt::QueuedConnection);
-    QCoreApplication::processEvents();
-}
-
 TEST_F(MainWindowRoad, TheSecondBackgroundRemovalToolIsRefusedWithoutATurntable) {
     StartWindow();
     ASSERT_TRUE(WaitForCameras(2));
     ASSERT_TRUE(TakePicture());
-    SwitchSecondBackgroundRemoval(*form, true);
+    SwitchSecondBackgroundRemoval(true);
     EXPECT_FALSE(UIModel()->BackgroundRemoval());
     EXPECT_EQ(BoxesWith("needs a connected turntable"), 1);
 
@@ -212,7 +173,7 @@ TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
     ASSERT_TRUE(StartWithAllDevices());
     SelectCamera(CameraPort("Mock"));
     ASSERT_TRUE(TakePicture());
-    SwitchSecondBackgroundRemoval(*form, true);
+    SwitchSecondBackgroundRemoval(true);
     ASSERT_TRUE(UIModel()->BackgroundRemoval());
     ASSERT_TRUE(RunSeries(8));
     EXPECT_FALSE(PlatformManager()->IsProgramRunning());
@@ -221,7 +182,7 @@ TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
     EXPECT_GT(shots, 8) << "several shots at each position";
     Pause(1500);
     EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots) << "no shot after the end";
-    ASSERT_EQ(SeriesFolders(Pictures()), (std::vector<std::string>{"Serie_001_1V8H"}));
+    ASSERT_EQ(SeriesFolders(), (std::vector<std::string>{"Serie_001_1V8H"}));
 }
 
 TEST_F(MainWindowRoad, TheAboutBoxFromTheMenuHasOnlyClose) {
@@ -431,7 +392,7 @@ protected:
         ASSERT_TRUE(WaitFor([this] { return form->CameraPanel().CameraControlPanel->isEnabled(); }));
         Pause(1500);
         EXPECT_TRUE(WindowIdle());
-        const std::vector<std::string> folders = SeriesFolders(Pictures());
+        const std::vector<std::string> folders = SeriesFolders();
         ASSERT_EQ(folders.size(), 1u);
         EXPECT_GE(Files(Pictures() / folders.front()).size(), keptAtLeast);
         EXPECT_LT(Files(Pictures() / folders.front()).size(), 8u);

@@ -5,9 +5,12 @@
 #include "core/message_box.h"
 #include "edsdk/simulator.h"
 #include "imaging/image_processor.h"
+#include "look/custom_drawn_check_boxes.h"
+#include "look/start_program_form.h"
 #include "mainwindow/camera_tabs.h"
 #include "mainwindow/capture_program_start.h"
 #include "mainwindow/main_actions.h"
+#include "mainwindow/tool_switcher.h"
 #include "platform/platform_manager.h"
 #include "platform/platform_runtime.h"
 #include "simbody/studio.h"
@@ -72,6 +75,9 @@ void RoadWindow::SetUp() {
     }
     simbody::TheStudio().Reset();
     openQuestions = answers.get();
+    // Fresh simulated devices: the studio and the Canon body as at the program's start.
+    simbody::TheStudio().Reset();
+    eds::sim::Reset();
     SetProgramFolder(KAVENDA_PROGRAM_DIR);
     adapter = d2xx::UseSimulatedAdapter();
     AddCaptureProgramStart(program, dialogs);
@@ -105,7 +111,7 @@ void RoadWindow::TearDown() {
 void RoadWindow::AttachTurntable(const std::string& profile) {
     turntable = adapter->Attach("SIM1001", d2xx::ProfileByName(profile));
     std::lock_guard<std::recursive_mutex> lock(turntable->Mutex);
-    turntable->SetTimeFactor(0.05);
+    turntable->SetTimeFactor(TurntableTimeFactor);
 }
 
 void RoadWindow::StartWindow() {
@@ -173,6 +179,29 @@ void RoadWindow::SelectCamera(int port) {
     QCoreApplication::processEvents();
 }
 
+bool RoadWindow::RunSeries(std::size_t pictures) {
+    const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
+    const std::size_t saved = cameraEvents->SavedFiles.size();
+    AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
+    form->Actions().Execute("actPlatformProgramStart");
+    return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; }, 180000) &&
+           WaitFor([this, saved, pictures] {
+               return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
+           });
+}
+
+void RoadWindow::SwitchSecondBackgroundRemoval(bool on) {
+    TToolSwitcher& tools = form->Tools();
+    TToolSwitcher::TTool* tool = tools.FindTool("imgCliporaNewTool");
+    tools.ActivateTool(tool->Icon, false);
+    auto* box = tool->Content->findChild<TCDCheckBox*>("_chbCliporaNew");
+    ASSERT_NE(box, nullptr);
+    // Through the event loop, as a click comes, so a refusal reaches the window's exception handler.
+    QMetaObject::invokeMethod(
+        box, [box, on] { box->SetChecked(on); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
 bool RoadWindow::TakePicture() {
     const std::size_t before = cameraEvents->SavedFiles.size();
     form->Actions().Execute("actTakePicture");
@@ -203,6 +232,17 @@ std::vector<std::string> RoadWindow::Files(const fs::path& folder) const {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         if (entry.is_regular_file()) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> RoadWindow::SeriesFolders() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Pictures())) {
+        if (entry.is_directory()) {
             names.push_back(entry.path().filename().string());
         }
     }

@@ -56,8 +56,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Attaches a simulated turntable before the start; its moves run twenty times faster than a real one.
+    // Attaches a simulated turntable before the start; its moves take TurntableTimeFactor of a real one's
+    // time.
     void AttachTurntable(const std::string& profile = "GRANDO3");
+    double TurntableTimeFactor = 0.05;
     // Creates and shows the window as the program does; the first-run questions are answered by Answers.
     void StartWindow();
     // Runs the event loop until Done or, failing, after TimeoutMs of waiting.
@@ -81,6 +83,11 @@ protected:
     void SelectCamera(int port);
     // Takes one picture through the window's action and waits for it to be saved.
     bool TakePicture();
+    // Starts an 8-step series with START in the start-of-series dialog; waits for its end, for Pictures
+    // more pictures saved and for the window to be idle again.
+    bool RunSeries(std::size_t pictures = 0);
+    // The second background-removal tool's switch, as the user clicks it.
+    void SwitchSecondBackgroundRemoval(bool on);
     // The port of the first camera of that vendor ("Canon", "Mock"), 0 when none.
     int CameraPort(const std::string& vendor) const;
     // No picture of the image processor is waiting or being processed.
@@ -88,6 +95,8 @@ protected:
     // No program runs, nothing is busy and the image processor is idle.
     bool WindowIdle() const;
     std::vector<std::string> Files(const std::filesystem::path& folder) const;
+    // The series folders made so far in the pictures folder, by name.
+    std::vector<std::string> SeriesFolders() const;
     std::filesystem::path Pictures() const { return home.Path() / "Pictures"; }
     int BoxesWith(const std::string& text) const;
 

@@ -135,7 +135,8 @@ private:
 
 Body Attach(BodyConfig config = {});
 // Back to the start: the SDK terminated, every body detached, queued callbacks, failures
-// and the hook dropped.
+// and the hook dropped; the next EdsInitializeSDK attaches the default body again when the
+// environment asks for it.
 void Reset();
 // Fails the next `count` calls of this kind, whatever object they are made on.
 void FailNext(Call call, EdsError code, int count = 1);

@@ -302,7 +302,7 @@ TEST_F(EdsdkTest, ShotsPhotographTheStudioWithTheBodysOwnSettings)
     };
     cv::Mat reference;
     const simbody::Shot first = shoot(&reference);
-    EXPECT_NEAR(first.exposure.fNumber, 5.66, 0.01);
+    EXPECT_NEAR(first.exposure.fNumber, 11.31, 0.01);
     EXPECT_NEAR(first.exposure.shutterSeconds, 1.0 / 64, 1e-6);
     EXPECT_DOUBLE_EQ(first.exposure.iso, 100);
     EXPECT_DOUBLE_EQ(first.exposure.focus, 0.5);
@@ -317,9 +317,9 @@ TEST_F(EdsdkTest, ShotsPhotographTheStudioWithTheBodysOwnSettings)
     };
     const Case cases[] = {
         {prop::Aperture, 0x48, 16, 1.0 / 64, 100, 0, false},
-        {prop::ShutterSpeed, 0x60, 5.66, 1.0 / 32, 100, 0, true},
-        {prop::IsoSpeed, 0x58, 5.66, 1.0 / 64, 400, 0, true},
-        {prop::WhiteBalance, 3, 5.66, 1.0 / 64, 100, 3200, false},
+        {prop::ShutterSpeed, 0x60, 11.31, 1.0 / 32, 100, 0, true},
+        {prop::IsoSpeed, 0x58, 11.31, 1.0 / 64, 400, 0, true},
+        {prop::WhiteBalance, 3, 11.31, 1.0 / 64, 100, 3200, false},
     };
     for (const Case& c : cases) {
         const int32_t before = Read(camera, c.id);

@@ -76,7 +76,7 @@ void SetUpCamera(Camera& camera, const Family& family)
     e[cap::ShutterSpeed] = Strings({"1/4000", "1/2000", "1/1000", "1/500", "1/250", "1/125", "1/60", "1/30", "1/15",
                                     "1/8", "1/4", "1/2", "1\""},
                                    6);
-    e[cap::Aperture] = Strings({"2.8", "4", "5.6", "8", "11", "16", "22"}, 2);
+    e[cap::Aperture] = Strings({"2.8", "4", "5.6", "8", "11", "16", "22"}, 4);
     e[cap::IsoSpeed] = Strings({"100", "200", "400", "800", "1600", "3200", "6400"}, 0);
     e[cap::WhiteBalanceMode] = Strings({"Auto", "Incandescent", "Fluorescent", "Sunny", "Flash", "Shade", "Cloudy",
                                         "Color Temperature", "Preset 1", "Preset 2", "Preset 3", "Preset 4",

@@ -14,6 +14,10 @@ namespace simbody {
 
 namespace {
 
+// The turntable's lamps at full power light a white card near mid grey at f/11, 1/60 s and ISO 100, as
+// studio lamps do; the glowing backdrop and base are white at f/16 to f/22.
+constexpr double kLampPower = 4;
+
 struct Lamp {
     cv::Vec3f toLight;
     float power = 0;  // the lamp's strength times its level
@@ -22,10 +26,11 @@ struct Lamp {
 
 std::vector<Lamp> Lamps(const Lights& lights)
 {
-    const std::array<std::pair<LightRole, double>, 4> directed{{{LightRole::FrontLeft, 0.55 * lights.frontLeft},
-                                                                {LightRole::FrontRight, 0.55 * lights.frontRight},
-                                                                {LightRole::Top, 0.5 * lights.top},
-                                                                {LightRole::Shadow, 0.6 * lights.shadow}}};
+    const std::array<std::pair<LightRole, double>, 4> directed{
+        {{LightRole::FrontLeft, 0.55 * kLampPower * lights.frontLeft},
+         {LightRole::FrontRight, 0.55 * kLampPower * lights.frontRight},
+         {LightRole::Top, 0.5 * kLampPower * lights.top},
+         {LightRole::Shadow, 0.6 * kLampPower * lights.shadow}}};
     std::vector<Lamp> lamps;
     for (const auto& [role, power] : directed) {
         if (!(power > 0))
@@ -44,8 +49,7 @@ double Positive(double value)
     return std::isfinite(value) && value > 0 ? value : 0;
 }
 
-// Radiance of every pixel, blue, green and red, in units where a white card under the front lights at 80 %
-// comes out near mid grey at the reference exposure.
+// Radiance of every pixel, blue, green and red (1 is white at the reference exposure).
 cv::Mat LightTheSet(const SceneView& view, const Lights& lights)
 {
     const std::vector<Lamp> lamps = Lamps(lights);
@@ -66,7 +70,8 @@ cv::Mat LightTheSet(const SceneView& view, const Lights& lights)
             for (int i = 0; i < view.kind.cols; ++i) {
                 const cv::Vec3f& n = normal[i];
                 if (kind[i] == SceneView::Object) {
-                    float diffuse = 0.045f * (backdrop + base);
+                    // What the glowing tent throws back onto the object.
+                    float diffuse = 0.02f * (backdrop + base);
                     float specular = 0;
                     for (const Lamp& lamp : lamps) {
                         const float facing = n.dot(lamp.toLight);
@@ -93,7 +98,7 @@ cv::Mat LightTheSet(const SceneView& view, const Lights& lights)
                 // The tent glows under the back and base lights and reflects the lamps in front.
                 const float s = sweep[i];
                 float glow = backdrop * (s >= 0 ? 1.0f : 0.85f + 0.15f * std::exp(s / 0.3f)) +
-                             base * (s <= 0 ? 1.0f : 0.4f + 0.6f * std::exp(-s / 0.15f));
+                             base * (s <= 0 ? 1.0f : 0.65f + 0.35f * std::exp(-s / 0.3f));
                 float lit = 0;
                 for (const Lamp& lamp : lamps) {
                     const float facing = n.dot(lamp.toLight);
@@ -115,7 +120,7 @@ cv::Mat BlurRadii(const SceneView& view, const Exposure& exposure)
 {
     const double focus = FocusDistance(exposure.focus);
     const double fNumber = std::isfinite(exposure.fNumber) && exposure.fNumber > 0 ? exposure.fNumber : 5.6;
-    const float scale = static_cast<float>(75 * 5.6 / fNumber * view.kind.rows / 640.0);
+    const float scale = static_cast<float>(150 * 5.6 / fNumber * view.kind.rows / 640.0);
     const float largest = static_cast<float>(50 * view.kind.rows / 640.0);
     cv::Mat radius(view.kind.size(), CV_32F);
     cv::Mat spilling = cv::Mat::zeros(view.kind.size(), CV_32F);

@@ -272,10 +272,16 @@ Surface Paint(Part part, Vec p, Vec n)
         s.albedo = Rgb(0.62, 0.34, 0.13) * static_cast<float>(0.6 + 0.4 * rings);
         break;
     }
-    case kBall:
-        s.albedo = Rgb(0.55, 0.05, 0.04);
+    case kBall: {
+        // Polished red, printed with a fine net of darker lines.
+        const Vec q = p - kBallCentre;
+        const double longitude = std::atan2(q.z, q.x);
+        const double latitude = std::asin(std::clamp(q.y / kBallRadius, -1.0, 1.0));
+        const bool line = std::abs(std::sin(longitude * 24)) < 0.18 || std::abs(std::sin(latitude * 24)) < 0.18;
+        s.albedo = line ? Rgb(0.18, 0.02, 0.02) : Rgb(0.55, 0.05, 0.04);
         s.gloss = 1;
         break;
+    }
     case kAntenna:
         s.albedo = Rgb(0.30, 0.30, 0.33);
         s.gloss = 0.5;
@@ -354,6 +360,14 @@ Camera TheCamera()
     return camera;
 }
 
+// The ray through the centre of pixel (i, j); its forward component is 1, so t along it is the depth.
+Vec RayThrough(const Camera& camera, int i, int j, int width, int height)
+{
+    const double sy = (1 - (j + 0.5) * 2 / height) * kHalfViewHeight;
+    const double sx = ((i + 0.5) * 2 / width - 1) * kHalfViewHeight * width / height;
+    return camera.forward + camera.right * sx + camera.up * sy;
+}
+
 std::shared_ptr<SceneView> BuildView(double angleDegrees, int width, int height)
 {
     auto view = std::make_shared<SceneView>();
@@ -371,16 +385,12 @@ std::shared_ptr<SceneView> BuildView(double angleDegrees, int width, int height)
     const FloorShadows floor = CastFloorShadows(cosine, sine);
     const Camera camera = TheCamera();
     const Vec origin = Turned(kCamera, cosine, -sine);
-    const double aspect = static_cast<double>(width) / height;
     constexpr double kCove = 0.1;  // radius of the bend between floor and backdrop
 
     cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
         for (int j = rows.start; j < rows.end; ++j) {
-            const double sy = (1 - (j + 0.5) * 2 / height) * kHalfViewHeight;
             for (int i = 0; i < width; ++i) {
-                const double sx = ((i + 0.5) * 2 / width - 1) * kHalfViewHeight * aspect;
-                // Depth along the axis is t itself: the ray's forward component is 1.
-                const Vec d = camera.forward + camera.right * sx + camera.up * sy;
+                const Vec d = RayThrough(camera, i, j, width, height);
                 const Hit hit = HitObject(origin, Turned(d, cosine, -sine), 0);
                 if (hit.part != kNone) {
                     const Vec p = origin + Turned(d, cosine, -sine) * hit.t;
@@ -495,8 +505,23 @@ double TurntableDepth()
 
 cv::Mat ObjectMask(double angleDegrees, int width, int height)
 {
-    cv::Mat mask;
-    cv::compare(ViewScene(angleDegrees, width, height)->kind, SceneView::Object, mask, cv::CMP_EQ);
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("ObjectMask: empty picture");
+    // Only the object's rays: no paint and no floor.
+    const double radians = (std::isfinite(angleDegrees) ? angleDegrees : 0) * kPi / 180;
+    const double cosine = std::cos(radians), sine = std::sin(radians);
+    const Camera camera = TheCamera();
+    const Vec origin = Turned(kCamera, cosine, -sine);
+    cv::Mat mask = cv::Mat::zeros(height, width, CV_8U);
+    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+        for (int j = rows.start; j < rows.end; ++j) {
+            std::uint8_t* out = mask.ptr<std::uint8_t>(j);
+            for (int i = 0; i < width; ++i) {
+                const Vec d = RayThrough(camera, i, j, width, height);
+                out[i] = HitObject(origin, Turned(d, cosine, -sine), 0).part != kNone ? 255 : 0;
+            }
+        }
+    });
     return mask;
 }
 

@@ -65,16 +65,17 @@ void Studio::SetAngle(double degrees)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::int64_t now = NowMs();
-    motion_.push_back(Segment{now, Normalised(degrees), 0});
+    motion_.push_back(Segment{now, Normalised(degrees), 0, -1});
     while (motion_.size() > 2 && motion_[1].startMs < now - kMotionKeptMs)
         motion_.erase(motion_.begin());
 }
 
-void Studio::Turn(double degreesPerSecond)
+void Studio::Turn(double degreesPerSecond, std::int64_t durationMs)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     const std::int64_t now = NowMs();
-    motion_.push_back(Segment{now, AngleAtLocked(now), std::isfinite(degreesPerSecond) ? degreesPerSecond : 0});
+    motion_.push_back(
+        Segment{now, AngleAtLocked(now), std::isfinite(degreesPerSecond) ? degreesPerSecond : 0, durationMs});
 }
 
 double Studio::AngleAtLocked(std::int64_t ms) const
@@ -82,7 +83,10 @@ double Studio::AngleAtLocked(std::int64_t ms) const
     auto after = std::upper_bound(motion_.begin(), motion_.end(), ms,
                                   [](std::int64_t t, const Segment& segment) { return t < segment.startMs; });
     const Segment& segment = after == motion_.begin() ? motion_.front() : *std::prev(after);
-    const double elapsed = std::max<std::int64_t>(0, ms - segment.startMs) / 1000.0;
+    std::int64_t elapsedMs = std::max<std::int64_t>(0, ms - segment.startMs);
+    if (segment.durationMs >= 0)
+        elapsedMs = std::min(elapsedMs, segment.durationMs);
+    const double elapsed = elapsedMs / 1000.0;
     return Normalised(segment.angle + segment.speed * elapsed);
 }
 
@@ -159,7 +163,7 @@ std::vector<Shot> Studio::Shots() const
 void Studio::Reset()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    motion_.assign(1, Segment{NowMs(), 0, 0});
+    motion_.assign(1, Segment{NowMs(), 0, 0, -1});
     lights_.clear();
     shots_.clear();
 }

@@ -36,8 +36,9 @@ public:
     void ForgetLights(const void* source);
     // The turntable stands at this angle (degrees; growing when it turns right).
     void SetAngle(double degrees);
-    // The turntable turns at this speed from now on (0 stops it where it is).
-    void Turn(double degreesPerSecond);
+    // The turntable turns at this speed from now on, for durationMs when that is known (-1: until the next
+    // call); 0 stops it where it is.
+    void Turn(double degreesPerSecond, std::int64_t durationMs = -1);
 
     // What the studio is now, and the turntable's angle at a time of NowMs's clock (past or now).
     Scene Now() const;
@@ -63,6 +64,7 @@ private:
         std::int64_t startMs = 0;
         double angle = 0;
         double speed = 0;  // degrees per second
+        std::int64_t durationMs = -1;
     };
     double AngleAtLocked(std::int64_t ms) const;
     Lights LightsLocked() const;

@@ -1,0 +1,119 @@
+// The roads through the real main window on the simulated studio: the cut-outs of a background-removal
+// series and the turn of a plain series, judged against the studio's truth.
+#include "core/ui_model.h"
+#include "mainwindow/tests/road_window.h"
+#include "mainwindow/tests/studio_truth.h"
+#include "simbody/studio.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
+namespace fs = std::filesystem;
+using namespace studio_truth;
+
+namespace {
+
+class StudioRoad : public RoadWindow {
+protected:
+    // Both cameras and the turntable connected, the Canon body's tab selected.
+    void StartOnTheCanonBody() {
+        ASSERT_TRUE(StartWithAllDevices());
+        SelectCamera(CameraPort("Canon"));
+    }
+    // The Canon body's shots in the studio's log, in order.
+    static std::vector<simbody::Shot> CanonShots() {
+        std::vector<simbody::Shot> shots;
+        for (const simbody::Shot& shot : simbody::TheStudio().Shots()) {
+            if (shot.body.rfind("Canon", 0) == 0) {
+                shots.push_back(shot);
+            }
+        }
+        return shots;
+    }
+    fs::path Series() const {
+        const std::vector<std::string> folders = SeriesFolders();
+        return folders.size() == 1 ? Pictures() / folders.front() : fs::path();
+    }
+    // The file of the folder whose name ends with the suffix.
+    static fs::path FileEndingWith(const fs::path& folder, const std::string& suffix) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                return entry.path();
+            }
+        }
+        return {};
+    }
+};
+
+// Each position's set of three shots is cut out by the second tool; the mask it gives is the object's.
+TEST_F(StudioRoad, ABackgroundRemovalSeriesCutsOutTheObjectAsTheStudioKnowsIt) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheCanonBody());
+    ASSERT_TRUE(TakePicture());
+    SwitchSecondBackgroundRemoval(true);
+    ASSERT_TRUE(UIModel()->BackgroundRemoval());
+    ASSERT_TRUE(RunSeries(8));
+    const fs::path series = Series();
+    ASSERT_FALSE(series.empty());
+    const std::vector<simbody::Shot> shots = CanonShots();
+    ASSERT_EQ(shots.size(), 1u + 8 * 3) << "a single shot, then three shots at each position";
+
+    int holesSeen = 0;
+    for (int position = 1; position <= 8; ++position) {
+        SCOPED_TRACE(position);
+        const std::string name = "Photo00" + std::to_string(position) + ".jpg";
+        const fs::path maskFile = FileEndingWith(series / (name + ".mask"), "-clipora-out-mask.png");
+        ASSERT_FALSE(maskFile.empty());
+        const cv::Mat mask = cv::imread(maskFile.string(), cv::IMREAD_GRAYSCALE);
+        const cv::Mat cutOut = cv::imread((series / name).string(), cv::IMREAD_COLOR);
+        ASSERT_FALSE(mask.empty());
+        ASSERT_EQ(mask.size(), cutOut.size());
+        const simbody::Shot& first = shots[static_cast<size_t>(1 + 3 * (position - 1))];
+        for (int k = 1; k < 3; ++k) {
+            EXPECT_EQ(shots[static_cast<size_t>(1 + 3 * (position - 1) + k)].scene.angleDegrees,
+                      first.scene.angleDegrees)
+                << "a set is shot at one position";
+        }
+        const cv::Mat truth = simbody::ObjectMask(first.scene.angleDegrees, mask.cols, mask.rows);
+        const cv::Mat opaque = mask >= 128;
+        EXPECT_GE(IoU(opaque, truth), 0.97) << "at " << first.scene.angleDegrees << " degrees";
+        const cv::Mat holes = HolesOf(truth);
+        if (cv::countNonZero(holes) > 300) {
+            ++holesSeen;
+            EXPECT_GE(Covered(holes, ~opaque), 0.9) << "the hole stays open";
+        }
+        EXPECT_GE(Covered(ThinPartsOf(truth), opaque), 0.9) << "the antenna is kept";
+        // Where the backdrop was, the cut-out shows its new background, white.
+        cv::Mat away;
+        cv::dilate(truth, away, cv::Mat(), cv::Point(-1, -1), 8);
+        EXPECT_GE(cv::mean(cutOut, ~away)[0], 250);
+    }
+    EXPECT_GE(holesSeen, 2) << "the hole faces the camera twice in a turn";
+}
+
+// The plain series: every picture shows the object 45 degrees on from the one before.
+TEST_F(StudioRoad, AnEightStepSeriesShowsTheObjectTurnedBy45DegreesFromPictureToPicture) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheCanonBody());
+    ASSERT_TRUE(RunSeries(8));
+    const fs::path series = Series();
+    ASSERT_FALSE(series.empty());
+    const std::vector<std::string> files = Files(series);
+    ASSERT_EQ(files.size(), 8u);
+    std::vector<double> angles;
+    for (const std::string& file : files) {
+        double match = 0;
+        angles.push_back(AngleShown(cv::imread((series / file).string()), &match));
+        EXPECT_GT(match, 0.9) << file << " shows the object";
+    }
+    EXPECT_NEAR(std::remainder(angles[0], 360), 0, 3) << "the series starts where the turntable stands";
+    for (size_t i = 1; i < angles.size(); ++i) {
+        EXPECT_NEAR(std::fmod(angles[i] - angles[i - 1] + 360, 360), 45, 3) << files[i];
+    }
+}
+
+} // namespace

@@ -2,12 +2,14 @@
 
 #include "core/application_exception.h"
 #include "core/config_folder.h"
+#include "core/init_list.h"
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/single_instance.h"
 #include "core/version.h"
 #include "mainwindow/form1.h"
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <iostream>
@@ -45,8 +47,10 @@ bool RestoreTopLevelWindow(const QString& caption) {
     return false;
 }
 
-int RunCaptureProgram(TKavendaApplication& app) {
+int RunCaptureProgram(TKavendaApplication& app, TInitList& program) {
     QApplication::setApplicationName(QString::fromUtf8(KavendaApplicationTitle));
+
+    // The lock comes before every other step: a later start must not touch the running instance's files.
 
     const std::string configFolder = GetAppConfigDirectory();
     TSingleInstance instance(configFolder);
@@ -65,6 +69,11 @@ int RunCaptureProgram(TKavendaApplication& app) {
         }
         std::cerr << "Kavenda: " << text << std::endl;
         AppMessageBox(text, std::string(), MB_OK | MB_ICONERROR, false);
+        return 1;
+    }
+    if (!program.Run()) {
+        // The dialog service of the start list is gone again; the user sees it here and on standard error.
+        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(program.FailureText()));
         return 1;
     }
 

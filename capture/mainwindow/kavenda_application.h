@@ -15,6 +15,8 @@ public:
 // exactly Caption; false when there is none.
 bool RestoreTopLevelWindow(const QString& caption);
 
-// The main body after the process-wide objects exist: takes the lock file, or asks the running
-// instance to come forward and ends; creates the main window and runs the event loop.
-int RunCaptureProgram(TKavendaApplication& app);
+class TInitList;
+
+// The main body: takes the lock file, or asks the running instance to come forward and ends; only then
+// runs the start list Program, creates the main window and runs the event loop.
+int RunCaptureProgram(TKavendaApplication& app, TInitList& program);

@@ -1,22 +1,20 @@
 // The capture program.
 #include "core/init_list.h"
-#include "core/version.h"
+#include "core/message_box.h"
+#include "look/widget_dialog_service.h"
 #include "mainwindow/capture_program_start.h"
 #include "mainwindow/kavenda_application.h"
 
-#include <QMessageBox>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     TKavendaApplication app(argc, argv);
+    // So that a start refused by the lock file is shown; the start list sets the service again.
+    SetDialogService(std::make_shared<TWidgetDialogService>());
 
-    // The process-wide objects, in the order they are created; they are freed in reverse order before
-    // the application object goes.
+    // The process-wide objects, in the order they are created once the lock is held; they are freed in
+    // reverse order before the application object goes.
     TInitList program;
     AddCaptureProgramStart(program);
-    if (!program.Run()) {
-        // Already on standard error; the user sees it too.
-        QMessageBox::critical(nullptr, KavendaApplicationTitle, QString::fromStdString(program.FailureText()));
-        return 1;
-    }
-    return RunCaptureProgram(app);
+    return RunCaptureProgram(app, program);
 }

@@ -1,7 +1,9 @@
 #include "camera/camera.h"
 #include "core/common_exceptions.h"
+#include "core/app_paths.h"
 #include "core/config_folder.h"
 #include "core/file_utils.h"
+#include "core/init_list.h"
 #include "core/single_instance.h"
 #include "camera/camera_command_executor.h"
 #include "camera/simulated/mock_camera_detector.h"
@@ -10,6 +12,7 @@
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
 #include "core/uievents.h"
+#include "mainwindow/capture_program_start.h"
 #include "mainwindow/close_handshake.h"
 #include "mainwindow/error_panel.h"
 #include "mainwindow/form1.h"
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -204,13 +208,23 @@ TEST(ProgramStart, ALaterStartCreatesNoWindowAndEnds) {
     TSingleInstance running(GetAppConfigDirectory());
     ASSERT_EQ(running.Acquire(), TSingleInstance::Taken);
     ASSERT_TRUE(running.Listen([](const std::string&) {}));
+    // The running instance's presets, in a state the start list would "repair".
+    SetProgramFolder(KAVENDA_PROGRAM_DIR);
+    const std::string presets = GetAppConfigDirectory() + "MPPresets.json";
+    std::ofstream(presets) << R"({"presets": []})";
 
-    EXPECT_EQ(RunCaptureProgram(*app), 0);
+    TInitList program;
+    AddCaptureProgramStart(program, dialogs);
+    EXPECT_EQ(RunCaptureProgram(*app, program), 0);
     SetDialogService(nullptr);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         EXPECT_EQ(qobject_cast<TForm1*>(window), nullptr);
     }
     EXPECT_TRUE(dialogs->Boxes.empty());
+    std::ifstream in(presets);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"presets": []})")
+        << "the running instance's file";
+    SetProgramFolder({});
 }
 
 TEST(ProgramStart, ALockHeldByAProcessThatDoesNotAnswerEndsTheStartWithAMessage) {
@@ -224,7 +238,8 @@ TEST(ProgramStart, ALockHeldByAProcessThatDoesNotAnswerEndsTheStartWithAMessage)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_SH), 0);
 
-    EXPECT_EQ(RunCaptureProgram(*app), 1);
+    TInitList program;
+    EXPECT_EQ(RunCaptureProgram(*app, program), 1);
     ::close(fd);
     SetDialogService(nullptr);
     ASSERT_EQ(dialogs->Boxes.size(), 1u);
@@ -242,7 +257,8 @@ TEST(ProgramStart, AnUnusableConfigurationFolderEndsTheStartWithAMessage) {
     const auto dialogs = std::make_shared<TRecordingDialogs>();
     SetDialogService(dialogs);
     std::ofstream(home.Path() / ".config").put('x');
-    EXPECT_EQ(RunCaptureProgram(*app), 1);
+    TInitList program;
+    EXPECT_EQ(RunCaptureProgram(*app, program), 1);
     SetDialogService(nullptr);
     ASSERT_EQ(dialogs->Boxes.size(), 1u);
     EXPECT_EQ(dialogs->Boxes[0].Text.rfind("The configuration folder cannot be used: ", 0), 0u) << dialogs->Boxes[0].Text;

@@ -57,14 +57,13 @@ TFiltranoConfig* FiltranoConfig() {
 
 namespace {
 
-// A damaged file is set aside and the configuration starts empty (the device configuration's
-// look-ups then use the built-in tables).
-std::unique_ptr<TAppConfig> OpenConfigOrSetAside(const std::string& fileName) {
+// The shipped device configuration is read where it lies; a damaged one is reported and the
+// configuration starts empty (the device configuration's look-ups then use the built-in tables).
+std::unique_ptr<TAppConfig> OpenShippedConfig(const std::string& fileName) {
     try {
         return std::make_unique<TAppConfig>(fileName);
     } catch (const TJSONConfigException& error) {
-        Log(nullptr, error.what());
-        SetDamagedFileAside(fileName, error.what());
+        ReportDamagedShippedSeed(fileName, error.what());
     }
     return std::make_unique<TAppConfig>(std::string());
 }
@@ -72,18 +71,18 @@ std::unique_ptr<TAppConfig> OpenConfigOrSetAside(const std::string& fileName) {
 } // namespace
 
 void InitAppConfigs() {
-    auto app = OpenConfigOrSetAside(AppConfigFileName());
+    auto app = OpenShippedConfig(AppConfigFileName());
     std::unique_ptr<TFiltranoConfig> filtrano;
     try {
         filtrano = std::make_unique<TFiltranoConfig>();
     } catch (const TJSONConfigException& error) {
-        // The user's copy is damaged: set aside, the shipped one takes its place.
+        // The user's copy is damaged: set aside, the shipped one takes its place (when it can be read).
         Log(nullptr, error.what());
         SetDamagedFileAside(GetToolsHostConfigFileName(), error.what());
         try {
             filtrano = std::make_unique<TFiltranoConfig>();
         } catch (const TJSONConfigException& shipped) {
-            Log(nullptr, std::string("The shipped image-tools settings cannot be read either: ") + shipped.what());
+            Log(nullptr, std::string("The image-tools settings cannot be read: ") + shipped.what());
             filtrano = std::make_unique<TFiltranoConfig>(std::string());
         }
     }

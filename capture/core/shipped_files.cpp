@@ -5,11 +5,13 @@
 #include "core/embedded_resources.h"
 #include "core/file_utils.h"
 #include "core/format.h"
+#include "core/json_config.h"
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
 #include "core/text_helpers.h"
+#include "core/version.h"
 #include "core/zip_reader.h"
 
 #include <sys/stat.h>
@@ -40,6 +42,12 @@ constexpr TResourceString rsDamagedFileSetAside{
 constexpr TResourceString rsDamagedFileKept{
     "shippedfiles.rsdamagedfilekept",
     "The file \"%s\" is damaged and cannot be read:\n%s\n\nThe program goes on with the default settings."};
+constexpr TResourceString rsDamagedShippedFile{
+    "shippedfiles.rsdamagedshippedfile",
+    "The file \"%s\" of the installation is damaged and cannot be read:\n%s\n\nThe program goes on with the "
+    "default settings. Install the program again to mend it."};
+// The shipped seeds already reported as damaged: lines of path=program version.
+constexpr const char* DamagedSeedsFileName = "DamagedSeeds.ini";
 
 std::mutex settingsLock;
 std::string htmlInfoPackageKey = ShippedHTMLInfoPackageKey;
@@ -215,6 +223,14 @@ void CopyDefaultToolsHostConfig() {
         return;
     }
     const std::string source = GetAppDir() + "Filtrano.json";
+    if (IsFile(source)) {
+        // A damaged seed stays in the program folder; the host starts from its own defaults.
+        const std::string damage = JSONFileDamage(source);
+        if (!damage.empty()) {
+            ReportDamagedShippedSeed(source, damage);
+            return;
+        }
+    }
     if (IsFile(source) && !CopyFileKeepTime(source, target)) {
         Log(nullptr, "Filtrano presets file copied from: " + source);
     } else {
@@ -319,4 +335,40 @@ std::string SetDamagedFileAside(const std::string& path, const std::string& reas
                                  : FORMAT(rsDamagedFileSetAside.Text(), path, reason, backup),
                   std::string(), MB_ICONERROR, false);
     return backup;
+}
+
+void ReportDamagedShippedSeed(const std::string& path, const std::string& reason) {
+    LogNoThrow(nullptr, FORMAT("The shipped file %s is damaged, the default settings serve: %s", path, reason));
+    const std::string record = GetAppConfigDir() + DamagedSeedsFileName;
+    std::vector<std::string> lines;
+    try {
+        lines = ReadLines(record);
+    } catch (const std::exception&) {
+        // none reported yet
+    }
+    const int at = IndexOfName(lines, path);
+    if (at >= 0 && ValueOf(lines[static_cast<std::size_t>(at)]) == KavendaProgramVersion) {
+        return; // told once for this version
+    }
+    const std::string line = path + "=" + KavendaProgramVersion;
+    if (at >= 0) {
+        lines[static_cast<std::size_t>(at)] = line;
+    } else {
+        lines.push_back(line);
+    }
+    try {
+        WriteLines(record, lines);
+    } catch (const std::exception& error) {
+        LogNoThrow(nullptr, error.what());
+    }
+    AppMessageBox(FORMAT(rsDamagedShippedFile.Text(), path, reason), std::string(), MB_ICONERROR, false);
+}
+
+std::string JSONFileDamage(const std::string& path) {
+    try {
+        TMyJsonConfig().SetFilename(path);
+    } catch (const TJSONConfigException& error) {
+        return error.what();
+    }
+    return std::string();
 }

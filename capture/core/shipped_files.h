@@ -14,7 +14,8 @@ void CheckAndCopyNikonModules();
 // files the user's folder lacks.
 void CheckAndCopyLanguageFiles();
 
-// Copies the shipped "Filtrano.json" when the user has none; an existing one is never touched.
+// Copies the shipped "Filtrano.json" when the user has none; an existing one is never touched. A shipped
+// file that is no JSON object is not copied but reported (ReportDamagedShippedSeed).
 void CopyDefaultToolsHostConfig();
 
 // The folder of the HTML information pages ("html/" in the configuration folder), refreshed from the
@@ -46,6 +47,13 @@ std::string BackupFileName(const std::string& path);
 // wrong with it) that the program goes on with the default settings. The backup name, or empty when the
 // file could not be moved (it then stays; the failure is logged).
 std::string SetDamagedFileAside(const std::string& path, const std::string& reason);
+
+// A seed in the program folder that cannot be read (Reason: what is wrong with it): it stays where it
+// is, the built-in defaults serve, and the user is told once a program version.
+void ReportDamagedShippedSeed(const std::string& path, const std::string& reason);
+
+// Why the file is no JSON object (the parser's message); empty when it is one.
+std::string JSONFileDamage(const std::string& path);
 
 // The "date" value of name=value lines.
 std::string DateOfDataText(const std::string& text);

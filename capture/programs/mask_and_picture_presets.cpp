@@ -456,8 +456,9 @@ void MergeOrCopyMPPresetsFile(const std::string& shipped, const std::string& wor
         user.LoadFromFile();
         seed.LoadFromFile();
         if (!seed.GetPresets()) {
-            Log(nullptr, "MergeOrCopyMPPresetsFile: the shipped presets file is damaged: " + shipped);
-            return; // the user's file stays as it is
+            // The user's file stays as it is.
+            ReportDamagedShippedSeed(shipped, "no presets can be read from it");
+            return;
         }
         const bool versionBad =
             user.Version().empty() || user.Version() < TMaskAndPicturePresets::CurrentVersion;

@@ -112,23 +112,25 @@ void TPresetsManager::PreparePresetsFile() {
         Log(this, "No shipped presets file: " + shippedFile);
         return; // the user's presets stay as they are
     }
+    TMemTable shipped;
+    try {
+        shipped.LoadFromFile(shippedFile);
+    } catch (const std::exception& e) {
+        // Neither copied nor merged: the user's presets stay as they are.
+        ReportDamagedShippedSeed(shippedFile, e.what());
+        return;
+    }
     if (!IsFile(userFile)) {
         Log(this, "Presets file coppied from app path!");
         CopyFileKeepTime(shippedFile, userFile);
         return;
     }
-    MergeShippedPresets(userFile, shippedFile);
+    MergeShippedPresets(userFile, shippedFile, shipped);
 }
 
-void TPresetsManager::MergeShippedPresets(const std::string& userFile, const std::string& shippedFile) {
+void TPresetsManager::MergeShippedPresets(const std::string& userFile, const std::string& shippedFile,
+                                          TMemTable& shipped) {
     TMemTable user;
-    TMemTable shipped;
-    try {
-        shipped.LoadFromFile(shippedFile);
-    } catch (const std::exception& e) {
-        Log(this, std::string("The shipped presets file cannot be read, the user's stays as it is: ") + e.what());
-        return;
-    }
     try {
         user.LoadFromFile(userFile);
     } catch (const std::exception& e) {

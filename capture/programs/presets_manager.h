@@ -123,7 +123,8 @@ public:
 
 private:
     void PreparePresetsFile();
-    void MergeShippedPresets(const std::string& userFile, const std::string& shippedFile);
+    // Shipped: the shipped store, already read.
+    void MergeShippedPresets(const std::string& userFile, const std::string& shippedFile, TMemTable& shipped);
     void FindDefaultPreset();
     std::vector<std::string> ShippedGroups() const;
     // Runs Body with the links silent, then goes back to the record that was current.

@@ -109,14 +109,13 @@ TEST_F(ProgramStart, TheFirstStartLeavesAWorkingCopyOfEverySeed) {
     EXPECT_EQ(log.find("no shipped"), std::string::npos) << log;
 }
 
-TEST_F(ProgramStart, ADamagedSeedIsSetAsideWithAMessageAndTheStartGoesOn) {
+TEST_F(ProgramStart, ADamagedWorkingCopyIsSetAsideWithAMessageAndTheSeedTakesOver) {
     const fs::path config = home.ConfigFolder();
     struct TCase {
         fs::path File;
         const char* Expected; // a text of the message
     };
     const TCase cases[] = {
-        {programDir / "config.json", "is damaged"},
         {config / "Filtrano.json", "is damaged"},
         {config / "Presets", "is damaged"},
         {config / "MPPresets.json", "Presets file is broken. File will be overwritten"},
@@ -142,12 +141,46 @@ TEST_F(ProgramStart, ADamagedSeedIsSetAsideWithAMessageAndTheStartGoesOn) {
             const std::vector<fs::path> aside = BackupsOf(c.File);
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(FileText(aside[0]), damaged);
-            if (c.File.parent_path() == config) {
-                EXPECT_EQ(Content(c.File), Content(programDir / c.File.filename())) << "the seed took over";
-            }
+            EXPECT_EQ(Content(c.File), Content(programDir / c.File.filename())) << "the seed took over";
             Stop(program);
             fs::remove(aside[0]);
             std::ofstream(c.File, std::ios::binary | std::ios::trunc) << good;
+        }
+    }
+}
+
+TEST_F(ProgramStart, ADamagedShippedSeedIsToldOnceStaysWhereItIsAndTheDefaultsServe) {
+    const fs::path config = home.ConfigFolder();
+    for (const char* seed : {"config.json", "Filtrano.json", "Presets", "MPPresets.json"}) {
+        for (const std::string damaged : {std::string("{\"presets\": [ \x01"), std::string()}) {
+            SCOPED_TRACE(std::string(seed) + " <" + damaged + ">");
+            const fs::path shipped = programDir / seed;
+            const std::string good = FileText(shipped);
+            std::ofstream(shipped, std::ios::binary | std::ios::trunc) << damaged;
+            for (int start = 1; start <= 2; ++start) {
+                SCOPED_TRACE(start);
+                dialogs->Boxes.clear();
+                TInitList program;
+                ASSERT_TRUE(Start(program));
+                EXPECT_TRUE(form->isVisible());
+                if (start == 1) {
+                    ASSERT_EQ(dialogs->Boxes.size(), 1u);
+                    EXPECT_NE(dialogs->Boxes[0].Text.find("\"" + shipped.string() + "\" of the installation is damaged"),
+                              std::string::npos)
+                        << dialogs->Boxes[0].Text;
+                } else {
+                    EXPECT_TRUE(dialogs->Boxes.empty()) << "told once: " << dialogs->Boxes[0].Text;
+                }
+                Stop(program);
+                EXPECT_EQ(FileText(shipped), damaged) << "left where it lies";
+                EXPECT_TRUE(BackupsOf(shipped).empty());
+                if (fs::exists(config / seed)) {
+                    EXPECT_NE(FileText(config / seed), damaged) << "never copied";
+                    EXPECT_TRUE(BackupsOf(config / seed).empty());
+                }
+            }
+            std::ofstream(shipped, std::ios::binary | std::ios::trunc) << good;
+            fs::remove_all(config);
         }
     }
 }

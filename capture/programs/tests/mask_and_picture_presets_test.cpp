@@ -117,8 +117,12 @@ TEST_F(PresetsFileTest, AMissingOrDamagedShippedFileLeavesTheUsersCopy) {
     TLogCapture log;
     CheckAndCopyMPPresetsFile();
     EXPECT_EQ(ReadFileText(working.string()), mine);
-    EXPECT_EQ(log.Count("the shipped presets file is damaged"), 1);
-    EXPECT_TRUE(dialogs->Texts.empty());
+    EXPECT_EQ(log.Count("is damaged, the default settings serve"), 1);
+    ASSERT_EQ(dialogs->Texts.size(), 1u);
+    EXPECT_NE(dialogs->Texts[0].find("of the installation is damaged"), std::string::npos) << dialogs->Texts[0];
+    CheckAndCopyMPPresetsFile();
+    EXPECT_EQ(dialogs->Texts.size(), 1u) << "told once";
+    EXPECT_EQ(ReadFileText((app / "MPPresets.json").string()), "[damaged");
 }
 
 TEST_F(PresetsFileTest, SavingOverAFileThatCouldNotBeReadKeepsItAsABackup) {

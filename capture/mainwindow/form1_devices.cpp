@@ -91,6 +91,9 @@ constexpr TResourceString rsCameraError{"mainunit.rscameraerror", "Camera Error"
 constexpr TResourceString rsSeriesStoppedTurntableGone{
     "mainunit.rsseriesstoppedturntablegone",
     "The turntable was disconnected: the series has stopped. The pictures taken are kept."};
+constexpr TResourceString rsSecondBackgroundRemovalOffTurntableGone{
+    "mainunit.rssecondbackgroundremovaloffturntablegone",
+    "The turntable was disconnected: Background Removal (CLIPORA) is switched off."};
 constexpr TResourceString rsBatteryLevel{"mainunit.rsbatterylevel", "Battery level"};
 constexpr TResourceString rsDetecting{"mainunit.rsdetecting", "Detecting Camera and Platform..."};
 constexpr TResourceString rsDetectingHint{"mainunit.rsdetectinghint",
@@ -302,12 +305,21 @@ void TForm1::WireDeviceHandlers() {
     });
     Assign(model.OnPlatformDisconnected, [this, &turntable](TUIModel& m) {
         // A series whose turntable went never reports its end: the window leaves its running state here.
-        if (m.PlatformProgramRunning()) {
+        const bool seriesStopped = m.PlatformProgramRunning();
+        if (seriesStopped) {
             m.SetPlatformProgramSerieRunning(false);
             m.SetPlatformProgramRunning(false);
             m.AfterProgram = true;
             PlatformProgramEnded();
             ShowErrorPanel(QString::fromStdString(rsSeriesStoppedTurntableGone.Text()),
+                           TErrorPanel::KindError);
+        }
+        // The second tool counts its shots by the turntable's lights: without one the camera would never
+        // stop shooting.
+        if (m.BackgroundRemoval() && m.BackgroundRemovalType() == brtNew) {
+            m.SetBackgroundRemoval(false);
+            const QString stopped = seriesStopped ? ErrorPanel().lblErrorMessage()->text() + "\n" : QString();
+            ShowErrorPanel(stopped + QString::fromStdString(rsSecondBackgroundRemovalOffTurntableGone.Text()),
                            TErrorPanel::KindError);
         }
         if (currentPreset_->HasField("PlatformLights")) {

@@ -169,6 +169,28 @@ TEST_F(MainWindowRoad, TheSecondBackgroundRemovalToolIsRefusedWithoutATurntable)
     EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots + 1);
 }
 
+TEST_F(MainWindowRoad, ATurntableThatGoesSwitchesTheSecondBackgroundRemovalOffAndAShotStaysOne) {
+    ASSERT_TRUE(StartWithAllDevices());
+    SelectCamera(CameraPort("Mock"));
+    ASSERT_TRUE(TakePicture());
+    SwitchSecondBackgroundRemoval(true);
+    ASSERT_TRUE(UIModel()->BackgroundRemoval());
+
+    adapter->Detach("SIM1001");
+    ASSERT_TRUE(WaitFor([] { return !PlatformManager()->IsConnected(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(UIModel()->BackgroundRemoval());
+    EXPECT_NE(form->ErrorPanel().lblErrorMessage()->text().toStdString().find("Background Removal (CLIPORA) is "
+                                                                                "switched off"),
+              std::string::npos)
+        << form->ErrorPanel().lblErrorMessage()->text().toStdString();
+
+    const int shots = cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS);
+    ASSERT_TRUE(TakePicture());
+    Pause(3000);
+    EXPECT_EQ(cameraEvents->Count(UEV_TAKE_PICTURE_SUCCESS), shots + 1) << "one click, one shot";
+}
+
 TEST_F(MainWindowRoad, ABackgroundRemovalSeriesWithTheSecondToolEnds) {
     ASSERT_TRUE(StartWithAllDevices());
     SelectCamera(CameraPort("Mock"));

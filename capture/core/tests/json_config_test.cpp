@@ -111,7 +111,7 @@ TEST_F(ConfigFiles, AMissingConfigurationIsEmptyAndFindsOnlyObjects) {
     EXPECT_TRUE(config.FindObject("device")->contains("rx"));
 }
 
-TEST_F(ConfigFiles, ADamagedFileIsSetAsideAndTheStartGoesOn) {
+TEST_F(ConfigFiles, ADamagedFileIsReportedAndTheStartGoesOn) {
     WriteText(ProgramFile("Filtrano.json"), R"({"maskEditSettings": {"presets": [{"name": "Seed"}]}})");
     const fs::path copy = home.ConfigFolder() / "Filtrano.json";
     for (const std::string text : {"{\"device\": ", "[1, 2]", "3", ""}) {
@@ -126,14 +126,27 @@ TEST_F(ConfigFiles, ADamagedFileIsSetAsideAndTheStartGoesOn) {
             ASSERT_TRUE(AppConfig());
             ASSERT_TRUE(FiltranoConfig());
             ASSERT_EQ(dialogs->Boxes.size(), 1u);
-            EXPECT_NE(dialogs->Boxes[0].Text.find("\"" + damaged.string() + "\" is damaged"), std::string::npos);
             EXPECT_EQ(dialogs->Boxes[0].Flags, MB_ICONERROR);
             const std::vector<fs::path> backups = BackupsOf(damaged);
-            ASSERT_EQ(backups.size(), 1u);
-            EXPECT_NE(dialogs->Boxes[0].Text.find(backups[0].string()), std::string::npos);
-            std::ifstream in(backups[0]);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
-            fs::remove(backups[0]);
+            if (damaged == copy) {
+                EXPECT_NE(dialogs->Boxes[0].Text.find("\"" + damaged.string() + "\" is damaged"), std::string::npos);
+                ASSERT_EQ(backups.size(), 1u);
+                EXPECT_NE(dialogs->Boxes[0].Text.find(backups[0].string()), std::string::npos);
+                std::ifstream in(backups[0]);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+                fs::remove(backups[0]);
+            } else {
+                // The installation's own file stays as it lies; the user is told once a version.
+                EXPECT_NE(dialogs->Boxes[0].Text.find("\"" + damaged.string() + "\" of the installation is damaged"),
+                          std::string::npos);
+                EXPECT_TRUE(backups.empty());
+                std::ifstream in(damaged);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+                FinalizeAppConfigs();
+                InitAppConfigs();
+                EXPECT_EQ(dialogs->Boxes.size(), 1u) << "told once";
+                fs::remove(home.ConfigFolder() / "DamagedSeeds.ini");
+            }
 
             std::vector<std::string> names;
             LoadMaskEditPresetNames(names, FiltranoConfig()->JSONConfig);

@@ -89,6 +89,11 @@ void TPleaseWaitForm::tmrAutoCloseTimer() {
 }
 
 void TPleaseWaitForm::tmrBringToFrontTimer() {
+    // A box or dialog that is open stays on top: the notice never covers it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        return;
+    }
     if (isVisible() && QApplication::activeWindow() != this) {
         activateWindow();
         raise();

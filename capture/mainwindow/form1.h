@@ -271,6 +271,8 @@ private:
     std::int64_t lastActivityTick_ = 0;
     bool initialised_ = false;
     std::string imageErrorKind_; // the first line of the image processor failure waiting or shown
+    // The series folder whose after-series question waits for the turntable's program to end.
+    std::string presentationFolderAfterProgram_;
     bool destroying_ = false;
     bool shown_ = false;
     bool cameraModeWarning_ = false;

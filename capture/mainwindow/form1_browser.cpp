@@ -243,6 +243,12 @@ void TForm1::OpenQuillaneCreator(const std::string& path) {
 }
 
 void TForm1::AskPresentationAction(const std::string& folder) {
+    // The question waits for the turntable's program to end: its return move and stop must not wait for
+    // the user's answer.
+    if (devices_.Platforms.IsProgramRunning()) {
+        presentationFolderAfterProgram_ = folder;
+        return;
+    }
     std::vector<std::string> pictures;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {

@@ -63,6 +63,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -646,6 +647,11 @@ void TForm1::PlatformProgramEnded() {
     if (model.LiveViewStoppedByProgram) {
         devices_.Cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW));
         model.LiveViewStoppedByProgram = false;
+    }
+    if (!presentationFolderAfterProgram_.empty()) {
+        const std::string folder = std::move(presentationFolderAfterProgram_);
+        presentationFolderAfterProgram_.clear();
+        QTimer::singleShot(0, this, [this, folder] { AskPresentationAction(folder); });
     }
 }
 

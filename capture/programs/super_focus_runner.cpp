@@ -82,6 +82,7 @@ void TSuperFocusProgramRunner::StartProgram(std::int32_t shots, std::int32_t dis
     StepSize = StepSizeOf(shots, distance);
     SetCurrentShot(1);
     SavedCount = 0;
+    StoppedByUser = false;
     Running = true;
     TCaptureDevices& devices = CaptureDevices();
     devices.SendCameraEvent(std::make_unique<TCameraSetPictureNameEvent>(PictureName));
@@ -96,7 +97,8 @@ void TSuperFocusProgramRunner::StartProgram(std::int32_t shots, std::int32_t dis
     devices.SendCameraEvent(std::make_unique<TCameraEvent>(CEV_TAKE_PICTURE_NOAF));
 }
 
-void TSuperFocusProgramRunner::StopProgram() {
+void TSuperFocusProgramRunner::StopProgram(bool byUser) {
+    StoppedByUser = byUser && Running;
     Running = false;
     SetCurrentShot(Shots);
     Fire(OnFinished, *this);

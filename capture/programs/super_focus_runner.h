@@ -36,7 +36,8 @@ public:
     // Starts a series with the focus standing at B.
     void StartProgram(std::int32_t shots, std::int32_t distance, const std::string& picturePath,
                       const std::string& pictureName);
-    void StopProgram();
+    // ByUser: the stop button, before the series' end.
+    void StopProgram(bool byUser = false);
     void SetCurrentShot(std::int32_t value);
     void SetMovingFocus(bool value);
 
@@ -50,6 +51,8 @@ public:
     TNotify OnTakingPictures;
 
     bool Running = false;
+    // The last series was stopped by the user before its end.
+    bool StoppedByUser = false;
     std::int32_t Shots = 0;
     std::int32_t Distance = 0;
     std::int64_t StepSize = 0;

@@ -91,6 +91,7 @@ void TSuperFocusStacking::ShowWaitWindow() {
 }
 
 void TSuperFocusStacking::ApplySuperFocus(const std::string& folder) {
+    stopRequested_ = false;
     ShowWaitWindow();
     if (!runner_.ShotInfos.empty()) {
         StackWithBackgroundRemoval(folder);
@@ -207,8 +208,14 @@ void TSuperFocusStacking::StackWithBackgroundRemoval(const std::string& folder) 
         properties.Outputs = outputs_;
         model_.OstrivaneProperties = properties;
         RunStackingTool(properties);
-        while (StackingProgress < 100) {
+        while (StackingProgress < 100 && !stopRequested_) {
             devices.Delay(100);
+        }
+        if (stopRequested_) {
+            for (const std::string& output : outputs_) {
+                std::remove(output.c_str());
+            }
+            throw TStackingAborted();
         }
         if (StackingErrorState != 0) {
             throw TStackingAborted();
@@ -314,8 +321,15 @@ void TSuperFocusStacking::RunStackingTool(const TOstrivaneProperties& properties
 
 void TSuperFocusStacking::StopStacking() {
     if (std::shared_ptr<TOstrivane> thread = thread_.lock(); thread && !thread->Finished()) {
+        stopRequested_ = true;
         thread->Terminate();
     }
+}
+
+void TSuperFocusStacking::AbandonSeries() {
+    Log(this, "Super Focus series stopped: nothing is stacked");
+    CleanUpSetPictures(!model_.PreserveTempImages);
+    waitWindow_.reset();
 }
 
 void TSuperFocusStacking::ToolStarted(TOstrivane& thread) {
@@ -346,7 +360,15 @@ void TSuperFocusStacking::StackingFinished(TOstrivane& thread) {
     // A tool that could not run or failed without an error line has an error text too.
     const bool failed = StackingErrorState != 0 || !thread.ErrorText.empty();
     const std::string& folder = thread.Properties().InputFolder;
-    if (!failed) {
+    if (stopRequested_) {
+        // Stopped by the user: what the tool began is no result.
+        Log(this, "Ostrivane stopped");
+        if (!folder.empty()) {
+            for (const std::string& output : thread.Properties().Outputs) {
+                std::remove((IncludeTrailingPathDelimiter(folder) + output).c_str());
+            }
+        }
+    } else if (!failed) {
         if (!folder.empty()) {
             const std::string base = IncludeTrailingPathDelimiter(folder);
             int count = 0;

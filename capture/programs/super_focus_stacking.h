@@ -61,8 +61,11 @@ public:
     void CleanUpSetPictures(bool deleteShots);
     // The tool thread while it runs; none before, and after its end handler.
     std::shared_ptr<TOstrivane> StackingThread() const { return thread_.lock(); }
-    // Asks a running tool thread to stop.
+    // Asks a running tool thread to stop: what it leaves is removed, and no box follows.
     void StopStacking();
+    // A series stopped before its stacking: its set pictures go (or stay, as the user keeps temporary
+    // pictures) and the wait window closes.
+    void AbandonSeries();
 
     std::atomic<int> StackingProgress{0};
     int StackingErrorState = 0;
@@ -91,4 +94,5 @@ private:
     std::unique_ptr<IPleaseWaitWindow> waitWindow_;
     std::vector<std::string> outputs_;
     std::string outBase_;
+    bool stopRequested_ = false;
 };

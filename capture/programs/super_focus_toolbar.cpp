@@ -33,9 +33,14 @@ TSuperFocusToolbar::TSuperFocusToolbar(TUIModel& model, std::shared_ptr<TBackgro
         }
     };
     runner_->OnAllShotsTaken = [this](TSuperFocusProgramRunner&) { model_.SetBusy(false); };
-    runner_->OnFinished = [this](TSuperFocusProgramRunner&) {
+    runner_->OnFinished = [this](TSuperFocusProgramRunner& runner) {
         if (model_.BackgroundRemoval()) {
-            stacking_->ApplySuperFocus(model_.PictureExplorerPath());
+            // A stopped series is not stacked: its sets are incomplete.
+            if (runner.StoppedByUser) {
+                stacking_->AbandonSeries();
+            } else {
+                stacking_->ApplySuperFocus(model_.PictureExplorerPath());
+            }
         }
         StartEnabled = true;
         StopEnabled = false;
@@ -198,5 +203,5 @@ void TSuperFocusToolbar::StartClick() {
 
 void TSuperFocusToolbar::StopClick() {
     stacking_->StopStacking();
-    runner_->StopProgram();
+    runner_->StopProgram(true);
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -61,6 +63,27 @@ TEST(PleaseWaitForm, TimedShowWithoutStepHasNoBar) {
     form->close();
     ProcessDeletions();
     EXPECT_TRUE(form.isNull());
+}
+
+TEST(PleaseWaitForm, ABoxThatOpensStaysInFrontOfTheNotice) {
+    QWidget owner;
+    owner.show();
+    QPointer<TPleaseWaitForm> form = new TPleaseWaitForm(&owner);
+    form->show();
+    QDialog box(&owner);
+    box.setModal(true);
+    box.show();
+    box.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &box);
+    for (int tick = 0; tick < 5; ++tick) {
+        form->tmrBringToFrontTimer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::activeWindow(), &box);
+    box.close();
+    form->close();
+    ProcessDeletions();
 }
 
 TEST(PleaseWaitForm, MessagesProgressAndStandby) {

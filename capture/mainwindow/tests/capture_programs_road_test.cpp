@@ -6,6 +6,7 @@
 #include "core/ui_model.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
+#include "look/please_wait_form.h"
 #include "look/standard_controls.h"
 #include "look/start_program_form.h"
 #include "mainwindow/program_panel.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <opencv2/imgcodecs.hpp>
@@ -145,6 +147,36 @@ TEST_F(SuperFocusRoad, ASeriesStoppedAfterItsThirdShotStacksNothingAndLeavesOnly
     EXPECT_GE(names.size(), 3u);
     EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
     EXPECT_TRUE(WaitFor([this] { return !UIModel()->Busy() && ComponentTag(toolbar->imgSuperFocusStart) == 1; }))
+        << "idle, with Start enabled again";
+}
+
+TEST_F(SuperFocusRoad, ASeriesWithBackgroundRemovalStoppedOnTheWayStacksNothingAndShowsNoBox) {
+    AttachTurntable();
+    ASSERT_NO_FATAL_FAILURE(PrepareSeries(6));
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    SwitchSecondBackgroundRemoval(true);
+    ASSERT_TRUE(UIModel()->BackgroundRemoval());
+    boxesBefore = dialogs->Boxes.size();
+    ASSERT_NO_FATAL_FAILURE(StartSeries());
+    ASSERT_TRUE(WaitFor([this] { return Runner().CurrentShot >= 3; }, 60000));
+    ASSERT_EQ(ComponentTag(toolbar->imgSuperFocusStop), 1) << "Stop enabled while the series runs";
+    Click(toolbar->imgSuperFocusStop);
+    EXPECT_FALSE(Runner().Running);
+    ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle() && !UIModel()->Busy(); }, 60000));
+    Pause(5000);
+
+    std::vector<std::string> everything;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Pictures())) {
+        everything.push_back(fs::relative(entry.path(), Pictures()).string());
+    }
+    EXPECT_FALSE(std::any_of(everything.begin(), everything.end(), IsResult))
+        << "nothing stacked, nothing partial: " << ::testing::PrintToString(everything);
+    EXPECT_EQ(dialogs->Boxes.size(), boxesBefore) << dialogs->Boxes.back().Text;
+    EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(qobject_cast<TPleaseWaitForm*>(window) && window->isVisible()) << "no wait window left";
+    }
+    EXPECT_TRUE(WaitFor([this] { return ComponentTag(toolbar->imgSuperFocusStart) == 1; }))
         << "idle, with Start enabled again";
 }
 

@@ -137,6 +137,30 @@ TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngl
     EXPECT_EQ(BoxesWith("error"), 0);
 }
 
+// On a turntable of the old generation the return move and the stop come before the after-series question,
+// however long the user takes to answer it.
+TEST_F(MainWindowRoad, OnAnOldTurntableTheSeriesEndsBeforeTheAfterSeriesQuestionOpens) {
+    AttachTurntable("RX");
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    ASSERT_FALSE(PlatformManager()->Platform->Settings->NewCommunication);
+    SelectCamera(CameraPort("Mock"));
+    ASSERT_TRUE(TakePicture());
+    int asked = 0;
+    bool runningWhenAsked = false;
+    form->PresentationChoice = [&] {
+        ++asked;
+        runningWhenAsked = PlatformManager()->IsProgramRunning() || UIModel()->PlatformProgramRunning();
+        Pause(4000); // the user reads the question
+        return IDCANCEL;
+    };
+    ASSERT_TRUE(RunSeries(8));
+    ASSERT_TRUE(WaitFor([&] { return asked == 1; }));
+    EXPECT_FALSE(runningWhenAsked) << "the program had ended when the question opened";
+    EXPECT_EQ(PlatformManager()->Platform->Settings->CurrentStepAngle, 0) << "back at the start";
+}
+
 TEST_F(MainWindowRoad, AnsweringYesToMaskAndPhotoSwitchesItOnAndTheShotIsTakenInThatMode) {
     StartWindow();
     ASSERT_TRUE(WaitForCameras(2));

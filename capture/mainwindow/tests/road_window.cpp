@@ -67,16 +67,9 @@ int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
 }
 
 void RoadWindow::SetUp() {
-    // Fresh simulated devices: when bodies are simulated, a Canon body just out of its box (not in the
-    // mode or with the card an earlier road left it in), and an empty studio.
-    eds::sim::Reset();
-    const char* simulate = std::getenv(eds::sim::kSimulateVariable);
-    if (simulate && *simulate && std::string(simulate) != "0") {
-        eds::sim::Attach();
-    }
-    simbody::TheStudio().Reset();
     openQuestions = answers.get();
-    // Fresh simulated devices: the studio and the Canon body as at the program's start.
+    // Fresh simulated devices: an empty studio, and the Canon body (attached by the SDK when bodies are
+    // simulated) just out of its box, not in the mode or with the card an earlier road left it in.
     simbody::TheStudio().Reset();
     eds::sim::Reset();
     SetProgramFolder(KAVENDA_PROGRAM_DIR);

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -130,8 +129,10 @@ void RoadWindow::Pause(int ms) {
     WaitFor([] { return false; }, ms);
 }
 
-void RoadWindow::Click(QWidget* widget) {
-    const QPoint at = widget->rect().center();
+void RoadWindow::Click(QWidget* widget, QPoint at) {
+    if (at == QPoint(-1, -1)) {
+        at = widget->rect().center();
+    }
     const QPoint global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -188,9 +189,11 @@ bool RoadWindow::RunSeries(std::size_t pictures) {
     AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
     form->Actions().Execute("actPlatformProgramStart");
     return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; }, 180000) &&
-           WaitFor([this, saved, pictures] {
-               return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
-           });
+           WaitFor(
+               [this, saved, pictures] {
+                   return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
+               },
+               120000);
 }
 
 void RoadWindow::SwitchSecondBackgroundRemoval(bool on) {

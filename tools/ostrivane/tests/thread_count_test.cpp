@@ -23,8 +23,9 @@ void expectTheSameOnOneAndManyThreads(const ostrivane::testing::FocusSeriesOptio
     for (std::size_t k = 0; k < series.frames.size(); ++k) {
         arguments.push_back((folder / ("frame" + std::to_string(k) + ".png")).string());
         // A grey card in the middle is left out of the stack.
-        cv::imwrite(arguments.back(), withCard && k == 2 ? cv::Mat(options.size, CV_8UC3, cv::Scalar(100, 110, 120))
-                                                         : series.frames[k]);
+        cv::imwrite(arguments.back(), withCard && k == 2
+                                          ? cv::Mat(options.size, CV_8UC3, cv::Scalar(100, 110, 120))
+                                          : series.frames[k]);
     }
     arguments.insert(arguments.end(), {"-o", "", "-p1", arguments[3], arguments[5], "-n", "1", "3", "-o1", ""});
 

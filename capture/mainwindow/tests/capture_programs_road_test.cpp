@@ -40,16 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A press and release of the left button in the middle of the widget, as the user clicks it.
-void Click(QWidget* widget) {
-    const QPoint at = widget->rect().center();
-    const QPoint global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 class SuperFocusRoad : public RoadWindow {
 protected:
     // The window started, a sample picture on the camera of the vendor, the super-focus tool open, the

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -134,6 +135,15 @@ bool RoadWindow::WaitFor(const std::function<bool()>& done, int timeoutMs) {
 
 void RoadWindow::Pause(int ms) {
     WaitFor([] { return false; }, ms);
+}
+
+void RoadWindow::Click(QWidget* widget) {
+    const QPoint at = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 void RoadWindow::AnswerOpenModal() {

@@ -65,6 +65,8 @@ protected:
     // Runs the event loop until Done or, failing, after TimeoutMs of waiting.
     bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000);
     void Pause(int ms);
+    // A press and release of the left button in the middle of the widget, as the user clicks it.
+    static void Click(QWidget* widget);
     // Answers the next modal window of class T that opens, with Answer (run inside its event loop).
     template <class T> void AnswerModal(std::function<void(T&)> answer) {
         modalAnswers_.push_back([answer](QWidget* window) {

@@ -345,7 +345,8 @@ std::string SavePictureOrMovieToDisk(TObject* sender, const TBytes& stream, cons
         return path;
     } catch (const std::exception& e) {
         LogNoThrow(sender, FORMAT("Error saving camera picture %s to disk: %s", path, std::string(e.what())));
-        throw std::runtime_error(FORMAT("Saving Picture to disk failed!\r\n\r\n%s", std::string(e.what())));
+        // Foreseen (a full disk, a folder that cannot be written): the user is shown the reason as it is.
+        throw TIntendedException(FORMAT("Saving Picture to disk failed!\r\n\r\n%s", std::string(e.what())));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "imaging/picture_geometry.h"
 
+#include "core/common_exceptions.h"
 #include "core/format.h"
 #include "imaging/picture_colors.h"
 
@@ -51,7 +52,7 @@ void CheckCropRect(const TRect& rect, double width, double height) {
     const bool inside =
         !known || (rect.Left < width && rect.Top < height && rect.Right > 0 && rect.Bottom > 0);
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top || !inside) {
-        throw std::invalid_argument(FORMAT("Cannot crop: the rectangle %d,%d,%d,%d has no area inside the "
+        throw TIntendedException(FORMAT("Cannot crop: the rectangle %d,%d,%d,%d has no area inside the "
                                            "%d x %d picture.",
                                            rect.Left, rect.Top, rect.Right, rect.Bottom,
                                            std::int32_t(std::nearbyint(width)),

@@ -14,7 +14,7 @@ TRect ClipRectToImage(const TRect& rect, int width, int height);
 // transparent and gets the part back at its place.
 void CropImage(TBGRABitmap& picture, const TRect& rect, bool keepSize);
 // A crop keeps a part of the picture: a rectangle of no area, inverted or wholly outside the picture (of
-// a known size, above 0) raises std::invalid_argument "Cannot crop: ..." rather than leaving nothing.
+// a known size, above 0) raises TIntendedException "Cannot crop: ..." rather than leaving nothing.
 void CheckCropRect(const TRect& rect, double width, double height);
 // (round(|cos a| W + |sin a| H), round(|sin a| W + |cos a| H)).
 TSize GetRotatedSize(int width, int height, double angle);

@@ -769,9 +769,21 @@ void TForm1::ShowImageProcessorError(const std::exception_ptr& error) {
         this,
         [this, error] {
             HandleApplicationException(error);
-            imageErrorKind_.clear();
+            ForgetImageErrorWhenIdle();
         },
         Qt::QueuedConnection);
+}
+
+void TForm1::ForgetImageErrorWhenIdle() {
+    // The pictures still on their way (the other cameras', the step taken before the stop) fail alike: one
+    // failure, one box.
+    const bool idle = imageProcessor_->GetQueueCount() == 0 && imageProcessor_->RunningCount == 0 &&
+                      !devices_.Platforms.IsProgramRunning();
+    if (idle) {
+        imageErrorKind_.clear();
+        return;
+    }
+    QTimer::singleShot(200, this, [this] { ForgetImageErrorWhenIdle(); });
 }
 
 void TForm1::HandleApplicationException(const std::exception_ptr& error) {

@@ -78,8 +78,8 @@ public:
     // The handler of every uncaught exception and of the image processor's worker errors.
     void HandleApplicationException(const std::exception_ptr& error);
     // A worker's failure, shown on the GUI thread's next turn; failures of the same kind (their first
-    // line) that come while one is waiting or shown are logged only: the pictures of one series fail
-    // together on a full disk and are told of once.
+    // line) that come while one is waiting or shown, or before the window is idle again, are logged only: the
+    // pictures of one series fail together on a full disk and are told of once.
     void ShowImageProcessorError(const std::exception_ptr& error);
     // Shows Text in the error panel; Kind 16 error, 48 warning, 80 yellow error, 0 hides it.
     void ShowErrorPanel(const QString& text, int kind);
@@ -202,6 +202,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tells of the next image processor failure once the window is idle again.
+    void ForgetImageErrorWhenIdle();
     void FormCreate();
     void FormShow();
     void BuildLayout();

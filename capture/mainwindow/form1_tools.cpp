@@ -11,6 +11,7 @@
 #include "imageview/undo_redo.h"
 #include "imaging/image_operations.h"
 #include "look/form_support.h"
+#include "look/wheel_over_lists.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/crop_tool_panel.h"
 #include "mainwindow/form1.h"
@@ -344,6 +345,7 @@ void TForm1::PlaceShotControls(bool inMaskAndPhoto) {
             target->addWidget(control);
             control->show();
         }
+        ScrollAreaTakesTheWheelOverClosedLists(maskAndPhotoPanels_->findChild<QScrollArea*>("sbMaskAndPhotoSettings"));
         return;
     }
     for (const TControlHome& home : shotControlHomes_) {

@@ -1,10 +1,12 @@
 #include "programs/mask_and_picture_presets.h"
 
 #include "core/app_paths.h"
+#include "core/common_exceptions.h"
 #include "core/file_utils.h"
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/shipped_files.h"
 
 #include "core/text_helpers.h"
@@ -14,6 +16,11 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr TResourceString rsDamagedMPPreset{
+    "maskandpicturepresets.rsdamagedmppreset",
+    "The Mask & Photo preset \"%s\" in \"%s\" cannot be used: it has no \"%s\". Choose another preset, or delete "
+    "this one and create it again."};
 
 void WriteReplacing(const std::string& fileName, const std::string& text) {
     if (ReplaceFileContent(fileName, text)) {
@@ -284,27 +291,35 @@ std::optional<TMPPresetJson> TMaskAndPicturePresets::GetPreset(const std::string
     if (raw) {
         return *preset;
     }
+    // A member the preset lacks makes it unusable: the user is told which preset and what it lacks.
+    const auto member = [&](const TMPPresetJson& object, const char* name) -> const TMPPresetJson& {
+        const auto found = object.is_object() ? object.find(name) : object.end();
+        if (found == object.end()) {
+            throw TIntendedException(FORMAT(rsDamagedMPPreset.Text(), GetPresetValue(*preset, MaskShot, "", "name", id), fileName_, name));
+        }
+        return *found;
+    };
     TMPPresetJson view = TMPPresetJson::object();
     view["id"] = id;
-    for (const char* member : {"name", "type", "description", "adjust_colors"}) {
-        view[member] = preset->at(member);
+    for (const char* name : {"name", "type", "description", "adjust_colors"}) {
+        view[name] = member(*preset, name);
     }
     for (const std::int32_t shot : {MaskShot, PictureShot}) {
-        const TMPPresetJson& source = preset->at(ShotName(shot));
+        const TMPPresetJson& source = member(*preset, ShotName(shot));
         TMPPresetJson reduced = TMPPresetJson::object();
         if (!turntableName.empty()) {
-            if (const TMPPresetJson* value = ChooseEntry(source.at("platform"), turntableName)) {
+            if (const TMPPresetJson* value = ChooseEntry(member(source, "platform"), turntableName)) {
                 reduced["platform"] = *value;
             }
         }
         if (!cameraName.empty()) {
-            if (const TMPPresetJson* value = ChooseEntry(source.at("camera"), cameraName)) {
+            if (const TMPPresetJson* value = ChooseEntry(member(source, "camera"), cameraName)) {
                 reduced["camera"] = *value;
             }
         }
         view[ShotName(shot)] = std::move(reduced);
     }
-    view["image"] = preset->at("image");
+    view["image"] = member(*preset, "image");
     return view;
 }
 

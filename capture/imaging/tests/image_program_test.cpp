@@ -1,4 +1,5 @@
 #include "bgra/pixel_buffers.h"
+#include "core/common_exceptions.h"
 #include "core/config_folder.h"
 #include "core/picture_files.h"
 #include "core/testing/fake_tool.h"
@@ -159,7 +160,7 @@ TEST_F(ImageProgramReplay, ACropWithoutAreaIsRefusedAndThePictureKept) {
         try {
             Replay({Crop(rect), Contrast(10)});
             ADD_FAILURE() << rect.Left << "," << rect.Top << "," << rect.Right << "," << rect.Bottom;
-        } catch (const std::invalid_argument& error) {
+        } catch (const TIntendedException& error) {
             EXPECT_NE(std::string(error.what()).find("Cannot crop"), std::string::npos);
         }
         EXPECT_EQ(stream, original);
@@ -302,7 +303,7 @@ TEST_F(DelegatedReplay, TheSecondToolRotatesCropsAndAdjusts) {
 
 TEST_F(DelegatedReplay, ACropWithoutAreaIsRefusedBeforeTheToolRuns) {
     EXPECT_THROW(Replay({Crop(TRect{20, 4, 20, 30}), std::make_shared<TURBackgroundRemovalCommand>()}),
-                 std::invalid_argument);
+                 TIntendedException);
     EXPECT_EQ(log.Count("all operations Delegated To CLIPORA2"), 0);
     EXPECT_FALSE(fs::exists(home.Path() / "args.txt"));
 }

@@ -42,11 +42,6 @@ bool WholeJpeg(const fs::path& file) {
 TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWindowIsIdleAgain) {
     const auto [allCameras, how] = GetParam();
     disk.emplace(Pictures(), 64u << 20, how);
-    if (allCameras && disk->Limited()) {
-        // Without a mount this runs on one camera only: a file size limit fails the first step already,
-        // and on all cameras the next step is taken before that failure stops the series.
-        GTEST_SKIP() << "no small file system can be mounted here";
-    }
     ASSERT_TRUE(StartWithAllDevices());
     const int port = CameraPort("Mock");
     SelectCamera(port);
@@ -75,6 +70,7 @@ TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWind
     }
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
     EXPECT_NE(shown.front().find("Saving Picture to disk failed"), std::string::npos) << shown.front();
+    EXPECT_EQ(shown.front().find("memory"), std::string::npos) << "the disk, not the memory: " << shown.front();
     EXPECT_TRUE(OtherModals.empty());
 
     // The pictures written are whole and kept; nothing half-written under any name.
@@ -116,7 +112,8 @@ TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWind
 INSTANTIATE_TEST_SUITE_P(Cameras, FullPicturesFolder,
                          ::testing::Values(std::tuple{false, TFullDisk::Mount},
                                            std::tuple{false, TFullDisk::FileSizeLimit},
-                                           std::tuple{true, TFullDisk::Mount}),
+                                           std::tuple{true, TFullDisk::Mount},
+                                           std::tuple{true, TFullDisk::FileSizeLimit}),
                          [](const ::testing::TestParamInfo<std::tuple<bool, TFullDisk>>& item) {
                              return std::string(std::get<0>(item.param) ? "AllCameras" : "OneCamera") +
                                     (std::get<1>(item.param) == TFullDisk::Mount ? "Mounted" : "FileSizeLimit");

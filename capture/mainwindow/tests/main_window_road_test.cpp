@@ -27,16 +27,22 @@
 #include "platform/platform_runtime.h"
 #include "programs/preset_buttons.h"
 #include "programs/presets_manager.h"
+#include "programs/ui/mask_and_photo_toolbar_form.h"
 #include "programs/ui/preset_button_view.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -159,6 +165,66 @@ TEST_F(MainWindowRoad, OnAnOldTurntableTheSeriesEndsBeforeTheAfterSeriesQuestion
     ASSERT_TRUE(WaitFor([&] { return asked == 1; }));
     EXPECT_FALSE(runningWhenAsked) << "the program had ended when the question opened";
     EXPECT_EQ(PlatformManager()->Platform->Settings->CurrentStepAngle, 0) << "back at the start";
+}
+
+TEST_F(MainWindowRoad, TheWheelOverTheMaskAndPhotoColumnScrollsItAndLeavesTheCameraAlone) {
+    ASSERT_TRUE(StartWithAllDevices());
+    SelectCamera(CameraPort("Mock"));
+    ASSERT_TRUE(TakePicture());
+    form->resize(1024, 700);
+    TToolSwitcher& tools = form->Tools();
+    tools.ActivateTool(tools.FindTool("imgMaskTool")->Icon, false);
+    QCoreApplication::processEvents();
+    auto* column = form->findChild<QScrollArea*>("sbMaskAndPhotoSettings");
+    ASSERT_NE(column, nullptr);
+    auto* aperture = column->findChild<QComboBox*>("cbApertureValue");
+    ASSERT_NE(aperture, nullptr) << "the camera's lists are in the column";
+    ASSERT_TRUE(WaitFor([&] { return aperture->isEnabled() && aperture->count() > 2; }));
+    aperture->setCurrentIndex(1);
+    Pause(300);
+    const int chosen = aperture->currentIndex();
+    const int scrolled = column->verticalScrollBar()->value();
+    for (int notch = 0; notch < 5; ++notch) {
+        const QPoint at = aperture->rect().center();
+        QWheelEvent wheel(at, aperture->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(aperture, &wheel);
+    }
+    Pause(300);
+    EXPECT_EQ(aperture->currentIndex(), chosen) << "a closed list keeps its value";
+    if (column->verticalScrollBar()->maximum() > 0) {
+        EXPECT_GT(column->verticalScrollBar()->value(), scrolled) << "the column scrolled";
+    }
+}
+
+TEST_F(MainWindowRoad, AMaskAndPhotoPresetWithoutItsTypeIsNamedInItsBox) {
+    // The user's presets file, current but with a preset that lost its "type".
+    const fs::path file = home.ConfigFolder() / "MPPresets.json";
+    nlohmann::json presets;
+    {
+        std::ifstream in(file);
+        presets = nlohmann::json::parse(in);
+    }
+    ASSERT_FALSE(presets["presets"].empty());
+    const std::string name = presets["presets"][0]["name"];
+    presets["presets"][0].erase("type");
+    std::ofstream(file) << presets.dump();
+
+    ASSERT_TRUE(StartWithAllDevices());
+    ASSERT_TRUE(TakePicture());
+    TToolSwitcher& tools = form->Tools();
+    tools.ActivateTool(tools.FindTool("imgMaskTool")->Icon, false);
+    QCoreApplication::processEvents();
+    const QList<TPresetTile*> tiles = form->findChildren<TPresetTile*>();
+    const auto first = std::find_if(tiles.begin(), tiles.end(), [](TPresetTile* tile) { return tile->Index() == 0; });
+    ASSERT_NE(first, tiles.end());
+    // Through the event loop, as a click comes, so that a refusal reaches the window's exception handler.
+    QMetaObject::invokeMethod(
+        *first, [tile = *first] { RoadWindow::Click(tile); }, Qt::QueuedConnection);
+    Pause(500);
+    EXPECT_EQ(BoxesWith("The Mask & Photo preset \"" + name + "\""), 1);
+    EXPECT_EQ(BoxesWith("it has no \"type\""), 1);
+    EXPECT_EQ(BoxesWith("Application has encountered some problem"), 0);
 }
 
 TEST_F(MainWindowRoad, AnsweringYesToMaskAndPhotoSwitchesItOnAndTheShotIsTakenInThatMode) {

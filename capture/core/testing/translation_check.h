@@ -1,5 +1,5 @@
-// For tests: the translatable texts of a program (its resource strings, read from the sources, and the
-// text properties of its windows) checked against a language file.
+// For tests: the translatable texts of a program (its resource strings, read from the sources) checked
+// against a language file, and a language file against the English one.
 #pragma once
 
 #include "core/po_file.h"
@@ -105,6 +105,26 @@ inline std::vector<std::string> MissingTranslations(const TTranslatableTexts& te
     for (const auto& [identifier, text] : texts) {
         if (!translated[identifier]) {
             missing.push_back(identifier + " \"" + text + "\"");
+        }
+    }
+    return missing;
+}
+
+// The entries of a translation that the English file lacks (or holds with another source text): without
+// them the way back to English leaves those texts translated. One "<identifier> "<text>"" each.
+inline std::vector<std::string> EntriesMissingInEnglish(const std::string& translatedFile,
+                                                        const std::string& englishFile) {
+    const TPOFile translated(translatedFile, true);
+    const TPOFile english(englishFile, true);
+    std::map<std::string, std::string> sources;
+    for (const auto& item : english.Items()) {
+        sources[item->IdentifierLow] = item->SourceText;
+    }
+    std::vector<std::string> missing;
+    for (const auto& item : translated.Items()) {
+        const auto found = sources.find(item->IdentifierLow);
+        if (found == sources.end() || found->second != item->SourceText) {
+            missing.push_back(item->IdentifierLow + " \"" + item->SourceText + "\"");
         }
     }
     return missing;

@@ -1,9 +1,9 @@
 # `cmake --install <build> --prefix DIR` makes DIR a program folder laid out as the build's bin/: the
 # programs at the top, the console tools in their subfolders, the image-tools plug-ins in Plugins/, the
-# simulated Nikon module, the seeds and the languages; plus a desktop entry and an icon for the capture
+# Nikon modules (libgphoto2 and simulated), the seeds and the languages; plus a desktop entry and an icon for the capture
 # program and the picture editor under DIR/share. The programs find everything relative to their own
 # executable, so DIR may be anywhere.
-set(KAVENDA_TOP_TARGETS Kavenda Imprella Filtrano kv_clipora2lib kv_graphics_filters kv_simbody KavendaSimulated)
+set(KAVENDA_TOP_TARGETS Kavenda Imprella Filtrano kv_clipora2lib kv_graphics_filters kv_simbody KavendaSimulated KavendaNikon)
 set(KAVENDA_TOOL_TARGETS clipora2:CLIPORA clipora:CLIPORA Ostrivane:Ostrivane)
 set(KAVENDA_PLUGIN_TARGETS umbrafilter lustrafilter gradafilter tintafilter chromafilter)
 

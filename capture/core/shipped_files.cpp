@@ -10,9 +10,9 @@
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
 #include "core/text_helpers.h"
+#include "core/zip_reader.h"
 
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <QByteArray>
 
@@ -143,129 +143,6 @@ std::string DecodedKey() {
     std::lock_guard<std::mutex> guard(settingsLock);
     return QByteArray::fromBase64(QByteArray::fromStdString(htmlInfoPackageKey)).toStdString();
 }
-
-std::string ZipErrorText(zip_error_t* error) {
-    return zip_error_strerror(error);
-}
-
-// The unzipper's two handlers: every item is logged when it is confirmed and when it fails.
-class TZipLogger {
-public:
-    void OnConfirm(const std::string& item) const {
-        LogNoThrow(this, FORMAT("Zip item %s confirming", item));
-    }
-    void OnFailure(const std::string& item, int errorClass, int code) const {
-        LogNoThrow(this, FORMAT("Zip item %s error class %d, code %d", item, errorClass, code));
-    }
-};
-
-class TUnzipper {
-public:
-    TUnzipper(const std::string& fileName, const std::string& baseFolder, const std::string& password,
-              const TZipLogger& logger, const std::string& errorPrefix = "HTMLInfo error: ")
-        : baseFolder_(baseFolder), logger_(logger) {
-        int code = 0;
-        archive_ = zip_open(fileName.c_str(), ZIP_RDONLY, &code);
-        if (!archive_) {
-            zip_error_t error;
-            zip_error_init_with_code(&error, code);
-            LogNoThrow(nullptr, errorPrefix + ZipErrorText(&error));
-            zip_error_fini(&error);
-            return;
-        }
-        if (!password.empty() && zip_set_default_password(archive_, password.c_str()) != 0) {
-            LogNoThrow(nullptr, errorPrefix + std::string(zip_strerror(archive_)));
-        }
-    }
-    ~TUnzipper() {
-        if (archive_) {
-            zip_discard(archive_);
-        }
-    }
-    TUnzipper(const TUnzipper&) = delete;
-    TUnzipper& operator=(const TUnzipper&) = delete;
-
-    bool IsOpen() const { return archive_ != nullptr; }
-    zip_int64_t EntryCount() const { return archive_ ? zip_get_num_entries(archive_, 0) : 0; }
-
-    // The whole entry; throws when it is missing or cannot be read.
-    std::string Read(const std::string& name) const {
-        if (!archive_) {
-            throw std::runtime_error("The package cannot be read");
-        }
-        zip_stat_t stat;
-        if (zip_stat(archive_, name.c_str(), 0, &stat) != 0) {
-            throw std::runtime_error(zip_strerror(archive_));
-        }
-        return ReadEntry(zip_fopen(archive_, name.c_str(), 0), stat.size);
-    }
-
-    // Whether the archive has an entry of exactly that name.
-    bool HasEntry(const std::string& name) const {
-        return archive_ && zip_name_locate(archive_, name.c_str(), 0) >= 0;
-    }
-
-    // Extracts every entry into the base folder, replacing files of the same name. An entry that cannot
-    // be extracted, or whose name would leave the folder, is reported to the logger and skipped; the
-    // answer is false then.
-    bool ExtractAll() const {
-        bool complete = true;
-        for (zip_int64_t i = 0; i < EntryCount(); ++i) {
-            zip_stat_t stat;
-            if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &stat) != 0) {
-                complete = false;
-                continue;
-            }
-            const std::string name = stat.name;
-            if (!IsNameInsideFolder(name)) {
-                logger_.OnFailure(name, ZIP_ET_NONE, ZIP_ER_INVAL);
-                complete = false;
-                continue;
-            }
-            logger_.OnConfirm(name);
-            const fs::path target = fs::path(baseFolder_) / name;
-            std::error_code fsError;
-            if (name.back() == '/') {
-                fs::create_directories(target, fsError);
-                continue;
-            }
-            fs::create_directories(target.parent_path(), fsError);
-            try {
-                const std::string bytes =
-                    ReadEntry(zip_fopen_index(archive_, static_cast<zip_uint64_t>(i), 0), stat.size);
-                std::ofstream out(target, std::ios::binary | std::ios::trunc);
-                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                if (!out) {
-                    logger_.OnFailure(name, ZIP_ET_SYS, errno);
-                    complete = false;
-                }
-            } catch (const std::exception&) {
-                zip_error_t* error = zip_get_error(archive_);
-                logger_.OnFailure(name, zip_error_system_type(error), zip_error_code_zip(error));
-                complete = false;
-            }
-        }
-        return complete;
-    }
-
-private:
-    std::string ReadEntry(zip_file_t* file, zip_uint64_t size) const {
-        if (!file) {
-            throw std::runtime_error(zip_strerror(archive_));
-        }
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        const zip_int64_t read = zip_fread(file, bytes.data(), size);
-        zip_fclose(file);
-        if (read < 0 || static_cast<zip_uint64_t>(read) != size) {
-            throw std::runtime_error("The package entry cannot be read");
-        }
-        return bytes;
-    }
-
-    zip_t* archive_ = nullptr;
-    std::string baseFolder_;
-    const TZipLogger& logger_;
-};
 
 void WriteBytes(const std::string& path, const TBytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

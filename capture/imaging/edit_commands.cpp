@@ -5,6 +5,7 @@
 #include "core/text_helpers.h"
 #include "imaging/background_removal.h"
 #include "imaging/command_json.h"
+#include "imaging/image_handler.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_geometry.h"
 #include "imaging/picture_transparency.h"
@@ -388,6 +389,14 @@ void TURResizeCommand::LoadFromJSON(const TJSONObject& object) {
             "Operation \"" + GetName() + "\": \"ImageSize\" " +
             FORMAT("(%d, %d, %d, %d)", target.Left, target.Top, target.Right, target.Bottom) +
             " has no width or no height.");
+    // The resized picture is held to the decoded-size limit, as a picture read from a file is.
+    const std::uint64_t width = std::uint64_t(std::int64_t(target.Right) - target.Left);
+    const std::uint64_t height = std::uint64_t(std::int64_t(target.Bottom) - target.Top);
+    if (width * height > MaxDecodedPixels())
+        throw TEditCommandJSONException("Operation \"" + GetName() + "\": \"ImageSize\" " +
+                                        FORMAT("(%d, %d, %d, %d)", target.Left, target.Top, target.Right,
+                                               target.Bottom) +
+                                        ": " + DecodedSizeText(width, height, MaxDecodedPixels()));
     Target = target;
 }
 

@@ -115,7 +115,7 @@ public:
     // A target without width or height leaves the picture as it is.
     void Execute(TBGRABitmap& bitmap, std::int64_t context) override;
     TJSONObject SaveToJSON() override;
-    // Refuses a target without width or height.
+    // Refuses a target without width or height, or of more pixels than the decoded-size limit.
     void LoadFromJSON(const TJSONObject& object) override;
 };
 

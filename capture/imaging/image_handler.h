@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bgra/bgra_bitmap.h"
+#include "core/common_exceptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,11 @@
 #include <string>
 #include <vector>
 
-// A reader or writer refused or failed on its data; the text is the codec's own.
-class TImageCodecException : public std::runtime_error {
+// A reader or writer refused or failed on its data; the text is the codec's own. A picture that cannot
+// be read is a failure the program foresees: its text is shown to the user as it stands.
+class TImageCodecException : public TIntendedException {
 public:
-    using std::runtime_error::runtime_error;
+    using TIntendedException::TIntendedException;
 };
 
 // The text of a read whose data the reader does not recognise.

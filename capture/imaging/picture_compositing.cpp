@@ -15,6 +15,13 @@ int Round(double v) {
     return int(std::nearbyint(v));
 }
 
+// An offset far beyond any picture (from an operation file) places the shadow off the picture, as any
+// offset past its size does, without overflowing the pixel coordinates.
+int OffsetPixels(double v) {
+    constexpr double Far = 1 << 30;
+    return Round(std::clamp(v, -Far, Far));
+}
+
 // `source` centred on a transparent picture of the given size.
 TBGRABitmap Centred(const TBGRABitmap& source, int width, int height) {
     TBGRABitmap result(width, height);
@@ -46,8 +53,8 @@ TBGRABitmap CreateShadowImage(const TBGRABitmap& picture, const TShadowParameter
         return TBGRABitmap();
     const int w = picture.Width(), h = picture.Height();
     const double hs = Fixed(horizontalScale), vs = Fixed(verticalScale);
-    const int offsetX = Round(hs * parameters.OffsetX + Fixed(parameters.OffsetPercentX) * w / 100);
-    const int offsetY = Round(vs * parameters.OffsetY + Fixed(parameters.OffsetPercentY) * h / 100);
+    const int offsetX = OffsetPixels(hs * parameters.OffsetX + Fixed(parameters.OffsetPercentX) * w / 100);
+    const int offsetY = OffsetPixels(vs * parameters.OffsetY + Fixed(parameters.OffsetPercentY) * h / 100);
     const double blur = std::nearbyint(std::sqrt(std::max(hs * vs, 0.0)) * parameters.Radius);
     const uint8_t opacity = uint8_t(std::clamp(parameters.Opacity, 0, 255));
 

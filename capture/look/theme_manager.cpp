@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -45,6 +46,34 @@ bool In(const std::string& name, std::initializer_list<const char*> names) {
 std::string Decimal(TColor value) {
     return std::to_string(static_cast<std::int32_t>(value));
 }
+
+// Restyles a control again whenever it, or the panel it sits on, is enabled or disabled: the look of
+// buttons, boxes and some labels tells whether they can be used.
+class TEnabledLookFollower : public QObject {
+public:
+    static void Follow(QObject* component) {
+        auto* control = qobject_cast<QWidget*>(component);
+        if (!control || control->findChild<QObject*>(Name, Qt::FindDirectChildrenOnly)) {
+            return;
+        }
+        control->installEventFilter(new TEnabledLookFollower(control));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange) {
+            if (TThemeManager* theme = ThemeManager()) {
+                theme->ApplyTheme(watched);
+                static_cast<QWidget*>(watched)->update();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr const char* Name = "EnabledLookFollower";
+    explicit TEnabledLookFollower(QObject* control) : QObject(control) { setObjectName(Name); }
+};
 
 // The default table, in its order (the light values).
 struct TDefault {
@@ -253,6 +282,7 @@ void TThemeManager::ApplyTheme(QObject* component) {
         }
     } else if (className == "TPRESETBUTTON") {
         ApplyPresetButtonRule(component);
+        TEnabledLookFollower::Follow(component);
     } else if (className == "TPANEL") {
         ApplyPanelRule(component, name);
     } else if (className == "TMENUITEM") {
@@ -291,6 +321,7 @@ void TThemeManager::ApplyTheme(QObject* component) {
         ApplyCustomEditRule(component, name);
     } else if (In(className, {"TCDRADIOBUTTON", "TCDCHECKBOX"})) {
         ApplyCustomCheckRule(component, name);
+        TEnabledLookFollower::Follow(component);
     } else if (className == "TBGRAKNOB") {
         if (auto* knob = qobject_cast<TBGRAKnob*>(component)) {
             knob->KnobColor = GetColor("KNOB_COLOR");
@@ -312,6 +343,7 @@ void TThemeManager::ApplyTheme(QObject* component) {
         ApplyTitleLabelRule(component, name);
     } else if (className == "TBCBUTTON") {
         ApplyButtonRule(component, name);
+        TEnabledLookFollower::Follow(component);
     } else if (className == "TATTABS") {
         component->setProperty("ColorTabActive", static_cast<int>(GetColor("CHERRY_COLOR")));
         component->setProperty("ColorActiveMark", static_cast<int>(GetColor("CHERRY_COLOR")));
@@ -712,6 +744,7 @@ void TThemeManager::ApplyTitleLabelRule(QObject* component, const std::string& n
         titleLook();
         rounding(rrTopLeftSquare | rrBottomLeftSquare);
     } else if (name == "LBLNUMBEROFSPHERICALS") {
+        TEnabledLookFollower::Follow(label);
         font.Color = OwnEnabled(label) ? GetColor("FONT_COLOR") : GetColor("FONT_COLOR_INACTIVE") | 0x3F3F3F;
     } else if (name == "LBLTESSIVARWARNINGS") {
         font.Color = 0x0000FF;

@@ -17,9 +17,11 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -183,6 +185,7 @@ void TCameraPanel::Build(QWidget* parent) {
     bcbRotateLiveViewLeft->OnClick = [this](TBCButton*) { bcbRotateLiveViewClick(true); };
     bcbRotateLiveViewRight->OnClick = [this](TBCButton*) { bcbRotateLiveViewClick(false); };
     bcbDOFPreview->installEventFilter(this);
+    cbImageSize->installEventFilter(this);
 }
 
 int TCameraPanel::CurrentPort() const {
@@ -440,7 +443,17 @@ void TCameraPanel::bcbRotateLiveViewClick(bool left) {
     model.SetLiveViewRotation(((model.LiveViewRotation() + (left ? -1 : 1)) % 4 + 4) % 4);
 }
 
+QString TCameraPanel::ImageSizeHint() const {
+    const QString selected = cbImageSize->currentText();
+    return selected.isEmpty() ? cbImageSize->toolTip() : cbImageSize->toolTip() + ": " + selected;
+}
+
 bool TCameraPanel::eventFilter(QObject* watched, QEvent* event) {
+    // The image size's hint names the chosen size, which a narrow list may cut.
+    if (watched == cbImageSize && event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ImageSizeHint(), cbImageSize);
+        return true;
+    }
     if (watched == bcbDOFPreview && bcbDOFPreview->isEnabled()) {
         if (event->type() == QEvent::MouseButtonPress) {
             bcbDOFPreviewMouseDown();

@@ -117,6 +117,8 @@ public:
     void bcbRotateLiveViewClick(bool left);
     void bcbDOFPreviewMouseDown();
     void bcbDOFPreviewMouseUp();
+    // The image size list's hint followed by ": " and the chosen size's text, when one is chosen.
+    QString ImageSizeHint() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

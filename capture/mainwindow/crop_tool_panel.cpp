@@ -110,10 +110,10 @@ TCropToolPanel::TCropToolPanel(QWidget* toolArea, TVyxBGRAImageManipulation& vie
     toolbar_.OnCropPresetLoaded = [this](const TRect& rect, bool cut, const std::string& ratio) {
         CropPresetLoaded(rect, cut, ratio);
     };
-    view_.OnCropAreaChanges = [this](TVyxBGRAImageManipulation&, TRect area, TCropAreaChangeType) {
-        if (pnlCropToolbar->isVisible() && !applying_) {
-            edtCropWidth->SetValue(area.Right - area.Left);
-            edtCropHeight->SetValue(area.Bottom - area.Top);
+    // The fields show the frame in picture pixels, measured as Apply measures it.
+    view_.OnCropAreaChanges = [this](TVyxBGRAImageManipulation&, TRect, TCropAreaChangeType) {
+        if (pnlCropToolbar->isVisible() && !applying_ && !cbApplyCrop->GetChecked()) {
+            ShowCropAreaSize();
         }
     };
     // While the crop area is shown the live view's zoom area and focus points stay hidden.
@@ -124,6 +124,8 @@ TCropToolPanel::TCropToolPanel(QWidget* toolArea, TVyxBGRAImageManipulation& vie
         edtCropWidth->SetValue(size.x);
         edtCropHeight->SetValue(size.y);
     };
+    // The view keeps the ratio of the item the list shows, "<free>" none.
+    view_.SetKeepAspectRatio(!SelectedRatio().empty());
 }
 
 bool TCropToolPanel::LiveViewPictureShown() const {
@@ -148,10 +150,15 @@ void TCropToolPanel::ToolOpened() {
     }
     view_.ColorPicker = false;
     if (LiveViewPictureShown()) {
-        if (view_.OnCropAreaChanges) {
-            view_.OnCropAreaChanges(view_, view_.CropArea(), cactNoSpecify);
+        // The first frame is the whole picture.
+        if (view_.CropArea().IsEmpty()) {
+            view_.SelectWholeImage(false);
         }
         view_.SetCropSelection(true);
+        // The frame may have moved with the picture while the tool was closed: the fields show it as it is.
+        if (!cbApplyCrop->GetChecked()) {
+            ShowCropAreaSize();
+        }
     }
 }
 
@@ -264,10 +271,18 @@ void TCropToolPanel::cbApplyCropChange() {
     }
     const TLiveViewTimerPause pause(cameras_);
     if (checked) {
+        if (edtCropWidth->Value() < 1 || edtCropHeight->Value() < 1) {
+            ShowCropAreaSize();
+        }
         savedCropArea_ = view_.CropArea();
         TRect rect = view_.GetCropAreaInOriginalImage();
         rect.Right = rect.Left + static_cast<int>(edtCropWidth->Value());
         rect.Bottom = rect.Top + static_cast<int>(edtCropHeight->Value());
+        // The frame is drawn in screen pixels: a frame on the picture's edge may reach a pixel past it.
+        if (const TCameraImageDimension& camera = view_.GetCameraImageDimension(); camera.IsSet()) {
+            rect.Right = std::min(rect.Right, camera.Width);
+            rect.Bottom = std::min(rect.Bottom, camera.Height);
+        }
         operations.AddCrop(rect, !rbtnCut->GetChecked(), false, -1);
         toolbar_.SetCrop(rect, rbtnCut->GetChecked(), _cbProportionPresets->currentText().toStdString());
         const TSize shown = view_.GetResampledSize();

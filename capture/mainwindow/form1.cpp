@@ -25,7 +25,9 @@
 #include "imaging/image_operations.h"
 #include "imaging/image_processor.h"
 #include "imaging/picture_colors.h"
+#include "look/bgra_controls.h"
 #include "look/components.h"
+#include "look/form_helpers.h"
 #include "look/please_wait_form.h"
 #include "look/standard_controls.h"
 #include "mainwindow/arm_panel.h"
@@ -603,8 +605,17 @@ void TForm1::FormShow() {
         focus->ToolPanel->setVisible(stacking);
         focus->ToolPanel->setEnabled(stacking);
         pnlDetectTool_->hide();
+        textPanel_->btnRemoveWatermark->SetCaption(" X");
         presetsPanel_->RebuildButtons();
         lblPresets_->setText(PanelPresetsTop_->windowTitle());
+        // Thin lines set the picture, the browser and the colour swatch off the dark background.
+        const QColor border = ThemeQColor("BTN_GRADIENT1_END_COLOR", 0xBABABA);
+        for (QWidget* framed : {static_cast<QWidget*>(PanelVyxImage_), static_cast<QWidget*>(PanelBrowserMainHolder_),
+                                textPanel_->pnlFontColor}) {
+            AddBorderShapes(framed, border);
+        }
+        AddBorderShape(pnlLeftToolsContainer_, BorderLeft, border);
+        AddBorderShape(pnlRightToolsContainer_, BorderRight, border);
         cameraTabs_->UpdateCameraTabs(nullptr);
         ApplyTheme(this);
     } catch (const std::exception& error) {

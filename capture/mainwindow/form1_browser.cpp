@@ -113,10 +113,11 @@ void TForm1::BuildPictureBrowser() {
         std::make_unique<TPictureBrowserPanel>(PanelBrowser_, PanelBrowserMainHolder_, devices_.Model,
                                                devices_.Cameras, ImageView(), startBrowserThread_);
     TPictureBrowserPanel& panel = *browserPanel_;
-    panel.OnPreview = [this](TThumbnail& tile) { ThumbnailPreview(tile.FilePath); };
-    panel.OnQuillaneCreator = [this](TThumbnail& tile) { OpenQuillaneCreator(tile.FilePath); };
+    // The windows these open refresh the strip, which may remove the tile: they take copies of its path.
+    panel.OnPreview = [this](TThumbnail& tile) { ThumbnailPreview(std::string(tile.FilePath)); };
+    panel.OnQuillaneCreator = [this](TThumbnail& tile) { OpenQuillaneCreator(std::string(tile.FilePath)); };
     panel.OnVideoCreator = [this](TThumbnail& tile) {
-        actVideoProgramStartExecute(true, tile.GetKind(), tile.FilePath);
+        actVideoProgramStartExecute(true, tile.GetKind(), std::string(tile.FilePath));
     };
     panel.OnSuperFocus = [this](TThumbnail&) {
         if (superFocus_) {

@@ -114,8 +114,9 @@ void TForm1::BuildEditingToolbars() {
                                                            devices_.Model, devices_.Cameras);
     TToolSwitcher::TTool& resize = tools.AddTool("imgResizeTool", "pnlResizeTool", false,
                                                  resizeToolbar_->pnlImageResizeToolbar, tr("Resize"));
+    // An applied resize stays on show; otherwise the fields start from the picture's size.
     resize.OnOpen = [this] {
-        if (devices_.Model.ConnectedCameraCount() > 0) {
+        if (devices_.Model.ConnectedCameraCount() > 0 && !resizeToolbar_->cbApplyResize->GetChecked()) {
             resizeToolbar_->LoadImageSize(true);
             resizeToolbar_->LoadImageSize(false);
         }
@@ -184,8 +185,7 @@ void TForm1::imgUndoRedoToolClick() {
     cropPanel_->cbApplyCrop->SetChecked(false);
     adjustToolbar_->ResetTool();
     removeBackgroundTool_->Reset();
-    textPanel_->cbAddText->SetChecked(false);
-    textPanel_->cbAddWatermark->SetChecked(false);
+    textPanel_->Reset();
     ImageView().LiveViewOperations().DeleteCommand(udaGhost, std::string());
 }
 
@@ -199,8 +199,7 @@ void TForm1::ResetEditingTools() {
     }
     removeBackgroundTool_->Reset();
     cropPanel_->cbApplyCrop->SetChecked(false);
-    textPanel_->cbAddText->SetChecked(false);
-    textPanel_->cbAddWatermark->SetChecked(false);
+    textPanel_->Reset();
 }
 
 // ---- the capture-mode toolbars of the left tool bar ----

@@ -334,8 +334,10 @@ void TPictureBrowserPanel::UIModelPictureExplorerPathChange() {
 }
 
 void TPictureBrowserPanel::ThumbnailDelete(TThumbnail& tile) {
-    const bool isObject = IsPresentationPage(tile.FilePath);
-    const std::string name = isObject ? tile.FileName() : tile.FilePath;
+    // The tile may go while the question is open (a series refreshes the strip): only copies are used.
+    const std::string path = tile.FilePath;
+    const bool isObject = IsPresentationPage(path);
+    const std::string name = isObject ? tile.FileName() : path;
     const std::string text = (isObject ? rsDeleteObject.Text() : rsDeletePhoto.Text()) + "\r\n\r\n" + name;
     if (AppMessageBox(text, rsDeleteCaption.Text(), MB_YESNO | MB_ICONQUESTION, true) != IDYES) {
         return;
@@ -343,10 +345,10 @@ void TPictureBrowserPanel::ThumbnailDelete(TThumbnail& tile) {
     bool deleted = false;
     if (isObject) {
         std::error_code error;
-        fs::remove_all(PresentationFolder(tile.FilePath), error);
+        fs::remove_all(PresentationFolder(path), error);
         deleted = !error;
     } else {
-        deleted = DeletePictureFile(tile.FilePath);
+        deleted = DeletePictureFile(path);
     }
     if (!deleted) {
         throw TIntendedException(rsErrorDeleting.Text() + name);
@@ -356,13 +358,15 @@ void TPictureBrowserPanel::ThumbnailDelete(TThumbnail& tile) {
 
 void TPictureBrowserPanel::ThumbnailRename(TThumbnail& tile) {
     const TLiveViewTimerPause pause(cameras_);
-    const fs::path file(tile.FilePath);
-    const bool presentation = IsPresentationPage(tile.FilePath);
+    // The tile may go while the question is open: only copies are used.
+    const std::string path = tile.FilePath;
+    const fs::path file(path);
+    const bool presentation = IsPresentationPage(path);
     std::string folder = WithTrailingSeparator(file.parent_path().string());
     std::string base = file.stem().string();
     const std::string extension = file.extension().string();
     if (presentation) {
-        folder = PresentationFolder(tile.FilePath).string();
+        folder = PresentationFolder(path).string();
         base = fs::path(folder).filename().string();
     }
     std::string value = base;
@@ -378,10 +382,10 @@ void TPictureBrowserPanel::ThumbnailRename(TThumbnail& tile) {
             renamed = !error;
         }
     } else {
-        renamed = RenamePictureFile(tile.FilePath, folder + value + extension);
+        renamed = RenamePictureFile(path, folder + value + extension);
     }
     if (!renamed) {
-        throw TIntendedException(rsErrorRenaming.Text() + tile.FilePath);
+        throw TIntendedException(rsErrorRenaming.Text() + path);
     }
     browser_->RefreshThumbnails(true);
 }

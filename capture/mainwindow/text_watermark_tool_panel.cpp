@@ -78,8 +78,12 @@ TTextWatermarkToolPanel::TTextWatermarkToolPanel(QWidget* toolArea, TImageViewWi
     MakeLabel(pnlTextWatermarkToolbar, "lblTextRotation", tr("Rotation"));
     edtTextRotation = MakeSpinEdit(pnlTextWatermarkToolbar, "edtTextRotation", 0, 359, 0);
     cbAddWatermark = MakeCheckBox(pnlTextWatermarkToolbar, "cbAddWatermark", tr("Add Watermark"));
-    btnWatermerk = MakeButton(pnlTextWatermarkToolbar, "btnWatermerk", tr("<select watermark>"));
-    btnRemoveWatermark = MakeButton(pnlTextWatermarkToolbar, "btnRemoveWatermark", tr("Remove Watermark"));
+    // The chosen file, and beside it the small button that takes it away.
+    TPanel* watermarkRow = MakePanel(pnlTextWatermarkToolbar, "pnlWatermarkFile", false, 2, 0);
+    btnWatermerk = MakeButton(watermarkRow, "btnWatermerk", tr("<select watermark>"));
+    btnRemoveWatermark =
+        MakeButton(watermarkRow, "btnRemoveWatermark", tr("Remove Watermark"), tr("Remove Watermark"));
+    btnRemoveWatermark->setFixedWidth(28);
     btnRemoveWatermark->setEnabled(false);
     MakeLabel(pnlTextWatermarkToolbar, "lblWatermarkOpacity", tr("Opacity"));
     tbWatermarkOpacity = MakeTrackBar(pnlTextWatermarkToolbar, "tbWatermarkOpacity", 0, 255, 255);
@@ -251,6 +255,13 @@ void TTextWatermarkToolPanel::actRemoveWatermarkExecute() {
     btnWatermerk->SetCaption(tr("<select watermark>"));
     btnWatermerk->setToolTip(QString());
     WatermarkFile.clear();
+}
+
+void TTextWatermarkToolPanel::Reset() {
+    cbAddText->SetChecked(false);
+    cbAddWatermark->SetChecked(false);
+    cbAddTextChange();
+    actRemoveWatermarkExecute();
 }
 
 void TTextWatermarkToolPanel::btnFontSelectClick() {

@@ -60,6 +60,9 @@ public:
     void pnlFontColorClick();
     void UpdateTextObject();
     void UpdateWatermarkObject();
+    // The editing program's reset: both boxes unchecked, and the text and the watermark gone also when
+    // they came from the watermark button rather than the box.
+    void Reset();
     // The object of that name; null when there is none.
     TTextAndWatermarkWidget* FindObject(const std::string& name) const;
     // Where a box stands over the picture view, as its command records it.

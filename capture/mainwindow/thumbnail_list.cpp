@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -94,12 +95,24 @@ QAction* TThumbnail::AddItem(const QString& caption, const char* name, TTileEven
     if (name) {
         item->setObjectName(name);
     }
-    connect(item, &QAction::triggered, this, [this, event] {
-        if (const TTileEvent handler = this->*event) {
-            handler(*this);
-        }
-    });
+    connect(item, &QAction::triggered, this, [this, event] { Raise(event); });
     return item;
+}
+
+void TThumbnail::Raise(TTileEvent TThumbnail::*event) {
+    // The handler runs once the menu or the mouse event that asked for it is done with this tile: it may
+    // refresh the strip, which removes this tile and its menu.
+    QPointer<TThumbnail> tile(this);
+    QMetaObject::invokeMethod(
+        list_,
+        [tile, event] {
+            if (tile) {
+                if (const TTileEvent handler = tile->*event) {
+                    handler(*tile);
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TThumbnail::BuildPopupMenu() {
@@ -202,9 +215,7 @@ void TThumbnail::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void TThumbnail::mouseDoubleClickEvent(QMouseEvent*) {
-    if (OnThumbnailDblClick) {
-        OnThumbnailDblClick(*this);
-    }
+    Raise(&TThumbnail::OnThumbnailDblClick);
 }
 
 void TThumbnail::contextMenuEvent(QContextMenuEvent* event) {

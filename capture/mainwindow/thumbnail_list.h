@@ -71,6 +71,8 @@ protected:
 
 private:
     QAction* AddItem(const QString& caption, const char* name, TTileEvent TThumbnail::*event);
+    // Calls the tile's handler from the event loop's next turn, unless the tile is gone by then.
+    void Raise(TTileEvent TThumbnail::*event);
 
     TThumbnailList* list_;
     std::string fileName_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -74,7 +75,27 @@ TBGRABitmap TBGRABitmap::FilterSharpen(float strength) const {
             out.ScanLine(y)[x] = BGRA(sharpen(c.red, sr, count), sharpen(c.green, sg, count),
                                       sharpen(c.blue, sb, count), c.alpha);
     };
+    // Inside the picture the neighbours' sum is a whole number up to 8 * 255: for a large picture every
+    // result is looked up in a table of the rule's values instead of worked out again.
+    constexpr int Sums = 8 * 255 + 1;
+    std::vector<uint8_t> table;
+    if (NbPixels() >= size_t(16) * 256 * Sums / 8) {
+        table.resize(size_t(256) * Sums);
+        for (int v = 0; v < 256; ++v)
+            for (int sum = 0; sum < Sums; ++sum)
+                table[size_t(v) * Sums + size_t(sum)] = sharpen(uint8_t(v), sum, 8);
+    }
+    auto interior = [&](uint8_t v, int sum) {
+        return table.empty() ? sharpen(v, sum, 8) : table[size_t(v) * Sums + size_t(sum)];
+    };
     ForEachRowBand(height_, [&](int begin, int end) {
+        // Per column of the three rows: the sums of red, green and blue, and whether all three are
+        // visible. The neighbours' sums are whole numbers, exact in any order.
+        struct TColumn {
+            int Red, Green, Blue;
+            bool Visible;
+        };
+        std::vector<TColumn> columns(size_t(std::max(width_, 0)));
         for (int y = begin; y < end; ++y) {
             if (y == 0 || y == height_ - 1 || width_ < 3) {
                 for (int x = 0; x < width_; ++x)
@@ -85,27 +106,24 @@ TBGRABitmap TBGRABitmap::FilterSharpen(float strength) const {
             const TBGRAPixel* row = ScanLine(y);
             const TBGRAPixel* below = ScanLine(y + 1);
             TBGRAPixel* target = out.ScanLine(y);
+            for (int x = 0; x < width_; ++x)
+                columns[size_t(x)] = TColumn{above[x].red + row[x].red + below[x].red,
+                                             above[x].green + row[x].green + below[x].green,
+                                             above[x].blue + row[x].blue + below[x].blue,
+                                             above[x].alpha != 0 && row[x].alpha != 0 && below[x].alpha != 0};
             general(0, y);
             for (int x = 1; x < width_ - 1; ++x) {
-                // Inside the picture with eight visible neighbours the sums are whole numbers, exact in
-                // any order.
-                const TBGRAPixel n[8] = {above[x - 1], above[x], above[x + 1], row[x - 1],
-                                         row[x + 1],   below[x - 1], below[x], below[x + 1]};
-                bool visible = row[x].alpha != 0;
-                int sr = 0, sg = 0, sb = 0;
-                for (const TBGRAPixel& q : n) {
-                    visible = visible && q.alpha != 0;
-                    sr += q.red;
-                    sg += q.green;
-                    sb += q.blue;
-                }
-                if (!visible) {
+                const TColumn& l = columns[size_t(x) - 1];
+                const TColumn& m = columns[size_t(x)];
+                const TColumn& r = columns[size_t(x) + 1];
+                if (!(l.Visible && m.Visible && r.Visible)) {
                     general(x, y);
                     continue;
                 }
                 const TBGRAPixel c = row[x];
-                target[x] = BGRA(sharpen(c.red, sr, 8), sharpen(c.green, sg, 8), sharpen(c.blue, sb, 8),
-                                 c.alpha);
+                target[x] = BGRA(interior(c.red, l.Red + m.Red + r.Red - c.red),
+                                 interior(c.green, l.Green + m.Green + r.Green - c.green),
+                                 interior(c.blue, l.Blue + m.Blue + r.Blue - c.blue), c.alpha);
             }
             general(width_ - 1, y);
         }

@@ -12,11 +12,11 @@ namespace ostrivane {
 
 namespace {
 
-// Pictures worked on ahead of the fusion: reading and describing one takes about twice as long as
-// fusing it, so two keep the fusion busy; smaller pictures, whose fixed costs weigh more, up to four
-// while they hold no more than 48 megapixels together.
+// Pictures worked on ahead of the fusion: reading and describing one takes two to three times as long
+// as fusing it on all processors. Three while they hold no more than 48 megapixels together, two
+// above, which keeps a run of 24 MP frames within about a gigabyte.
 constexpr double kAheadPixels = 48e6;
-constexpr std::size_t kFewestAhead = 2, kMostAhead = 4;
+constexpr std::size_t kFewestAhead = 2, kMostAhead = 3;
 
 } // namespace
 

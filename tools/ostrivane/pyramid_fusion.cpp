@@ -125,9 +125,9 @@ void FusionState::mergeBandLevel(int level, int candidateIndex) {
             }
         }
     });
-    // Each band of the blur reads the 27 rows above and below it again: bands of 256 rows and more
-    // keep that repeated work small.
-    forEachBand(size.height, 256, [&](int top, int bottom) {
+    // Each band of the blur filters the 27 rows above and below it across again: bands of 128 rows
+    // and more keep that repeated work within a fifth, and still give a 3 MP picture a dozen bands.
+    forEachBand(size.height, 128, [&](int top, int bottom) {
         const cv::Range rows(top, bottom);
         cv::Mat blurred = candEnergy.rowRange(rows);
         cv::GaussianBlur(squared.rowRange(rows), blurred, kEnergyWindow, 0, 0, cv::BORDER_REFLECT_101);

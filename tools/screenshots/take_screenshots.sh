@@ -1,6 +1,7 @@
 #!/bin/sh
 # Writes the programs' screenshots into OUTPUT, headless: the capture program and the picture editor
-# through their window walks (simulated devices, a generated sample picture), the image-tools host
+# through their window walks (simulated devices, a generated sample picture), a cut-out of a single shot
+# on the simulated studio, the image-tools host
 # started as a user starts it, once for each filter, on a virtual screen.
 # Usage: take_screenshots.sh BUILD_DIR OUTPUT
 set -eu
@@ -17,6 +18,12 @@ for walk in mainwindow_tests editor_look_tests; do
         "$build/tests/$walk" --gtest_filter='LookTour.*' >"$work/$walk.log" 2>&1 ||
         { cat "$work/$walk.log"; echo "the $walk window walk found faults (above)" >&2; }
 done
+
+# The simulated studio: a single shot cut out by the second background-removal tool.
+mkdir -p "$work/studio"
+HOME="$work/studio" QT_QPA_PLATFORM=offscreen KAVENDA_SCREENSHOTS="$output" \
+    "$build/tests/mainwindow_road_tests" --gtest_filter='StudioRoad.ASingleShotWithTheSecondToolIsPreviewedCutOut' \
+    >"$work/studio.log" 2>&1 || { cat "$work/studio.log"; echo "the studio walk found faults (above)" >&2; }
 
 # The host, on a generated picture, with each filter opened at start.
 convert -size 900x600 gradient:'#fafafa-#d6d6da' -fill '#c0601c' -draw 'roundrectangle 330,120 570,500 30,30' \

@@ -3,8 +3,10 @@
 
 #include "camera/camera_command_executor.h"
 #include "camera/camera_manager.h"
+#include "camera/network_cameras.h"
 #include "core/app_paths.h"
 #include "core/logger.h"
+#include "maid/module_host.h"
 #include "maid/module_library.h"
 #include "nikon/nikon_camera_commands.h"
 #include "nikon/nikon_module_list.h"
@@ -99,6 +101,13 @@ void TNikonCameraDetector::InitializeNikonModules(const std::string& name)
         const MaidEntryPointProc entryPoint = library->EntryPoint(error);
         if (!entryPoint)
             throw std::runtime_error(Describe("GetProcAddress Failed. GetLastError: ", error));
+        // A module that reaches bodies on the network takes the user's addresses and writes to the log.
+        maid::LoadError none;
+        if (auto host = reinterpret_cast<MaidModuleHostProc>(library->Find(kModuleHostSymbol, none))) {
+            const std::string addresses = NetworkCameras();
+            const MaidModuleHost offer{addresses.c_str(), [](const char* line) { LogNoThrow(nullptr, line); }};
+            host(&offer);
+        }
         Log(this, "InitializeNikonModules: loading module \"" + name + "\" success");
         auto module = std::make_unique<TNikonObject>(CameraManager(), nullptr, 1);
         module->EntryPoint = entryPoint;

@@ -14,6 +14,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -259,19 +260,24 @@ TEST_F(PictureStoreTest, FailuresAreReportedAndOverwriteNothing) {
     EXPECT_THROW(SavePictureOrMovieToDisk(nullptr, TBytes{1}, Info("P"), false, 1, ""), std::runtime_error);
     EXPECT_EQ(Read(folder / "P001.jpg"), "old");
 
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
+    // A folder that cannot be written to; permissions do not bind root, a file size limit does.
+    {
+        std::optional<TFileSizeLimit> nothing;
+        if (::geteuid() == 0) {
+            nothing.emplace(0);
+        } else {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        try {
+            SavePictureOrMovieToDisk(nullptr, TBytes{1}, Info("P"), false, -1, "");
+            ADD_FAILURE();
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Saving Picture to disk failed!\r\n\r\nCannot write file ", 0),
+                      0u)
+                << e.what();
+        }
+        fs::permissions(folder, fs::perms::owner_all);
     }
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    try {
-        SavePictureOrMovieToDisk(nullptr, TBytes{1}, Info("P"), false, -1, "");
-        ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Saving Picture to disk failed!\r\n\r\nCannot write file ", 0),
-                  0u)
-            << e.what();
-    }
-    fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(Read(folder / "P001.jpg"), "old");
     EXPECT_FALSE(fs::exists(folder / "P002.jpg"));
 }
@@ -313,20 +319,23 @@ TEST_F(PictureStoreTest, APictureWriteKilledHalfWayLeavesNothingUnderTheFinalNam
 }
 
 TEST_F(PictureStoreTest, AFullPictureDiskIsReportedAndLeavesNoPartialPicture) {
-    const TFullFolder full(folder);
-    if (!full.Mounted()) {
-        GTEST_SKIP() << "no small file system can be mounted here";
-    }
-    try {
-        SavePictureOrMovieToDisk(nullptr, TBytes(1 << 20, 1), Info("Photo"), false, -1, "");
-        ADD_FAILURE();
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(std::error_code(ENOSPC, std::generic_category()).message()),
-                  std::string::npos)
-            << e.what();
-    }
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        EXPECT_EQ(entry.path().filename(), "filler");
+    // A small file system where this process may mount one; a limit on file sizes, which needs no mount,
+    // in any case.
+    for (const TFullDisk how : {TFullDisk::Mount, TFullDisk::FileSizeLimit}) {
+        const TFullFolder full(folder, how);
+        SCOPED_TRACE(full.Mounted() ? "mounted" : "file size limit");
+        try {
+            SavePictureOrMovieToDisk(nullptr, TBytes(1 << 20, 1), Info("Photo"), false, -1, "");
+            ADD_FAILURE();
+        } catch (const std::runtime_error& e) {
+            const int reason = full.Mounted() ? ENOSPC : EFBIG;
+            EXPECT_NE(std::string(e.what()).find(std::error_code(reason, std::generic_category()).message()),
+                      std::string::npos)
+                << e.what();
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(entry.path().filename(), "filler");
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/embedded_resources.h"
 #include "core/file_utils.h"
 #include "core/shipped_files.h"
+#include "core/testing/bounded_run.h"
 #include "core/testing/log_capture.h"
 #include "core/testing/temp_home.h"
 
@@ -14,6 +15,7 @@
 #include <map>
 
 namespace fs = std::filesystem;
+using bounded_run::RunWithMemoryBound;
 
 namespace {
 
@@ -160,6 +162,79 @@ TEST_F(ShippedFilesTest, HtmlPagesComeFromTheNewerPackageAndStayInTheirFolder) {
     EXPECT_EQ(log.Count("GetAppHTMLInfoDirException: "), 1);
     GetAppHTMLInfoDir();
     EXPECT_TRUE(fs::exists(config / "html" / "html"));
+}
+
+// The package with the sizes of its entry Name in both headers replaced: a few hundred bytes that
+// declare gigabytes. A stored entry gets its compressed size set to Compressed as well, when given.
+TBytes Lying(TBytes package, const std::string& name, std::uint32_t size, std::uint32_t compressed = 0) {
+    const auto put = [&package](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            package.at(at + std::size_t(i)) = std::uint8_t(value >> (8 * i));
+    };
+    for (std::size_t at = 0; at + 46 <= package.size(); ++at) {
+        const bool local = package[at] == 'P' && package[at + 1] == 'K' && package[at + 2] == 3 && package[at + 3] == 4;
+        const bool central = package[at] == 'P' && package[at + 1] == 'K' && package[at + 2] == 1 && package[at + 3] == 2;
+        const std::size_t nameAt = at + (local ? 30 : 46);
+        if ((!local && !central) ||
+            std::string(package.begin() + std::ptrdiff_t(nameAt), package.begin() + std::ptrdiff_t(nameAt + name.size())) != name)
+            continue;
+        put(at + (local ? 22 : 24), size);
+        if (compressed != 0)
+            put(at + (local ? 18 : 20), compressed);
+    }
+    return package;
+}
+
+TEST_F(ShippedFilesTest, AnEntryThatDeclaresMoreThanItsArchiveHoldsIsRefusedBeforeItIsRead) {
+    const fs::path folder = home.Path() / "unpacked";
+    fs::create_directories(folder);
+    Write(folder / "presets.json", "kept");
+    const TBytes honest = Package({{"presets.json", std::string(300, '{')}, {"data", "date=1\n"}});
+    const struct {
+        const char* what;
+        TBytes package;
+        const char* says;
+    } cases[] = {
+        {"deflated, 1.88 GB declared", Lying(honest, "presets.json", 1880000000u), "declares 1880000000 bytes, more than its"},
+        {"stored, more than its data", Lying(Package({{"presets.json", "ab"}}), "presets.json", 1880000000u),
+         "declares 1880000000 bytes, more than its"},
+        {"more compressed data than the archive", Lying(honest, "presets.json", 1880000000u, 1800000000u),
+         "compressed bytes, more than the archive's"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.package.size(), 1000u);
+        const fs::path archive = home.Path() / "export.zip";
+        WriteBytes(archive, c.package);
+        const std::string read = RunWithMemoryBound(
+            [&] { return ReadZipFileEntry(archive.string(), "presets.json").value_or("none"); }, 200u << 20);
+        EXPECT_EQ(read.rfind("exception: The entry \"presets.json\" ", 0), 0u) << read;
+        EXPECT_NE(read.find(c.says), std::string::npos) << read;
+
+        TLogCapture log;
+        const std::string extracted = RunWithMemoryBound(
+            [&] { return std::string(ExtractZipFile(archive.string(), folder.string()) ? "complete" : "incomplete"); },
+            200u << 20);
+        EXPECT_EQ(extracted, "incomplete");
+        EXPECT_EQ(Read(folder / "presets.json"), "kept") << "a refused entry replaces nothing";
+        EXPECT_EQ(Read(folder / "data"), "date=1\n") << "the other entries are extracted";
+        EXPECT_FALSE(fs::exists(folder / "presets.json.kvpart"));
+    }
+}
+
+TEST_F(ShippedFilesTest, EntriesAreReadInPiecesWhateverTheirSize) {
+    std::string large;
+    for (int i = 0; large.size() < 300000; ++i)
+        large += std::to_string(i * 7919 % 1000003) + ",";
+    const fs::path archive = home.Path() / "export.zip";
+    WriteBytes(archive, Package({{"presets.json", large}, {"pages/index.html", "<p>"}}));
+    EXPECT_EQ(ReadZipFileEntry(archive.string(), "presets.json"), large);
+    EXPECT_EQ(ReadZipFileEntry(archive.string(), "other.json"), std::nullopt);
+    const fs::path folder = home.Path() / "unpacked";
+    Write(folder / "presets.json", "old");
+    EXPECT_TRUE(ExtractZipFile(archive.string(), folder.string()));
+    EXPECT_EQ(Read(folder / "presets.json"), large);
+    EXPECT_EQ(Read(folder / "pages" / "index.html"), "<p>");
 }
 
 TEST_F(ShippedFilesTest, BackupsAreTimeStampedCopies) {

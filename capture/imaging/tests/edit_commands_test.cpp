@@ -265,6 +265,14 @@ TEST(EditCommands, BadObjectsAreRefusedAndChangeNothing) {
         {std::make_shared<TURResizeCommand>(Rect(0, 0, 8, 6), TPoint{}, TPoint{}, false, "", -1),
          R"({"Name":"Resize","ImageSize":{"Left":5,"Top":0,"Right":5,"Bottom":6}})",
          R"(Operation "Resize": "ImageSize" (5, 0, 5, 6) has no width or no height.)"},
+        {std::make_shared<TURResizeCommand>(Rect(0, 0, 8, 6), TPoint{}, TPoint{}, false, "", -1),
+         R"({"Name":"Resize","ImageSize":{"Left":0,"Top":0,"Right":100000,"Bottom":100000}})",
+         R"(Operation "Resize": "ImageSize" (0, 0, 100000, 100000): The picture is 100000 x 100000 pixels, )"
+         R"(more than the limit of 200 megapixels.)"},
+        {std::make_shared<TURResizeCommand>(Rect(0, 0, 8, 6), TPoint{}, TPoint{}, false, "", -1),
+         R"({"Name":"Resize","ImageSize":{"Left":-2147483648,"Top":0,"Right":2147483647,"Bottom":1}})",
+         R"(Operation "Resize": "ImageSize" (-2147483648, 0, 2147483647, 1): The picture is 4294967295 x 1 )"
+         R"(pixels, more than the limit of 200 megapixels.)"},
         {std::make_shared<TURObjectDetectionCommand>(0, TwoPoints(), false, 0, 0, 0, 0, false, "", -1),
          R"({"Name":"Object Detection","BackgroundColorR":0,"BackgroundColorG":0,"BackgroundColorB":0,)"
          R"("BackgroundColorAlpha":0,"ObjectDetectionPointsString":"a|","ObjectDetectionPoints":[{"X":1,"Y":2,)"

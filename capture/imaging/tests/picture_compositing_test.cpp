@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // A 10 x 10 opaque block in the middle of a transparent 40 x 40 picture.
@@ -44,6 +47,14 @@ TEST(Shadow, SilhouetteInTheShadowColourOffsetAndUnderThePicture) {
     EXPECT_EQ(moved.GetPixel(25, 20).alpha, 200);
     EXPECT_EQ(moved.GetPixel(24, 20).alpha, 0);
     EXPECT_TRUE(CreateShadowImage(TBGRABitmap(), p, true, nullptr, 10000, 10000).Empty());
+
+    // Offsets far beyond the picture, as an operation file may give them, leave the shadow off it.
+    for (const std::int64_t percent : {std::int64_t(9) << 50, -(std::int64_t(9) << 50)}) {
+        p.OffsetPercentX = percent;
+        p.OffsetX = std::numeric_limits<std::int32_t>::max();
+        const TBGRABitmap far = CreateShadowImage(Block(), p, true, nullptr, 10000, 10000);
+        EXPECT_EQ(far, Block()) << percent;
+    }
 }
 
 TEST(Shadow, MagnificationBlurAndReadyShadow) {

@@ -1,9 +1,10 @@
 #include "bgra/qt/bgra_file.h"
+#include "core/testing/bounded_run.h"
+#include "core/testing/temp_home.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/opencv_bridge.h"
 #include "imaging/picture_decoding.h"
 #include "imaging/picture_files.h"
-#include "imaging/tests/bounded_run.h"
 #include "imaging/tests/decoder_bombs.h"
 #include "imaging/tests/sample_pictures.h"
 
@@ -33,18 +34,6 @@ void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-class TFolder {
-public:
-    TFolder() : path_(fs::temp_directory_path() / ("kv_decoding_" + std::to_string(::getpid()))) {
-        fs::create_directories(path_);
-    }
-    ~TFolder() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Every decoder of the capture program and the editor for a picture file, each by its entry.
 const std::vector<std::pair<std::string, std::function<std::string(const fs::path&)>>>& Decoders() {
@@ -79,7 +68,7 @@ const std::vector<std::pair<std::string, std::function<std::string(const fs::pat
 } // namespace
 
 TEST(DecodedSizeLimit, EveryDecoderRefusesAPictureOverTheLimitBeforeDecodingIt) {
-    const TFolder folder;
+    const TTempHome folder;
     for (const TBomb& bomb : Bombs()) {
         const fs::path file = folder.Path() / bomb.Name;
         WriteBytes(file, bomb.Data);
@@ -103,7 +92,7 @@ TEST(DecodedSizeLimit, EveryDecoderRefusesAPictureOverTheLimitBeforeDecodingIt) 
 }
 
 TEST(DecodedSizeLimit, PicturesWithinTheLimitDecodeThroughEveryDecoder) {
-    const TFolder folder;
+    const TTempHome folder;
     QImage image(30, 20, QImage::Format_RGB32);
     image.fill(QColor(40, 160, 220));
     std::vector<std::pair<std::string, Bytes>> files = {{"a.gif", sample_pictures::Gif(30, 20, BGRA(200, 60, 30))}};
@@ -161,7 +150,7 @@ TEST(JPEGEnd, DataCutShortIsToldFromDataWithBytesAfterItsEnd) {
         EXPECT_EQ(JPEGDataEndsEarly(c.data.data(), c.data.size()), c.endsEarly) << c.name;
 
     // The OpenCV bridge, which would fill the missing rows with grey, refuses it.
-    const TFolder folder;
+    const TTempHome folder;
     WriteBytes(folder.Path() / "cut.jpg", sample_pictures::Cut(whole));
     WriteBytes(folder.Path() / "trailing.jpg", trailing);
     try {

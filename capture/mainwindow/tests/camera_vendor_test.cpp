@@ -122,12 +122,13 @@ TEST_F(MainWindowStart, ShowingTheMainWindowStartsTheStoredVendorWithTheShippedM
         form.show();
         EXPECT_TRUE(NikonStarted());
         EXPECT_FALSE(CanonStarted());
-        // The module list was copied into the configuration folder and its simulated module loaded.
+        // The module list was copied into the configuration folder and both its modules loaded
+        // (the libgphoto2 one and the simulated one).
         EXPECT_FALSE(ReadFile(GetNikonModulesListPath()).empty());
-        EXPECT_EQ(NikonCameraDetector()->Modules().size(), 1u);
+        EXPECT_EQ(NikonCameraDetector()->Modules().size(), 2u);
         form.hide();
         form.show();
-        EXPECT_EQ(NikonCameraDetector()->Modules().size(), 1u) << "only the first showing starts it";
+        EXPECT_EQ(NikonCameraDetector()->Modules().size(), 2u) << "only the first showing starts it";
     }
     EXPECT_EQ(answers->PathQuestions, 0);
     EXPECT_EQ(answers->VendorQuestions, 0);

@@ -25,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <opencv2/imgcodecs.hpp>
@@ -39,16 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A press and release of the left button in the middle of the widget, as the user clicks it.
-void Click(QWidget* widget) {
-    const QPoint at = widget->rect().center();
-    const QPoint global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 class SuperFocusRoad : public RoadWindow {
 protected:

@@ -123,13 +123,12 @@ TEST_F(MainWindowClose, TheWindowClosesAfterYesAndSavesItsSettings) {
     EXPECT_NE(ReadFileText(GetAppSettingsFileName()).find("<AppVersion Value=\"5.1  [64bit]\""), std::string::npos);
 }
 
-TEST_F(MainWindowClose, SettingsThatCannotBeSavedAreShownAndTheWindowStillCloses) {
+class MainWindowCloseOnAFullDisk : public MainWindowClose, public ::testing::WithParamInterface<TFullDisk> {};
+
+TEST_P(MainWindowCloseOnAFullDisk, SettingsThatCannotBeSavedAreShownAndTheWindowStillCloses) {
     TForm1 form(nullptr, answers);
     form.show();
-    const TFullFolder full(home.ConfigFolder());
-    if (!full.Mounted()) {
-        GTEST_SKIP() << "no small file system can be mounted here";
-    }
+    const TFullFolder full(home.ConfigFolder(), GetParam());
     dialogs->Boxes.clear();
     dialogs->Answers = {IDYES};
     EXPECT_TRUE(form.close());
@@ -139,5 +138,12 @@ TEST_F(MainWindowClose, SettingsThatCannotBeSavedAreShownAndTheWindowStillCloses
         << dialogs->Boxes[1].Text;
     EXPECT_EQ(dialogs->Boxes[1].Flags, MB_OK | MB_ICONERROR);
 }
+
+// A small file system where this process may mount one; a limit on file sizes, which needs no mount.
+INSTANTIATE_TEST_SUITE_P(Disks, MainWindowCloseOnAFullDisk,
+                         ::testing::Values(TFullDisk::Mount, TFullDisk::FileSizeLimit),
+                         [](const ::testing::TestParamInfo<TFullDisk>& item) {
+                             return item.param == TFullDisk::Mount ? "Mounted" : "FileSizeLimit";
+                         });
 
 } // namespace

@@ -17,13 +17,15 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The series on the simulated camera's tab, or on "All Cameras" (two pictures at each step).
-class FullPicturesFolder : public RoadWindow, public ::testing::WithParamInterface<bool> {
+// The series on the simulated camera's tab, or on "All Cameras" (two pictures at each step); the disk a
+// small file system where this process may mount one, or a limit on file sizes, which needs no mount.
+class FullPicturesFolder : public RoadWindow, public ::testing::WithParamInterface<std::tuple<bool, TFullDisk>> {
 protected:
     // Destroyed before the home it is mounted in.
     std::optional<TFullFolder> disk;
@@ -38,8 +40,11 @@ bool WholeJpeg(const fs::path& file) {
 }
 
 TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWindowIsIdleAgain) {
-    disk.emplace(Pictures(), 64u << 20);
-    if (!disk->Mounted()) {
+    const auto [allCameras, how] = GetParam();
+    disk.emplace(Pictures(), 64u << 20, how);
+    if (allCameras && disk->Limited()) {
+        // Without a mount this runs on one camera only: a file size limit fails the first step already,
+        // and on all cameras the next step is taken before that failure stops the series.
         GTEST_SKIP() << "no small file system can be mounted here";
     }
     ASSERT_TRUE(StartWithAllDevices());
@@ -47,10 +52,10 @@ TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWind
     SelectCamera(port);
     ASSERT_TRUE(TakePicture());
     ASSERT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg"}));
-    // Room for about three pictures of the series.
+    // Room for about three pictures of the series; a file size limit lets no picture be written.
     const std::uintmax_t picture = fs::file_size(Pictures() / "Photo001.jpg");
-    disk->Fill(picture * 7 / 2);
-    if (GetParam()) {
+    disk->Fill(disk->Limited() ? 0 : picture * 7 / 2);
+    if (allCameras) {
         SelectCamera(0);
     }
 
@@ -82,7 +87,7 @@ TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWind
     ASSERT_EQ(folders.size(), 1u);
     const fs::path series = Pictures() / folders.front();
     const std::vector<std::string> files = Files(series);
-    EXPECT_GE(files.size(), 1u);
+    EXPECT_GE(files.size(), disk->Limited() ? 0u : 1u);
     EXPECT_LT(files.size(), 8u);
     const std::vector<std::string> reported(cameraEvents->SavedFiles.begin() + std::ptrdiff_t(saved),
                                             cameraEvents->SavedFiles.end());
@@ -108,9 +113,13 @@ TEST_P(FullPicturesFolder, ASeriesStopsWithOneBoxKeepsItsWholePicturesAndTheWind
     EXPECT_EQ(dialogs->Boxes.size(), boxes + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, FullPicturesFolder, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& item) {
-                             return item.param ? "AllCameras" : "OneCamera";
+INSTANTIATE_TEST_SUITE_P(Cameras, FullPicturesFolder,
+                         ::testing::Values(std::tuple{false, TFullDisk::Mount},
+                                           std::tuple{false, TFullDisk::FileSizeLimit},
+                                           std::tuple{true, TFullDisk::Mount}),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, TFullDisk>>& item) {
+                             return std::string(std::get<0>(item.param) ? "AllCameras" : "OneCamera") +
+                                    (std::get<1>(item.param) == TFullDisk::Mount ? "Mounted" : "FileSizeLimit");
                          });
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "core/format.h"
 #include "core/message_box.h"
+#include "core/testing/bounded_run.h"
+#include "core/testing/temp_home.h"
 #include "core/ui_model.h"
+#include "imaging/tests/decoder_bombs.h"
 #include "imageview/image_view.h"
 #include "imageview/image_view_widget.h"
 #include "imageview/undo_redo.h"
@@ -9,8 +12,6 @@
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/thumbnail_list.h"
-#include "imaging/tests/bounded_run.h"
-#include "imaging/tests/decoder_bombs.h"
 #include "toolbars/tool_bar_controls.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +198,8 @@ TEST_F(PictureBrowserTest, ThumbnailsFallBackToProgramPicturesForFilesThatCannot
 
 // Bombs in the pictures folder are refused for their tiles before they are decoded, within 200 MB.
 TEST(PictureBrowserTiles, APictureOverTheSizeLimitIsRefusedBeforeItIsDecoded) {
-    const fs::path folder = fs::temp_directory_path() / ("kv_tile_bombs_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const TTempHome home;
+    const fs::path& folder = home.Path();
     for (const decoder_bombs::TBomb& bomb : decoder_bombs::Bombs()) {
         const std::string extension = fs::path(bomb.Name).extension().string();
         if (extension != ".png" && extension != ".jpg" && extension != ".tif")
@@ -217,7 +218,6 @@ TEST(PictureBrowserTiles, APictureOverTheSizeLimitIsRefusedBeforeItIsDecoded) {
         const TBGRABitmap tile = RenderThumbnail(file.string(), 66, 75);
         EXPECT_EQ(tile.Width(), 66) << "the tile shows the placeholder";
     }
-    fs::remove_all(folder);
 }
 
 TEST_F(PictureBrowserTest, ADeletedTileNeverReceivesItsPicture) {

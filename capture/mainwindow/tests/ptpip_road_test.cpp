@@ -145,6 +145,7 @@ TEST_P(PtpIpRoadOfMaker, TheBodyConnectsOnPortOneWithItsNameAndItsLists) {
     EXPECT_GT(panel.cbISOSpeed->count(), 5);
     EXPECT_GT(panel.cbWhiteBalanceProgramList->count(), 5);
     EXPECT_TRUE(OtherModals.empty());
+    EXPECT_TRUE(cameraEvents->Errors.empty()) << cameraEvents->Errors.front().ErrorText;
 }
 
 TEST_P(PtpIpRoadOfMaker, ASettingChosenInTheWindowReachesTheBody) {
@@ -188,7 +189,8 @@ TEST_P(PtpIpRoadOfMaker, AnEightStepSeriesWithTheTurntableGivesEightPictures) {
     ptpip::StandIn standIn(GetParam().Maker);
     StartWith(standIn, true);
     ASSERT_TRUE(Connected());
-    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected(); }));
+    // The turntable's step program has reached the window (a series started before it is another one).
+    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected() && UIModel()->PlatformSteps() == 8; }));
     ASSERT_TRUE(RunSeries());
     EXPECT_EQ(SeriesFiles().size(), 8u);
     EXPECT_EQ(standIn.Shots(), 8);
@@ -211,15 +213,19 @@ TEST_P(PtpIpRoadOfMaker, ClosingTheBodyRemovesTheCamera) {
 INSTANTIATE_TEST_SUITE_P(
     Makers, PtpIpRoadOfMaker,
     ::testing::Values(Personality{ptpip::Maker::Canon, "1: EOS 80D", "1/60", "1/125", ptpip::prop::CanonShutterSpeed,
-                                  0x70}),
-    [](const ::testing::TestParamInfo<Personality>& info) {
-        return info.param.Maker == ptpip::Maker::Canon ? std::string("CanonEos") : std::string("Nikon");
+                                  0x70},
+                      Personality{ptpip::Maker::Nikon, "1: D750", "1/60", "1/125", ptpip::prop::NikonExposureTime,
+                                  (1u << 16) | 125}),
+    [](const ::testing::TestParamInfo<Personality>& param) {
+        return param.param.Maker == ptpip::Maker::Canon ? std::string("CanonEos") : std::string("Nikon");
     });
 
 } // namespace
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Only the stand-in: the simulated Nikon module attaches no body.
+    ::setenv("KAVENDA_SIM_NIKON_CAMERAS", "0", 1);
     TKavendaApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,11 +1,18 @@
 // The roads through the real main window on the simulated studio: the cut-outs of a background-removal
 // series and the turn of a plain series, judged against the studio's truth.
 #include "core/ui_model.h"
+#include "look/testing/look_check.h"
+#include "mainwindow/lights_panel.h"
+#include "programs/ui/picture_preview_form.h"
 #include "mainwindow/tests/road_window.h"
+#include "mainwindow/tool_switcher.h"
+#include "mainwindow/turntable_panel.h"
 #include "mainwindow/tests/studio_truth.h"
 #include "simbody/studio.h"
 
 #include <gtest/gtest.h>
+
+#include <QRadioButton>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -114,6 +121,48 @@ TEST_F(StudioRoad, AnEightStepSeriesShowsTheObjectTurnedBy45DegreesFromPictureTo
     for (size_t i = 1; i < angles.size(); ++i) {
         EXPECT_NEAR(std::fmod(angles[i] - angles[i - 1] + 360, 360), 45, 3) << files[i];
     }
+}
+
+// A single shot with the second tool under the turntable's lights: the window shows the studio in live view
+// and the preview the cut-out. With KAVENDA_SCREENSHOTS set, the walk writes both screenshots.
+TEST_F(StudioRoad, ASingleShotWithTheSecondToolIsPreviewedCutOut) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheCanonBody());
+    form->resize(1280, 800);
+    // Every light on but the shadow light, in the turntable tool.
+    TToolSwitcher& tools = form->Tools();
+    tools.ActivateTool(tools.FindTool("imgPlatformTool")->Icon, false);
+    TLightsPanel& lights = form->TurntablePanel().Lights();
+    lights.rbRadioAllOn->click();
+    TLightImage* shadowLight = lights.FindLightImage("", "SH");
+    ASSERT_NE(shadowLight, nullptr);
+    ASSERT_TRUE(WaitFor([shadowLight] { return shadowLight->State.Level > 0; }));
+    Click(shadowLight);
+    ASSERT_TRUE(WaitFor([] { return simbody::TheStudio().Now().lights.shadow == 0; }));
+    EXPECT_GT(simbody::TheStudio().Now().lights.frontLeft, 0);
+
+    SwitchSecondBackgroundRemoval(true);
+    ASSERT_TRUE(UIModel()->BackgroundRemoval());
+    ASSERT_TRUE(TakePicture());
+    ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
+    const fs::path cutOut = Pictures() / "Photo001.jpg";
+    ASSERT_TRUE(fs::exists(cutOut));
+    Pause(1000);  // a few live-view frames under the lights
+    TLookCheck look;
+    look.Visit(form.get(), "capture-studio-main-window");
+
+    form->ThumbnailPreview(cutOut.string());
+    ASSERT_NE(form->PicturePreview(), nullptr);
+    form->PicturePreview()->resize(1000, 640);
+    Pause(500);
+    look.Visit(form->PicturePreview(), "capture-studio-cut-out");
+    EXPECT_TRUE(look.Faults.empty()) << look.Report();
+    // What the preview shows is the cut-out: the object on white where the studio's truth says backdrop.
+    const cv::Mat picture = cv::imread(cutOut.string());
+    const cv::Mat truth = simbody::ObjectMask(CanonShots().front().scene.angleDegrees, picture.cols, picture.rows);
+    cv::Mat away;
+    cv::dilate(truth, away, cv::Mat(), cv::Point(-1, -1), 8);
+    EXPECT_GE(cv::mean(picture, ~away)[0], 250);
+    EXPECT_LT(cv::mean(picture, truth)[0], 200) << "the object itself";
 }
 
 } // namespace

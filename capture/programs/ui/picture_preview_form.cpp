@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int CheckerCell = 10;
@@ -223,7 +225,8 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     btnFiltrano = new QPushButton("Filtrano", pnlMaskEditOverlay);
     btnFiltrano->setObjectName("btnFiltrano");
     overlayLayout->addWidget(btnFiltrano, 0, Qt::AlignCenter);
-    pnlMaskEdit->setMinimumHeight(110);
+    // Room for the overlay's text and button, whatever the font.
+    pnlMaskEdit->setMinimumHeight(std::max(110, overlayLayout->totalMinimumSize().height()));
     pnlMaskEdit->hide();
     layout->addWidget(pnlMaskEdit);
 

@@ -160,38 +160,42 @@ TEST(Bitmap, FiltersSharpen) {
     EXPECT_EQ(b.FilterSharpen(0.8f).GetPixel(1, 1).red, 140);
 }
 
-// Sharpening runs in row bands with a fast path for pixels with eight visible neighbours: every pixel of
-// a noisy picture with transparent holes must match the plain neighbourhood rule.
+// Sharpening runs in row bands with a fast path for pixels with eight visible neighbours, looked up in a
+// table on large pictures: every pixel of a noisy picture with transparent holes must match the plain
+// neighbourhood rule.
 TEST(Bitmap, FiltersSharpenMatchesTheNeighbourhoodRuleEverywhere) {
-    TBGRABitmap b = NoisePicture(300, 260, 3);
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.GetPixel(x, y).alpha < 64)
-                b.ScanLine(y)[x].alpha = 0;
-    const float strength = 1.4f;
-    const TBGRABitmap s = b.FilterSharpen(strength);
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) {
-            const TBGRAPixel c = b.GetPixel(x, y);
-            double sum[3] = {0, 0, 0};
-            int count = 0;
-            for (int ny = std::max(0, y - 1); ny <= std::min(b.Height() - 1, y + 1); ++ny)
-                for (int nx = std::max(0, x - 1); nx <= std::min(b.Width() - 1, x + 1); ++nx) {
-                    const TBGRAPixel n = b.GetPixel(nx, ny);
-                    if ((nx != x || ny != y) && n.alpha != 0) {
-                        sum[0] += n.red, sum[1] += n.green, sum[2] += n.blue;
-                        ++count;
+    for (const TSize size : {TSize{300, 260}, TSize{1100, 1000}}) {
+        SCOPED_TRACE(size.cx);
+        TBGRABitmap b = NoisePicture(size.cx, size.cy, 3);
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x)
+                if (b.GetPixel(x, y).alpha < 64)
+                    b.ScanLine(y)[x].alpha = 0;
+        const float strength = 1.4f;
+        const TBGRABitmap s = b.FilterSharpen(strength);
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) {
+                const TBGRAPixel c = b.GetPixel(x, y);
+                double sum[3] = {0, 0, 0};
+                int count = 0;
+                for (int ny = std::max(0, y - 1); ny <= std::min(b.Height() - 1, y + 1); ++ny)
+                    for (int nx = std::max(0, x - 1); nx <= std::min(b.Width() - 1, x + 1); ++nx) {
+                        const TBGRAPixel n = b.GetPixel(nx, ny);
+                        if ((nx != x || ny != y) && n.alpha != 0) {
+                            sum[0] += n.red, sum[1] += n.green, sum[2] += n.blue;
+                            ++count;
+                        }
                     }
+                TBGRAPixel expected = c;
+                if (c.alpha != 0 && count > 0) {
+                    auto rule = [&](uint8_t v, double total) {
+                        return uint8_t(std::clamp(std::nearbyint(v + double(strength) * (v - total / count)), 0.0, 255.0));
+                    };
+                    expected = BGRA(rule(c.red, sum[0]), rule(c.green, sum[1]), rule(c.blue, sum[2]), c.alpha);
                 }
-            TBGRAPixel expected = c;
-            if (c.alpha != 0 && count > 0) {
-                auto rule = [&](uint8_t v, double total) {
-                    return uint8_t(std::clamp(std::nearbyint(v + double(strength) * (v - total / count)), 0.0, 255.0));
-                };
-                expected = BGRA(rule(c.red, sum[0]), rule(c.green, sum[1]), rule(c.blue, sum[2]), c.alpha);
+                ASSERT_EQ(s.GetPixel(x, y), expected) << x << "," << y;
             }
-            ASSERT_EQ(s.GetPixel(x, y), expected) << x << "," << y;
-        }
+    }
 }
 
 TEST(Bitmap, FiltersBlurKeepsUniformAndDoesNotBleedTransparentColour) {

@@ -582,7 +582,8 @@ void FillEvfImage(BodyState& body, EvfImageObject& image)
 {
     ++body.frames;
     image.stream->bytes =
-        simbody::TheStudio().LiveViewJpeg(ExposureOf(body), body.config.liveViewWidth, body.config.liveViewHeight);
+        simbody::TheStudio().LiveViewJpeg(ExposureOf(body), std::max(2, body.config.liveViewWidth),
+                                          std::max(2, body.config.liveViewHeight));
     image.coordinates = body.config.liveViewCoordinates;
     image.zoomRect = ZoomRect(body);
     image.level.reset();

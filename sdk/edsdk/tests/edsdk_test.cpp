@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <cstring>
@@ -347,7 +348,14 @@ TEST_F(EdsdkTest, ShotsPhotographTheStudioWithTheBodysOwnSettings)
     for (int i = 0; i < 7; ++i)
         ASSERT_EQ(EdsSendCommand(camera, cmd::DriveLens, cmd::DriveNear1 + 2), err::Ok);
     EXPECT_DOUBLE_EQ(shoot().exposure.focus, 0) << "beyond the near end";
-    EXPECT_EQ(simbody::TheStudio().Shots().size(), 7u);
+    // A dial turned on the body to a code that stands for no time: the shot is black.
+    body.TurnDial(prop::ShutterSpeed, 0x05);
+    cv::Mat dark;
+    shoot(&dark);
+    double brightest = 255;
+    cv::minMaxLoc(dark, nullptr, &brightest);
+    EXPECT_LE(brightest, 1);
+    EXPECT_EQ(simbody::TheStudio().Shots().size(), 8u);
     simbody::TheStudio().Reset();
 }
 

@@ -330,8 +330,8 @@ std::vector<Shot> MakeShots(Camera& camera)
         shot.fileName = name;
         shot.bytes = isRaw ? simbody::MakeTestRaw(camera.config.rawBytes, number)
                            : simbody::TheStudio().PhotographJpeg(ExposureOf(camera),
-                                                                 camera.config.pictureWidth * share / 4,
-                                                                 camera.config.pictureHeight * share / 4,
+                                                                 std::max(2, camera.config.pictureWidth * share / 4),
+                                                                 std::max(2, camera.config.pictureHeight * share / 4),
                                                                  camera.config.name);
         camera.waiting[shot.id] = shot;
         shots.push_back(shot);
@@ -393,7 +393,8 @@ std::vector<uint8_t> MakeFrame(Camera& camera)
     PutBigEndian16(frame, at + 18, camera.zoomCentre.y);
     ++camera.frames;
     const auto jpeg =
-        simbody::TheStudio().LiveViewJpeg(ExposureOf(camera), camera.config.liveViewWidth, camera.config.liveViewHeight);
+        simbody::TheStudio().LiveViewJpeg(ExposureOf(camera), std::max(2, camera.config.liveViewWidth),
+                                          std::max(2, camera.config.liveViewHeight));
     frame.insert(frame.end(), jpeg.begin(), jpeg.end());
     return frame;
 }

@@ -184,6 +184,16 @@ protected:
         return Call(&object, cmd::CapSet, capability, type::EnumPtr, reinterpret_cast<intptr_t>(&e));
     }
 
+    // The steps of the next focus drive.
+    int32_t SetFocusDriveAmount(uint32_t steps)
+    {
+        MaidRange amount{};
+        EXPECT_EQ(Call(&source, cmd::CapGet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
+                  result::Ok);
+        amount.valueIndex = steps;
+        return Call(&source, cmd::CapSet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount));
+    }
+
     // The module with its event procedure and the first camera opened as a source.
     void ConnectCamera(const sim::CameraConfig& config = {})
     {
@@ -491,12 +501,7 @@ TEST_F(MaidTest, ShotsPhotographTheStudioWithTheCamerasOwnSettings)
     EXPECT_EQ(SetEnumIndex(source, cap::ImageSize, 3), result::ValueOutOfBounds) << "a size it has not";
     // The lens driven beyond its near end stands at it.
     ASSERT_EQ(SetUnsigned(source, cap::LiveViewStatus, 1), result::Ok);
-    MaidRange amount{};
-    ASSERT_EQ(Call(&source, cmd::CapGet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
-              result::Ok);
-    amount.valueIndex = 20000;
-    ASSERT_EQ(Call(&source, cmd::CapSet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
-              result::Ok);
+    ASSERT_EQ(SetFocusDriveAmount(20000), result::Ok);
     EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 0), result::Ok);
     EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 0), result::FocusDriveEnd);
 
@@ -521,12 +526,7 @@ TEST_F(MaidTest, FocusAndAutofocusWorkOnlyInLiveView)
     ConnectCamera();
     EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 1), result::NotSupported);
     ASSERT_EQ(SetUnsigned(source, cap::LiveViewStatus, 1), result::Ok);
-    MaidRange amount{};
-    ASSERT_EQ(Call(&source, cmd::CapGet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
-              result::Ok);
-    amount.valueIndex = 100;
-    ASSERT_EQ(Call(&source, cmd::CapSet, cap::FocusDriveAmount, type::RangePtr, reinterpret_cast<intptr_t>(&amount)),
-              result::Ok);
+    ASSERT_EQ(SetFocusDriveAmount(100), result::Ok);
     EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 0), result::Ok);
     EXPECT_EQ(control->FocusPosition(cameraId), 4900);
 

@@ -1,6 +1,7 @@
 #include "bgra/tests/test_pictures.h"
 #include "core/testing/temp_home.h"
 #include "imageview/operation_file.h"
+#include "imageview/tests/every_kind.h"
 #include "imageview/tests/file_text.h"
 #include "imageview/tests/step_command.h"
 #include "imageview/undo_redo.h"
@@ -32,32 +33,6 @@ struct THistory {
     std::vector<TUndoRedoAction> Actions;
 };
 
-// Every kind the operation file holds, each executed.
-void AddEveryKind(TUndoRedo& h) {
-    h.AddResize(Rect(0, 0, 36, 28), TPoint{72, 72}, TPoint{300, 300}, true);
-    h.AddCrop(Rect(1, 2, 33, 26), false, true);
-    h.AddRotate(12.5f, 0, 0, 0, 0, true);
-    h.AddTransparent(40, 10, 20, 30, 0, 0, 0, 0, true);
-    TObjectDetectionPoints points{{"p", MakeObjectDetectionPoint(1, 1, 30, {32, 24}, {1, 1}, 0)}};
-    h.AddObjectDetection(1, points, true, 0, 0, 0, 0, true);
-    TColorAdjustRecord adjust;
-    adjust.Contrast = 20;
-    adjust.ContrastMin = -255;
-    adjust.ContrastMax = 255;
-    h.AddAdjust(adjust, true);
-    h.AddTextAndWatermark(TPoint{2, 3}, NoisePicture(6, 4, 9), true, "overlay");
-    h.AddBackgroundType(BGRA(10, 20, 200, 7), 1, true);
-    TShadowParameters shadow;
-    shadow.OffsetX = 3;
-    h.AddShadow(shadow, true);
-    TTextureParameters texture;
-    texture.Mode = TTextureParametersMode::tpTile;
-    texture.Opacity = 90;
-    const TBGRABitmap tile = NoisePicture(5, 5, 11);
-    h.AddTexture(&tile, texture, true);
-    h.AddReflection(TReflectionParameters{0.7, 1.2, 0.6}, true);
-}
-
 std::string ErrorOf(const std::function<void()>& call) {
     try {
         call();
@@ -86,6 +61,7 @@ TEST(OperationFileHistory, EveryKindGoesBothWaysBetweenCaptureAndEditorHistories
               100);
     capture.History.SaveOperationsToFile(first.string());
     EXPECT_TRUE(fs::exists(dir.Path() / "_watermark_bitmap6.png"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "_detection_mask_bitmap4.png"));
     EXPECT_TRUE(fs::exists(dir.Path() / "_texture_bitmap9.png"));
 
     THistory editor(false);

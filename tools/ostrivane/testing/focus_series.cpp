@@ -84,6 +84,18 @@ cv::Mat makeTexture(cv::Size size, unsigned seed) {
 }
 
 FocusSeries makeFocusSeries(const FocusSeriesOptions& options) {
+    std::vector<cv::Mat> frames, transforms;
+    FocusSeries series = renderFocusSeries(options, [&](int, const cv::Mat& frame, const cv::Mat& transform) {
+        frames.push_back(frame);
+        transforms.push_back(transform);
+    });
+    series.frames = std::move(frames);
+    series.transforms = std::move(transforms);
+    return series;
+}
+
+FocusSeries renderFocusSeries(const FocusSeriesOptions& options,
+                              const std::function<void(int k, const cv::Mat& frame, const cv::Mat& transform)>& each) {
     cv::RNG rng(options.seed * 7919u + 17u);
     FocusSeries series;
     series.truth = options.scene.empty() ? makeTexture(options.size, options.seed) : options.scene.clone();
@@ -145,8 +157,7 @@ FocusSeries makeFocusSeries(const FocusSeriesOptions& options) {
             noisy += noise;
             noisy.convertTo(frame, CV_8UC3);
         }
-        series.frames.push_back(frame);
-        series.transforms.push_back(transform);
+        each(k, frame, transform);
     }
     return series;
 }

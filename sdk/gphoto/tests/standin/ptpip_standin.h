@@ -96,6 +96,7 @@ constexpr uint16_t FocusMode = 0x500A;
 constexpr uint16_t ExposureProgram = 0x500E;
 constexpr uint16_t ExposureIndex = 0x500F;
 constexpr uint16_t NikonExposureTime = 0xD100;
+constexpr uint16_t NikonAutoWhiteBalanceBias = 0xD017;
 constexpr uint16_t NikonLiveViewStatus = 0xD1A2;
 constexpr uint16_t NikonLiveViewProhibit = 0xD1A4;
 }  // namespace prop

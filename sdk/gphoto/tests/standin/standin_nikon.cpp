@@ -61,6 +61,14 @@ public:
                  {Fraction(2, 1), Fraction(1, 1), Fraction(1, 2), Fraction(1, 4), Fraction(1, 8), Fraction(1, 15),
                   Fraction(1, 30), Fraction(1, 60), Fraction(1, 125), Fraction(1, 250), Fraction(1, 500),
                   Fraction(1, 1000)}));
+        // The white-balance fine tuning of each mode, one axis.
+        for (uint16_t code = 0xD017; code <= 0xD01D; ++code) {
+            Property bias = Enum(code, dtc::Int8, 0, {});
+            bias.range = true;
+            bias.min = -6;
+            bias.max = 6;
+            add(bias);
+        }
         add(Enum(prop::NikonLiveViewStatus, dtc::UInt8, 0, {}, false));
         add(Enum(prop::NikonLiveViewProhibit, dtc::UInt32, 0, {}, false));
     }

@@ -1,9 +1,8 @@
-// For tests: runs a body in a child process whose address space may grow by a bounded amount, so a
-// decoder that allocates for a picture it should refuse fails there instead of taking the machine's
-// memory. The body's text comes back, or what ended the child.
+// For tests: runs a body in a child process whose address space may grow by a bounded amount, so code
+// that allocates for input it should refuse (a picture or an archive entry that declares gigabytes) fails
+// there instead of taking the machine's memory. The body's text comes back, or what ended the child.
+// The child has only the calling thread: the body must not wait on the parent's other threads.
 #pragma once
-
-#include <opencv2/core/utility.hpp>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,7 +37,6 @@ inline std::string RunWithMemoryBound(const std::function<std::string()>& body, 
         return "no child";
     if (child == 0) {
         ::close(channel[0]);
-        cv::setNumThreads(0); // the parent's worker threads do not exist here
 #if !defined(__SANITIZE_ADDRESS__)
         const rlimit bound{rlim_t(AddressSpace() + extraBytes), rlim_t(AddressSpace() + extraBytes)};
         ::setrlimit(RLIMIT_AS, &bound);

@@ -1,0 +1,239 @@
+// The Nikon module's bodies and objects: the fleet of Nikon bodies behind the sources and what their
+// threads report, taken in on the program's thread.
+#include "gphoto_module/module.h"
+
+#include "gphoto/library.h"
+
+#include <gphoto2/gphoto2-port-result.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace nikongp {
+
+using namespace maid;
+
+namespace {
+
+// The settings the capabilities read, read again when a body reports a change.
+const std::vector<std::string>& Watched()
+{
+    static const std::vector<std::string> names = {
+        "shutterspeed2", "shutterspeed", "f-number",  "iso",           "whitebalance",         "imagequality",
+        "imagesize",     "expprogram",   "batterylevel", "focusmode",  "autowhitebias",        "tungstenwhitebias",
+        "flourescentwhitebias", "daylightwhitebias", "flashwhitebias", "cloudywhitebias", "shadewhitebias"};
+    return names;
+}
+
+void Tell(Report::Kind kind, const gphoto::DevicePtr& device, gphoto::File file = {}, gphoto::Outcome outcome = {})
+{
+    Module& m = State();
+    std::lock_guard<std::mutex> lock(m.inboxMutex);
+    m.inbox.push_back(nikongp::Report{kind, device, std::move(file), outcome});
+}
+
+}  // namespace
+
+void StartFleet()
+{
+    Module& m = State();
+    if (m.fleet)
+        return;
+    gphoto::FleetEvents events;
+    events.arrived = [](const gphoto::DevicePtr& d) { Tell(Report::Kind::Arrived, d); };
+    events.file = [](const gphoto::DevicePtr& d, gphoto::File f) { Tell(Report::Kind::File, d, std::move(f)); };
+    events.lostFile = [](const gphoto::DevicePtr& d, gphoto::Outcome o) { Tell(Report::Kind::LostFile, d, {}, o); };
+    events.gone = [](const gphoto::DevicePtr& d, const std::string&) { Tell(Report::Kind::Gone, d); };
+    m.fleet = std::make_unique<gphoto::Fleet>("Nikon", Watched(), std::move(events));
+}
+
+void StopFleet()
+{
+    Module& m = State();
+    m.fleet.reset();  // waits for the bodies' threads
+    m.sources.clear();
+    std::lock_guard<std::mutex> lock(m.inboxMutex);
+    m.inbox.clear();
+}
+
+Module::~Module()
+{
+    // Bodies' threads cannot be waited for while the library is being unloaded: the module object
+    // closes them first (StopFleet); what is left at the end of the process is left running.
+    (void)fleet.release();
+}
+
+namespace {
+
+Source* SourceOfDevice(const gphoto::DevicePtr& device)
+{
+    for (auto& [id, source] : State().sources) {
+        if (source.device == device)
+            return &source;
+    }
+    return nullptr;
+}
+
+bool IsRaw(const gphoto::File& file)
+{
+    std::string name = file.name;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".nef") == 0;
+}
+
+// Ends the source's capture, when one is waiting for its picture.
+void EndCapture(uint32_t source, int32_t result)
+{
+    Module& m = State();
+    for (auto& [id, work] : m.work) {
+        if (work.kind == Work::Kind::Capture && work.source == source) {
+            Finish(id, result);
+            return;
+        }
+    }
+}
+
+// Every opened module object hears of the sources it has not heard of.
+void Announce()
+{
+    Module& m = State();
+    for (auto& [ref, node] : m.nodes) {
+        if (node.type != object::Module || !node.eventProc.proc)
+            continue;
+        for (auto& [id, source] : m.sources) {
+            if (!source.announced && !source.gone) {
+                source.announced = true;
+                m.events.push_back(Event{ref, event::AddChild, static_cast<intptr_t>(id)});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Module& State()
+{
+    static Module module;
+    return module;
+}
+
+Node* FindNode(uint64_t ref)
+{
+    auto found = State().nodes.find(ref);
+    return found == State().nodes.end() ? nullptr : &found->second;
+}
+
+Source* SourceOf(const Node& node)
+{
+    auto found = State().sources.find(node.source);
+    return found == State().sources.end() ? nullptr : &found->second;
+}
+
+Shot* ShotOf(const Node& node)
+{
+    Source* source = SourceOf(node);
+    if (!source)
+        return nullptr;
+    auto found = source->waiting.find(node.shot);
+    return found == source->waiting.end() ? nullptr : &found->second;
+}
+
+void TakeReports()
+{
+    Module& m = State();
+    std::deque<nikongp::Report> reports;
+    {
+        std::lock_guard<std::mutex> lock(m.inboxMutex);
+        reports.swap(m.inbox);
+    }
+    for (nikongp::Report& report : reports) {
+        Source* source = SourceOfDevice(report.device);
+        switch (report.kind) {
+        case Report::Kind::Arrived:
+            if (!source) {
+                Source fresh;
+                fresh.id = m.nextSource++;
+                fresh.device = report.device;
+                m.sources[fresh.id] = std::move(fresh);
+            }
+            break;
+        case Report::Kind::File: {
+            if (!source)
+                break;
+            Shot shot;
+            shot.id = (IsRaw(report.file) ? 1u : 5u) << 27 | ++source->shots;
+            shot.name = report.file.name;
+            shot.bytes = std::move(report.file.bytes);
+            const uint32_t id = shot.id;
+            source->waiting[id] = std::move(shot);
+            EndCapture(source->id, result::Ok);
+            NotifySource(source->id, event::AddChild, static_cast<intptr_t>(id));
+            break;
+        }
+        case Report::Kind::LostFile:
+            if (source)
+                EndCapture(source->id, ResultOf(report.outcome, result::CaptureFailure));
+            break;
+        case Report::Kind::Gone:
+            if (!source || source->gone)
+                break;
+            source->gone = true;
+            for (auto& [ref, node] : m.nodes) {
+                if (node.type == object::Module && node.eventProc.proc && source->announced)
+                    m.events.push_back(Event{ref, event::RemoveChild, static_cast<intptr_t>(source->id)});
+            }
+            std::vector<uint64_t> ended;
+            for (const auto& [id, work] : m.work) {
+                if (work.source == source->id)
+                    ended.push_back(id);
+            }
+            for (uint64_t id : ended)
+                Finish(id, result::CameraNotFound);
+            break;
+        }
+    }
+    Announce();
+}
+
+void Finish(uint64_t workId, int32_t result)
+{
+    Module& m = State();
+    auto found = m.work.find(workId);
+    if (found == m.work.end())
+        return;
+    const Call call = found->second.call;
+    m.work.erase(found);
+    if (call.completion)
+        call.completion(call.object, call.command, call.param, call.dataType, call.data, call.reference, result);
+}
+
+void NotifySource(uint32_t source, uint32_t event, intptr_t data)
+{
+    Module& m = State();
+    for (const auto& [ref, node] : m.nodes) {
+        if (node.type == object::Source && node.source == source)
+            m.events.push_back(Event{ref, event, data});
+    }
+}
+
+int32_t ResultOf(const gphoto::Outcome& outcome, int32_t otherwise)
+{
+    constexpr uint16_t kStoreFull = 0x200C;
+    constexpr uint16_t kStoreNotAvailable = 0x2013;
+    constexpr uint16_t kNotLiveView = 0xA00B;
+    if (outcome.Ok())
+        return result::Ok;
+    if (outcome.Busy())
+        return result::DeviceBusy;
+    switch (outcome.ptp) {
+    case kStoreFull: return result::MediaFull;
+    case kStoreNotAvailable: return result::NoMedia;
+    case kNotLiveView: return result::NotLiveView;
+    default: break;
+    }
+    if (outcome.code == GP_ERROR_NOT_SUPPORTED)
+        return result::NotSupported;
+    return outcome.Lost() ? result::CameraNotFound : otherwise;
+}
+
+}  // namespace nikongp

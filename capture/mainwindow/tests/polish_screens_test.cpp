@@ -15,6 +15,7 @@
 #include "look/select_application_pictures_path.h"
 #include "look/start_program_form.h"
 #include "look/take_sample_picture_form.h"
+#include "look/testing/look_check.h"
 #include "look/testing/screen_texts.h"
 #include "look/vyx_input_query_form.h"
 #include "look/vyx_select_directory_dialog.h"
@@ -129,12 +130,21 @@ protected:
         Pause(300);
     }
 
+    // Records what Window shows and, in a walk that looks for cut texts, what it cuts.
+    void See(TScreenTexts& screens, QWidget* window, const std::string& name) {
+        screens.Visit(window, name);
+        // Qt's file dialog is laid out by Qt; its side bar shows the test's long folder names.
+        if (look_ && name != "folder-dialog") {
+            look_->Visit(window, name);
+        }
+    }
+
     // Runs Open, visits the modal window of class T that it opens once it is up, then closes it.
     template <class T>
     void VisitModal(TScreenTexts& screens, const std::string& name, const std::function<void()>& open) {
         auto visited = std::make_shared<bool>(false);
-        AnswerModal<T>([&screens, name, visited](T& window) {
-            screens.Visit(&window, name);
+        AnswerModal<T>([this, &screens, name, visited](T& window) {
+            See(screens, &window, name);
             *visited = true;
             if (auto* dialog = qobject_cast<QDialog*>(&window)) {
                 dialog->reject();
@@ -152,7 +162,7 @@ protected:
         form->resize(1700, 1000);
         SelectCamera(1);
         Pause(500);
-        screens.Visit(form.get(), "main");
+        See(screens, form.get(), "main");
         TToolSwitcher& tools = form->Tools();
         std::vector<std::string> names;
         for (const TToolSwitcher::TTool& tool : tools.Tools()) {
@@ -168,14 +178,14 @@ protected:
             }
             Pause(200);
             if (tools.IsOpen(*tool)) {
-                screens.Visit(form.get(), "main-" + name);
+                See(screens, form.get(), "main-" + name);
                 tools.imgToolClick(tool->Icon);
                 Pause(100);
             }
         }
         SelectCamera(0);
         Pause(300);
-        screens.Visit(form.get(), "main-all-cameras");
+        See(screens, form.get(), "main-all-cameras");
         SelectCamera(1);
         Pause(300);
 
@@ -186,32 +196,32 @@ protected:
             for (QWidget* page : {settings->pnlGeneral, settings->pnlScrouts, settings->pnlTag, settings->pnlCamera,
                                   settings->pnlAdvanced}) {
                 settings->ShowPage(page);
-                screens.Visit(settings.get(), "settings-" + page->objectName().toStdString());
+                See(screens, settings.get(), "settings-" + page->objectName().toStdString());
             }
         }
         {
             TAppInfoForm about(owner, TAppInfoContentType{0, UIModel()->ApplicationLanguage()});
-            screens.Visit(&about, "about");
+            See(screens, &about, "about");
         }
         {
             TMultirenameForm rename(owner, Pictures().string());
-            screens.Visit(&rename, "rename");
+            See(screens, &rename, "rename");
         }
         {
             TTakeSamplePictureForm sample(owner);
-            screens.Visit(&sample, "sample-picture");
+            See(screens, &sample, "sample-picture");
         }
         {
             TSelectApplicationPicturesPathForm path(owner);
-            screens.Visit(&path, "pictures-folder");
+            See(screens, &path, "pictures-folder");
         }
         {
             TPlatformCalibrationForm calibration(owner, *PlatformManager());
-            screens.Visit(&calibration, "calibration");
+            See(screens, &calibration, "calibration");
         }
         {
             TPleaseWaitForm wait(owner);
-            screens.Visit(&wait, "please-wait");
+            See(screens, &wait, "please-wait");
         }
         // The start of a series, as the turntable's start opens it.
         VisitModal<TStartProgramForm>(screens, "start-series",
@@ -225,7 +235,7 @@ protected:
         // The presentation creator and the video creator on the sample picture.
         form->OpenQuillaneCreator(sample_);
         if (form->QuillaneCreator()) {
-            screens.Visit(form->QuillaneCreator(), "presentation-creator");
+            See(screens, form->QuillaneCreator(), "presentation-creator");
             form->QuillaneCreator()->close();
         }
         VisitModal<TVideoCreatorForm>(screens, "video-creator", [this] {
@@ -235,7 +245,7 @@ protected:
         Pause(500);
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible() && window->inherits("TPicturePreviewForm")) {
-                screens.Visit(window, "picture-preview");
+                See(screens, window, "picture-preview");
                 window->close();
             }
         }
@@ -265,6 +275,7 @@ protected:
     }
 
     bool StartInPolish = false;
+    TLookCheck* look_ = nullptr;
     std::string sample_;
 };
 
@@ -282,9 +293,13 @@ TEST_F(PolishScreens, ChoosingPolishShowsEveryWindowInPolishAndEnglishBringsEngl
     ChooseLanguage("Polski");
     ASSERT_EQ(UIModel()->ApplicationLanguage(), "pl");
     TScreenTexts polish;
+    TLookCheck look;
+    look_ = &look;
     Walk(polish);
+    look_ = nullptr;
     const std::vector<std::string> untranslated = Untranslated(english, polish);
     EXPECT_TRUE(untranslated.empty()) << untranslated.size() << " texts stayed English:\n" << Lines(untranslated);
+    EXPECT_TRUE(look.CutTexts.empty()) << "Polish texts cut by their control:\n" << look.CutTextReport();
 
     ChooseLanguage("English");
     TScreenTexts back;

@@ -103,8 +103,7 @@ TEST_P(PtpIpFaultsOfMaker, UnpluggedDuringLiveViewTheCameraGoesAndLiveViewEnds) 
     ASSERT_TRUE(WaitFor([this] { return cameraEvents->Frames.size() >= 2 && form->ImageView().LiveViewMode; }));
     THangWatch watch;
     standIn.Unplug();
-    ASSERT_TRUE(WaitFor([] { return CameraManager()->GetCameraCount() == 0; }, 20000));
-    Pause(500);
+    ASSERT_TRUE(Disconnected());
     EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
     EXPECT_FALSE(form->ImageView().LiveViewMode);
     EXPECT_TRUE(OtherModals.empty());

@@ -61,6 +61,15 @@ bool PtpIpRoad::Connected() {
            WaitFor([this] { return form->CameraPanel().cbWhiteBalanceProgramList->count() > 0; });
 }
 
+bool PtpIpRoad::Disconnected() {
+    // The camera leaves the manager first; its event reaches the window after.
+    const bool gone = WaitFor(
+        [this] { return CameraManager()->GetCameraCount() == 0 && cameraEvents->Count(UEV_CAMERA_DISCONNECTED) > 0; },
+        30000);
+    Pause(500);
+    return gone;
+}
+
 void PtpIpRoad::Pick(QComboBox* box, const std::string& text) {
     const int index = box->findText(QString::fromStdString(text));
     ASSERT_GE(index, 0) << text;

@@ -42,6 +42,8 @@ protected:
     TCamera* Camera() const;
     // The body on port 1 with all its lists.
     bool Connected();
+    // The body gone from the manager and its disconnected event in the window.
+    bool Disconnected();
     // Picks a value in a list as the user does.
     static void Pick(QComboBox* box, const std::string& text);
     // Waits for the turntable and its step program, then starts a series and answers its dialog.

@@ -86,7 +86,7 @@ TEST_P(PtpIpRoadOfMaker, ClosingTheBodyRemovesTheCamera) {
     ASSERT_TRUE(Connected());
     THangWatch watch;
     standIn.Unplug();
-    ASSERT_TRUE(WaitFor([] { return CameraManager()->GetCameraCount() == 0; }, 20000));
+    ASSERT_TRUE(Disconnected());
     EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
     EXPECT_EQ(form->CameraTabs().tabText(0).toStdString(), "1: no camera");
     EXPECT_EQ(form->CameraPanel().cbShutterSpeed->count(), 0);

@@ -132,6 +132,32 @@ inline std::vector<std::string> EntriesMissingInEnglish(const std::string& trans
 
 inline void WriteLanguageTemplate(const TTranslatableTexts& texts);
 
+// A program folder in Folder in which this test finds the language files of Program as a program of
+// that name would in Shipped: the shipped files, the English file and the languages folder with the
+// translations under this test's name (a program looks for "<its name>.po" and "<its name>.<lang>.po").
+inline std::filesystem::path ProgramFolderFor(const std::string& program, const std::filesystem::path& shipped,
+                                              const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+    fs::create_directories(folder / "languages");
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() != "languages") {
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(shipped / "languages")) {
+        const std::string name = entry.path().filename().string();
+        const fs::path target = folder / "languages" / name;
+        if (name.rfind(program + ".", 0) == 0) {
+            fs::create_symlink(entry.path(), folder / "languages" / (self + name.substr(program.size())));
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+    fs::copy_file(shipped / (program + ".po"), folder / (self + ".po"));
+    return folder;
+}
+
 // Every text has a translation in the language file; the failure lists the ones without.
 inline void ExpectAllTranslated(const TTranslatableTexts& texts, const std::string& poFile) {
     WriteLanguageTemplate(texts);

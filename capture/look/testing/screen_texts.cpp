@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -212,6 +213,24 @@ std::vector<std::string> TextsLeftTranslated(const TScreenTexts& english, const 
         }
     }
     return left;
+}
+
+bool IsDataText(const std::string& text) {
+    static const std::set<std::string> names = {
+        "Kavenda", "Imprella", "Filtrano", "CLIPORA", "CLIPORA2", "Ostrivane", "QUILLANE", "Tessivar",
+        "YouTube", "Mock Camera", "Simulated Body", "Canon", "Nikon", "GRANDO3", "Auto", "Manual",
+        "JPEG, Large, Fine Quality", "MOV", "MP4", "AVI",
+    };
+    static const QRegularExpression fileName(R"(\.(jpe?g|png|json|mp4|mov|po|ini|xml)\b)",
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression measure(R"(^-?[\d.,]+ ?(min|dpi|px|KB|MB|GB|ms|s|%)$)");
+    static const QRegularExpression port(R"(^\d+: )");
+    const QString shown = QString::fromStdString(text);
+    if (text.find('/') != std::string::npos || fileName.match(shown).hasMatch() ||
+        measure.match(shown).hasMatch() || names.count(QString(shown).remove(port).toStdString())) {
+        return true;
+    }
+    return names.count(text.substr(0, text.find(' '))) && text.find("v.") != std::string::npos;
 }
 
 std::function<bool(const std::string&)> SameInLanguageFile(const std::string& poFile) {

@@ -37,5 +37,10 @@ std::vector<std::string> TextsLeftTranslated(const TScreenTexts& english, const 
                                              const TScreenTexts& back,
                                              const std::function<bool(const std::string& place, const std::string& text)>& isData);
 
+// Text is data the same in every language: it holds a path or a file name, is a number with its unit,
+// or is a name of one of the programs, a product, a maker or a format (also after a port "<n>: ", or with
+// a version "v." after the name).
+bool IsDataText(const std::string& text);
+
 // The texts of a language file (PO) that the language writes the same as English.
 std::function<bool(const std::string&)> SameInLanguageFile(const std::string& poFile);

@@ -5,6 +5,7 @@
 #include "core/app_paths.h"
 #include "core/config_folder.h"
 #include "core/message_box.h"
+#include "core/testing/translation_check.h"
 #include "core/translations.h"
 #include "core/ui/kavenda_form.h"
 #include "look/app_info_form.h"
@@ -44,24 +45,15 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Names of products, devices, presets and values a camera reports: the same in every language.
-const std::set<std::string> DataTexts = {
-    "Kavenda", "Imprella", "Filtrano", "CLIPORA", "CLIPORA2", "Ostrivane", "QUILLANE", "Tessivar", "YouTube",
-    "Mock Camera", "Simulated Body", "Canon", "Nikon", "GRANDO3", "Auto", "Manual", "JPEG, Large, Fine Quality",
-    "MOV", "MP4", "AVI",
-};
 
 class PolishScreens : public RoadWindow {
 protected:
@@ -73,16 +65,7 @@ protected:
                    "Value=\"pl\"/></Settings></CONFIG>\n";
         }
         RoadWindow::SetUp();
-        // The program folder as the program sees it, with the English file under this program's name, as
-        // the program looks for "<program>.po" beside itself.
-        const fs::path program = home.Path() / "program";
-        fs::create_directories(program);
-        for (const auto& entry : fs::directory_iterator(KAVENDA_PROGRAM_DIR)) {
-            fs::create_symlink(entry.path(), program / entry.path().filename());
-        }
-        fs::copy_file(fs::path(KAVENDA_PROGRAM_DIR) / "Kavenda.po",
-                      program / (fs::read_symlink("/proc/self/exe").filename().string() + ".po"));
-        SetProgramFolder(program.string());
+        SetProgramFolder(ProgramFolderFor("Kavenda", KAVENDA_PROGRAM_DIR, home.Path() / "program").string());
         fs::create_directories(Pictures());
         sample_ = (Pictures() / "Product-001.jpg").string();
         QImage picture(640, 480, QImage::Format_RGB32);
@@ -93,25 +76,18 @@ protected:
     // A place's text is data: a path, a file, a number with its unit, a name of a product, a camera, a
     // preset or a group, a value a camera offers, a key of a shortcut, a folder's entries.
     static bool IsData(const std::string& place, const std::string& text) {
-        static const QRegularExpression fileName(R"(\.(jpe?g|png|json|mp4|mov|po|ini|xml)\b)",
-                                                 QRegularExpression::CaseInsensitiveOption);
-        static const QRegularExpression measure(R"(^-?[\d.,]+ ?(min|dpi|px|KB|MB|GB|ms|s|%)$)");
-        static const QRegularExpression port(R"(^\d+: )");
-        const QString shown = QString::fromStdString(text);
-        if (text.find('/') != std::string::npos || fileName.match(shown).hasMatch() ||
-            measure.match(shown).hasMatch() || DataTexts.count(QString(shown).remove(port).toStdString())) {
+        if (IsDataText(text)) {
             return true;
         }
         for (const char* owner : {"cbShutter", "cbAperture", "cbISO", "cbImageSize", "cbImageQuality",
                                   "cbWhiteBalance", "PresetButton", "dbgPresets", "dbgExport[", "dbgImport[",
-                                  "dbgPresetGroups[", "cbPresets", "clbNikonModels", "lvShortcuts[", "folder-dialog: splitter",
-                                  "lblCameraMode", "lblWB_"}) {
+                                  "dbgPresetGroups[", "cbPresets", "clbNikonModels", "lvShortcuts[",
+                                  "folder-dialog: splitter", "lblCameraMode", "lblWB_"}) {
             if (place.find(owner) != std::string::npos) {
                 return true;
             }
         }
-        const std::string first = text.substr(0, text.find(' '));
-        return DataTexts.count(first) && text.find("v.") != std::string::npos;
+        return false;
     }
 
     // Chooses the language in the settings form as the user does, and says OK.

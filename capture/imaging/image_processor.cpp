@@ -277,7 +277,8 @@ void TImageProcessor::OnTimer() {
             if (error && OnError) {
                 OnError(*this, error);
             }
-            if (error && Holds<TImageProcessorThreadException>(error) && seriesCommand) {
+            // A failed picture of a series, foreseen (a full disk) or not: the pictures after it fail alike.
+            if (error && Holds<TImageProcessorException>(error) && seriesCommand) {
                 RemoveCommandsFromQueue(className, true);
             }
         }

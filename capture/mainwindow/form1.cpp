@@ -780,21 +780,22 @@ void TForm1::ShowImageProcessorError(const std::exception_ptr& error) {
         this,
         [this, error] {
             HandleApplicationException(error);
-            ForgetImageErrorWhenIdle();
+            ForgetImageErrorWhenIdle(0);
         },
         Qt::QueuedConnection);
 }
 
-void TForm1::ForgetImageErrorWhenIdle() {
+void TForm1::ForgetImageErrorWhenIdle(int idleChecks) {
     // The pictures still on their way (the other cameras', the step taken before the stop) fail alike: one
-    // failure, one box.
+    // failure, one box. Idle for a second: a picture just downloaded reaches the queue meanwhile.
     const bool idle = imageProcessor_->GetQueueCount() == 0 && imageProcessor_->RunningCount == 0 &&
                       !devices_.Platforms.IsProgramRunning();
-    if (idle) {
+    idleChecks = idle ? idleChecks + 1 : 0;
+    if (idleChecks >= 5) {
         imageErrorKind_.clear();
         return;
     }
-    QTimer::singleShot(200, this, [this] { ForgetImageErrorWhenIdle(); });
+    QTimer::singleShot(200, this, [this, idleChecks] { ForgetImageErrorWhenIdle(idleChecks); });
 }
 
 void TForm1::HandleApplicationException(const std::exception_ptr& error) {

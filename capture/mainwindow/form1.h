@@ -202,8 +202,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Tells of the next image processor failure once the window is idle again.
-    void ForgetImageErrorWhenIdle();
+    // Tells of the next image processor failure once the window has been idle again for a while.
+    void ForgetImageErrorWhenIdle(int idleChecks);
     void FormCreate();
     void FormShow();
     void BuildLayout();

@@ -2,6 +2,7 @@
 
 #include "camera/camera_manager.h"
 #include "core/application_exception.h"
+#include "core/format.h"
 #include "core/message_box.h"
 #include "core/resource_strings.h"
 #include "core/text_helpers.h"
@@ -28,8 +29,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -43,6 +46,13 @@ constexpr TResourceString rsCameraDisconnectedCaption{"mainunit.rscameradisconne
                                                       "CAUTION! Camera disconnected"};
 constexpr TResourceString rsChangeCameraSetting{
     "mainunit.rschangecamerasetting", "Change the camera setting if you wish and hit confirm button to continue"};
+
+constexpr TResourceString rsSeriesStep{"mainunit.rsseriesstep", "Step %d / %d"};
+constexpr TResourceString rsSeriesSerieAndStep{"mainunit.rsseriesserieandstep", "Series %d / %d, step %d / %d"};
+constexpr TResourceString rsSeriesTurning{"mainunit.rsseriesturning", "turning"};
+constexpr TResourceString rsSeriesTakingPictures{"mainunit.rsseriestakingpictures", "taking pictures"};
+constexpr TResourceString rsSeriesPaused{"mainunit.rsseriespaused", "paused"};
+constexpr TResourceString rsSeriesReturning{"mainunit.rsseriesreturning", "returning to the start"};
 
 TToolImage* MakeControlImage(QWidget* parent, const char* name, const QString& hint) {
     auto* image = new TToolImage(parent, name);
@@ -65,6 +75,31 @@ std::string ReplaceDirectoryPrefix(std::string pattern, const std::string& prefi
 }
 
 } // namespace
+
+TSeriesProgress SeriesProgressOf(const TPlatformSettings& settings) {
+    TSeriesProgress progress;
+    progress.Serie = settings.CurrentSerie;
+    progress.Series = std::max(settings.SeriesCount, 1);
+    progress.Steps = settings.Steps;
+    // The step counter runs one past the last position once its pictures are in.
+    progress.Step = std::clamp(settings.CurrentStep, 1, std::max(settings.Steps, 1));
+    progress.Turning = settings.Turning;
+    progress.Paused = settings.Paused || settings.PauseOn;
+    progress.Returning = settings.FinalizeRequested;
+    return progress;
+}
+
+std::string SeriesProgressText(const TSeriesProgress& progress) {
+    const std::string where =
+        progress.Series > 1
+            ? FORMAT(rsSeriesSerieAndStep.Text(), progress.Serie, progress.Series, progress.Step, progress.Steps)
+            : FORMAT(rsSeriesStep.Text(), progress.Step, progress.Steps);
+    const TResourceString& waiting = progress.Returning ? rsSeriesReturning
+                                     : progress.Paused  ? rsSeriesPaused
+                                     : progress.Turning ? rsSeriesTurning
+                                                        : rsSeriesTakingPictures;
+    return where + ": " + waiting.Text();
+}
 
 bool ShowStartProgramDialog(QWidget* owner, TStartSeriesRequest& request) {
     TStartProgramForm form(owner, request.PicturesFolder, request.FolderPrefix, request.PicturePrefix, request.Rows,
@@ -141,6 +176,14 @@ void TProgramPanel::Build(QWidget* parent) {
     imgPlatformProgramPause = MakeControlImage(images, "imgPlatformProgramPause", tr("Click to pause"));
     imgPlatformStop = MakeControlImage(images, "imgPlatformStop", tr("Stop"));
     imgPlatformProgramPause->hide();
+    lblSeriesProgress = new QLabel(PlatformProgramControlPanel);
+    lblSeriesProgress->setObjectName("lblSeriesProgress");
+    lblSeriesProgress->setWordWrap(true);
+    AddToParentLayout(lblSeriesProgress);
+    lblSeriesProgress->hide();
+    progressTimer_ = std::make_unique<QTimer>();
+    progressTimer_->setInterval(250);
+    connect(progressTimer_.get(), &QTimer::timeout, this, [this] { ShowSeriesProgress(); });
 
     VideoProgramControlPanel = MakePanel(parent, "VideoProgramControlPanel");
     lblVideoAngle = MakeLabel(VideoProgramControlPanel, "lblVideoAngle", tr("VIDEO"));
@@ -406,8 +449,20 @@ void TProgramPanel::SetPauseState(bool continueState, bool visible) {
     imgPlatformProgramPause->setVisible(visible);
 }
 
+void TProgramPanel::ShowSeriesProgress() {
+    const TPlatform* platform = devices_.Platforms.ConnectedPlatform();
+    if (!programRunning_ || !platform || platform->Settings->ProgramKind != 0) {
+        lblSeriesProgress->hide();
+        return;
+    }
+    lblSeriesProgress->setText(QString::fromStdString(SeriesProgressText(SeriesProgressOf(*platform->Settings))));
+    lblSeriesProgress->show();
+}
+
 void TProgramPanel::PlatformProgramStarted() {
     programRunning_ = true;
+    ShowSeriesProgress();
+    progressTimer_->start();
     SetImageActive(imgPlatformProgramStart, false);
     imgPlatformProgramStart->hide();
     SetPauseState(false, true);
@@ -426,6 +481,8 @@ void TProgramPanel::PlatformProgramStarted() {
 
 void TProgramPanel::PlatformProgramEnded() {
     programRunning_ = false;
+    progressTimer_->stop();
+    lblSeriesProgress->hide();
     imgPlatformProgramStart->show();
     SetPauseState(true, false);
     SetImageActive(imgPlatformStop, false);

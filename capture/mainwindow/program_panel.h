@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QTableWidget;
+class QTimer;
 class QWidget;
 class TArrowEdit;
 class TBCButton;
@@ -37,6 +38,20 @@ struct TStartSeriesRequest {
 
 // The look's start-of-series dialog, modal; false when cancelled.
 bool ShowStartProgramDialog(QWidget* owner, TStartSeriesRequest& request);
+
+// Where a running series stands and what it waits for.
+struct TSeriesProgress {
+    int Serie = 1;
+    int Series = 1;
+    int Step = 1;
+    int Steps = 0;
+    bool Turning = false;   // a move sent, its end not reported yet
+    bool Paused = false;    // paused, or a pause asked for
+    bool Returning = false; // the last position done: back to the start
+};
+TSeriesProgress SeriesProgressOf(const TPlatformSettings& settings);
+// "Step 3 / 8: taking pictures" ("Series 2 / 3, step ..." with more than one series).
+std::string SeriesProgressText(const TSeriesProgress& progress);
 
 // Marks a control image active (tag 1, its "Active" picture) and enabled, or inactive and disabled.
 void SetImageActive(TToolImage* image, bool active);
@@ -81,6 +96,8 @@ public:
     TToolImage* imgPlatformProgramStart = nullptr;
     TToolImage* imgPlatformProgramPause = nullptr;
     TToolImage* imgPlatformStop = nullptr;
+    // The running series' step and what it waits for; hidden while no series runs.
+    QLabel* lblSeriesProgress = nullptr;
     QLabel* lblVideoAngle = nullptr;
     QLabel* lblVideoWorkAngle = nullptr;
     TArrowEdit* _edtPlatformVideoAngle = nullptr;
@@ -137,6 +154,7 @@ private:
     void SetPauseState(bool continueState, bool visible);
     // Shows the work-angle column when the model has extended functions; the series row below it.
     void RevealWorkAngle(bool visible);
+    void ShowSeriesProgress();
 
     TMainWindowDevices devices_;
     std::unique_ptr<QWidget> stepAnglesPopup_;
@@ -144,4 +162,5 @@ private:
     QCheckBox* checkAll_ = nullptr;
     bool continueState_ = false;
     bool programRunning_ = false;
+    std::unique_ptr<QTimer> progressTimer_;
 };

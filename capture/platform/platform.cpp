@@ -573,7 +573,9 @@ bool TPlatform::ConfirmRequestedLights() {
 
 int TPlatform::SendRotation(int MoveTenths, bool Flag) {
     const std::uint16_t value = EncodeRotation(MoveTenths);
-    return SendBuffer(BuildCommand(PlatformCode::Rotate, LowByte(value), HighByte(value), Flag ? 1 : 0));
+    const int status = SendBuffer(BuildCommand(PlatformCode::Rotate, LowByte(value), HighByte(value), Flag ? 1 : 0));
+    Settings->Turning = status == 0 && MoveTenths != 0;
+    return status;
 }
 
 int TPlatform::StartProgram() {

@@ -56,6 +56,8 @@ public:
     // From the calibration's start command to its end, its cancel or the turntable's report.
     bool CalibrationRunning = false;
     bool FinalizeRequested = false;
+    // A move was sent and its step-done report has not come yet.
+    bool Turning = false;
     int SeriesCount = 0;
     int MinSeries = 1;
     int MaxSeries = 30;

@@ -403,6 +403,7 @@ void TPlatformManager::ProcessBuffer(const TPlatformBuffer& Buffer) {
     case PlatformCode::StepDone:
         PlatformLog(this, FORMAT("PLATFORM_COMMAND_PROGRAM_STEP_DONE - Steps: %d, CurrentStep: %d", s.Steps,
                                  s.CurrentStep));
+        s.Turning = false;
         // The move under way when a series was stopped ends after the stop: no further shot.
         if (s.ProgramKind == 0 && !s.ProgramRunning)
             return;

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -122,8 +123,21 @@ TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngl
     ASSERT_TRUE(StartWithAllDevices());
     ASSERT_TRUE(TakePicture());
     SelectCamera(0);
+    // What the panel tells while the series runs, each text once in the order shown.
+    QLabel* progress = form->TurntablePanel().Program().lblSeriesProgress;
+    std::vector<std::string> told;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // Shown in the program panel (which need not be open).
+        const std::string text = !progress->isHidden() ? progress->text().toStdString() : std::string();
+        if (!text.empty() && (told.empty() || told.back() != text)) {
+            told.push_back(text);
+        }
+    });
+    watch.start(20);
     for (int serie = 1; serie <= 2; ++serie) {
         ASSERT_TRUE(RunSeries(16)) << serie;
+        EXPECT_TRUE(progress->isHidden()) << "no step once the series is over";
         EXPECT_FALSE(PlatformManager()->IsProgramRunning());
         EXPECT_EQ(PlatformManager()->Platform->Settings->WorkAngle, 360) << serie;
         EXPECT_EQ(UIModel()->PlatformWorkAngle(), 360) << serie;
@@ -132,6 +146,10 @@ TEST_F(MainWindowRoad, TwoEightStepSeriesWithTwoCamerasEachEndAndKeepTheWorkAngl
             << serie;
         EXPECT_FALSE(panel.imgPlatformStop->isEnabled()) << serie;
         EXPECT_FALSE(UIModel()->Busy()) << serie;
+    }
+    const auto toldOf = [&](const std::string& text) { return std::find(told.begin(), told.end(), text) != told.end(); };
+    for (const char* text : {"Step 1 / 8: taking pictures", "Step 4 / 8: taking pictures", "Step 8 / 8: taking pictures"}) {
+        EXPECT_TRUE(toldOf(text)) << text << " in " << ::testing::PrintToString(told);
     }
     const std::vector<std::string> folders = SeriesFolders();
     ASSERT_EQ(folders, (std::vector<std::string>{"Serie_001_2V8H", "Serie_002_2V8H"}));

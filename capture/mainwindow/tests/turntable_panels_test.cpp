@@ -12,6 +12,7 @@
 #include "mainwindow/tests/program_fixture.h"
 #include "mainwindow/turntable_logic.h"
 #include "mainwindow/turntable_panel.h"
+#include "platform/platform.h"
 #include "platform/tests/platform_test_support.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,37 @@ TEST(TurntableLogic, StepAnglesCoverAFullTurnOrAreCentredOnAWorkAngle) {
     // A third of a turn keeps four decimals before the rounding to tenths.
     EXPECT_EQ(StepAngleList(3, 360)[1].Tenths, 1200);
     EXPECT_EQ(StepAngleList(7, 360)[1].Tenths, 514);
+}
+
+TEST(TurntableLogic, ASeriesTellsItsStepAndWhatItWaitsFor) {
+    TPlatformSettings settings;
+    settings.Steps = 8;
+    settings.SeriesCount = 1;
+    struct TCase {
+        int Step;
+        bool Turning, Paused, Finalizing;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {1, false, false, false, "Step 1 / 8: taking pictures"},
+        {3, true, false, false, "Step 3 / 8: turning"},
+        {3, true, true, false, "Step 3 / 8: paused"},
+        {9, false, false, true, "Step 8 / 8: returning to the start"}, // one past the last position
+    };
+    for (const TCase& c : cases) {
+        settings.CurrentStep = c.Step;
+        settings.Turning = c.Turning;
+        settings.PauseOn = c.Paused;
+        settings.FinalizeRequested = c.Finalizing;
+        EXPECT_EQ(SeriesProgressText(SeriesProgressOf(settings)), c.Expected);
+    }
+    settings.SeriesCount = 3;
+    settings.CurrentSerie = 2;
+    settings.CurrentStep = 4;
+    settings.FinalizeRequested = false;
+    settings.Turning = false;
+    settings.PauseOn = false;
+    EXPECT_EQ(SeriesProgressText(SeriesProgressOf(settings)), "Series 2 / 3, step 4 / 8: taking pictures");
 }
 
 TEST(TurntableLogic, SphericalRowsShareAQuarterTurnOrFollowTheArmAngle) {

@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
+#include "core/ui/form_translator.h"
 #include "look/form_theme.h"
 #include "look/standard_controls.h"
 #include "toolbars/tool_bar_controls.h"
@@ -80,6 +81,7 @@ TSelectMultiPicturesFolderForm::TSelectMultiPicturesFolderForm(QWidget* owner, s
                                      int index) { PictureFound(fileName, width, height, index); };
     thread_->OnPicturesPrepared = [this](TLoadPicturesThread&, int count) { PicturesPrepared(count); };
 
+    TranslateComponent(this);
     fileList_.clear();
     LoadFolder();
 }

@@ -23,6 +23,9 @@ namespace {
 constexpr TResourceString rsPreparingFiles{"selectmultipicturesfolderformunit.rspreparingfiles",
     "Preparing files..."};
 
+constexpr TResourceString rsPicturesWillBeModified{"selectmultipicturesfolderformunit.rspictureswillbemodified",
+    "%d picture(s) will be modificated"};
+
 constexpr TResourceString rsOverridePicturesQuestion{"selectmultipicturesfolderformunit.rsoverridepicturesquestion",
     "Are you sure you want override existing pictures?"};
 
@@ -128,8 +131,8 @@ void TSelectMultiPicturesFolderForm::PictureFound(const std::string& fileName, s
 }
 
 void TSelectMultiPicturesFolderForm::PicturesPrepared(int count) {
-    _lblPrepare->setText(QString::fromStdString(FORMAT("%d picture(s) will be modificated", listedCount_)));
-    Log(this, FORMAT("Found %d picture(s), %s", count, _lblPrepare->text().toStdString()));
+    _lblPrepare->setText(QString::fromStdString(FORMAT(rsPicturesWillBeModified.Text(), listedCount_)));
+    Log(this, FORMAT("Found %d picture(s), %s", count, FORMAT(rsPicturesWillBeModified.Default, listedCount_)));
     btnCreateInNewFolder->setEnabled(true);
     btnOverrideExisting->setEnabled(true);
     listing_ = false;

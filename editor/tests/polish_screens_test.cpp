@@ -25,7 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <filesystem>
@@ -94,6 +97,14 @@ protected:
             std::string outputFolder;
             std::vector<std::string> files;
             TSelectMultiPicturesFolderForm folder(&form, 900, 600, home_.Path().string(), outputFolder, files);
+            // Its count of the pictures to change comes when the folder has been read.
+            const QLabel* prepared = folder.findChild<QLabel*>("_lblPrepare");
+            QElapsedTimer waited;
+            waited.start();
+            const QRegularExpression count("\\d");
+            while (prepared && !prepared->text().contains(count) && waited.elapsed() < 5000) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
             see(&folder, "batch-folder");
         }
         // A question with Qt's standard buttons.

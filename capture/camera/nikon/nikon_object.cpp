@@ -499,11 +499,16 @@ void TNikonObject::AddSource(std::uint32_t id)
     executor.AddCommand(std::make_unique<TNikonSetEventProcCommand>(source));
     executor.AddCommand(std::make_unique<TNikonGetDeviceInfoCommand>(source));
     executor.AddCommand(std::make_unique<TNikonGetCapabilitiesCommand>(source));
+    source->QueuePropertyLists();
+}
+
+void TNikonObject::QueuePropertyLists()
+{
     for (TUIEventType list : {UEV_CAMERA_IMAGE_SIZE_LIST, UEV_CAMERA_IMAGE_QUALITY_LIST, UEV_CAMERA_SHUTTER_SPEED_LIST,
                               UEV_CAMERA_APERTURE_SIZE_LIST, UEV_CAMERA_ISO_SPEED_LIST,
                               UEV_CAMERA_WHITE_BALANCE_RESOLUTION, UEV_CAMERA_WHITE_BALANCE_PROGRAM_LIST,
                               UEV_CAMERA_AF_STATUS_INFO})
-        executor.AddCommand(std::make_unique<TNikonGetCameraPropertyCommand>(source, list));
+        QueueCommand(std::make_unique<TNikonGetCameraPropertyCommand>(this, list));
 }
 
 void TNikonObject::AddShot(std::uint32_t id)

@@ -109,6 +109,9 @@ public:
     std::vector<MaidCapInfo> Capabilities;
     TRect LiveViewImageRect;  // 0, 0 and the size of the picture of the last live-view frame
 
+    // Reads the value lists (sizes, qualities, exposure, white balance, focus points) and sends them to the UI.
+    void QueuePropertyLists();
+
 private:
     void OnEvent(std::uint32_t event, intptr_t data);
     void AddSource(std::uint32_t id);

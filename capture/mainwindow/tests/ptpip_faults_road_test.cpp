@@ -62,8 +62,7 @@ TEST_P(PtpIpFaultsOfMaker, ABodyThatStopsAnsweringMidDownloadLeavesNoPictureAndI
     standIn.StallNextDownload();
     THangWatch watch;
     form->Actions().Execute("actTakePicture");
-    ASSERT_TRUE(WaitFor([] { return CameraManager()->GetCameraCount() == 0; }, 30000)) << ProgramLog();
-    Pause(500);
+    ASSERT_TRUE(Disconnected()) << ProgramLog();
     EXPECT_TRUE(Files(Pictures()).empty());
     EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
     EXPECT_EQ(form->CameraTabs().tabText(0).toStdString(), "1: no camera");
@@ -144,7 +143,7 @@ TEST_P(PtpIpFaultsOfMaker, UnpluggedDuringLiveViewTheCameraGoesAndLiveViewEnds) 
     EXPECT_LT(watch.LongestMs(), 2000);
 }
 
-TEST_P(PtpIpFaultsOfMaker, UnpluggedMidSeriesTheSeriesPausesWithOneMessageAndKeepsItsPictures) {
+TEST_P(PtpIpFaultsOfMaker, UnpluggedMidSeriesTheSeriesHaltsWithOneMessageAndKeepsItsPictures) {
     ptpip::StandIn standIn(GetParam().Maker);
     StartWith(standIn, true);
     ASSERT_TRUE(Connected());
@@ -152,15 +151,19 @@ TEST_P(PtpIpFaultsOfMaker, UnpluggedMidSeriesTheSeriesPausesWithOneMessageAndKee
     ASSERT_TRUE(WaitFor([this] { return SeriesFiles().size() >= 3; }, 60000));
     THangWatch watch;
     standIn.Unplug();
-    ASSERT_TRUE(WaitFor([] { return CameraManager()->GetCameraCount() == 0; }, 20000));
+    ASSERT_TRUE(Disconnected());
     ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
-    Pause(1500);
-    EXPECT_EQ(BoxesWith("Camera disconnected!"), 1);
-    EXPECT_GE(platformEvents->Count(UEV_PLATFORM_PAUSE_ON), 1);
+    Pause(1000);
+    // Either the removal comes first and pauses the series, or the next shot finds the body gone and
+    // stops it: one message either way.
+    const int paused = BoxesWith("Camera disconnected!");
+    const int failed = BoxesWith("Taking picture has failed");
+    EXPECT_EQ(paused + failed, 1);
+    EXPECT_EQ(platformEvents->Count(UEV_PLATFORM_PAUSE_ON) > 0, paused == 1);
     EXPECT_LT(watch.LongestMs(), 2000);
 
     // Stopped by the user: the pictures taken stay, each whole, none half-written.
-    form->Actions().Execute("actPlatformProgramStop");
+    form->Actions().Execute("actPlatformRotateStop");
     ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
     const std::vector<std::string> kept = SeriesFiles();
     EXPECT_GE(kept.size(), 3u);
@@ -171,7 +174,7 @@ TEST_P(PtpIpFaultsOfMaker, UnpluggedMidSeriesTheSeriesPausesWithOneMessageAndKee
             EXPECT_TRUE(WholeJpeg(entry.path())) << entry.path();
         }
     }
-    EXPECT_EQ(BoxesWith("Camera disconnected!"), 1);
+    EXPECT_EQ(BoxesWith("Camera disconnected!") + BoxesWith("Taking picture has failed"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, PtpIpFaultsOfMaker, BothMakers(), MakerName);

@@ -432,12 +432,16 @@ std::int32_t TNikonObject::DataProc(intptr_t reference, void* dataInfo, void* da
         result.ErrorText = e.what();
         result.Kind = TCameraCommandResult::KindDownloadPicture;
     }
-    if (source && result.ResultCode != OKResultCode) {
-        if (result.ErrorText.empty())
-            result.ErrorText = source->GetErrorText(result.ResultCode);
-        source->PostUIEvent(std::make_unique<TCameraCommandErrorUIEvent>(source, result));
-    }
+    if (source && result.ResultCode != OKResultCode)
+        source->ReportFailedDownload(result);
     return 0;
+}
+
+void TNikonObject::ReportFailedDownload(TCameraCommandResult result)
+{
+    if (result.ErrorText.empty())
+        result.ErrorText = GetErrorText(result.ResultCode);
+    PostUIEvent(std::make_unique<TCameraCommandErrorUIEvent>(this, result));
 }
 
 void TNikonObject::OnEvent(std::uint32_t event, intptr_t data)
@@ -530,8 +534,14 @@ void TNikonObject::AddShot(std::uint32_t id)
             file->SetState(StateConnected);
             RunNikonCommand<TNikonOpenCommand>(file.get(), kind);
             if (kind == datatypes::Image) {
-                if (RunNikonCommand<TNikonSetDataProcCommand>(file.get()) == result::Ok)
-                    RunNikonCommand<TNikonAcquireCommand>(file.get());
+                if (RunNikonCommand<TNikonSetDataProcCommand>(file.get()) == result::Ok) {
+                    // A transfer that failed before any block came would otherwise lose the picture unseen.
+                    TCameraCommandResult acquired;
+                    acquired.ResultCode = RunNikonCommand<TNikonAcquireCommand>(file.get());
+                    acquired.Kind = TCameraCommandResult::KindDownloadPicture;
+                    if (acquired.ResultCode != result::Ok)
+                        ReportFailedDownload(acquired);
+                }
             } else {
                 RunNikonCommand<TNikonDownloadVideoCommand>(file.get());
             }

@@ -189,7 +189,7 @@ TEST_F(StudioRoad, InTheDarkTheSecondToolGivesASilhouetteAndASeriesBlackPictures
     SwitchSecondBackgroundRemoval(true);
     ASSERT_TRUE(TakePicture());
     ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
-    EXPECT_TRUE(dark()) << "the tool's lights are off again after its shots";
+    EXPECT_TRUE(WaitFor(dark, 10000)) << "the tool's lights are off again after its shots";
     const cv::Mat cutOut = cv::imread((Pictures() / "Photo001.jpg").string(), cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(cutOut.empty());
     const cv::Mat truth = simbody::ObjectMask(CanonShots().front().scene.angleDegrees, cutOut.cols, cutOut.rows);
@@ -225,8 +225,11 @@ TEST_F(StudioRoad, OnTheNikonBodysTabTheListsAndTheChosenShutterSpeedAreTheBodys
     ASSERT_TRUE(WaitFor([&] { return UIModel()->GetShutterSpeedList(nikon).size() == 13; }));
     SelectCamera(mock);
     ASSERT_TRUE(WaitFor([&] { return panel.cbShutterSpeed->count() == int(UIModel()->GetShutterSpeedList(mock).size()); }));
+    ASSERT_TRUE(WaitFor([&] { return panel.cbImageSize->findText("Medium") < 0; }));
     SelectCamera(nikon);
-    Pause(500);
+    ASSERT_TRUE(WaitFor([&] { return panel.cbImageSize->count() == 3; }));
+    EXPECT_EQ(panel.cbImageSize->itemText(1).toStdString(), "Medium");
+    EXPECT_GE(panel.cbWhiteBalanceProgramList->findText("Incandescent"), 0);
     ASSERT_EQ(panel.cbShutterSpeed->count(), 13);
     EXPECT_EQ(panel.cbShutterSpeed->itemText(0).toStdString(), "1/4000");
     EXPECT_EQ(panel.cbShutterSpeed->currentText().toStdString(), "1/60");

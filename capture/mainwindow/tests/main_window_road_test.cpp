@@ -331,8 +331,8 @@ TEST_F(MainWindowRoad, TheAboutBoxFromTheMenuHasOnlyClose) {
     EXPECT_TRUE(OtherModals.empty());
 }
 
-// Pictures of one series that fail together (a full disk with two cameras) are told of once; a failure
-// after the box was answered is shown again.
+// Pictures of one series that fail together (a full disk with two cameras) are told of once, also when one
+// comes right after the box was answered; a failure once the window has been idle a while is shown again.
 TEST_F(MainWindowRoad, FailuresOfOneKindThatComeTogetherShowOneBox) {
     StartWindow();
     const std::size_t boxes = dialogs->Boxes.size();
@@ -345,9 +345,13 @@ TEST_F(MainWindowRoad, FailuresOfOneKindThatComeTogetherShowOneBox) {
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs->Boxes.size(), boxes + 1);
     EXPECT_NE(dialogs->Boxes.back().Text.find("Photo003.jpg"), std::string::npos);
+    form->ShowImageProcessorError(saving("C2_Photo004.jpg"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BoxesWith("Saving Picture to disk failed"), 1) << "the same series";
+    Pause(1500);
     form->ShowImageProcessorError(saving("Photo004.jpg"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialogs->Boxes.size(), boxes + 2);
+    EXPECT_EQ(BoxesWith("Saving Picture to disk failed"), 2);
 }
 
 TEST_F(MainWindowRoad, AllCamerasDisablesWhatWorksOnOneCameraOnly) {

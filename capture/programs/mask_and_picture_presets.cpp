@@ -21,6 +21,10 @@ constexpr TResourceString rsDamagedMPPreset{
     "maskandpicturepresets.rsdamagedmppreset",
     "The Mask & Photo preset \"%s\" in \"%s\" cannot be used: it has no \"%s\". Choose another preset, or delete "
     "this one and create it again."};
+constexpr TResourceString rsPresetsFileBroken{"maskandpicturepresets.rspresetsfilebroken",
+    "Presets file is broken. File will be overwritten"};
+constexpr TResourceString rsPresetsFileBadVersion{"maskandpicturepresets.rspresetsfilebadversion",
+    "Presets file has invalid Version information. File will be overwritten"};
 
 void WriteReplacing(const std::string& fileName, const std::string& text) {
     if (ReplaceFileContent(fileName, text)) {
@@ -482,9 +486,7 @@ void MergeOrCopyMPPresetsFile(const std::string& shipped, const std::string& wor
             return; // the user's file is current
         }
         if (exists) {
-            AppMessageBox(empty ? "Presets file is broken. File will be overwritten"
-                                : "Presets file has invalid Version information. File will be overwritten",
-                          "", MB_ICONERROR, true);
+            AppMessageBox((empty ? rsPresetsFileBroken : rsPresetsFileBadVersion).Text(), "", MB_ICONERROR, true);
             CreateBackupFile(working);
             if (const nlohmann::ordered_json* own = user.GetPresets()) {
                 for (const auto& preset : *own) {

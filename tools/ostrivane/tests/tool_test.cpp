@@ -253,20 +253,23 @@ TEST_F(OstrivaneTool, BlurredFirstFramesLeaveTheSharpOnesStacked) {
     const FocusSeries series = ostrivane::testing::makeFocusSeries(options);
     const cv::Rect inner(16, 16, options.size.width - 32, options.size.height - 32);
     struct Case {
-        int blurred;                      // the first frames blurred
+        std::vector<double> blurs;        // of the first frames; 0: nothing left but the mean colour
         std::vector<std::string> leftOut; // frame names warned about
     };
-    for (const Case& c : {Case{1, {}}, Case{2, {"blurred1.png"}}}) {
-        SCOPED_TRACE(c.blurred);
+    for (const Case& c : {Case{{25.0}, {}}, Case{{25.0, 0.0}, {"blurred1.png"}}}) {
+        SCOPED_TRACE(c.blurs.size());
         std::vector<std::string> arguments{"reserved", "-p"};
         double sharpest = 0.0;
-        for (int k = 0; k < options.frames; ++k) {
-            cv::Mat frame = series.frames[static_cast<std::size_t>(k)].clone();
-            if (k < c.blurred)
-                cv::GaussianBlur(frame, frame, cv::Size(), 25.0);
-            else
+        for (std::size_t k = 0; k < series.frames.size(); ++k) {
+            cv::Mat frame = series.frames[k].clone();
+            const bool blurred = k < c.blurs.size();
+            if (!blurred)
                 sharpest = std::max(sharpest, ostrivane::testing::psnr(frame, series.truth, inner));
-            arguments.push_back(output((k < c.blurred ? "blurred" : "sharp") + std::to_string(k) + ".png"));
+            else if (c.blurs[k] > 0.0)
+                cv::GaussianBlur(frame, frame, cv::Size(), c.blurs[k]);
+            else
+                frame.setTo(cv::mean(frame));
+            arguments.push_back(output((blurred ? "blurred" : "sharp") + std::to_string(k) + ".png"));
             cv::imwrite(arguments.back(), frame);
         }
         arguments.insert(arguments.end(), {"-o", output("stacked.png")});

@@ -78,7 +78,8 @@ TVideoCreatorOutputs::~TVideoCreatorOutputs() {
 }
 
 bool TVideoCreatorOutputs::Running() const {
-    return saveThread_ || serviceThread_;
+    // Told by the rows, as the progress timer sees them: a finished thread may still be held.
+    return OverallOutputsState(work_.FramesRow, MovieRow, ServiceRow, YouTubeRow) == TOutputsState::osRunning;
 }
 
 void TVideoCreatorOutputs::Run(const TVideoOutputChoice& choice, const std::function<void()>& repaint) {

@@ -38,14 +38,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -376,6 +381,41 @@ TEST_F(EditorForm, CropWithItsPresetsAndTheClearedBackground) {
     EXPECT_FALSE(HasTransparency(form.ImageView().FullPicture));
 }
 
+TEST_F(EditorForm, TheDensityShownAndWrittenFollowsTheUnitOfTheFile) {
+    const TBGRABitmap picture = TestPicture(40, 30);
+    const struct {
+        const char* what;
+        UINT8 unit;
+        UINT16 density;
+        int dpi;
+    } cases[] = {
+        {"aspect ratio only: the default", 0, 1, 72},
+        {"dots per centimetre", 2, 37, 94},
+        {"dots per inch", 1, 150, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = home_.Path() / "dense.jpg";
+        const sample_pictures::Bytes bytes = sample_pictures::Jpeg(picture, [&c](jpeg_compress_struct& info) {
+            info.density_unit = c.unit;
+            info.X_density = c.density;
+            info.Y_density = c.density;
+        });
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        TForm1& form = Open({"e", file.string()});
+        EXPECT_EQ(form.lblImageInfo->text().toStdString(),
+                  "Width: 40, Height: 30, Aspect Ratio: 1.33:1 (4:3), DPI: " + std::to_string(c.dpi));
+        for (const char* name : {"back.jpg", "back.png", "back.bmp", "back.tif"}) {
+            form.SavePicture((home_.Path() / name).string());
+            const QImage written(QString::fromStdString((home_.Path() / name).string()));
+            EXPECT_NEAR(written.dotsPerMeterX() * 0.0254, c.dpi, 0.5) << name;
+        }
+        form_->ForceClose = true;
+        form_.reset();
+    }
+}
+
 TEST_F(EditorForm, SavingWritesOverlaysAndAppendsTheExtension) {
     TForm1& form = OpenPicture();
     form.CropPanel->ShowCropSize(150, 100);
@@ -430,6 +470,70 @@ TEST_F(EditorForm, CtrlSStillSavesAfterTheFileMenuWasOpenedWithNothingToSave) {
     form.CropPanel->ApplyCrop();
     EXPECT_TRUE(form.miSave->isEnabled()) << "its short cut Ctrl+S must reach the save";
     EXPECT_TRUE(form.miSaveAs->isEnabled());
+}
+
+// The first bytes of a file.
+std::string FileStart(const fs::path& path, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), std::streamsize(count));
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
+}
+
+TEST_F(EditorForm, SaveAsWithABareNameWritesTheTypeChosenInTheFileDialog) {
+    const std::string jpeg = (home_.Path() / "photo.jpg").string();
+    TBGRABitmap picture = TestPicture();
+    SaveImageToFile(picture, jpeg, 90, "default", 0, 0);
+    const struct {
+        int filter; // 1 all image types, 2 BMP, 3 JPEG, 4 PNG, 5 TIFF
+        const char* name;
+        const char* written;
+        std::string magic;
+    } cases[] = {
+        {4, "out_png", "out_png.png", "\x89PNG"},
+        {2, "out_bmp", "out_bmp.bmp", "BM"},
+        {5, "out_tif", "out_tif.tif", "II*"},
+        {3, "out_jpg", "out_jpg.jpg", "\xFF\xD8\xFF"},
+        {1, "out_own", "out_own.jpg", "\xFF\xD8\xFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& form = Open({"e", jpeg});
+        // The platform's dialog, answered as a user does: the type from its list, the name typed.
+        bool answered = false;
+        int shown = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            // The folder's listing arrives after the dialog shows; a user types once it is there.
+            auto* files = dialog ? dialog->findChild<QAbstractItemView*>("listView") : nullptr;
+            if (!files || answered || !files->model() || files->model()->rowCount(files->rootIndex()) == 0 ||
+                ++shown < 5)
+                return;
+            answered = true;
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(types, nullptr);
+            ASSERT_NE(name, nullptr);
+            types->setFocus();
+            for (int i = 0; i < 8 && types->currentIndex() != c.filter - 1; ++i)
+                QTest::keyClick(types, types->currentIndex() < c.filter - 1 ? Qt::Key_Down : Qt::Key_Up);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, c.name);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll.start();
+        form.SaveAsActionExecute();
+        poll.stop();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(form.PicturePath, (home_.Path() / c.written).string());
+        EXPECT_EQ(FileStart(home_.Path() / c.written, c.magic.size()), c.magic);
+        form_->ForceClose = true;
+        form_.reset();
+    }
 }
 
 TEST_F(EditorForm, SaveAsPreselectsTheFilterOfThePicture) {

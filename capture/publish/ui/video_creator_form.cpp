@@ -407,21 +407,24 @@ void TVideoCreatorForm::RunStep() {
         break;
     }
     case 3:
+        // The edits reach every frame before the output page: a failed run keeps the wizard on the
+        // editing page, and its message is shown.
         tmrCheckIfMovieModified.stop();
+        setEnabled(false);
+        try {
+            work_->RunEditorBatch();
+        } catch (...) {
+            setEnabled(true);
+            tmrCheckIfMovieModified.start();
+            throw;
+        }
+        setEnabled(true);
         btnBack->show();
         SetAction(btnNext, TButtonAction::Next, "Run");
         btnNext->setEnabled(false);
         SetAction(btnCancel, TButtonAction::Close, "Close");
         ShowPage(pnlStep4);
         step_ = 4;
-        setEnabled(false);
-        try {
-            work_->RunEditorBatch();
-        } catch (...) {
-            setEnabled(true);
-            throw;
-        }
-        setEnabled(true);
         SetBtnNextEnabledOrDisabled(nullptr);
         break;
     case 4:

@@ -3,12 +3,15 @@
 #include "publish/video_recording_devices.h"
 #include "publish/video_tools.h"
 
+#include "core/application_exception.h"
 #include "core/child_process.h"
 #include "core/file_utils.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 #include "imaging/frame_extraction.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/picture_files.h"
+#include "imageview/undo_redo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,6 +153,91 @@ TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
     form.close(); // Yes: the work folder stays for later
     EXPECT_FALSE(form.Cancelled());
     EXPECT_TRUE(fs::exists(folder / "My_Video_original_tmp"));
+}
+
+// The width of a frame as the picture file holds it.
+int FrameWidth(const fs::path& frame) {
+    TBGRABitmap picture;
+    TPoint density;
+    LoadPictureWithResolution(frame, picture, density);
+    return picture.Width();
+}
+
+TEST(VideoCreatorForm, AFailedEditOfTheFramesStopsTheWizardWithTheEditorsMessage) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    dialogs->Answer = IDYES;
+    const fs::path folder = home.Path() / "Pics";
+    fs::create_directories(folder);
+    MakeMovie(folder / "Video_original.mp4");
+    SetImageEditorPath(KAVENDA_PROGRAM_DIR "/Imprella");
+    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>());
+    form.show();
+    ASSERT_EQ(form.Step(), 3);
+    // The frames and what the editor recorded for them: a crop to half the width.
+    form.Work().ExtractFrames(std::string(), "Max");
+    const std::vector<std::string> frames = form.Work().ListWorkPictures();
+    ASSERT_GE(frames.size(), 3u);
+    TUndoRedo history(false, -1);
+    history.AddOriginalBitmap(TBGRABitmap(64, 48, BGRA(0, 0, 0)));
+    history.AddCrop(TRect{0, 0, 32, 48}, false, true);
+    history.SaveOperationsToFile(form.Work().OperationsFile());
+    // One frame is damaged.
+    const fs::path damaged = frames[1];
+    const std::string whole = [&] {
+        std::ifstream in(damaged, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+
+    std::vector<std::string> errors; // what the program's exception handler shows
+    SetApplicationExceptionHandler([&errors](const std::exception_ptr& error) {
+        errors.push_back(DecideApplicationExceptionAction(error, false).Text);
+    });
+    form.btnNext->click();
+    ASSERT_EQ(errors.size(), 1u) << "the failure is told";
+    EXPECT_EQ(errors[0], "Cannot read picture \"" + damaged.string() + "\": JPEG data ends early");
+    EXPECT_EQ(form.Step(), 3);
+    EXPECT_TRUE(form.pnlStep3->isVisible());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(FrameWidth(frames[0]), 64) << "no frame is edited";
+    EXPECT_TRUE(fs::exists(form.Work().OperationsFile()));
+
+    // Mended, the next try edits every frame and reaches the output page.
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << whole;
+    form.btnNext->click();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form.Step(), 4);
+    for (const std::string& frame : frames)
+        EXPECT_EQ(FrameWidth(frame), 32) << frame;
+    SetApplicationExceptionHandler(nullptr);
+    SetImageEditorPath(std::string());
+}
+
+TEST(VideoCreatorForm, RunCanBeStartedAgainAfterBackAndNext) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    dialogs->Answer = IDYES;
+    const fs::path folder = home.Path() / "Pics";
+    fs::create_directories(folder);
+    MakeMovie(folder / "Video_original.mp4");
+    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>());
+    form.show();
+    form.actNextExecute(); // the output page
+    ASSERT_EQ(form.Step(), 4);
+    form.cbSaveToFile->setChecked(true);
+    RunOutputsToTheirEnd(form);
+    EXPECT_EQ(form.Outputs().MovieRow.State, RowStateFinished);
+    EXPECT_TRUE(form.btnNext->isEnabled());
+    form.btnBackClick();
+    ASSERT_EQ(form.Step(), 3);
+    form.actNextExecute();
+    ASSERT_EQ(form.Step(), 4);
+    EXPECT_EQ(form.btnNext->text(), "Run");
+    EXPECT_TRUE(form.btnNext->isEnabled());
+    RunOutputsToTheirEnd(form);
+    EXPECT_EQ(form.Outputs().MovieRow.State, RowStateFinished);
+    EXPECT_TRUE(fs::exists(folder / "Video_002.mov")) << "the second run builds its own movie";
 }
 
 TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsTheMovie) {

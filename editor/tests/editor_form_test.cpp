@@ -24,6 +24,7 @@
 #include "imaging/picture_transparency.h"
 #include "imaging/tests/decoder_bombs.h"
 #include "imaging/tests/sample_pictures.h"
+#include "look/custom_drawn_edits.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
 #include "look/custom_drawn_check_boxes.h"
@@ -414,6 +415,76 @@ TEST_F(EditorForm, TheDensityShownAndWrittenFollowsTheUnitOfTheFile) {
         form_->ForceClose = true;
         form_.reset();
     }
+}
+
+TEST_F(EditorForm, NumberFieldsTakeTypedKeysAsAnySpinBox) {
+    TForm1& form = OpenPicture(); // 300 x 200
+    const auto text = [](TCDSpinEdit* edit) { return edit->Lines().join("").toStdString(); };
+    // The resize fields open at the picture's size, their maximum: a selection is typed over.
+    form.imgToolClick(form.Tool("imgResizeTool")->Image);
+    TCDSpinEdit* width = form.FImageResizeToolBarForm->edtWidth;
+    ASSERT_EQ(width->Value(), 300);
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, "150");
+    EXPECT_EQ(width->Value(), 150);
+
+    form.imgToolClick(form.Tool("imgCropTool")->Image);
+    TCDSpinEdit* crop = form.CropPanel->edtCropWidth; // 10 to 300
+    crop->setFocus();
+    QTest::keyClick(crop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(crop, "24");
+    ASSERT_EQ(crop->Value(), 24);
+    // Backspace keeps the caret where it was, also when the rest lies below the minimum.
+    QTest::keyClick(crop, Qt::Key_End);
+    QTest::keyClick(crop, Qt::Key_Backspace);
+    EXPECT_EQ(text(crop), "2");
+    QTest::keyClicks(crop, "40");
+    EXPECT_EQ(crop->Value(), 240);
+    // Emptied, the field waits for the new number.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(crop, Qt::Key_Backspace);
+    EXPECT_EQ(text(crop), "");
+    QTest::keyClicks(crop, "96");
+    EXPECT_EQ(crop->Value(), 96);
+    // Delete is the field's, though the window has a Delete short cut.
+    QTest::keyClick(crop, Qt::Key_Home);
+    QTest::keyClick(crop, Qt::Key_Delete);
+    EXPECT_EQ(text(crop), "6");
+    QTest::keyClicks(crop, "1");
+    EXPECT_EQ(crop->Value(), 16);
+    // A number typed past the maximum is capped; one left below the minimum becomes the minimum.
+    QTest::keyClicks(crop, "000");
+    EXPECT_EQ(crop->Value(), 300);
+    QTest::keyClick(crop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(crop, "4");
+    EXPECT_EQ(text(crop), "4");
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(crop, &leave);
+    EXPECT_EQ(crop->Value(), 10);
+    EXPECT_EQ(text(crop), "10");
+}
+
+TEST_F(EditorForm, AfterARotateTheResizeFieldsShowTheRotatedPictureAndApplyResizesToThem) {
+    TForm1& form = OpenPicture(); // 300 x 200
+    form.imgToolClick(form.Tool("imgRotateTool")->Image);
+    form.FRotateToolBarForm->SetAngle(30);
+    QTest::mouseClick(form.FRotateToolBarForm->bcbRotateApply, Qt::LeftButton);
+    const int width = form.ImageView().FullPicture.Width(), height = form.ImageView().FullPicture.Height();
+    ASSERT_GT(width, 300);
+    ASSERT_GT(height, 200);
+    form.imgToolClick(form.Tool("imgResizeTool")->Image);
+    TImageResizeToolBarForm& resize = *form.FImageResizeToolBarForm;
+    EXPECT_EQ(resize.edtWidth->Value(), width);
+    EXPECT_EQ(resize.edtHeight->Value(), height);
+    // Half the width typed: the height follows, and Apply gives that size.
+    resize.edtWidth->setFocus();
+    QTest::keyClick(resize.edtWidth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(resize.edtWidth, std::to_string(width / 2).c_str());
+    QTest::mouseClick(resize.bcbResize, Qt::LeftButton);
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), width / 2);
+    EXPECT_EQ(form.ImageView().FullPicture.Height(), int(resize.edtHeight->Value()));
+    EXPECT_LT(form.ImageView().FullPicture.Height(), height);
 }
 
 TEST_F(EditorForm, SavingWritesOverlaysAndAppendsTheExtension) {
@@ -1147,3 +1218,4 @@ TEST_F(MultiImageProgram, AMissingOrDamagedFrameFailsOnStandardErrorAndChangesNo
 }
 
 } // namespace
+

@@ -7,6 +7,7 @@
 #include "core/xml_prop_storage.h"
 #include "editor/background_removal.h"
 #include "editor/crop_panel.h"
+#include "editor/reflection_toolbar_form.h"
 #include "editor/editor_dialogs.h"
 #include "editor/imprella_form.h"
 #include "editor/select_multi_pictures_folder_form.h"
@@ -485,6 +486,19 @@ TEST_F(EditorForm, AfterARotateTheResizeFieldsShowTheRotatedPictureAndApplyResiz
     EXPECT_EQ(form.ImageView().FullPicture.Width(), width / 2);
     EXPECT_EQ(form.ImageView().FullPicture.Height(), int(resize.edtHeight->Value()));
     EXPECT_LT(form.ImageView().FullPicture.Height(), height);
+}
+
+TEST_F(EditorForm, TheReflectionLengthBoxShowsItsLongestValueWhole) {
+    TForm1& form = OpenPicture();
+    form.imgToolClick(form.Tool("imgExtraFeaturesTool")->Image);
+    form.cbExtraFeaturesChange(0);
+    Settle();
+    TCDTrackBar* length = form.FReflectionToolbarForm->_tbReflectionGamma;
+    length->SetPosition(1000);
+    TCDEdit* box = length->EditBox();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->Text(), "1000");
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("1000") + 4);
 }
 
 TEST_F(EditorForm, SavingWritesOverlaysAndAppendsTheExtension) {

@@ -1,10 +1,12 @@
 #include "publish/ui/quillane_creator_form.h"
+#include "publish/ui/sprite_animation.h"
 #include "publish/ui/video_creator_form.h"
 #include "publish/video_recording_devices.h"
 #include "publish/video_tools.h"
 
 #include "core/application_exception.h"
 #include "core/child_process.h"
+#include "core/embedded_resources.h"
 #include "core/file_utils.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
@@ -125,6 +127,7 @@ TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
     EXPECT_EQ(form.edtNameOfPresentation->text(), "My");
     EXPECT_EQ(form.btnNext->text(), "Next");
     EXPECT_TRUE(form._lblmovieSize->text().startsWith("Video size: "));
+    EXPECT_FALSE(form.btnOpenImprella->icon().isNull());
 
     form._cbFramesForExtraction->setCurrentText("30");
     form._cbFramesForExtractionChange();
@@ -240,6 +243,47 @@ TEST(VideoCreatorForm, RunCanBeStartedAgainAfterBackAndNext) {
     EXPECT_TRUE(fs::exists(folder / "Video_002.mov")) << "the second run builds its own movie";
 }
 
+TEST(VideoCreatorForm, TheAuthorizationPanelScrollsWithTheRowsAndTheWindowKeepsItsSize) {
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    dialogs->Answer = IDYES;
+    std::vector<std::string> opened;
+    SetDocumentOpener([&opened](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    const fs::path folder = home.Path() / "Pics";
+    fs::create_directories(folder);
+    MakeMovie(folder / "Video_original.mp4");
+    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>());
+    form.show();
+    form.actNextExecute(); // the output page
+    ASSERT_EQ(form.Step(), 4);
+    QApplication::processEvents();
+    const int height = form.height();
+    form.cbSaveFrames->setChecked(true);
+    form.cbSendToYouTube->setChecked(true); // with the movie saved first
+    form.actNextExecute();                   // Run
+    for (int i = 0; i < 3000 && !(form.pnlYouTubeInput && form.pnlYouTubeInput->isVisible()); ++i) {
+        form.tmrProgressUpdateTimer();
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(form.pnlYouTubeInput && form.pnlYouTubeInput->isVisible()) << "no user has authorized yet";
+    QApplication::processEvents();
+    EXPECT_EQ(form.height(), height);
+    EXPECT_TRUE(form._tbContainerPosition->isVisible()) << "the rows are taller than their page";
+    for (QWidget* button : {static_cast<QWidget*>(form.btnBack), static_cast<QWidget*>(form.btnCancel)})
+        EXPECT_LE(button->mapTo(&form, QPoint(0, button->height())).y(), form.height());
+    // The track bar brings the panel into view.
+    form._tbContainerPosition->setValue(0);
+    form._tbContainerPositionChangeByUser();
+    const QPoint panel = form.pnlYouTubeInput->mapTo(form.pnlVideoCreatorView, QPoint(0, 0));
+    EXPECT_LE(panel.y() + form.pnlYouTubeInput->height(), form.pnlVideoCreatorView->height());
+    form.actAbortProcessingExecute();
+    SetDocumentOpener(nullptr);
+}
+
 TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsTheMovie) {
     TTempHome home;
     TDialogsRecorder dialogs;
@@ -257,6 +301,11 @@ TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsT
         form.actNextExecute(); // START
         ASSERT_EQ(devices->Calls, (std::vector<std::string>{"start"}));
         ASSERT_TRUE(form.pnlStep2->isVisible());
+        // The recording page plays its animation and its buttons say what they do.
+        EXPECT_TRUE(form.videoAnimation->Active());
+        EXPECT_GT(form.videoAnimation->FrameCount(), 1);
+        EXPECT_EQ(form.btnNext->toolTip(), "Stop video recording and continue");
+        EXPECT_EQ(form.btnCancel->toolTip(), "Cancel video recording and go back");
         const std::size_t boxes = dialogs->Boxes.size();
 
         if (disconnected) {
@@ -267,6 +316,7 @@ TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsT
             form.CameraError(result);
         }
         EXPECT_EQ(devices->Calls, (std::vector<std::string>{"start", "stop"})) << "stopped, not cancelled";
+        EXPECT_FALSE(form.videoAnimation->Active());
         ASSERT_EQ(dialogs->Boxes.size(), boxes + 1);
         EXPECT_EQ(dialogs->Boxes.back().Text,
                   disconnected ? "Camera is disconnected!" : "Camera error occured:\r\n\"Card full\"");
@@ -379,6 +429,7 @@ TEST(QuillaneCreatorForm, TheSeriesIsSummedUpAndAPresentationCreatedAndShown) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterEmbeddedResources(); // the program's pictures, as at its start
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

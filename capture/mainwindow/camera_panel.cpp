@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -230,6 +231,20 @@ void TCameraPanel::ClearLists() {
     }
     lblImageQuality->hide();
     cbImageQuality->hide();
+}
+
+void TCameraPanel::ShowPortLists(std::int32_t port) {
+    const TUIModel& model = devices_.Model;
+    const std::tuple<QComboBox*, const TPropertyList&, std::int32_t> lists[] = {
+        {cbShutterSpeed, model.GetShutterSpeedList(port), model.GetShutterSpeedIndex(port)},
+        {cbApertureValue, model.GetApertureList(port), model.GetApertureIndex(port)},
+        {cbISOSpeed, model.GetISOSpeedList(port), model.GetISOSpeedIndex(port)},
+    };
+    for (const auto& [list, items, value] : lists) {
+        ListChange(list, items);
+        const QSignalBlocker block(list);
+        list->setCurrentIndex(list->findData(QVariant::fromValue<qlonglong>(value)));
+    }
 }
 
 bool TCameraPanel::SendChoice(QComboBox* list, std::int64_t current, TCameraEventType type, std::int64_t& value) {

@@ -528,6 +528,9 @@ void TForm1::CameraTabsTabChanged(int port) {
         return;
     }
     cameras.SelectCameraByPortNumber(port);
+    // The lists a camera sent while another tab was shown; a camera that answers the request below sends
+    // them again.
+    cameraPanel_->ShowPortLists(port);
     if (TCamera* camera = cameras.GetCameraByPortNumber(port)) {
         cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_GET_CAMERA_PROPERTIES), camera);
     }

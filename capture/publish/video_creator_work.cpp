@@ -662,6 +662,11 @@ void TVideoCreatorWork::SaveFramesToFolder(const std::string& destination, const
         }
         const std::vector<std::string> frames = ListWorkPictures();
         FramesRow.Max = static_cast<std::int32_t>(frames.size()) - 1;
+        std::error_code made;
+        fs::create_directories(destination, made);
+        if (made) {
+            throw TIntendedException(ErrorText(destination, made));
+        }
         const std::string prefix = PhotoPrefix(UIModel);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const std::string target = GetFreeFileName(destination, prefix, "jpg", -1);

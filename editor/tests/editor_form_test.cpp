@@ -904,12 +904,20 @@ TEST_F(EditorForm, AfterAResizeApplyToAllStillOffersThePicturesOfTheOpenedSize) 
     TBGRABitmap other = TestPicture();
     SaveImageToFile(other, home_.Path() / "other.png", 90, "default", 300, 300);
     TForm1& form = OpenPicture(); // 300 x 200, as every picture of the folder
+    form.move(400, 300);
     form.FImageResizeToolBarFormImageResize(150, 100);
 
     // The real folder choice: once its listing is done, a new target folder.
-    TFolderChoiceAnswer answer(
-        [](TSelectMultiPicturesFolderForm& chooser) { chooser.btnCreateInNewFolderClick(); });
+    QWidget* over = nullptr;
+    QPoint middle;
+    TFolderChoiceAnswer answer([&over, &middle](TSelectMultiPicturesFolderForm& chooser) {
+        over = chooser.parentWidget() ? chooser.parentWidget()->window() : nullptr;
+        middle = chooser.frameGeometry().center();
+        chooser.btnCreateInNewFolderClick();
+    });
     form.FUndoRedoToolBarForm->bcbApplyToAllImagesClick();
+    EXPECT_EQ(over, &form) << "the choice belongs to the editor's window";
+    EXPECT_TRUE(form.frameGeometry().contains(middle)) << "and opens over it";
     EXPECT_EQ(answer.Listed, 2) << "the history replays on pictures of the size the open one had when opened";
     const std::string output = form.FUndoRedoToolBarForm->OutputFolder;
     ASSERT_FALSE(output.empty());

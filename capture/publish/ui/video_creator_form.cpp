@@ -749,6 +749,8 @@ void TVideoCreatorForm::LayoutOutputRows() {
         }
         rows[i].first->setFixedHeight(height);
     }
+    // The rows' width is the page's; only their height scrolls.
+    pnlVideoCreatorView->setMinimumWidth(pnlVideoCreatorContainer->layout()->sizeHint().width());
     const int shown = pnlVideoCreatorView->height();
     const int needed = pnlVideoCreatorContainer->layout()->sizeHint().height();
     pnlVideoCreatorContainer->resize(pnlVideoCreatorView->width(), std::max(needed, shown));

@@ -47,11 +47,11 @@ TBGRABitmap ComposeLiveViewImages(const TLiveViewFrames& frames, std::int32_t ca
         TBGRAPixel color = captionColor;
         if (!HasFrame(frames[camera - 1])) {
             cell.Fill(BGRABlack);
-            caption = rsnocamera;
+            caption = rsnocamera.Text();
             color = BGRAWhite;
         } else {
             reader.ImageRead(*frames[camera - 1], cell);
-            caption = FORMAT("%s%d", rscameranumber, camera);
+            caption = FORMAT("%s%d", rscameranumber.Text(), camera);
         }
         const int band = camera <= 2 ? halfW : thirdW;
         const int margin = std::max((cell.Width() - band) / 2, 0);

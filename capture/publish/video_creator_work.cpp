@@ -40,6 +40,8 @@ constexpr TResourceString rsContinueWorkQuestion{"videocreatorwork.rscontinuewor
 constexpr TResourceString rsFewerFramesWarning{"videocreatorwork.rsfewerframeswarning",
     "Warning! You have choosen a lower number of frames, this will decrease the video quality! Are "
     "you sure?"};
+constexpr TResourceString rsEditorFailed{"videocreatorwork.rseditorfailed",
+    "The picture editor failed (exit code %d)."};
 constexpr TResourceString rsEditorNotFound{"videocreatorwork.rseditornotfound",
     "Imprella Error - cannot find Editor"};
 constexpr TResourceString rsKeepTemporaryResultsQuestion{"videocreatorwork.rskeeptemporaryresultsquestion",
@@ -305,7 +307,7 @@ std::string EditorBatchFailureText(int exitCode, const std::string& output) {
         }
     }
     if (text.empty()) {
-        return exitCode < 0 ? rsEditorNotFound.Text() : FORMAT("The picture editor failed (exit code %d).", exitCode);
+        return exitCode < 0 ? rsEditorNotFound.Text() : FORMAT(rsEditorFailed.Text(), exitCode);
     }
     return text;
 }

@@ -66,6 +66,10 @@ constexpr TResourceString rsStopButton{"videocreatorformunit.rsstopbutton", "Sto
 constexpr TResourceString rsCancelButton{"videocreatorformunit.rscancelbutton", "Cancel"};
 constexpr TResourceString rsCloseButton{"videocreatorformunit.rsclosebutton", "Close"};
 constexpr TResourceString rsProcessing{"videocreatorformunit.rsprocessing", "Processing..."};
+constexpr TResourceString rsStopRecordingHint{"videocreatorformunit.rsstoprecordinghint",
+                                              "Stop video recording and continue"};
+constexpr TResourceString rsAbortRecordingHint{"videocreatorformunit.rsabortrecordinghint",
+                                               "Cancel video recording and go back"};
 constexpr TResourceString rsInputAuthorizationCode{"videocreatorformunit.rsinputauthorizationcode",
                                                    "Please input authorization code:"};
 constexpr TResourceString rsSubmit{"videocreatorformunit.rssubmit", "Submit"};
@@ -362,8 +366,8 @@ void TVideoCreatorForm::BuildPages() {
 void TVideoCreatorForm::SetAction(QPushButton* button, TButtonAction action, const QString& caption) {
     (button == btnNext ? nextAction_ : cancelAction_) = action;
     button->setText(caption);
-    button->setToolTip(action == TButtonAction::StopRecording    ? "Stop video recording and continue"
-                       : action == TButtonAction::AbortRecording ? "Cancel video recording and go back"
+    button->setToolTip(action == TButtonAction::StopRecording    ? Q(rsStopRecordingHint.Text())
+                       : action == TButtonAction::AbortRecording ? Q(rsAbortRecordingHint.Text())
                                                                  : QString());
 }
 

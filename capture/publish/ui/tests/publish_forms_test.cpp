@@ -166,16 +166,23 @@ int FrameWidth(const fs::path& frame) {
     return picture.Width();
 }
 
-TEST(VideoCreatorForm, AFailedEditOfTheFramesStopsTheWizardWithTheEditorsMessage) {
+// The wizard opened on a movie of the pictures folder, on its editing page; every question answered Yes.
+class VideoCreatorOnAMovie : public ::testing::Test {
+protected:
+    VideoCreatorOnAMovie() {
+        dialogs->Answer = IDYES;
+        fs::create_directories(folder);
+        MakeMovie(folder / "Video_original.mp4");
+        form.show();
+    }
     TTempHome home;
     TDialogsRecorder dialogs;
-    dialogs->Answer = IDYES;
     const fs::path folder = home.Path() / "Pics";
-    fs::create_directories(folder);
-    MakeMovie(folder / "Video_original.mp4");
+    TVideoCreatorForm form{nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>()};
+};
+
+TEST_F(VideoCreatorOnAMovie, AFailedEditOfTheFramesStopsTheWizardWithTheEditorsMessage) {
     SetImageEditorPath(KAVENDA_PROGRAM_DIR "/Imprella");
-    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>());
-    form.show();
     ASSERT_EQ(form.Step(), 3);
     // The frames and what the editor recorded for them: a crop to half the width.
     form.Work().ExtractFrames(std::string(), "Max");
@@ -217,15 +224,7 @@ TEST(VideoCreatorForm, AFailedEditOfTheFramesStopsTheWizardWithTheEditorsMessage
     SetImageEditorPath(std::string());
 }
 
-TEST(VideoCreatorForm, RunCanBeStartedAgainAfterBackAndNext) {
-    TTempHome home;
-    TDialogsRecorder dialogs;
-    dialogs->Answer = IDYES;
-    const fs::path folder = home.Path() / "Pics";
-    fs::create_directories(folder);
-    MakeMovie(folder / "Video_original.mp4");
-    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>());
-    form.show();
+TEST_F(VideoCreatorOnAMovie, RunCanBeStartedAgainAfterBackAndNext) {
     form.actNextExecute(); // the output page
     ASSERT_EQ(form.Step(), 4);
     form.cbSaveToFile->setChecked(true);
@@ -243,20 +242,12 @@ TEST(VideoCreatorForm, RunCanBeStartedAgainAfterBackAndNext) {
     EXPECT_TRUE(fs::exists(folder / "Video_002.mov")) << "the second run builds its own movie";
 }
 
-TEST(VideoCreatorForm, TheAuthorizationPanelScrollsWithTheRowsAndTheWindowKeepsItsSize) {
-    TTempHome home;
-    TDialogsRecorder dialogs;
-    dialogs->Answer = IDYES;
+TEST_F(VideoCreatorOnAMovie, TheAuthorizationPanelScrollsWithTheRowsAndTheWindowKeepsItsSize) {
     std::vector<std::string> opened;
     SetDocumentOpener([&opened](const std::string& target) {
         opened.push_back(target);
         return true;
     });
-    const fs::path folder = home.Path() / "Pics";
-    fs::create_directories(folder);
-    MakeMovie(folder / "Video_original.mp4");
-    TVideoCreatorForm form(nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>());
-    form.show();
     form.actNextExecute(); // the output page
     ASSERT_EQ(form.Step(), 4);
     QApplication::processEvents();

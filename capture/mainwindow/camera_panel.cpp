@@ -223,6 +223,16 @@ void TCameraPanel::ValueChange(QComboBox* list, std::int64_t value, const char* 
     }
 }
 
+void TCameraPanel::ShowCameraValues(int port) {
+    const TUIModel& model = devices_.Model;
+    ListChange(cbShutterSpeed, model.GetShutterSpeedList(port));
+    ValueChange(cbShutterSpeed, model.GetShutterSpeedIndex(port), ShutterSpeedField);
+    ListChange(cbApertureValue, model.GetApertureList(port));
+    ValueChange(cbApertureValue, model.GetApertureIndex(port), ApertureField);
+    ListChange(cbISOSpeed, model.GetISOSpeedList(port));
+    ValueChange(cbISOSpeed, model.GetISOSpeedIndex(port), ISOSpeedField);
+}
+
 void TCameraPanel::ClearLists() {
     for (QComboBox* list : {cbShutterSpeed, cbApertureValue, cbISOSpeed, cbImageSize, cbImageQuality,
                             cbWhiteBalanceProgramList}) {

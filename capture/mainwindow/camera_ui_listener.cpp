@@ -288,16 +288,20 @@ void TCameraUIEventListener::CameraItemCancelled() {
 void TCameraUIEventListener::LearnPictureSize(const TUIEvent& event, bool samplePicture) {
     TUIModel& model = devices_.Model;
     auto* camera = dynamic_cast<TCamera*>(event.Sender);
-    if (camera && !form_.CameraImageDimensionSet() &&
+    if (camera &&
         (camera->PictureInfo.PictureType == PictureTypeJpeg || camera->PictureInfo.PictureType == PictureTypePng)) {
         TSize size = camera->GetPictureSize();
         if (model.LiveViewRotation() == 1 || model.LiveViewRotation() == 3) {
             std::swap(size.cx, size.cy);
         }
-        form_.SetCameraImageDimension(size.cx, size.cy);
-        if (size.cx > PictureSizeWarningWidth && SwitchOn(model, "PictureSizeWarning", true)) {
-            InfoMessageDlg(FORMAT(rsPictureSizeWarning.Text(), size.cx, size.cy), rsPictureSizeCaption.Text(),
-                           MB_ICONINFORMATION, &model.Switches, "PictureSizeWarning", false, true, 0, 0, false);
+        form_.RememberPictureSize(EventPort(event), size.cx, size.cy);
+        if (!form_.CameraImageDimensionSet()) {
+            form_.SetCameraImageDimension(size.cx, size.cy);
+            if (size.cx > PictureSizeWarningWidth && SwitchOn(model, "PictureSizeWarning", true)) {
+                InfoMessageDlg(FORMAT(rsPictureSizeWarning.Text(), size.cx, size.cy), rsPictureSizeCaption.Text(),
+                               MB_ICONINFORMATION, &model.Switches, "PictureSizeWarning", false, true, 0, 0,
+                               false);
+            }
         }
     }
     if (samplePicture) {

@@ -39,6 +39,7 @@
 #include "mainwindow/remove_background_tool.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/arrow_edit.h"
+#include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
@@ -528,10 +529,25 @@ void TForm1::CameraTabsTabChanged(int port) {
         return;
     }
     cameras.SelectCameraByPortNumber(port);
+    // The values the window holds for this camera at once; the camera then reports its shared lists.
+    cameraPanel_->ShowCameraValues(port);
+    ShowCameraPictureSize(port);
     if (TCamera* camera = cameras.GetCameraByPortNumber(port)) {
         cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_GET_CAMERA_PROPERTIES), camera);
     }
     SetSingleCameraControlsEnabled(true);
+    UpdateStatusLine();
+}
+
+void TForm1::ShowCameraPictureSize(int port) {
+    const auto known = pictureSizes_.find(port);
+    const std::pair<int, int> size = known == pictureSizes_.end() ? std::make_pair(0, 0) : known->second;
+    const TCameraImageDimension& shown = ImageView().GetCameraImageDimension();
+    if (size == std::make_pair(shown.Width, shown.Height)) {
+        return;
+    }
+    devices_.Cameras.UIEventManager().DispatchEvent(std::make_unique<TResetImageDimensionUIEvent>(nullptr));
+    SetCameraImageDimension(size.first, size.second);
 }
 
 void TForm1::SetSingleCameraControlsEnabled(bool enabled) {
@@ -543,10 +559,15 @@ void TForm1::SetSingleCameraControlsEnabled(bool enabled) {
     superFocusForm_->pnlSuperFocusToolbar->setEnabled(enabled);
     TProgramPanel& program = turntablePanel_->Program();
     program.VideoProgramControlPanel->setEnabled(enabled);
+    // The text and watermark stand over one camera's picture.
+    textPanel_->SetObjectsVisible(enabled);
     if (enabled) {
         program.UpdateStartImages();
+        superFocusForm_->ShowState();
     } else {
         SetImageActive(program.imgVideoProgramStart, false);
+        SetComponentTag(superFocusForm_->imgSuperFocusStart, 0);
+        ApplyTheme(superFocusForm_->imgSuperFocusStart);
     }
 }
 

@@ -357,6 +357,8 @@ void TCameraUIEventListener::OpenOrRefreshBrowser() {
 void TCameraUIEventListener::PictureSaved(const TUIEvent& event) {
     const auto& e = static_cast<const TCameraSavePictureSuccessUIEvent&>(event);
     TUIModel& model = devices_.Model;
+    // Before the folder is followed: a folder not on show is listed at once, with the new picture in it.
+    form_.SelectNewestPicture();
     FollowFolder(FolderOf(e.FileName));
     TCameraManager& cameras = devices_.Cameras;
     cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
@@ -370,7 +372,6 @@ void TCameraUIEventListener::PictureSaved(const TUIEvent& event) {
             }
         }
     } restart{cameras};
-    form_.SelectNewestPicture();
     OpenOrRefreshBrowser();
     form_.ProcessMessages();
     if (!IsRawFileExtension(e.FileName, false) && SwitchOn(model, "OpenPicturePreview", false) &&

@@ -386,6 +386,7 @@ void TForm1::ViewMouseUp(int button, int x, int y) {
 
 void TForm1::SetTakePictureControlsEnabled(bool enabled) {
     overlays_->SetTakePictureEnabled(enabled);
+    cliporaForm_->_chbClipora->setEnabled(enabled);
     cameraTabs_->setEnabled(enabled);
 }
 

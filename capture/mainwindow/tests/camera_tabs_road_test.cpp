@@ -12,6 +12,7 @@
 #include "look/custom_drawn_check_boxes.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/camera_tabs.h"
+#include "mainwindow/main_actions.h"
 #include "mainwindow/preset_record.h"
 #include "mainwindow/tests/road_window.h"
 #include "mainwindow/text_watermark_tool_panel.h"
@@ -102,6 +103,22 @@ TEST_F(CameraTabsRoad, AllCamerasHidesTheTextOverThePictureAndShowsSuperFocusIna
     SelectCamera(CameraPort("Mock"));
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(ComponentTag(start), startTag);
+}
+
+// While the camera works on a shot, neither another tab nor the first background-removal tool can be
+// chosen; both come back once the picture is saved.
+TEST_F(CameraTabsRoad, TheTabsAndTheFirstBackgroundRemovalSwitchWaitForTheShot) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    auto* firstTool = form->findChild<TCDCheckBox*>("_chbClipora");
+    ASSERT_NE(firstTool, nullptr);
+    ASSERT_TRUE(firstTool->isEnabled());
+    const std::size_t before = cameraEvents->SavedFiles.size();
+    form->Actions().Execute("actTakePicture");
+    EXPECT_FALSE(firstTool->isEnabled());
+    EXPECT_FALSE(form->CameraTabs().isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return cameraEvents->SavedFiles.size() > before; }));
+    EXPECT_TRUE(WaitFor([&] { return firstTool->isEnabled() && form->CameraTabs().isEnabled(); }, 5000));
 }
 
 } // namespace

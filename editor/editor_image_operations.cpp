@@ -112,26 +112,65 @@ void TEditorImageOperations::SaveMultiImageResult(const std::string& output, TBG
     SaveImageToFile(bitmap, output, JPGCompressionQuality, PNGCompressionLevel, density.x, density.y);
 }
 
-std::string MultiImageOutputPath(const std::string& targetFolder, const std::string& picture, int saveFormat,
-                                 const std::vector<std::string>& pictures, bool* converted) {
-    const fs::path name = fs::path(picture).filename();
-    std::string outputName = name.string();
-    if (saveFormat == msfPNG)
-        outputName = name.stem().string() + ".png";
-    else if (saveFormat == msfJPEG)
-        outputName = name.stem().string() + ".jpg";
-    const bool convert = !CanSaveImageFile(outputName);
-    if (convert) {
-        outputName = name.stem().string() + ".png";
-        for (const std::string& other : pictures) {
-            if (other != picture && LowerCase(MultiImageOutputPath(targetFolder, other, saveFormat, {})) ==
-                                        LowerCase(IncludeTrailingPathDelimiter(targetFolder) + outputName))
-                outputName = name.string() + ".png";
+std::string TMultiImageRunSummary::OutputOf(const std::string& picture) const {
+    for (const TMultiImageOutput& output : Outputs) {
+        if (output.Picture == picture)
+            return output.Output;
+    }
+    return std::string();
+}
+
+std::vector<TMultiImageOutput> MultiImageOutputs(const std::string& targetFolder,
+                                                 const std::vector<std::string>& pictures, int saveFormat) {
+    const std::string folder = IncludeTrailingPathDelimiter(targetFolder);
+    std::vector<TMultiImageOutput> outputs(pictures.size());
+    std::vector<std::string> extensions(pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const fs::path name = fs::path(pictures[i]).filename();
+        std::string extension = saveFormat == msfPNG    ? std::string(".png")
+                                : saveFormat == msfJPEG ? std::string(".jpg")
+                                                        : name.extension().string();
+        outputs[i].Picture = pictures[i];
+        outputs[i].Converted = !CanSaveImageFile(name.stem().string() + extension);
+        if (outputs[i].Converted)
+            extension = ".png";
+        extensions[i] = extension;
+        outputs[i].Output = folder + name.stem().string() + extension;
+    }
+    // A name is free for a picture when no other output has it and no file other than the picture
+    // itself stands there.
+    std::set<fs::path> taken;
+    const auto free = [&taken](const std::string& candidate, const std::string& picture) {
+        const fs::path path = CanonicalPath(candidate);
+        std::error_code error;
+        return !taken.count(path) && (!fs::exists(path, error) || path == CanonicalPath(picture));
+    };
+    // Pictures that keep their own name first: no other picture can take it from them.
+    std::vector<bool> placed(outputs.size(), false);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        TMultiImageOutput& output = outputs[i];
+        if (fs::path(output.Output).filename() == fs::path(output.Picture).filename() &&
+            free(output.Output, output.Picture)) {
+            taken.insert(CanonicalPath(output.Output));
+            placed[i] = true;
         }
     }
-    if (converted)
-        *converted = convert;
-    return IncludeTrailingPathDelimiter(targetFolder) + outputName;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        TMultiImageOutput& output = outputs[i];
+        if (placed[i])
+            continue;
+        const fs::path name = fs::path(output.Picture).filename();
+        std::string candidate = output.Output;
+        if (!free(candidate, output.Picture)) {
+            output.Renamed = true;
+            candidate = folder + name.string() + extensions[i];
+            for (int number = 2; !free(candidate, output.Picture); ++number)
+                candidate = folder + name.stem().string() + "_" + std::to_string(number) + extensions[i];
+        }
+        output.Output = candidate;
+        taken.insert(CanonicalPath(candidate));
+    }
+    return outputs;
 }
 
 TMultiImageRunSummary TEditorImageOperations::RunMultiImageOperations(const std::string& targetFolder,
@@ -154,17 +193,14 @@ TMultiImageRunSummary TEditorImageOperations::RunMultiImageOperations(const std:
     window->SetProgress(0, int(pictures.size()), 0);
     window->Show();
 
+    const std::vector<TMultiImageOutput> outputs = MultiImageOutputs(targetFolder, pictures, saveFormat);
     // Writing over the pictures themselves: each is read first, so a damaged one stops the run before
-    // anything is replaced and a second run never edits a picture twice.
+    // anything is replaced.
     TURCommandList probe;
     history.GetMultiPicturesCommands(probe);
-    std::set<fs::path> inputs;
-    for (const std::string& picture : pictures)
-        inputs.insert(CanonicalPath(picture));
     bool overwrites = false;
-    for (const std::string& picture : pictures)
-        overwrites = overwrites ||
-                     inputs.count(CanonicalPath(MultiImageOutputPath(targetFolder, picture, saveFormat, pictures)));
+    for (const TMultiImageOutput& output : outputs)
+        overwrites = overwrites || CanonicalPath(output.Output) == CanonicalPath(output.Picture);
     if (overwrites && !probe.empty()) {
         for (const std::string& picture : pictures) {
             window->ProcessMessages();
@@ -178,7 +214,8 @@ TMultiImageRunSummary TEditorImageOperations::RunMultiImageOperations(const std:
         }
     }
 
-    for (const std::string& picture : pictures) {
+    for (const TMultiImageOutput& output : outputs) {
+        const std::string& picture = output.Picture;
         window->ProcessMessages();
         TURCommandList commands;
         history.GetMultiPicturesCommands(commands);
@@ -197,23 +234,26 @@ TMultiImageRunSummary TEditorImageOperations::RunMultiImageOperations(const std:
                 if (command->IsMultiPicturesActive())
                     ApplyMultiImageCommand(*command, bitmap, density);
             }
-            bool converted = false;
-            const std::string output =
-                MultiImageOutputPath(targetFolder, picture, saveFormat, pictures, &converted);
-            if (converted)
+            if (output.Converted)
                 Log(this, FORMAT("MultiImage operations - %s cannot be written in its own format: written as "
                                  "PNG %s",
-                                 picture, output));
-            SaveMultiImageResult(output, bitmap, density);
+                                 picture, output.Output));
+            if (output.Renamed)
+                Log(this, FORMAT("MultiImage operations - the name of %s is taken: written as %s", picture,
+                                 output.Output));
+            SaveMultiImageResult(output.Output, bitmap, density);
             ++summary.Written;
-            summary.Converted += converted ? 1 : 0;
+            summary.Converted += output.Converted ? 1 : 0;
+            summary.Renamed += output.Renamed ? 1 : 0;
+            summary.Outputs.push_back(output);
         } catch (const std::exception& e) {
             FailWithPicture(picture, e);
         }
         window->StepProgress();
     }
-    Log(this, FORMAT("MultiImage operations - %d picture(s) written, %d of them as PNG, %d skipped",
-                     summary.Written, summary.Converted, summary.Skipped));
+    Log(this,
+        FORMAT("MultiImage operations - %d picture(s) written, %d of them as PNG, %d renamed, %d skipped",
+               summary.Written, summary.Converted, summary.Renamed, summary.Skipped));
     Log(this, "MultiImage operations - end");
     return summary;
 }

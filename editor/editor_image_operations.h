@@ -23,12 +23,26 @@ public:
 // The output of a batch run.
 enum TMultiImageSaveFormat { msfPNG = 0, msfJPEG = 1, msfOriginal = 2 };
 
-// What a batch run did: pictures written (Converted of them as PNG because their own format cannot be
-// written) and pictures skipped because no command of the history takes part in batch runs.
+// Where a batch run writes one picture: Converted when its own format cannot be written (GIF) and it
+// goes as PNG, Renamed when the name of its format was taken and it goes by another.
+struct TMultiImageOutput {
+    std::string Picture;
+    std::string Output;
+    bool Converted = false;
+    bool Renamed = false;
+};
+
+// What a batch run did: pictures written (Converted and Renamed of them as in TMultiImageOutput) and
+// pictures skipped because no command of the history takes part in batch runs; Outputs holds where
+// each written picture went.
 struct TMultiImageRunSummary {
     int Written = 0;
     int Converted = 0;
+    int Renamed = 0;
     int Skipped = 0;
+    std::vector<TMultiImageOutput> Outputs;
+    // The output of Picture, empty when it was not written.
+    std::string OutputOf(const std::string& picture) const;
 };
 
 class TEditorImageOperations : public TImageOperations {
@@ -46,11 +60,11 @@ public:
     TWaitWindowFactory WaitWindowFactory;
 
     // Replays the history's multi-picture commands on every picture and writes each result into the
-    // target folder (an existing folder; otherwise nothing happens) by the save format. A picture is
-    // written completely or not at all; one whose own format cannot be written (GIF) is written as PNG
-    // beside it. An error ends the run and reaches the caller naming the picture; the pictures written
-    // before stay written. A run that writes over its own pictures first reads every one of them, so a
-    // damaged picture fails it before anything is replaced.
+    // target folder (an existing folder; otherwise nothing happens) by the save format and the names of
+    // MultiImageOutputs. A picture is written completely or not at all. An error ends the run and
+    // reaches the caller naming the picture; the pictures written before stay written. A run that writes
+    // over its own pictures first reads every one of them, so a damaged picture fails it before anything
+    // is replaced.
     TMultiImageRunSummary RunMultiImageOperations(const std::string& targetFolder,
                                                   const std::vector<std::string>& pictures,
                                                   const TUndoRedo& history, int saveFormat);
@@ -68,11 +82,14 @@ private:
 // case), without the side files of the texture and watermark commands.
 std::vector<std::string> ListMultiImageFrames(const std::string& folder);
 
-// The path a batch run writes a picture to: the target folder and the picture's name by the save format.
-// A picture whose own format cannot be written keeps its name with ".png" for its extension, or with
-// ".png" added when another picture of the run already goes by that name. Converted tells which.
-std::string MultiImageOutputPath(const std::string& targetFolder, const std::string& picture, int saveFormat,
-                                 const std::vector<std::string>& pictures, bool* converted = nullptr);
+// Where a batch run writes each picture, in list order: into the target folder under the picture's name
+// with the extension of the save format (its own with format 2; ".png" for a format that cannot be
+// written). No two pictures share an output, and no output replaces an existing file other than the
+// picture itself: a picture whose name by its format is taken goes by its whole name with the new
+// extension ("shoe.jpg.png"), else by a numbered one ("shoe_2.png"). A picture written over itself
+// keeps its name.
+std::vector<TMultiImageOutput> MultiImageOutputs(const std::string& targetFolder,
+                                                 const std::vector<std::string>& pictures, int saveFormat);
 
 // The multi-image mode: when the operation file exists, opens the picture (openPicture; without one the
 // picture becomes the history's original), loads the file into the history (then operationsLoaded),

@@ -342,13 +342,19 @@ void TForm1::ShowRightToolbar(bool show) {
 }
 
 void TForm1::ShowToolPanel(bool show, QObject* tool, bool changeToolArea) {
-    const TRenderingPause pause(RenderingEnabled);
-    if (changeToolArea)
-        ShowRightToolbar(show);
-    if (!show || !tool || !FindTool(tool))
-        CloseAllTools(changeToolArea);
-    else
-        OpenTool(tool, changeToolArea);
+    const bool close = !show || !tool || !FindTool(tool);
+    {
+        const TRenderingPause pause(RenderingEnabled);
+        if (changeToolArea)
+            ShowRightToolbar(show);
+        if (close)
+            CloseAllTools(changeToolArea);
+        else
+            OpenTool(tool, changeToolArea);
+    }
+    // What the closed tool drew on the view (the crop frame, the rotate grid) goes.
+    if (close && changeToolArea && RenderingEnabled && PictureLoaded())
+        ImageView().RenderAndRepaint();
 }
 
 void TForm1::Image3Click() {
@@ -428,7 +434,8 @@ void TForm1::CloseAllTools(bool reset) {
     view.SetRotateSelection(false);
     view.BrushShape = false;
     for (TEditorTool& tool : Tools) {
-        if (tool.Panel && tool.Panel->isVisible()) {
+        // Shown in the tool area even while the area itself is hidden.
+        if (tool.Panel && !tool.Panel->isHidden()) {
             if (tool.Panel == ViewInput->pnlImageManipulationToolbar)
                 ViewBackupBitmap = view.ResampledBitmap;
             tool.Panel->hide();

@@ -5,6 +5,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/ui_utils.h"
 #include "editor/editor_image_operations.h"
 #include "editor/select_multi_pictures_folder_form.h"
@@ -18,6 +19,19 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TResourceString rsNothingToApply{
+    "undoredotoolbarformunit.rsnothingtoapply",
+    "There is no operation to apply to the other pictures: edit the picture first, or check an "
+    "operation of the list."};
+constexpr TResourceString rsApplyToAllSummary{
+    "undoredotoolbarformunit.rsapplytoallsummary",
+    "%d picture(s) written: %d of them converted to PNG because their own format cannot be written, %d "
+    "renamed because their name was taken; %d skipped."};
+
+} // namespace
 
 TUndoRedoToolBarForm::TUndoRedoToolBarForm(QWidget* owner, TVyxBGRAImageManipulation* imageManipulation,
                                            TEditorImageOperations& operations)
@@ -261,22 +275,25 @@ void TUndoRedoToolBarForm::lboMultiPicturesOperationListClickCheck(QListWidgetIt
 }
 
 void TUndoRedoToolBarForm::bcbApplyToAllImagesClick() {
-    if (lboMultiPicturesOperationList->count() == 0 || !operations_.ImageLoaded)
+    if (!operations_.ImageLoaded)
         return;
+    TURCommandList commands;
+    operations_.UndoRedo().GetMultiPicturesCommands(commands);
+    if (commands.empty()) {
+        AppMessageBox(rsNothingToApply.Text(), std::string(), MB_ICONINFORMATION, false);
+        return;
+    }
     int saveFormat = msfOriginal;
     if (!ChooseMultiPicturesFolder || !ChooseMultiPicturesFolder(saveFormat))
         return;
     const TMultiImageRunSummary summary =
         operations_.RunMultiImageOperations(OutputFolder, FileList, operations_.UndoRedo(), saveFormat);
-    if (summary.Converted > 0 || summary.Skipped > 0)
-        AppMessageBox(FORMAT("%d picture(s) written, %d of them as PNG because their own format cannot be "
-                             "written; %d skipped.",
-                             summary.Written, summary.Converted, summary.Skipped),
-                      std::string(), MB_ICONINFORMATION, false);
+    AppMessageBox(FORMAT(rsApplyToAllSummary.Text(), summary.Written, summary.Converted, summary.Renamed,
+                         summary.Skipped),
+                  std::string(), MB_ICONINFORMATION, false);
     // The open picture's result is shown, when the run made one.
-    const std::string result =
-        MultiImageOutputPath(OutputFolder, IncludeTrailingPathDelimiter(folder_) + fileName_, saveFormat, FileList);
-    if (OnApplyToAll && IsFile(result))
+    const std::string result = summary.OutputOf(IncludeTrailingPathDelimiter(folder_) + fileName_);
+    if (OnApplyToAll && !result.empty() && IsFile(result))
         OnApplyToAll(this, result);
 }
 

@@ -214,23 +214,26 @@ void TBCButton::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
+// A button keeps its clicks: the press and the release never reach a clickable panel under it.
 void TBCButton::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         pressed_ = true;
         update();
+        event->accept();
     }
-    QWidget::mousePressEvent(event);
 }
 
 void TBCButton::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && pressed_) {
+        event->accept();
         pressed_ = false;
         update();
         if (rect().contains(event->pos()) && OnClick) {
             OnClick(this);
         }
     }
-    QWidget::mouseReleaseEvent(event);
 }
 
 void TBCButton::changeEvent(QEvent* event) {

@@ -136,7 +136,13 @@ void TPresetButtonList::UpdateCurrentRecord() {
     const std::string listGroup = TPresetsManager::DisplayNameToGroupName(group_);
     const bool shown = listGroup == PresetGroup::AllPresets || listGroup == group;
     if (table_->FieldText(PresetField::IsDefault) == "True") {
+        // One default: the button of an earlier one loses its mark.
+        TPresetButton* previous = defaultID_ != id ? FindButton(defaultID_) : nullptr;
         defaultID_ = id;
+        if (previous) {
+            previous->Default = false;
+            MarkSelected(*previous);
+        }
     } else if (defaultID_ == id) {
         defaultID_.clear();
     }

@@ -1,3 +1,4 @@
+#include "core/application_exception.h"
 #include "core/embedded_resources.h"
 #include "core/testing/full_folder.h"
 #include "core/testing/log_capture.h"
@@ -7,8 +8,8 @@
 #include "editor/background_removal.h"
 #include "editor/crop_panel.h"
 #include "editor/editor_dialogs.h"
-#include "editor/select_multi_pictures_folder_form.h"
 #include "editor/imprella_form.h"
+#include "editor/select_multi_pictures_folder_form.h"
 #include "editor/shadow_panel.h"
 #include "editor/text_watermark_panel.h"
 #include "editor/texture_panel.h"
@@ -21,7 +22,6 @@
 #include "imaging/image_handlers_manager.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_transparency.h"
-#include "core/application_exception.h"
 #include "imaging/tests/decoder_bombs.h"
 #include "imaging/tests/sample_pictures.h"
 #include "look/bgra_controls.h"
@@ -50,6 +50,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -70,6 +71,31 @@ void Settle() {
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
 }
+
+// Answers the real folder choice of apply-to-all once its listing is done; gives up after ten seconds.
+class TFolderChoiceAnswer {
+public:
+    explicit TFolderChoiceAnswer(std::function<void(TSelectMultiPicturesFolderForm&)> answer)
+        : answer_(std::move(answer)) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* chooser = qobject_cast<TSelectMultiPicturesFolderForm*>(QApplication::activeModalWidget());
+            if (chooser && !chooser->Listing()) {
+                Listed = chooser->ListedCount();
+                answer_(*chooser);
+            } else if (chooser && ++polls_ > 1000) {
+                chooser->reject();
+            }
+        });
+        poll_.start();
+    }
+    int Listed = -1;
+
+private:
+    std::function<void(TSelectMultiPicturesFolderForm&)> answer_;
+    QTimer poll_;
+    int polls_ = 0;
+};
 
 class EditorForm : public ::testing::Test {
 protected:
@@ -680,7 +706,9 @@ TEST_F(EditorForm, ApplyToAllOverAFolderOfEveryFormatWritesEachAndTellsOfTheConv
     EXPECT_TRUE(fs::exists(folder / "d.gif"));
     ASSERT_FALSE(Boxes().Boxes.empty());
     EXPECT_EQ(Boxes().Boxes.back().Text,
-              "4 picture(s) written, 1 of them as PNG because their own format cannot be written; 0 skipped.");
+              "4 picture(s) written: 1 of them converted to PNG because their own "
+              "format cannot be written, 0 renamed because their name was taken; 0 "
+              "skipped.");
 }
 
 TEST_F(EditorForm, AfterAResizeApplyToAllStillOffersThePicturesOfTheOpenedSize) {
@@ -690,29 +718,96 @@ TEST_F(EditorForm, AfterAResizeApplyToAllStillOffersThePicturesOfTheOpenedSize) 
     form.FImageResizeToolBarFormImageResize(150, 100);
 
     // The real folder choice: once its listing is done, a new target folder.
-    int listed = -1;
-    QTimer poll;
-    poll.setInterval(10);
-    int polls = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* chooser = qobject_cast<TSelectMultiPicturesFolderForm*>(QApplication::activeModalWidget());
-        if (chooser && !chooser->Listing()) {
-            listed = chooser->ListedCount();
-            chooser->btnCreateInNewFolderClick();
-        } else if (chooser && ++polls > 1000) {
-            chooser->reject();
-        }
-    });
-    poll.start();
+    TFolderChoiceAnswer answer(
+        [](TSelectMultiPicturesFolderForm& chooser) { chooser.btnCreateInNewFolderClick(); });
     form.FUndoRedoToolBarForm->bcbApplyToAllImagesClick();
-    poll.stop();
-    EXPECT_EQ(listed, 2) << "the history replays on pictures of the size the open one had when opened";
+    EXPECT_EQ(answer.Listed, 2) << "the history replays on pictures of the size the open one had when opened";
     const std::string output = form.FUndoRedoToolBarForm->OutputFolder;
     ASSERT_FALSE(output.empty());
     TBGRABitmap result;
     TPoint density;
     LoadPictureWithResolution(fs::path(output) / "other.png", result, density);
     EXPECT_EQ(result.Width(), 150);
+}
+
+TEST_F(EditorForm, ApplyToAllAsPNGOverAFolderWithANameClashReplacesNoOtherPicture) {
+    const fs::path folder = home_.Path() / "shoes";
+    fs::create_directory(folder);
+    const auto write = [&](const char* name, TBGRAPixel color) {
+        TBGRABitmap picture = TestPicture();
+        picture.FillRect(TRect{0, 0, 20, 20}, color);
+        SaveImageToFile(picture, folder / name, 95, "default", 0, 0);
+    };
+    write("shoe.jpg", BGRA(250, 0, 0));
+    write("shoe.png", BGRA(0, 250, 0)); // another picture of the same size
+    write("other.jpg", BGRA(0, 0, 250));
+    TForm1& form = Open({"e", (folder / "shoe.jpg").string()});
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    form.imgToolClick(form.Tool("imgMultioperationTool")->Image);
+
+    Boxes().Answer = IDYES; // "Are you sure you want override existing pictures?"
+    TFolderChoiceAnswer answer([](TSelectMultiPicturesFolderForm& chooser) {
+        chooser.rbMultiFormatPng->SetChecked(true);
+        chooser.btnOverrideExistingClick();
+    });
+    form.FUndoRedoToolBarForm->bcbApplyToAllImagesClick();
+    ASSERT_EQ(answer.Listed, 3);
+
+    const auto corner = [&](const char* name) {
+        TBGRABitmap result;
+        TPoint density;
+        LoadPictureWithResolution(folder / name, result, density);
+        EXPECT_EQ(result.Width(), 150) << name << " is edited once";
+        return result.GetPixel(5, 5);
+    };
+    EXPECT_GT(corner("shoe.png").green, 200) << "shoe.png holds its own picture";
+    EXPECT_GT(corner("shoe.jpg.png").red, 200) << "the result of shoe.jpg goes beside it";
+    EXPECT_GT(corner("other.png").blue, 200);
+    EXPECT_EQ(Boxes().Boxes.back().Text,
+              "3 picture(s) written: 0 of them converted to PNG because their own "
+              "format cannot be written, 1 renamed because their name was taken; 0 "
+              "skipped.");
+    EXPECT_EQ(form.PicturePath, (folder / "shoe.jpg.png").string()) << "the open picture's result is shown";
+}
+
+TEST_F(EditorForm, ApplyToAllWithNothingToApplySaysSo) {
+    TForm1& form = OpenPicture();
+    form.imgToolClick(form.Tool("imgMultioperationTool")->Image);
+    Boxes().Boxes.clear();
+    form.FUndoRedoToolBarForm->bcbApplyToAllImagesClick();
+    ASSERT_EQ(Boxes().Boxes.size(), 1u);
+    EXPECT_EQ(Boxes().Boxes[0].Text.rfind("There is no operation to apply to the other pictures", 0), 0u);
+}
+
+TEST_F(EditorForm, ClosingAToolTakesItsMarksOffThePictureAndItsPanelOutOfTheToolArea) {
+    TForm1& form = OpenPicture();
+    TVyxBGRAImageManipulation& view = form.ImageView();
+    TEditorTool* crop = form.Tool("imgCropTool");
+    form.imgToolClick(crop->Image);
+    form.imgToolClick(crop->Image); // its own icon
+    EXPECT_FALSE(view.CropSelection());
+    const TBGRABitmap shown = view.VirtualScreen();
+    view.RenderAndRepaint();
+    EXPECT_TRUE(shown == view.VirtualScreen()) << "the frame, its handles and the dimming are still shown";
+    EXPECT_TRUE(crop->Panel->isHidden());
+
+    // A batch run closes the apply-to-all panel with every other tool: the next tool's panel stands alone.
+    form.CropPanel->ShowCropSize(150, 100);
+    form.CropPanel->ApplyCrop();
+    TEditorTool* multi = form.Tool("imgMultioperationTool");
+    form.imgToolClick(multi->Image);
+    TFolderChoiceAnswer answer(
+        [](TSelectMultiPicturesFolderForm& chooser) { chooser.btnCreateInNewFolderClick(); });
+    form.FUndoRedoToolBarForm->bcbApplyToAllImagesClick();
+    ASSERT_NE(form.PicturePath, picture_) << "the result is open";
+    form.imgToolClick(form.Tool("imgResizeTool")->Image);
+    Settle();
+    EXPECT_TRUE(multi->Panel->isHidden());
+    QWidget* apply = form.FImageResizeToolBarForm->bcbResize;
+    EXPECT_TRUE(apply->isVisible());
+    EXPECT_LE(apply->mapTo(&form, QPoint(0, apply->height())).y(), form.height())
+        << "Apply lies in the window";
 }
 
 TEST_F(EditorForm, TheViewMovesOnEveryFourthEventAndTheMiddleButtonPansOnlyWhileHeld) {

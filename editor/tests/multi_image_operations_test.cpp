@@ -1,7 +1,7 @@
 #include "core/testing/temp_home.h"
 #include "editor/editor_image_operations.h"
-#include "imaging/picture_files.h"
 #include "imaging/object_detection_point.h"
+#include "imaging/picture_files.h"
 #include "imaging/picture_transparency.h"
 #include "imaging/tests/sample_pictures.h"
 
@@ -9,11 +9,14 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -145,30 +148,38 @@ TEST_F(MultiImageOperations, SaveFormatsBackgroundDensityAndRotation) {
     TUndoRedo& history = operations_.UndoRedo();
     history.AddOriginalBitmap(half);
     history.AddResize(TRect{0, 0, 20, 20}, TPoint{72, 72}, TPoint{300, 300}, true);
-    const fs::path out = Folder() / "out";
-    fs::create_directory(out);
+    // Each run into a folder of its own: a run never replaces what stands in its target.
+    const auto fresh = [this](const char* name) {
+        fs::create_directory(Folder() / name);
+        return Folder() / name;
+    };
 
     operations_.PictureBackgroundColor = BGRAPixelTransparent;
-    operations_.RunMultiImageOperations(out.string(), {(Folder() / "half.png").string()}, history, msfPNG);
+    operations_.RunMultiImageOperations(fresh("transparent").string(), {(Folder() / "half.png").string()},
+                                        history, msfPNG);
     TPoint density;
-    TBGRABitmap png = Read(out / "half.png", &density);
+    TBGRABitmap png = Read((Folder() / "transparent") / "half.png", &density);
     EXPECT_EQ(png.Width(), 20);
     EXPECT_EQ(density, (TPoint{300, 300})) << "the resize's resolution is written";
     EXPECT_TRUE(HasTransparency(png)) << "a transparent background colour leaves the picture as it is";
 
     operations_.PictureBackgroundColor = BGRA(0, 255, 0);
-    operations_.RunMultiImageOperations(out.string(), {(Folder() / "half.png").string()}, history, msfPNG);
-    png = Read(out / "half.png");
+    operations_.RunMultiImageOperations(fresh("filled").string(), {(Folder() / "half.png").string()}, history,
+                                        msfPNG);
+    png = Read((Folder() / "filled") / "half.png");
     EXPECT_FALSE(HasTransparency(png));
     EXPECT_EQ(png.GetPixel(1, 10), BGRA(0, 255, 0));
 
-    operations_.RunMultiImageOperations(out.string(), {(Folder() / "half.png").string()}, history, msfJPEG);
-    EXPECT_EQ(Read(out / "half.jpg").Width(), 20);
+    operations_.RunMultiImageOperations(fresh("jpeg").string(), {(Folder() / "half.png").string()}, history,
+                                        msfJPEG);
+    EXPECT_EQ(Read((Folder() / "jpeg") / "half.jpg").Width(), 20);
 
     history.AddOriginalBitmap(half);
     history.AddRotate(45, 0, 0, 0, 0, true);
-    operations_.RunMultiImageOperations(out.string(), {(Folder() / "half.png").string()}, history, msfPNG);
-    EXPECT_EQ(Read(out / "half.png").Width(), 14) << "the batch never keeps the size when rotating";
+    operations_.RunMultiImageOperations(fresh("rotated").string(), {(Folder() / "half.png").string()},
+                                        history, msfPNG);
+    EXPECT_EQ(Read((Folder() / "rotated") / "half.png").Width(), 14)
+        << "the batch never keeps the size when rotating";
 }
 
 TEST_F(MultiImageOperations, AResizeFromTheOperationFileKeepsEachFramesDensity) {
@@ -319,6 +330,118 @@ TEST_F(MultiImageOperations, EveryFormatOfAFolderIsProcessedAndAGIFBecomesAPNGBe
         EXPECT_EQ(Read(target / "b.png").GetPixel(2, 2), BGRA(20, 200, 20));
     }
     EXPECT_EQ(FileBytes(Folder() / "a.gif"), std::string(gif.begin(), gif.end())) << "the GIF stays";
+}
+
+TEST_F(MultiImageOperations, NoOutputReplacesAnotherPictureOrAnotherOutput) {
+    // Each picture has its own colour; the history halves the width, so a picture edited twice shows.
+    const std::map<std::string, TBGRAPixel> colors = {{"shoe.jpg", BGRA(200, 20, 20)},
+                                                      {"shoe.png", BGRA(20, 200, 20)},
+                                                      {"other.jpg", BGRA(20, 20, 200)},
+                                                      {"shoe.jpg.png", BGRA(200, 200, 20)}};
+    const struct {
+        const char* what;
+        std::vector<std::string> folder; // the pictures there; the run takes those of Run
+        std::vector<std::string> run;
+        bool newFolder;
+        int format;
+        std::map<std::string, std::string> results; // output name -> the picture it was made of
+        int renamed;
+    } cases[] = {
+        {"PNG over the pictures",
+         {"shoe.jpg", "shoe.png", "other.jpg"},
+         {"shoe.jpg", "shoe.png", "other.jpg"},
+         false,
+         msfPNG,
+         {{"shoe.png", "shoe.png"}, {"shoe.jpg.png", "shoe.jpg"}, {"other.png", "other.jpg"}},
+         1},
+        {"PNG into a new folder",
+         {"shoe.jpg", "shoe.png", "other.jpg"},
+         {"shoe.jpg", "shoe.png", "other.jpg"},
+         true,
+         msfPNG,
+         {{"shoe.png", "shoe.png"}, {"shoe.jpg.png", "shoe.jpg"}, {"other.png", "other.jpg"}},
+         1},
+        {"JPEG over the pictures",
+         {"shoe.png", "shoe.jpg"},
+         {"shoe.png", "shoe.jpg"},
+         false,
+         msfJPEG,
+         {{"shoe.jpg", "shoe.jpg"}, {"shoe.png.jpg", "shoe.png"}},
+         1},
+        {"a picture outside the run keeps its place",
+         {"shoe.jpg", "shoe.png"},
+         {"shoe.jpg"},
+         false,
+         msfPNG,
+         {{"shoe.jpg.png", "shoe.jpg"}},
+         1},
+        {"the whole name is taken too",
+         {"shoe.jpg", "shoe.png", "shoe.jpg.png"},
+         {"shoe.jpg"},
+         false,
+         msfPNG,
+         {{"shoe_2.png", "shoe.jpg"}},
+         1},
+        {"no clash",
+         {"shoe.jpg", "other.jpg"},
+         {"shoe.jpg", "other.jpg"},
+         false,
+         msfPNG,
+         {{"shoe.png", "shoe.jpg"}, {"other.png", "other.jpg"}},
+         0},
+    };
+    TUndoRedo& history = operations_.UndoRedo();
+    history.AddOriginalBitmap(Picture(16, 12, BGRAWhite));
+    history.AddCrop(TRect{0, 0, 8, 12}, false, true);
+    operations_.PictureBackgroundColor = BGRAPixelTransparent;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = Folder() / "pictures";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const std::string& name : c.folder)
+            Write(folder / name, Picture(16, 12, colors.at(name)));
+        std::map<std::string, std::string> before;
+        for (const std::string& name : c.folder)
+            before[name] = FileBytes(folder / name);
+        std::vector<std::string> pictures;
+        for (const std::string& name : c.run)
+            pictures.push_back((folder / name).string());
+        const fs::path target = c.newFolder ? folder / "out" : folder;
+        fs::create_directories(target);
+
+        const TMultiImageRunSummary summary =
+            operations_.RunMultiImageOperations(target.string(), pictures, history, c.format);
+
+        EXPECT_EQ(summary.Written, int(c.run.size()));
+        EXPECT_EQ(summary.Renamed, c.renamed);
+        for (const auto& [output, source] : c.results) {
+            const TBGRABitmap result = Read(target / output);
+            EXPECT_EQ(result.Width(), 8) << output << " is made of " << source << " once";
+            const TBGRAPixel pixel = result.GetPixel(2, 2), color = colors.at(source);
+            EXPECT_TRUE(std::abs(pixel.red - color.red) < 8 && std::abs(pixel.green - color.green) < 8 &&
+                        std::abs(pixel.blue - color.blue) < 8)
+                << output << " is not made of " << source;
+            EXPECT_EQ(summary.OutputOf((folder / source).string()), (target / output).string());
+        }
+        for (const std::string& name : c.folder) {
+            const bool input = std::find(c.run.begin(), c.run.end(), name) != c.run.end();
+            const bool replaced = !c.newFolder && c.results.count(name);
+            if (!input || !replaced)
+                EXPECT_EQ(FileBytes(folder / name), before[name]) << name << " must stay as it was";
+        }
+        std::set<std::string> expected;
+        for (const auto& [output, source] : c.results)
+            expected.insert(output);
+        if (!c.newFolder)
+            expected.insert(c.folder.begin(), c.folder.end());
+        std::set<std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(target)) {
+            if (entry.is_regular_file())
+                files.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(files, expected) << "every result has its own file";
+    }
 }
 
 TEST_F(MultiImageOperations, AnUnreadablePictureEndsTheRunAndLeavesNoPartialFile) {

@@ -25,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <opencv2/imgcodecs.hpp>

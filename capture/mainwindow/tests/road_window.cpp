@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -67,14 +66,6 @@ int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
 }
 
 void RoadWindow::SetUp() {
-    // Fresh simulated devices: when bodies are simulated, a Canon body just out of its box (not in the
-    // mode or with the card an earlier road left it in), and an empty studio.
-    eds::sim::Reset();
-    const char* simulate = std::getenv(eds::sim::kSimulateVariable);
-    if (simulate && *simulate && std::string(simulate) != "0") {
-        eds::sim::Attach();
-    }
-    simbody::TheStudio().Reset();
     openQuestions = answers.get();
     // Fresh simulated devices: the studio and the Canon body as at the program's start.
     simbody::TheStudio().Reset();
@@ -137,8 +128,10 @@ void RoadWindow::Pause(int ms) {
     WaitFor([] { return false; }, ms);
 }
 
-void RoadWindow::Click(QWidget* widget) {
-    const QPoint at = widget->rect().center();
+void RoadWindow::Click(QWidget* widget, QPoint at) {
+    if (at == QPoint(-1, -1)) {
+        at = widget->rect().center();
+    }
     const QPoint global = widget->mapToGlobal(at);
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -195,9 +188,11 @@ bool RoadWindow::RunSeries(std::size_t pictures) {
     AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
     form->Actions().Execute("actPlatformProgramStart");
     return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; }, 180000) &&
-           WaitFor([this, saved, pictures] {
-               return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
-           });
+           WaitFor(
+               [this, saved, pictures] {
+                   return cameraEvents->SavedFiles.size() >= saved + pictures && WindowIdle();
+               },
+               120000);
 }
 
 void RoadWindow::SwitchSecondBackgroundRemoval(bool on) {

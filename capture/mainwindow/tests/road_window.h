@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QWidget>
 
 #include <filesystem>
@@ -65,8 +66,9 @@ protected:
     // Runs the event loop until Done or, failing, after TimeoutMs of waiting.
     bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000);
     void Pause(int ms);
-    // A press and release of the left button in the middle of the widget, as the user clicks it.
-    static void Click(QWidget* widget);
+    // A press and release of the left button at At (the middle of the widget when not given), as the user
+    // clicks it: what the widget does not take goes on to its parents.
+    static void Click(QWidget* widget, QPoint at = QPoint(-1, -1));
     // Answers the next modal window of class T that opens, with Answer (run inside its event loop).
     template <class T> void AnswerModal(std::function<void(T&)> answer) {
         modalAnswers_.push_back([answer](QWidget* window) {

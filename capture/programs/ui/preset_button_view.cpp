@@ -3,7 +3,10 @@
 #include "look/bgra_controls.h"
 #include "look/theme_manager.h"
 
+#include <QEvent>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,10 @@ TPresetButtonView::~TPresetButtonView() {
 
 void TPresetButtonView::SetLook(const TPresetButtonLook& look) {
     ApplyPresetButtonLook(button_, look);
+    // The theme draws the colour as its gradient and sets the caption's colour.
+    if (button_ && ThemeManager()) {
+        ThemeManager()->ApplyTheme(button_);
+    }
 }
 
 void ApplyPresetButtonLook(TBCButton* button, const TPresetButtonLook& look) {
@@ -43,22 +50,62 @@ void ApplyPresetButtonLook(TBCButton* button, const TPresetButtonLook& look) {
     button->UpdateControl();
 }
 
-TPresetButtonList::TViewFactory PresetButtonFactory(QWidget* parent, TPresetButtonList& list) {
-    return [parent, &list](TPresetButton& button) -> std::unique_ptr<IPresetButtonView> {
-        const int side = list.ButtonHeight > 0 ? list.ButtonHeight - 2 * Spacing
-                                               : std::max(1, parent->height() - 2 * Spacing);
-        int left = 0;
-        for (QObject* child : parent->children()) {
+namespace {
+
+// Keeps the quick buttons of a panel in a row that fits its width: square, as high as the bar allows,
+// smaller when there are more than fit, so none goes under the controls beside the panel.
+class TButtonRow : public QObject {
+public:
+    TButtonRow(QWidget* parent, const TPresetButtonList& list) : QObject(parent), parent_(parent), list_(list) {
+        parent->installEventFilter(this);
+    }
+
+    void Arrange() {
+        std::vector<QWidget*> buttons;
+        for (QObject* child : parent_->children()) {
             if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isHidden()) {
-                left += widget->width() + 2 * Spacing;
+                buttons.push_back(widget);
             }
         }
+        const int full = list_.ButtonHeight > 0 ? list_.ButtonHeight - 2 * Spacing
+                                                : std::max(1, parent_->height() - 2 * Spacing);
+        int side = full;
+        if (!buttons.empty()) {
+            const int fitting = parent_->width() / static_cast<int>(buttons.size()) - 2 * Spacing;
+            side = std::clamp(fitting, std::min(full, MinSide), full);
+        }
+        int left = 0;
+        for (QWidget* button : buttons) {
+            button->setGeometry(left + Spacing, Spacing + (full - side) / 2, side, side);
+            left += side + 2 * Spacing;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent_ && (event->type() == QEvent::Resize || event->type() == QEvent::ChildRemoved)) {
+            Arrange();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int MinSide = 12;
+    QWidget* parent_;
+    const TPresetButtonList& list_;
+};
+
+} // namespace
+
+TPresetButtonList::TViewFactory PresetButtonFactory(QWidget* parent, TPresetButtonList& list) {
+    auto* row = new TButtonRow(parent, list);
+    return [parent, &list, row](TPresetButton& button) -> std::unique_ptr<IPresetButtonView> {
         auto view = std::make_unique<TPresetButtonView>(parent, list, button);
-        view->Button()->setGeometry(left + Spacing, Spacing, side, side);
+        view->Button()->show();
+        row->Arrange();
         if (ThemeManager()) {
             ThemeManager()->ApplyTheme(view->Button());
         }
-        view->Button()->show();
         return view;
     };
 }

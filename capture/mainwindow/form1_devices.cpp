@@ -64,6 +64,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTextBrowser>
 
 namespace {
 
@@ -131,6 +132,7 @@ void TForm1::BuildPanels() {
     overlays_ = std::make_unique<TLiveViewOverlays>(PanelVyxImage_, imageViewWidget_, ImageView(),
                                                     *imageOperations_, devices_);
     overlays_->OnStatusRefresh = [this] { UpdateStatusLine(); };
+    overlays_->KeepAbove = {htmlViewer_, errorPanel_};
     imageViewWidget_->OnCanvasPaint = [this](QPainter& painter) { overlays_->PictureViewAfterPaint(painter); };
     BuildPictureBrowser();
     pictureTaking_ = std::make_unique<TPictureTaking>(devices_, ImageView(), *imageOperations_, *imageProcessor_);

@@ -8,6 +8,7 @@
 #include "imageview/preview_grid.h"
 #include "imaging/image_operations.h"
 #include "imaging/live_view_images.h"
+#include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
 
 #include <QPainter>
@@ -239,8 +240,10 @@ void TLiveViewOverlays::UIModelLiveView(int port) {
     }
     const bool all = devices_.Cameras.AllCamerasSelected();
     const TSize viewSize{std::max(1, parent_->width()), std::max(1, parent_->height())};
-    const TBGRABitmap picture = ComposeLiveViewImages(frames, port, model.LiveViewQuality == 1,
-                                                      model.LiveViewRotation(), all, viewSize, BGRA(255, 255, 255));
+    const QColor caption = ThemeQColor("CHERRY_COLOR", 0x3C14C8);
+    const TBGRABitmap picture =
+        ComposeLiveViewImages(frames, port, model.LiveViewQuality == 1, model.LiveViewRotation(), all, viewSize,
+                              BGRA(uint8_t(caption.red()), uint8_t(caption.green()), uint8_t(caption.blue())));
     if (picture.Width() == 0 || picture.Height() == 0) {
         return;
     }
@@ -279,6 +282,11 @@ void TLiveViewOverlays::PlaceOverlays() {
     for (std::size_t i = 0; i < overlays.size(); ++i) {
         overlays[i]->setGeometry(places[i]);
         overlays[i]->raise();
+    }
+    for (QWidget* above : KeepAbove) {
+        if (above->isVisible()) {
+            above->raise();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/picture_browser.h"
 
+#include "bgra/fitting.h"
 #include "bgra/qt/bgra_qimage.h"
 #include "core/embedded_resources.h"
 #include "core/logger.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -91,15 +91,6 @@ TBGRABitmap RedCross(int width, int height) {
 
 } // namespace
 
-// The largest size within Width by Height that keeps the picture's proportions.
-TSize FittedSize(TSize picture, int width, int height) {
-    if (picture.cx <= 0 || picture.cy <= 0) {
-        return TSize{width, height};
-    }
-    const double scale = std::min(double(width) / picture.cx, double(height) / picture.cy);
-    return TSize{std::max(1, int(std::lround(picture.cx * scale))), std::max(1, int(std::lround(picture.cy * scale)))};
-}
-
 // The picture fitted into Width by Height with its proportions.
 TBGRABitmap FilePicture(const std::string& path, int width, int height) {
     TSize full{0, 0};
@@ -108,7 +99,7 @@ TBGRABitmap FilePicture(const std::string& path, int width, int height) {
     } catch (const std::exception&) {
         // the reader below tells what it cannot read
     }
-    TSize fitted = FittedSize(full, width, height);
+    TSize fitted = FitInto(full, TSize{width, height});
     TBGRABitmap reduced;
     if (ReducedJpegPicture(path, fitted.cx, fitted.cy, reduced)) {
         return reduced;
@@ -117,7 +108,7 @@ TBGRABitmap FilePicture(const std::string& path, int width, int height) {
     if (!source) {
         throw TOpenCVException("Cannot read " + path);
     }
-    fitted = FittedSize(TSize{source->width, source->height}, width, height);
+    fitted = FitInto(TSize{source->width, source->height}, TSize{width, height});
     TIplImagePtr resized = CreateIplImage(fitted.cx, fitted.cy, source->depth, source->nChannels);
     ResizeIplImage(source.get(), resized.get(), CV_INTER_LINEAR);
     TBGRABitmap bitmap;

@@ -1,7 +1,13 @@
 // What the real main window looks like once its devices are there: enabled controls drawn as enabled,
 // the lines that set the panels off the dark background, and the hints and captions it sets when shown.
+#include "core/ui_model.h"
 #include "look/bgra_controls.h"
 #include "look/theme_manager.h"
+#include "mainwindow/application_settings_form.h"
+#include "mainwindow/live_view_overlays.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/tool_image.h"
+#include "mainwindow/tool_switcher.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/tests/road_window.h"
 #include "mainwindow/text_watermark_tool_panel.h"
@@ -12,7 +18,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTextBrowser>
+#include <QTreeWidget>
 #include <QToolTip>
 
 namespace {
@@ -58,6 +70,83 @@ TEST_F(WindowLookRoad, TheImageSizeHintNamesTheChosenSize) {
     QHelpEvent hint(QEvent::ToolTip, at, sizes->mapToGlobal(at));
     QApplication::sendEvent(sizes, &hint);
     EXPECT_EQ(QToolTip::text().toStdString(), ("Image size: " + sizes->currentText()).toStdString());
+}
+
+// The settings form from the menu: the sliders show their values, the open page's button stays down, and
+// the shortcut grid's columns hold their texts whole.
+TEST_F(WindowLookRoad, TheSettingsFormShowsItsSlidersValuesItsOpenPageAndWholeShortcuts) {
+    StartWindow();
+    bool answered = false;
+    AnswerModal<TApplicationSettingsForm>([&answered](TApplicationSettingsForm& settings) {
+        answered = true;
+        auto value = [&settings](const char* name) {
+            const QLabel* label = settings.findChild<QLabel*>(name);
+            return label ? label->text().toStdString() : std::string("(none)");
+        };
+        EXPECT_EQ(value("sbJPGCompressionQualityValue"),
+                  std::to_string(settings.sbJPGCompressionQuality->value()));
+        settings._tbLiveViewSpeed->setValue(-250);
+        EXPECT_EQ(value("_tbLiveViewSpeedValue"), "250 ms");
+
+        auto* general = settings.findChild<QPushButton*>("btnSettingsGeneral");
+        auto* shortcuts = settings.findChild<QPushButton*>("btnSettingsShortcuts");
+        ASSERT_TRUE(general && shortcuts);
+        EXPECT_TRUE(general->isChecked());
+        shortcuts->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shortcuts->isChecked());
+        EXPECT_FALSE(general->isChecked());
+
+        QTreeWidget* grid = settings.lvShortcuts;
+        ASSERT_GT(grid->topLevelItemCount(), 10);
+        const QFontMetrics metrics(grid->font());
+        int columns = 0;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            columns += grid->columnWidth(column);
+            for (int row = 0; row < grid->topLevelItemCount(); ++row) {
+                const QString text = grid->topLevelItem(row)->text(column);
+                EXPECT_LE(metrics.horizontalAdvance(text), grid->columnWidth(column)) << text.toStdString();
+            }
+        }
+        EXPECT_LE(columns, grid->viewport()->width()) << "the last column is not cut by the grid's edge";
+        settings.btnCancelClick();
+    });
+    form->Actions().Execute("actOpenSettings");
+    EXPECT_TRUE(answered);
+}
+
+// The information page opened while the live view runs lies over the picture and its buttons, also after
+// the next frames are painted.
+TEST_F(WindowLookRoad, TheInformationPageCoversTheLiveViewButtons) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    TToolImage* focus = form->Overlays().imgFocusOverlay;
+    ASSERT_TRUE(WaitFor([focus] { return focus->isVisible(); }));
+    form->Tools().ActivateTool(form->Tools().FindTool("imgInfoTool")->Icon, false);
+    ASSERT_TRUE(form->HtmlViewer()->isVisible());
+    Pause(600); // live-view frames
+    QWidget* panel = focus->parentWidget();
+    for (TToolImage* overlay : {focus, form->Overlays().imgTakePictureOverlay}) {
+        const QPoint middle = overlay->geometry().center();
+        QWidget* top = panel->childAt(middle);
+        EXPECT_TRUE(top == form->HtmlViewer() || form->HtmlViewer()->isAncestorOf(top))
+            << overlay->objectName().toStdString() << " lies over the page";
+    }
+}
+
+// The update check finds a new version while a question is open: its box waits for the question's answer.
+TEST_F(WindowLookRoad, TheUpdateBoxWaitsUntilAnOpenQuestionIsAnswered) {
+    StartWindow();
+    UIModel()->NewVersionStatus.NewVersionAvailable = true;
+    const std::string box = "version is available";
+    AnswerModal<TApplicationSettingsForm>([this, &box](TApplicationSettingsForm& settings) {
+        form->actCheckAppVersionExecute(false); // the check's timer, while the question is open
+        Pause(1500);
+        EXPECT_EQ(BoxesWith(box), 0) << "no second modal window over the open one";
+        settings.btnCancelClick();
+    });
+    form->Actions().Execute("actOpenSettings");
+    EXPECT_TRUE(WaitFor([this, &box] { return BoxesWith(box) == 1; }, 5000));
 }
 
 } // namespace

@@ -121,10 +121,13 @@ TEST_F(WindowLookRoad, TheInformationPageCoversTheLiveViewButtons) {
     StartWindow();
     ASSERT_TRUE(WaitForCameras(2));
     TToolImage* focus = form->Overlays().imgFocusOverlay;
-    ASSERT_TRUE(WaitFor([focus] { return focus->isVisible(); }));
+    QWidget* view = form->findChild<QWidget*>("VyxImageManipulation");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(WaitFor([focus, view] { return focus->isVisible() && view->isVisible(); }));
     form->Tools().ActivateTool(form->Tools().FindTool("imgInfoTool")->Icon, false);
     ASSERT_TRUE(form->HtmlViewer()->isVisible());
-    Pause(600); // live-view frames
+    // The next live-view frame is painted.
+    view->repaint();
     QWidget* panel = focus->parentWidget();
     for (TToolImage* overlay : {focus, form->Overlays().imgTakePictureOverlay}) {
         const QPoint middle = overlay->geometry().center();

@@ -48,13 +48,16 @@ bool printSparseTable(const std::vector<SparseRow>& rows) {
     bool allMet = true;
     for (const SparseRow& row : rows) {
         auto difference = [&](double other) {
-            return row.ours < 0 || other < 0 ? std::string("-") : TBenchTable::Number(row.ours - other) + " dB";
+            return row.ours < 0 || other < 0 ? std::string("-")
+                                             : TBenchTable::Number(row.ours - other) + " dB";
         };
-        const bool met = row.ours >= 0 && row.peer >= 0 && row.ours >= row.peer && row.ours >= row.sharpestFrame;
+        const bool met =
+            row.ours >= 0 && row.peer >= 0 && row.ours >= row.peer && row.ours >= row.sharpestFrame;
         allMet = allMet && met;
         table.Row({row.scene, row.ours < 0 ? "-" : TBenchTable::Number(row.ours),
                    row.peer < 0 ? "-" : TBenchTable::Number(row.peer), TBenchTable::Number(row.sharpestFrame),
-                   difference(row.peer), difference(row.sharpestFrame), ">= +0.0 dB both", met ? "met" : "MISSED"});
+                   difference(row.peer), difference(row.sharpestFrame), ">= +0.0 dB both",
+                   met ? "met" : "MISSED"});
     }
     table.Print();
     return allMet;
@@ -88,8 +91,8 @@ int main(int argc, char** argv) {
         else if (argument == "--no-growth")
             growth = false;
         else {
-            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--runs N] [--only SCENE] [--work FOLDER] [--keep]\n"
-                         "                         [--earlier OSTRIVANE] [--no-growth]\n";
+            std::cerr << "usage: focus_stack_bench [--quick] [--still] [--runs N] [--only SCENE]\n"
+                         "                         [--work FOLDER] [--keep] [--earlier OSTRIVANE] [--no-growth]\n";
             return 2;
         }
     }
@@ -158,7 +161,8 @@ int main(int argc, char** argv) {
             frames.push_back((folder / ("frame" + std::to_string(k) + (s.photograph ? ".jpg" : ".tif"))).string());
             cv::imwrite(frames.back(), series.frames[k], {cv::IMWRITE_JPEG_QUALITY, 94});
             const cv::Mat frame = cv::imread(frames.back(), cv::IMREAD_COLOR);
-            bestFrame = std::max(bestFrame, ostrivane::testing::psnr(frame, series.truth, innerArea(series.truth.size())));
+            bestFrame = std::max(
+                bestFrame, ostrivane::testing::psnr(frame, series.truth, innerArea(series.truth.size())));
         }
         std::vector<fs::path> programs{ostrivaneProgram()};
         if (!earlier.empty())

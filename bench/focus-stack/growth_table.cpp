@@ -61,10 +61,10 @@ std::string fasterThan(const Figures& before, const Figures& row, double handled
 } // namespace
 
 bool printGrowthTable(const fs::path& work, bool quick, bool keep) {
-    const std::vector<SceneSize> sizes = quick ? std::vector<SceneSize>{{"1 MP", {1200, 800}}, {"3 MP", {2000, 1500}}}
-                                               : std::vector<SceneSize>{{"3 MP", {2000, 1500}},
-                                                                        {"12 MP", {4000, 3000}},
-                                                                        {"24 MP", {6000, 4000}}};
+    const std::vector<SceneSize> sizes =
+        quick ? std::vector<SceneSize>{{"1 MP", {1200, 800}}, {"3 MP", {2000, 1500}}}
+              : std::vector<SceneSize>{
+                    {"3 MP", {2000, 1500}}, {"12 MP", {4000, 3000}}, {"24 MP", {6000, 4000}}};
     const std::vector<int> counts = quick ? std::vector<int>{4, 8} : std::vector<int>{4, 8, 16, 32};
     std::vector<Row> rows;
     for (std::size_t s = 0; s < sizes.size(); ++s) {
@@ -84,15 +84,17 @@ bool printGrowthTable(const fs::path& work, bool quick, bool keep) {
             cv::imwrite(all.back(), frame, {cv::IMWRITE_JPEG_QUALITY, 94});
         });
         for (std::size_t c = 0; c < counts.size(); ++c)
-            rows.push_back({s, c, options.size.area() / 1e6, counts[c], timeOstrivane(folder, spread(all, counts[c]), 1)});
+            rows.push_back({s, c, options.size.area() / 1e6, counts[c],
+                            timeOstrivane(folder, spread(all, counts[c]), 1)});
         if (!keep)
             fs::remove_all(folder);
     }
 
-    TBenchTable table("How Ostrivane's cost grows: one generated scene, its frames spread over the focus range "
-                      "(times in ms a megapixel and frame, memory in MiB a megapixel)",
-                      {"size", "frames", "wall, s", "CPU, s", "peak, MiB", "wall/MP/frame", "CPU/MP/frame",
-                       "peak/MP", "grows faster"});
+    TBenchTable table(
+        "How Ostrivane's cost grows: one generated scene, its frames spread over the focus range "
+        "(times in ms a megapixel and frame, memory in MiB a megapixel)",
+        {"size", "frames", "wall, s", "CPU, s", "peak, MiB", "wall/MP/frame", "CPU/MP/frame", "peak/MP",
+         "grows faster"});
     bool none = true;
     for (const Row& row : rows) {
         const Figures& f = row.figures;
@@ -104,18 +106,19 @@ bool printGrowthTable(const fs::path& work, bool quick, bool keep) {
                 if (other.count == row.count && other.size + 1 == row.size)
                     marks += fasterThan(other.figures, f, row.megapixels / other.megapixels, "pixels", true);
                 if (other.size == row.size && other.count + 1 == row.count) {
-                    const std::string byFrames =
-                        fasterThan(other.figures, f, static_cast<double>(row.frames) / other.frames, "frames", false);
+                    const std::string byFrames = fasterThan(
+                        other.figures, f, static_cast<double>(row.frames) / other.frames, "frames", false);
                     marks += (marks.empty() || byFrames.empty() ? "" : ", ") + byFrames;
                 }
             }
         }
         none = none && marks.empty();
         const double units = row.megapixels * row.frames;
-        table.Row({sizes[row.size].name, std::to_string(row.frames), TBenchTable::Number(f.wall),
-                   TBenchTable::Number(f.cpu), TBenchTable::Number(f.peakMiB, 0),
-                   TBenchTable::Number(1000.0 * f.wall / units, 1), TBenchTable::Number(1000.0 * f.cpu / units, 1),
-                   TBenchTable::Number(f.peakMiB / row.megapixels, 1), marks.empty() ? "-" : "MARKED: " + marks});
+        table.Row(
+            {sizes[row.size].name, std::to_string(row.frames), TBenchTable::Number(f.wall),
+             TBenchTable::Number(f.cpu), TBenchTable::Number(f.peakMiB, 0),
+             TBenchTable::Number(1000.0 * f.wall / units, 1), TBenchTable::Number(1000.0 * f.cpu / units, 1),
+             TBenchTable::Number(f.peakMiB / row.megapixels, 1), marks.empty() ? "-" : "MARKED: " + marks});
     }
     table.Print();
     return none;

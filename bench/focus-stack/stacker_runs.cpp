@@ -54,8 +54,8 @@ void measureAlignment(const std::vector<std::string>& frames, const FocusSeries&
     aligned.reference();
     for (std::size_t k = 1; k < frames.size(); ++k) {
         ostrivane::AlignedPicture picture = aligned.next();
-        worstTransform =
-            std::max(worstTransform, cornerError(picture.transform, series.transforms[k], picture.picture.size()));
+        worstTransform = std::max(
+            worstTransform, cornerError(picture.transform, series.transforms[k], picture.picture.size()));
         if (!picture.placed) {
             ++f.leftOut;
             continue;
@@ -81,7 +81,8 @@ std::vector<Figures> runOstrivane(const std::vector<fs::path>& programs, const f
     auto result = [&](std::size_t k) { return folder / (k == 0 ? "ostrivane.tif" : "earlier.tif"); };
     for (int run = 0; run < runs; ++run)
         for (std::size_t k = 0; k < programs.size(); ++k) {
-            const ToolRun done = runTool(programs[k], stackArguments(programs[k], frames, result(k)), folder, {}, limits);
+            const ToolRun done =
+                runTool(programs[k], stackArguments(programs[k], frames, result(k)), folder, {}, limits);
             exited[k] = exited[k] && done.exitCode == 0;
             timings[k].add(done);
         }
@@ -103,7 +104,8 @@ Figures timeOstrivane(const fs::path& folder, const std::vector<std::string>& fr
     f.ok = true;
     for (int run = 0; run < runs; ++run) {
         const ToolRun done =
-            runTool(ostrivaneProgram(), stackArguments(ostrivaneProgram(), frames, folder / "timed.tif"), folder, {}, limits);
+            runTool(ostrivaneProgram(), stackArguments(ostrivaneProgram(), frames, folder / "timed.tif"),
+                    folder, {}, limits);
         f.ok = f.ok && done.exitCode == 0;
         timing.add(done);
     }

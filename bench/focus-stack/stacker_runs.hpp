@@ -18,9 +18,10 @@ std::filesystem::path ostrivaneProgram();
 
 // Ostrivane builds run on the frames in turns, `runs` times each: each result's figures and the
 // median of each build's times. The first build's alignment is measured in process as well.
-std::vector<Figures> runOstrivane(const std::vector<std::filesystem::path>& programs, const std::filesystem::path& folder,
-                                  const std::vector<std::string>& frames, const ostrivane::testing::FocusSeries& series,
-                                  int runs, const ostrivane::testing::ToolLimits& limits = {});
+std::vector<Figures> runOstrivane(const std::vector<std::filesystem::path>& programs,
+                                  const std::filesystem::path& folder, const std::vector<std::string>& frames,
+                                  const ostrivane::testing::FocusSeries& series, int runs,
+                                  const ostrivane::testing::ToolLimits& limits = {});
 
 // Ostrivane's times alone (no result is scored): the median of `runs` runs.
 Figures timeOstrivane(const std::filesystem::path& folder, const std::vector<std::string>& frames, int runs,

@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-const std::array<TToolErrorRow, 24> ToolErrorTable = {{
+const std::array<TToolErrorRow, 25> ToolErrorTable = {{
     {"ERR_UNKNOWN_ERROR", "Unknown Error"},
     {"ERR_MEMORY_ERROR", "Memory Error"},
     {"ERR_NOT_ENOUGH_ARGC_PARAMS", "Not enough params"},
@@ -43,6 +43,7 @@ const std::array<TToolErrorRow, 24> ToolErrorTable = {{
     {"ERR_MEMORY_ERROR_INS", "Memory Error"},
     {"ERR_PICTURE_TRUNCATED", "The picture file is incomplete", true},
     {"ERR_PICTURE_TOO_LARGE", "The picture is too large", true},
+    {"ERR_PICTURE_UNREADABLE", "The picture file cannot be read", true},
     {"ERR_SHOT_SIZE_DIFFERS", "The shots differ in size", true},
 }};
 

@@ -19,7 +19,7 @@ struct TToolErrorRow {
     bool WithDetail = false;
 };
 // The ERR_ codes the capture program understands, in the order they are looked up.
-extern const std::array<TToolErrorRow, 24> ToolErrorTable;
+extern const std::array<TToolErrorRow, 25> ToolErrorTable;
 
 // The mark around a tool's result values.
 inline constexpr const char* ToolResultTag = "!#";

@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -223,16 +224,6 @@ void TCameraPanel::ValueChange(QComboBox* list, std::int64_t value, const char* 
     }
 }
 
-void TCameraPanel::ShowCameraValues(int port) {
-    const TUIModel& model = devices_.Model;
-    ListChange(cbShutterSpeed, model.GetShutterSpeedList(port));
-    ValueChange(cbShutterSpeed, model.GetShutterSpeedIndex(port), ShutterSpeedField);
-    ListChange(cbApertureValue, model.GetApertureList(port));
-    ValueChange(cbApertureValue, model.GetApertureIndex(port), ApertureField);
-    ListChange(cbISOSpeed, model.GetISOSpeedList(port));
-    ValueChange(cbISOSpeed, model.GetISOSpeedIndex(port), ISOSpeedField);
-}
-
 void TCameraPanel::ClearLists() {
     for (QComboBox* list : {cbShutterSpeed, cbApertureValue, cbISOSpeed, cbImageSize, cbImageQuality,
                             cbWhiteBalanceProgramList}) {
@@ -240,6 +231,20 @@ void TCameraPanel::ClearLists() {
     }
     lblImageQuality->hide();
     cbImageQuality->hide();
+}
+
+void TCameraPanel::ShowPortLists(std::int32_t port) {
+    const TUIModel& model = devices_.Model;
+    // The current preset takes the values shown, as it does from the camera's own reports.
+    const std::tuple<QComboBox*, const TPropertyList&, std::int32_t, const char*> lists[] = {
+        {cbShutterSpeed, model.GetShutterSpeedList(port), model.GetShutterSpeedIndex(port), ShutterSpeedField},
+        {cbApertureValue, model.GetApertureList(port), model.GetApertureIndex(port), ApertureField},
+        {cbISOSpeed, model.GetISOSpeedList(port), model.GetISOSpeedIndex(port), ISOSpeedField},
+    };
+    for (const auto& [list, items, value, field] : lists) {
+        ListChange(list, items);
+        ValueChange(list, value, field);
+    }
 }
 
 bool TCameraPanel::SendChoice(QComboBox* list, std::int64_t current, TCameraEventType type, std::int64_t& value) {

@@ -96,8 +96,8 @@ public:
     void UIModelWhiteBalanceShiftChange(const TCameraWhiteBalanceShift& shift);
     // Empties every list (no camera is connected any more).
     void ClearLists();
-    // The shutter speeds, apertures and ISO speeds the UI model holds for the camera at Port.
-    void ShowCameraValues(int port);
+    // Shows the shutter, aperture and ISO lists the model holds for that camera, with its values.
+    void ShowPortLists(std::int32_t port);
 
     // ---- the user's choices ----
     void cbShutterSpeedChange();

@@ -532,8 +532,9 @@ void TForm1::CameraTabsTabChanged(int port) {
         return;
     }
     cameras.SelectCameraByPortNumber(port);
-    // The values the window holds for this camera at once; the camera then reports its shared lists.
-    cameraPanel_->ShowCameraValues(port);
+    // The lists a camera sent while another tab was shown; a camera that answers the request below sends
+    // them again.
+    cameraPanel_->ShowPortLists(port);
     ShowCameraPictureSize(port);
     if (TCamera* camera = cameras.GetCameraByPortNumber(port)) {
         cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_GET_CAMERA_PROPERTIES), camera);

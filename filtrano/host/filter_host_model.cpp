@@ -112,6 +112,10 @@ void FilterHostModel::setDirty(bool value) {
 }
 
 void FilterHostModel::onFilterCalled() {
+    // The plug-in writes the working picture next.
+    if (project_ != nullptr) {
+        project_->ownFilteredImage();
+    }
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
 }
@@ -157,7 +161,7 @@ void FilterHostModel::restoreFilteredToOriginal() {
     if (project_ == nullptr) {
         return;
     }
-    project_->filteredImage() = project_->originalImage().clone();
+    project_->shareOriginalAsFiltered();
     callWindow("updateImage");
     emit editedChanged();
     emit changesReverted();
@@ -165,7 +169,7 @@ void FilterHostModel::restoreFilteredToOriginal() {
 
 void FilterHostModel::restoreFileOriginalImage() {
     if (project_ != nullptr) {
-        project_->filteredImage() = project_->originalImage().clone();
+        project_->shareOriginalAsFiltered();
     }
     callWindow("updateImage");
     callWindow("updateOriginalImage");

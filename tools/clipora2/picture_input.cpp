@@ -37,7 +37,7 @@ void requireFolder(const std::string& folder)
         throw toolError("ERR_INVALID_DIRECTORY", folder);
 }
 
-cv::Mat loadImageTask(const std::string& path, const std::string& key)
+cv::Mat loadImageTask(const std::string& path, const std::string& key, toolpictures::JpegColour colour)
 {
     const PathParts parts = splitPath(path);
     if (parts.fileName.empty())
@@ -45,7 +45,8 @@ cv::Mat loadImageTask(const std::string& path, const std::string& key)
     requireFolder(parts.folder);
     // The orientation is ignored, as the shots come off the turntable.
     toolpictures::PictureFile file =
-        toolpictures::readPictureFile(nativePath(parts.folder) + parts.fileName, toolpictures::Orientation::Ignore);
+        toolpictures::readPictureFile(nativePath(parts.folder) + parts.fileName, toolpictures::Orientation::Ignore,
+                                    colour);
     const std::string named = key.empty() ? path : key + " " + path;
     switch (file.problem) {
     case toolpictures::PictureProblem::None:
@@ -65,8 +66,14 @@ std::vector<cv::Mat> loadImages(const std::vector<std::string>& paths)
     const Stopwatch clock;
     std::vector<cv::Mat> pictures;
     std::vector<std::future<cv::Mat>> reads;
+    // Shots decoded side by side keep the cores busy themselves: their colour is made as they decode.
+    const bool sideBySide = std::count_if(paths.begin(), paths.begin() + 4, [](const std::string& path) {
+                                return !splitPath(path).fileName.empty();
+                            }) > 1;
+    const toolpictures::JpegColour colour =
+        sideBySide ? toolpictures::JpegColour::ByLibrary : toolpictures::JpegColour::BesideDecoding;
     for (std::size_t i = 0; i < 4; ++i)
-        reads.push_back(std::async(std::launch::async, loadImageTask, paths.at(i), std::string(keys[i])));
+        reads.push_back(std::async(std::launch::async, loadImageTask, paths.at(i), std::string(keys[i]), colour));
     for (auto& read : reads)
         read.wait();
     // get() rethrows a reader's error after all four have finished.

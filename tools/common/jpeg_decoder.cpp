@@ -342,13 +342,13 @@ private:
 };
 
 JpegDecodeResult decodeRows(jpeg_decompress_struct& info, ErrorManager& errors, const unsigned char* data,
-                            std::size_t size, cv::Mat& picture)
+                            std::size_t size, cv::Mat& picture, JpegColour colour)
 {
     if (!readHeader(info, errors, data, size))
         return JpegDecodeResult::Failed;
     if (info.num_components != 1 && info.num_components != 3)
         return JpegDecodeResult::NotHandled;
-    const bool split = isHalfChroma(info);
+    const bool split = colour == JpegColour::BesideDecoding && isHalfChroma(info);
     if (split)
         info.raw_data_out = TRUE;
     else
@@ -415,7 +415,7 @@ int jpegOrientation(const unsigned char* data, std::size_t size)
     return 1;
 }
 
-JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture)
+JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture, JpegColour colour)
 {
     if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
         return JpegDecodeResult::NotHandled;
@@ -427,7 +427,7 @@ JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat
     jpeg_create_decompress(&info);
     JpegDecodeResult result = JpegDecodeResult::Failed;
     try {
-        result = decodeRows(info, errors, data, size, picture);
+        result = decodeRows(info, errors, data, size, picture, colour);
     } catch (...) {
         // The picture or the decoder's rows could not be allocated, or its thread not started.
         jpeg_destroy_decompress(&info);

@@ -9,10 +9,16 @@ namespace toolpictures {
 
 enum class JpegDecodeResult { Decoded, Failed, NotHandled };
 
+// Where the colour of a file with half-size chroma is made: on threads of the decoder's own beside the
+// decoding, which shortens the wait for a file decoded alone, or by the library as it decodes, which
+// takes half the processor time and suits files decoded side by side. The pixels are the same.
+enum class JpegColour { BesideDecoding, ByLibrary };
+
 // Decodes a grey or colour JPEG file's bytes as cv::imdecode does with IMREAD_COLOR and the orientation
 // ignored, into picture. Files that are no JPEG or hold other colour models (CMYK) are NotHandled and
 // left to the general decoder; a JPEG that libjpeg refuses (the general decoder's own library) is Failed.
-JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture);
+JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture,
+                            JpegColour colour = JpegColour::BesideDecoding);
 
 // The orientation an Exif block of a JPEG file's bytes gives (1 to 8); 1, upright, without one.
 int jpegOrientation(const unsigned char* data, std::size_t size);

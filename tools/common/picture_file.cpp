@@ -11,7 +11,7 @@
 
 namespace toolpictures {
 
-PictureFile readPictureFile(const std::string& path, Orientation orientation)
+PictureFile readPictureFile(const std::string& path, Orientation orientation, JpegColour colour)
 {
     PictureFile file;
     PictureBytes read = readPictureBytes(path);
@@ -26,7 +26,7 @@ PictureFile readPictureFile(const std::string& path, Orientation orientation)
     JpegDecodeResult jpeg = JpegDecodeResult::NotHandled;
     if (upright) {
         try {
-            jpeg = decodeJpeg(data.data(), data.size(), file.picture);
+            jpeg = decodeJpeg(data.data(), data.size(), file.picture, colour);
         } catch (const cv::Exception&) {
             throw std::bad_alloc(); // the picture's rows
         } catch (const std::system_error&) {

@@ -2,6 +2,7 @@
 // libjpeg-turbo or the image library's codecs, as 8-bit blue-green-red.
 #pragma once
 
+#include "common/jpeg_decoder.hpp"
 #include "common/picture_checks.hpp"
 
 #include <opencv2/core.hpp>
@@ -22,6 +23,7 @@ struct PictureFile {
 };
 
 // Never empty without a problem. An allocation that fails throws std::bad_alloc, whichever decoder made it.
-PictureFile readPictureFile(const std::string& path, Orientation orientation);
+PictureFile readPictureFile(const std::string& path, Orientation orientation,
+                            JpegColour colour = JpegColour::BesideDecoding);
 
 } // namespace toolpictures

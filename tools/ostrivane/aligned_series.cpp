@@ -87,32 +87,32 @@ void AlignedSeries::startNext() {
     slot.features = features.get_future().share();
     // A task that fails hands its failure on to the tasks after it, which fail too; the first failure
     // in list order is the one raised.
-    slot.prepared = std::async(
-        std::launch::async, [this, number, previousMean = lastMean_, previousFeatures = lastFeatures_,
-                             mean = std::move(mean), features = std::move(features)]() mutable {
-            bool meanKept = false, featuresKept = false;
-            try {
-                Prepared prepared;
-                prepared.picture = readEnteredPicture(pictures_[number], retry_);
-                requireFirstPictureSize(prepared.picture, referenceSize_, pictures_[number].name);
-                mean.set_value(matchBrightnessToMean(previousMean.get(), prepared.picture));
-                meanKept = true;
-                const SharedFeatures own = std::make_shared<const Features>(computeFeatures(prepared.picture));
-                features.set_value(own);
-                featuresKept = true;
-                RunLog log = log_;
-                log.keepIn(&prepared.logLines);
-                prepared.step = estimateStepTransform(*previousFeatures.get(), *own, shiftLimit_, log);
-                previousFeatures = {}; // the previous picture's features are let go as soon as possible
-                return prepared;
-            } catch (...) {
-                if (!meanKept)
-                    mean.set_exception(std::current_exception());
-                if (!featuresKept)
-                    features.set_exception(std::current_exception());
-                throw;
-            }
-        });
+    slot.prepared = std::async(std::launch::async, [this, number, previousMean = lastMean_,
+                                                    previousFeatures = lastFeatures_, mean = std::move(mean),
+                                                    features = std::move(features)]() mutable {
+        bool meanKept = false, featuresKept = false;
+        try {
+            Prepared prepared;
+            prepared.picture = readEnteredPicture(pictures_[number], retry_);
+            requireFirstPictureSize(prepared.picture, referenceSize_, pictures_[number].name);
+            mean.set_value(matchBrightnessToMean(previousMean.get(), prepared.picture));
+            meanKept = true;
+            const SharedFeatures own = std::make_shared<const Features>(computeFeatures(prepared.picture));
+            features.set_value(own);
+            featuresKept = true;
+            RunLog log = log_;
+            log.keepIn(&prepared.logLines);
+            prepared.step = estimateStepTransform(*previousFeatures.get(), *own, shiftLimit_, log);
+            previousFeatures = {}; // the previous picture's features are let go as soon as possible
+            return prepared;
+        } catch (...) {
+            if (!meanKept)
+                mean.set_exception(std::current_exception());
+            if (!featuresKept)
+                features.set_exception(std::current_exception());
+            throw;
+        }
+    });
     lastMean_ = slot.mean;
     lastFeatures_ = slot.features;
     slots_.push_back(std::move(slot));
@@ -188,7 +188,8 @@ AlignedPicture AlignedSeries::next() {
         aligned.placed = placed.has_value();
         aligned.transform = placed ? *placed : guess;
         if (placed && previousPlaced_)
-            lastKnownStep_ = compose(inverse(ScaleShift::fromMatrix(previousTransform_)), ScaleShift::fromMatrix(*placed));
+            lastKnownStep_ =
+                compose(inverse(ScaleShift::fromMatrix(previousTransform_)), ScaleShift::fromMatrix(*placed));
     }
     if (aligned.placed) {
         lastPlacedFeatures_ = slot.features;

@@ -9,8 +9,8 @@
 
 namespace ostrivane {
 
-std::optional<ScaleShift> transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
-                                               const Features& current) {
+std::optional<ScaleShift> transformFromMatches(const std::vector<cv::DMatch>& matches,
+                                               const Features& previous, const Features& current) {
     if (matches.size() < kMinCorrespondences)
         return std::nullopt;
     Points a, b;
@@ -32,8 +32,8 @@ std::optional<ScaleShift> transformFromMatches(const std::vector<cv::DMatch>& ma
         fit, measureCorrespondences(previous.grey, current.grey, fit, measurementPoints(b, current.grey.size())));
 }
 
-std::optional<ScaleShift> estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
-                                                const RunLog& log) {
+std::optional<ScaleShift> estimateStepTransform(const Features& previous, const Features& current,
+                                                int shiftLimit, const RunLog& log) {
     log.writeLog("al 1");
     if (previous.descriptors.rows == 0 || current.descriptors.rows == 0)
         return std::nullopt;

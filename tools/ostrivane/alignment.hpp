@@ -13,12 +13,12 @@ namespace ostrivane {
 
 // Step from the current picture onto the previous one from their matched features; empty when it
 // cannot be measured so (too few matches, or no fit).
-std::optional<ScaleShift> estimateStepTransform(const Features& previous, const Features& current, int shiftLimit,
-                                                const RunLog& log);
+std::optional<ScaleShift> estimateStepTransform(const Features& previous, const Features& current,
+                                                int shiftLimit, const RunLog& log);
 
 // Empty below 100 matches or when the robust fit finds nothing.
-std::optional<ScaleShift> transformFromMatches(const std::vector<cv::DMatch>& matches, const Features& previous,
-                                               const Features& current);
+std::optional<ScaleShift> transformFromMatches(const std::vector<cv::DMatch>& matches,
+                                               const Features& previous, const Features& current);
 
 // The previous transform after the step: scales multiply, the step's shift is scaled by the previous
 // scale and added.

@@ -67,7 +67,8 @@ void greyInBands(const cv::Mat& colour, cv::Mat& grey) {
 }
 
 void addInBands(const cv::Mat& a, const cv::Mat& b, cv::Mat& into) {
-    requireSizes(a.size() == b.size() && a.type() == b.type() && into.size() == a.size() && into.type() == a.type(),
+    requireSizes(a.size() == b.size() && a.type() == b.type() && into.size() == a.size() &&
+                     into.type() == a.type(),
                  "sum of pictures of other sizes");
     forEachBand(a.rows, kFewestRows, [&](int top, int bottom) {
         cv::Mat rows = into.rowRange(top, bottom);

@@ -1,12 +1,12 @@
 // Ostrivane: merges a focus series into one picture that is sharp everywhere.
+#include "common/picture_checks.hpp"
 #include "ostrivane/entry.hpp"
 #include "ostrivane/library_threads.hpp"
 #include "ostrivane/path_split.hpp"
-#include "common/picture_checks.hpp"
-
-#include <opencv2/core/utils/logger.hpp>
 
 #include <malloc.h>
+
+#include <opencv2/core/utils/logger.hpp>
 
 #include <filesystem>
 #include <iostream>

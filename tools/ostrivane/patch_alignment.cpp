@@ -196,7 +196,8 @@ std::optional<ScaleShift> measureStepFromPatches(const cv::Mat& previousGrey, co
         // A grid point every kGridStep reduced pixels, at least 48 across the shorter side and at
         // most kMostGridPoints in all.
         const int fewest = static_cast<int>(std::ceil(std::sqrt(size.area() / kMostGridPoints)));
-        const int step = std::max({1, fewest, std::min(kGridStep << level, std::min(size.width, size.height) / 48)});
+        const int step =
+            std::max({1, fewest, std::min(kGridStep << level, std::min(size.width, size.height) / 48)});
         Points grid;
         for (int y = step / 2; y < size.height; y += step)
             for (int x = step / 2; x < size.width; x += step)

@@ -1,13 +1,13 @@
 // Reading pictures with retries (they may still be arriving) and writing them under their final name.
 #include "ostrivane/picture_io.hpp"
 
-#include "ostrivane/path_split.hpp"
-#include "ostrivane/strip_tiff.hpp"
-#include "ostrivane/tool_error.hpp"
 #include "common/general_codecs.hpp"
 #include "common/picture_file.hpp"
 #include "common/text_case.hpp"
 #include "common/whole_file.hpp"
+#include "ostrivane/path_split.hpp"
+#include "ostrivane/strip_tiff.hpp"
+#include "ostrivane/tool_error.hpp"
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -99,9 +99,10 @@ cv::Mat loadImage(const std::string& path, const RetryPolicy& policy) {
 
 void requireFirstPictureSize(const cv::Mat& picture, cv::Size first, const std::string& name) {
     if (picture.size() != first)
-        throwError("ERR_SHOT_SIZE_DIFFERS", name + ": " + std::to_string(picture.cols) + " x " +
-                                                std::to_string(picture.rows) + " pixels, the first picture is " +
-                                                std::to_string(first.width) + " x " + std::to_string(first.height));
+        throwError("ERR_SHOT_SIZE_DIFFERS",
+                   name + ": " + std::to_string(picture.cols) + " x " + std::to_string(picture.rows) +
+                       " pixels, the first picture is " + std::to_string(first.width) + " x " +
+                       std::to_string(first.height));
 }
 
 void saveImage(const std::string& path, const cv::Mat& picture, const RetryPolicy& policy) {

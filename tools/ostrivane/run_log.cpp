@@ -37,13 +37,15 @@ int openLog(const std::string& path) {
 // The newest lines of a log above `most` bytes, about half of it, replace the file.
 void trimLog(const std::string& path, std::uintmax_t most) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) <= most)
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uintmax_t>(info.st_size) <= most)
         return;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     std::vector<unsigned char> tail(static_cast<std::size_t>(most / 2));
-    const ssize_t read = ::pread(fd, tail.data(), tail.size(), info.st_size - static_cast<off_t>(tail.size()));
+    const ssize_t read =
+        ::pread(fd, tail.data(), tail.size(), info.st_size - static_cast<off_t>(tail.size()));
     ::close(fd);
     if (read != static_cast<ssize_t>(tail.size()))
         return;

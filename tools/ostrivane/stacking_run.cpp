@@ -29,8 +29,8 @@ void saveResult(const std::string& path, const cv::Mat& result16, const RetryPol
 } // namespace
 
 cv::Mat fuseHelperList(const std::vector<std::string>& pictures, const std::vector<cv::Mat>& transforms,
-                       const std::vector<int>& numbers, const Pyramid& index, int levels, cv::Size referenceSize,
-                       RunContext& context) {
+                       const std::vector<int>& numbers, const Pyramid& index, int levels,
+                       cv::Size referenceSize, RunContext& context) {
     std::vector<cv::Mat> helpers;
     for (const std::string& path : pictures) {
         helpers.push_back(loadImage(path, context.retry));

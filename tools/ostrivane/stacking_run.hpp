@@ -29,7 +29,7 @@ void runStacking(const std::vector<std::string>& arguments, RunContext& context)
 // brightness-matched to each other and merged by the index pyramid; each must have the first main
 // picture's size.
 cv::Mat fuseHelperList(const std::vector<std::string>& pictures, const std::vector<cv::Mat>& transforms,
-                       const std::vector<int>& numbers, const Pyramid& index, int levels, cv::Size referenceSize,
-                       RunContext& context);
+                       const std::vector<int>& numbers, const Pyramid& index, int levels,
+                       cv::Size referenceSize, RunContext& context);
 
 } // namespace ostrivane

@@ -3,10 +3,9 @@
 
 #include "ostrivane/worker_pool.hpp"
 
-#include <tiffio.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The process's worker threads and the loops that run on them.
 #include "ostrivane/worker_pool.hpp"
 
-#include <opencv2/core/utility.hpp>
-
 #include <pthread.h>
+
+#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -27,11 +27,11 @@ thread_local int tWorkerNumber = 0;
 struct Loop {
     const std::function<void(int)>* task = nullptr;
     int count = 0;
-    int helpersAllowed = 0;    // workers that may join, besides the caller
-    std::atomic<int> next{0};  // the next task not yet taken
-    int helpers = 0;           // workers on it now (pool mutex)
-    int finished = 0;          // tasks ended (pool mutex)
-    int failedTask = INT_MAX;  // the first task that raised (pool mutex)
+    int helpersAllowed = 0;   // workers that may join, besides the caller
+    std::atomic<int> next{0}; // the next task not yet taken
+    int helpers = 0;          // workers on it now (pool mutex)
+    int finished = 0;         // tasks ended (pool mutex)
+    int failedTask = INT_MAX; // the first task that raised (pool mutex)
     std::exception_ptr failure;
     std::condition_variable ended;
 };

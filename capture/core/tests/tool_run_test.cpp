@@ -36,6 +36,8 @@ TEST(ToolErrorMessage, MapsErrorLinesByTheTable) {
         {"ERROR: ERR_SHOT_SIZE_DIFFERS | /p/s.png: 300 x 200, shot 1 is 600 x 400",
          "The shots differ in size: /p/s.png: 300 x 200, shot 1 is 600 x 400"},
         {"ERROR: ERR_PICTURE_TOO_LARGE | ", "The picture is too large"},
+        {"ERROR: ERR_PICTURE_UNREADABLE | noise.jpg: not a picture that can be read",
+         "The picture file cannot be read: noise.jpg: not a picture that can be read"},
         // No error lines: no prefix, a code without further text, one letter, an indented note.
         {"Checking Params...", ""},
         {"ERROR: ERR_SOMETHING", ""},

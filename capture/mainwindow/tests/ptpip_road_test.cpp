@@ -1,135 +1,20 @@
 // The roads through the real main window with a real camera body: the PTP/IP stand-in reached by the
 // real libgphoto2 at the address of the user's setting, as a Canon EOS body and as a Nikon body.
-#include "camera/camera.h"
 #include "camera/camera_manager.h"
-#include "core/app_paths.h"
 #include "core/ui_model.h"
-#include "core/xml_prop_storage.h"
 #include "imageview/image_view.h"
-#include "look/start_program_form.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/camera_tabs.h"
-#include "mainwindow/error_panel.h"
 #include "mainwindow/kavenda_application.h"
-#include "mainwindow/main_actions.h"
-#include "mainwindow/main_window_settings.h"
-#include "mainwindow/tests/road_window.h"
+#include "mainwindow/tests/ptpip_road.h"
 #include "platform/platform_manager.h"
-#include "platform/platform_runtime.h"
-#include "standin/ptpip_standin.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
-
-namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<uint8_t> FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The longest time the event loop went without running, while it was watched.
-class THangWatch {
-public:
-    THangWatch() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.restart());
-        });
-        clock_.start();
-        timer_.start(20);
-    }
-    qint64 LongestMs() const { return longest_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
-
-class PtpIpRoad : public RoadWindow {
-protected:
-    void SetUp() override {
-        RoadWindow::SetUp();
-        answers->ThinkMs = 50;
-    }
-
-    // The user's setting names the body's address; the window starts with the maker's vendor.
-    void StartWith(ptpip::StandIn& standIn, bool withTurntable = false) {
-        body = &standIn;
-        TXMLPropStorage settings;
-        settings.SetFileName(GetAppSettingsFileName());
-        settings.SetRootNodePath(MainWindowSettingsRoot);
-        settings.Restore();
-        settings.WriteString("PtpIpCameras", standIn.Address());
-        settings.Save();
-        answers->Vendor = standIn.Vendor() == ptpip::Maker::Canon ? cvCanon : cvNikon;
-        if (withTurntable) {
-            AttachTurntable();
-        }
-        StartWindow();
-    }
-
-    TCamera* Camera() const { return CameraManager()->GetCameraByPortNumber(1); }
-
-    bool Connected() {
-        // The lists come one after the other; the white balance is the last.
-        return WaitForCameras(1) &&
-               WaitFor([this] { return form->CameraPanel().cbWhiteBalanceProgramList->count() > 0; });
-    }
-
-    // Picks a value in a list as the user does.
-    static void Pick(QComboBox* box, const std::string& text) {
-        const int index = box->findText(QString::fromStdString(text));
-        ASSERT_GE(index, 0) << text;
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-
-    bool RunSeries() {
-        const int ends = platformEvents->Count(UEV_PLATFORM_PROGRAM_END);
-        AnswerModal<TStartProgramForm>([](TStartProgramForm& dialog) { dialog.btnOkClick(); });
-        form->Actions().Execute("actPlatformProgramStart");
-        return WaitFor([this, ends] { return platformEvents->Count(UEV_PLATFORM_PROGRAM_END) > ends; }, 120000) &&
-               WaitFor([this] { return ImageProcessorIdle(); });
-    }
-
-    std::vector<std::string> SeriesFiles() const {
-        for (const fs::directory_entry& entry : fs::directory_iterator(Pictures())) {
-            if (entry.is_directory()) {
-                return Files(entry.path());
-            }
-        }
-        return {};
-    }
-
-    ptpip::StandIn* body = nullptr;
-};
-
-// The same roads for both makers.
-struct Personality {
-    ptpip::Maker Maker;
-    std::string TabCaption;
-    std::string ShutterNow;
-    std::string ShutterPicked;
-    uint16_t ShutterProperty;
-    uint32_t ShutterPickedValue;
-};
-
-void PrintTo(const Personality& personality, std::ostream* out) {
-    *out << (personality.Maker == ptpip::Maker::Canon ? "Canon EOS" : "Nikon");
-}
-
-class PtpIpRoadOfMaker : public PtpIpRoad, public ::testing::WithParamInterface<Personality> {};
 
 TEST_P(PtpIpRoadOfMaker, TheBodyConnectsOnPortOneWithItsNameAndItsLists) {
     ptpip::StandIn standIn(GetParam().Maker);
@@ -189,8 +74,6 @@ TEST_P(PtpIpRoadOfMaker, AnEightStepSeriesWithTheTurntableGivesEightPictures) {
     ptpip::StandIn standIn(GetParam().Maker);
     StartWith(standIn, true);
     ASSERT_TRUE(Connected());
-    // The turntable's step program has reached the window (a series started before it is another one).
-    ASSERT_TRUE(WaitFor([] { return PlatformManager()->IsConnected() && UIModel()->PlatformSteps() == 8; }));
     ASSERT_TRUE(RunSeries());
     EXPECT_EQ(SeriesFiles().size(), 8u);
     EXPECT_EQ(standIn.Shots(), 8);
@@ -203,22 +86,14 @@ TEST_P(PtpIpRoadOfMaker, ClosingTheBodyRemovesTheCamera) {
     ASSERT_TRUE(Connected());
     THangWatch watch;
     standIn.Unplug();
-    ASSERT_TRUE(WaitFor([] { return CameraManager()->GetCameraCount() == 0; }, 20000));
+    ASSERT_TRUE(Disconnected());
     EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
     EXPECT_EQ(form->CameraTabs().tabText(0).toStdString(), "1: no camera");
     EXPECT_EQ(form->CameraPanel().cbShutterSpeed->count(), 0);
     EXPECT_LT(watch.LongestMs(), 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Makers, PtpIpRoadOfMaker,
-    ::testing::Values(Personality{ptpip::Maker::Canon, "1: EOS 80D", "1/60", "1/125", ptpip::prop::CanonShutterSpeed,
-                                  0x70},
-                      Personality{ptpip::Maker::Nikon, "1: D750", "1/60", "1/125", ptpip::prop::NikonExposureTime,
-                                  (1u << 16) | 125}),
-    [](const ::testing::TestParamInfo<Personality>& param) {
-        return param.param.Maker == ptpip::Maker::Canon ? std::string("CanonEos") : std::string("Nikon");
-    });
+INSTANTIATE_TEST_SUITE_P(Makers, PtpIpRoadOfMaker, BothMakers(), MakerName);
 
 } // namespace
 

@@ -67,7 +67,8 @@ int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
 
 void RoadWindow::SetUp() {
     openQuestions = answers.get();
-    // Fresh simulated devices: the studio and the Canon body as at the program's start.
+    // Fresh simulated devices: an empty studio, and the Canon body (attached by the SDK when bodies are
+    // simulated) just out of its box, not in the mode or with the card an earlier road left it in.
     simbody::TheStudio().Reset();
     eds::sim::Reset();
     SetProgramFolder(KAVENDA_PROGRAM_DIR);

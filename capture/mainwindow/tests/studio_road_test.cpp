@@ -1,6 +1,7 @@
 // The roads through the real main window on the simulated studio: the cut-outs of a background-removal
 // series and the turn of a plain series, judged against the studio's truth.
 #include "core/ui_model.h"
+#include "mainwindow/camera_panel.h"
 #include "look/testing/look_check.h"
 #include "mainwindow/lights_panel.h"
 #include "programs/ui/picture_preview_form.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QRadioButton>
 
 #include <opencv2/imgcodecs.hpp>
@@ -163,6 +165,42 @@ TEST_F(StudioRoad, ASingleShotWithTheSecondToolIsPreviewedCutOut) {
     cv::dilate(truth, away, cv::Mat(), cv::Point(-1, -1), 8);
     EXPECT_GE(cv::mean(picture, ~away)[0], 250);
     EXPECT_LT(cv::mean(picture, truth)[0], 200) << "the object itself";
+}
+
+// With vendor Nikon the simulated camera shares the window: back on the Nikon body's tab, the exposure lists
+// are the body's own, and a value picked there is the one the body photographs with.
+TEST_F(StudioRoad, OnTheNikonBodysTabTheListsAndTheChosenShutterSpeedAreTheBodys) {
+    answers->Vendor = cvNikon;
+    ASSERT_TRUE(StartWithAllDevices());
+    const int nikon = CameraPort("Nikon");
+    const int mock = CameraPort("Mock");
+    ASSERT_GT(nikon, 0);
+    ASSERT_GT(mock, 0);
+    TCameraPanel& panel = form->CameraPanel();
+    ASSERT_TRUE(WaitFor([&] { return UIModel()->GetShutterSpeedList(nikon).size() == 13; }));
+    SelectCamera(mock);
+    ASSERT_TRUE(WaitFor([&] { return panel.cbShutterSpeed->count() == int(UIModel()->GetShutterSpeedList(mock).size()); }));
+    SelectCamera(nikon);
+    Pause(500);
+    ASSERT_EQ(panel.cbShutterSpeed->count(), 13);
+    EXPECT_EQ(panel.cbShutterSpeed->itemText(0).toStdString(), "1/4000");
+    EXPECT_EQ(panel.cbShutterSpeed->currentText().toStdString(), "1/60");
+    EXPECT_EQ(panel.cbApertureValue->count(), int(UIModel()->GetApertureList(nikon).size()));
+    EXPECT_EQ(panel.cbISOSpeed->count(), int(UIModel()->GetISOSpeedList(nikon).size()));
+
+    // One second in a lit studio: the body takes it and the picture is blown out.
+    const int second = panel.cbShutterSpeed->findText("1\"");
+    ASSERT_GE(second, 0);
+    panel.cbShutterSpeed->setCurrentIndex(second);
+    emit panel.cbShutterSpeed->activated(second);
+    Pause(500);
+    ASSERT_TRUE(TakePicture());
+    ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
+    const std::vector<simbody::Shot> shots = simbody::TheStudio().Shots();
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(shots.back().body.rfind("Nikon", 0), 0u);
+    EXPECT_DOUBLE_EQ(shots.back().exposure.shutterSeconds, 1);
+    EXPECT_TRUE(cameraEvents->Errors.empty()) << cameraEvents->Errors.front().ErrorText;
 }
 
 } // namespace

@@ -171,6 +171,16 @@ void ProjectData::setFilteredImage(const cv::Mat& value) {
     emit filteredImageChanged();
 }
 
+void ProjectData::ownFilteredImage() {
+    if (filteredImage_.u != nullptr && filteredImage_.u == originalImage_.u) {
+        filteredImage_ = originalImage_.clone();
+    }
+}
+
+void ProjectData::shareOriginalAsFiltered() {
+    filteredImage_ = originalImage_;
+}
+
 void ProjectData::setOriginalImageBGR(const cv::Mat& value) {
     originalImageBGR_ = value.clone();
     emit originalImageBGRChanged();

@@ -149,8 +149,14 @@ public:
     void setExtraEdges(int value);
     int transparency() const { return transparency_; }
     void setTransparency(int value);
+    // The working picture. After a load or a revert it shares the original's pixels until it is edited:
+    // whatever writes it in place calls ownFilteredImage() first (the host does so on every plug-in's
+    // filterCalled), which gives it pixels of its own.
     cv::Mat& filteredImage() { return filteredImage_; }
     void setFilteredImage(const cv::Mat& value);
+    void ownFilteredImage();
+    // The working picture becomes the original again, sharing its pixels.
+    void shareOriginalAsFiltered();
     cv::Mat& originalImageBGR();
     void setOriginalImageBGR(const cv::Mat& value);
     // The working picture's BGR and HSV forms: after a load they are made from the working picture when

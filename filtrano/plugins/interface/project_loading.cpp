@@ -132,12 +132,12 @@ QFutureWatcher<cv::Mat>* ProjectData::startImageLoading() {
 }
 
 void ProjectData::onImageLoaded() {
-    // The decoded picture is this project's alone: it is taken, not copied. The working picture is the one
-    // copy; the colour-space forms are made when first read.
+    // The decoded picture is this project's alone: it is taken, not copied. The working picture shares its
+    // pixels until the first edit; the colour-space forms are made when first read.
     originalImage_ = imageWatcher_->result();
     originalImageBGR_.release();
     originalImageHSV_.release();
-    filteredImage_ = originalImage_.clone();
+    shareOriginalAsFiltered();
     filteredImageBGR_.release();
     filteredImageHSV_.release();
     filteredBGRPending_ = true;

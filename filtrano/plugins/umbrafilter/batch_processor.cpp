@@ -134,6 +134,8 @@ void BatchProcessor::processPicture(const QString& folder, const QString& fileNa
         qWarning() << "the mask library is not available, picture skipped:" << fileName;
         return;
     }
+    // The mask library writes the picture's alpha in place.
+    project.ownFilteredImage();
     const std::int32_t result =
         libraries->alterMask(&project.cliporaImage0(), &project.cliporaImage1(), &project.cliporaImage2(),
                              &project.shadowImage(), &project.filteredImage(), &project.filteredMask(),

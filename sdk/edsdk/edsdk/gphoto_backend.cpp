@@ -445,8 +445,13 @@ EdsError Shutter(const std::shared_ptr<Body>& body, int32_t param)
         e = press("Press Full");
         break;
     case cmd::ShutterOff:
-        if (pressed == cmd::ShutterFully || pressed == cmd::ShutterFullyNoAutofocus)
-            e = remote ? Write(*body, "eosremoterelease", "Release 3") : ErrorOf(body->device->Capture());
+        if ((pressed == cmd::ShutterFully || pressed == cmd::ShutterFullyNoAutofocus) && remote) {
+            e = Write(*body, "eosremoterelease", "Release 3");
+            if (e == err::Ok)
+                body->device->ExpectPicture();
+        } else if (pressed == cmd::ShutterFully || pressed == cmd::ShutterFullyNoAutofocus) {
+            e = ErrorOf(body->device->Capture());
+        }
         else if (pressed == cmd::ShutterHalfway)
             e = press("Release 1");
         break;

@@ -57,7 +57,7 @@ void Collect(CameraWidget* widget, std::map<std::string, Setting>& into)
         const char* value = nullptr;
         if (gp_widget_get_value(widget, &value) == GP_OK && value)
             setting.text = value;
-        const int choices = gp_widget_count_choices(widget);
+        const int choices = type == GP_WIDGET_TEXT ? 0 : gp_widget_count_choices(widget);
         for (int i = 0; i < choices; ++i) {
             const char* choice = nullptr;
             if (gp_widget_get_choice(widget, i, &choice) == GP_OK && choice)
@@ -199,10 +199,15 @@ Outcome Device::Capture()
         ClearPtpResult();
         const int result = gp_camera_capture(camera_, GP_CAPTURE_IMAGE, &path, context_);
         Outcome outcome{result, LastPtpResult()};
-        if (outcome.Ok())
+        if (outcome.Ok()) {
             outcome = Download(path.folder, path.name);
-        if (!outcome.Ok() && events_.lostFile)
-            events_.lostFile(outcome);
+            outcome.taken = true;
+        } else if (outcome.Lost()) {
+            // libgphoto2 fetches the picture inside the capture: the connection broke on the way.
+            outcome.taken = true;
+        }
+        if (!outcome.Ok())
+            Lose(outcome);
         return outcome;
     };
     jobs_.push_back(std::move(job));
@@ -430,15 +435,20 @@ void Device::WaitForEvent()
     const int result = gp_camera_wait_for_event(camera_, static_cast<int>(kEventWait.count()), &type, &data,
                                                 context_);
     const Outcome outcome{result, LastPtpResult()};
+    // libgphoto2 fetches a released picture while it waits: a failure then loses the picture.
+    if (result != GP_OK && !outcome.Busy() && TakeExpected())
+        Lose(Outcome{result, outcome.ptp, true});
     if (result == GP_OK) {
         switch (type) {
         case GP_EVENT_FILE_ADDED: {
+            TakeExpected();
             auto* path = static_cast<CameraFilePath*>(data);
             lengthy_ = true;
-            const Outcome downloaded = Download(path->folder, path->name);
+            Outcome downloaded = Download(path->folder, path->name);
+            downloaded.taken = true;
             lengthy_ = false;
-            if (!downloaded.Ok() && events_.lostFile)
-                events_.lostFile(downloaded);
+            if (!downloaded.Ok())
+                Lose(downloaded);
             break;
         }
         case GP_EVENT_UNKNOWN:
@@ -453,6 +463,19 @@ void Device::WaitForEvent()
     }
     free(data);
     Note(outcome, true);
+}
+
+void Device::ExpectPicture()
+{
+    ++expected_;
+}
+
+bool Device::TakeExpected()
+{
+    int now = expected_;
+    while (now > 0 && !expected_.compare_exchange_weak(now, now - 1)) {
+    }
+    return now > 0;
 }
 
 void Device::FetchPreview()
@@ -508,10 +531,26 @@ Outcome Device::Download(const std::string& folder, const std::string& name)
     return outcome;
 }
 
+void Device::Lose(const Outcome& outcome)
+{
+    // After a broken connection the loss is told once the body answers again; a body that has gone
+    // is told as gone only.
+    if (outcome.Lost())
+        lost_.push_back(outcome);
+    else if (events_.lostFile)
+        events_.lostFile(outcome);
+}
+
 void Device::Note(const Outcome& outcome, bool idle)
 {
     if (outcome.Ok()) {
         failures_ = 0;
+        std::vector<Outcome> lost;
+        lost.swap(lost_);
+        for (const Outcome& each : lost) {
+            if (events_.lostFile)
+                events_.lostFile(each);
+        }
         return;
     }
     if (idle || outcome.Lost())

@@ -27,6 +27,8 @@ namespace gphoto {
 struct Outcome {
     int code = 0;
     uint16_t ptp = 0;
+    // For a lost picture: the body took it, only its transfer failed.
+    bool taken = false;
 
     bool Ok() const { return code >= 0; }
     bool Busy() const;
@@ -101,6 +103,9 @@ public:
     // Starts a capture into the body's memory; the picture comes through the file event. Busy while a
     // capture or a download is running.
     Outcome Capture();
+    // A picture is on its way after the body's own release (a remote shutter press): when the body
+    // fails before it arrives, it is reported as lost.
+    void ExpectPicture();
     // While on, the device keeps one live-view frame ready.
     void WantPreview(bool on);
     // The newest frame fetched since the last call, and asks for the next one.
@@ -119,12 +124,14 @@ private:
     void ReadAll();
     void Refresh(const std::vector<std::string>& names);
     void WaitForEvent();
+    bool TakeExpected();  // one expected picture less; false when none was
     void FetchPreview();
     Outcome Download(const std::string& folder, const std::string& name);
     Outcome Apply(const std::string& name, const std::function<int(void* widget)>& assign);
     Outcome Post(std::function<Outcome()> work, std::chrono::milliseconds wait);
     bool NextJob(Job& job);
     void Note(const Outcome& outcome, bool idle);
+    void Lose(const Outcome& outcome);  // a picture that did not come over
 
     const std::string port_;
     const std::string model_;
@@ -144,7 +151,9 @@ private:
     std::atomic<bool> gone_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> lengthy_{false};
+    std::atomic<int> expected_{0};
     int failures_ = 0;
+    std::vector<Outcome> lost_;  // worker thread only
     std::chrono::steady_clock::time_point lastRefresh_{};
 
     _Camera* camera_ = nullptr;

@@ -94,6 +94,19 @@ std::string PtpIpPort(const std::string& address)
     return "ptpip:" + ip + (port.empty() ? std::string() : ":" + port + ":" + port);
 }
 
+std::string PortForUser(const std::string& port)
+{
+    constexpr const char* kPtpIp = "ptpip:";
+    if (port.rfind(kPtpIp, 0) != 0)
+        return port;
+    std::string address = port.substr(std::strlen(kPtpIp));
+    const size_t last = address.rfind(':');
+    const size_t before = last == std::string::npos || last == 0 ? std::string::npos : address.rfind(':', last - 1);
+    if (before != std::string::npos && address.compare(before + 1, last - before - 1, address, last + 1) == 0)
+        address.erase(last);
+    return address;
+}
+
 std::vector<std::string> PtpIpPorts()
 {
     std::string addresses;

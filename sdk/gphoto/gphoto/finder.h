@@ -21,6 +21,9 @@ std::vector<std::string> PtpIpPorts();
 // The port of one address ("ptpip:192.168.1.20", "ptpip:192.168.1.20:5000:5000"); empty when the
 // address is not one.
 std::string PtpIpPort(const std::string& address);
+// A port as the user names it: "192.168.1.20:5000" for "ptpip:192.168.1.20:5000:5000"; a USB port as
+// it is.
+std::string PortForUser(const std::string& port);
 
 struct FoundCamera {
     std::string model;  // as libgphoto2's driver list names it, "Canon EOS 80D"

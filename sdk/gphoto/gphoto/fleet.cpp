@@ -175,12 +175,12 @@ void Fleet::Arrived(const Device& device)
         }
     }
     if (!arrived) {
-        LogLine("The camera on " + device.Port() + " is a " + who + ", not a " + maker_ +
+        LogLine("The camera on " + PortForUser(device.Port()) + " is a " + who + ", not a " + maker_ +
                 " camera: it is left to the other camera layer");
         LookNow();
         return;
     }
-    LogLine("Camera connected through libgphoto2: " + who + " on " + device.Port());
+    LogLine("Camera connected through libgphoto2: " + who + " on " + PortForUser(device.Port()));
     if (events_.arrived)
         events_.arrived(arrived);
 }
@@ -200,11 +200,11 @@ void Fleet::Ended(const Device& device, const std::string& why)
             report = reported_.insert(device.Port()).second;
     }
     if (gone) {
-        LogLine("The camera on " + device.Port() + " is gone: " + why);
+        LogLine("The camera on " + PortForUser(device.Port()) + " is gone: " + why);
         if (events_.gone)
             events_.gone(gone, why);
     } else if (report) {
-        LogLine("No camera could be reached on " + device.Port() + ": " + why);
+        LogLine("No camera could be reached on " + PortForUser(device.Port()) + ": " + why);
     }
     LookNow();
 }

@@ -48,6 +48,14 @@ struct Lists {
     std::mutex mutex;
     CameraAbilitiesList* abilities = nullptr;
     GPPortInfoList* ports = nullptr;
+    int logId = -1;
+    // A library that carries this code (a camera module) may be unloaded while libgphoto2 stays:
+    // libgphoto2 must not call into it afterwards.
+    ~Lists()
+    {
+        if (logId >= 0)
+            gp_log_remove_func(logId);
+    }
 };
 
 Lists& Shared()
@@ -86,7 +94,7 @@ void Prepare()
     std::signal(SIGPIPE, SIG_IGN);
     // A folder without message catalogues: the value names stay as libgphoto2 writes them.
     gp_init_localedir("/nonexistent");
-    gp_log_add_func(GP_LOG_ERROR, ReadErrorLine, nullptr);
+    lists.logId = gp_log_add_func(GP_LOG_ERROR, ReadErrorLine, nullptr);
     GPContext* context = gp_context_new();
     gp_abilities_list_new(&lists.abilities);
     gp_abilities_list_load(lists.abilities, context);

@@ -142,8 +142,12 @@ TEST(GphotoAddresses, PtpIpAddressesBecomeLibgphoto2Ports)
         {":15740", ""},
         {"no-such-host.invalid", ""},
     };
-    for (const auto& [address, port] : cases)
+    for (const auto& [address, port] : cases) {
         EXPECT_EQ(gphoto::PtpIpPort(address), port) << address;
+        if (*port && std::string(address).rfind("localhost", 0) != 0)
+            EXPECT_EQ(gphoto::PortForUser(port), address) << "as the log names it";
+    }
+    EXPECT_EQ(gphoto::PortForUser("usb:001,005"), "usb:001,005");
 
     gphoto::SetPtpIpCameras("192.168.1.20, 10.0.0.7:5000;192.168.1.20 bad:port:x");
     EXPECT_EQ(gphoto::PtpIpPorts(), (std::vector<std::string>{"ptpip:192.168.1.20", "ptpip:10.0.0.7:5000:5000"}));

@@ -198,6 +198,10 @@ void Transfer(uint64_t workId)
         Finish(workId, result::UnexpectedError);
         return;
     }
+    if (shot->failure != result::Ok) {
+        Finish(workId, shot->failure);
+        return;
+    }
     const size_t total = shot->bytes.size();
     const size_t length = std::min(kBlock, total - work.offset);
     MaidDataInfo info{};

@@ -138,6 +138,19 @@ Shot* ShotOf(const Node& node)
     return found == source->waiting.end() ? nullptr : &found->second;
 }
 
+void OfferShot(Source& source, gphoto::File& file, int32_t failure)
+{
+    Shot shot;
+    shot.id = (IsRaw(file) ? 1u : 5u) << 27 | ++source.shots;
+    shot.name = file.name;
+    shot.bytes = std::move(file.bytes);
+    shot.failure = failure;
+    const uint32_t id = shot.id;
+    source.waiting[id] = std::move(shot);
+    EndCapture(source.id, result::Ok);
+    NotifySource(source.id, event::AddChild, static_cast<intptr_t>(id));
+}
+
 void TakeReports()
 {
     Module& m = State();
@@ -157,21 +170,17 @@ void TakeReports()
                 m.sources[fresh.id] = std::move(fresh);
             }
             break;
-        case Report::Kind::File: {
-            if (!source)
-                break;
-            Shot shot;
-            shot.id = (IsRaw(report.file) ? 1u : 5u) << 27 | ++source->shots;
-            shot.name = report.file.name;
-            shot.bytes = std::move(report.file.bytes);
-            const uint32_t id = shot.id;
-            source->waiting[id] = std::move(shot);
-            EndCapture(source->id, result::Ok);
-            NotifySource(source->id, event::AddChild, static_cast<intptr_t>(id));
-            break;
-        }
-        case Report::Kind::LostFile:
+        case Report::Kind::File:
             if (source)
+                OfferShot(*source, report.file, result::Ok);
+            break;
+        case Report::Kind::LostFile:
+            // A picture taken and lost on its way is an item whose acquire fails, as when a body's
+            // transfer fails; a shot the body could not take ends the capture with the reason.
+            if (source && report.outcome.taken)
+                OfferShot(*source, report.file,
+                          report.outcome.Busy() ? result::DeviceBusy : result::DataTransferFailure);
+            else if (source)
                 EndCapture(source->id, ResultOf(report.outcome, result::CaptureFailure));
             break;
         case Report::Kind::Gone:

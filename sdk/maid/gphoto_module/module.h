@@ -28,6 +28,7 @@ struct Shot {
     uint32_t id = 0;  // the picture type in its top bits: 5 JPEG, 1 NEF
     std::string name;
     std::vector<uint8_t> bytes;
+    int32_t failure = 0;  // a shot whose transfer failed: its acquire ends with this
 };
 
 // One Nikon body, announced to the program as a source.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gphoto2/gphoto2-port-log.h>
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -137,7 +139,7 @@ protected:
     }
 
     // Captures, then opens the shot, its picture and acquires it as the driver does in its event.
-    std::vector<uint8_t> Shoot(int32_t& captured)
+    std::vector<uint8_t> Shoot(int32_t& captured, int32_t* acquired = nullptr)
     {
         const size_t before = sourceHeard.events.size();
         Completion capture;
@@ -146,6 +148,7 @@ protected:
         std::vector<uint8_t> bytes;
         if (captured != result::Ok || !PassUntil([&] { return sourceHeard.events.size() > before; }))
             return bytes;
+        Completion acquire;
         const uint32_t shot = static_cast<uint32_t>(sourceHeard.events.back().second);
         MaidObject item{};
         MaidObject data{};
@@ -156,7 +159,9 @@ protected:
         EXPECT_EQ(Wait(&item, cmd::Open, datatypes::Image, type::ObjectPtr, reinterpret_cast<intptr_t>(&data)),
                   result::Ok);
         SetProc(data, cap::DataProc, reinterpret_cast<void (*)()>(&Receive), &bytes);
-        Wait(&data, cmd::CapStart, cap::Acquire, type::Null, 0);
+        Wait(&data, cmd::CapStart, cap::Acquire, type::Null, 0, &acquire);
+        if (acquired)
+            *acquired = acquire.result;
         entry(&data, cmd::Close, 0, type::Null, 0, nullptr, 0);
         entry(&item, cmd::Close, 0, type::Null, 0, nullptr, 0);
         EXPECT_EQ(shot >> 27, 5u) << "a JPEG picture";
@@ -274,6 +279,19 @@ TEST_F(NikonModuleOverPtpIp, BusyAndCardAnswersKeepTheModulesCodes)
     EXPECT_EQ(bytes, body.LastPicture());
 }
 
+TEST_F(NikonModuleOverPtpIp, APictureCutShortOnItsWayFailsItsAcquireAndTheNextOneComes)
+{
+    body.TruncateNext(ptpip::op::GetObject);
+    int32_t captured = -1;
+    int32_t acquired = 0;
+    EXPECT_TRUE(Shoot(captured, &acquired).empty());
+    EXPECT_EQ(captured, result::Ok) << "the body took it";
+    EXPECT_EQ(acquired, result::DataTransferFailure);
+    const std::vector<uint8_t> bytes = Shoot(captured, &acquired);
+    EXPECT_EQ(bytes, body.LastPicture());
+    EXPECT_EQ(acquired, result::Ok);
+}
+
 TEST_F(NikonModuleOverPtpIp, AnUnpluggedBodyIsRemovedFromTheModule)
 {
     body.Unplug();
@@ -283,6 +301,17 @@ TEST_F(NikonModuleOverPtpIp, AnUnpluggedBodyIsRemovedFromTheModule)
     uint32_t count = 0;
     EXPECT_EQ(Wait(&source, cmd::CapCount, 0, type::UnsignedPtr, reinterpret_cast<intptr_t>(&count)),
               result::CameraNotFound);
+}
+
+TEST_F(NikonModuleOverPtpIp, AnUnloadedModuleLeavesLibgphoto2NothingToCallBack)
+{
+    // The program keeps libgphoto2 loaded for its Canon layer while the module goes.
+    entry(&module, cmd::Close, 0, type::Null, 0, nullptr, 0);
+    module = MaidObject{};
+    entry = nullptr;
+    library.reset();
+    gp_log(GP_LOG_ERROR, "test", "an error after the module went");
+    SUCCEED();
 }
 
 }  // namespace

@@ -163,11 +163,14 @@ TEST(LoadImageTask, JpegShotsDecodeToTheImageLibrarysPixels)
         const std::string path = folder.file("shot.jpg");
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()),
                                                     static_cast<std::streamsize>(jpeg.size()));
-        const cv::Mat read = Graphics::loadImageTask(path, "-i0");
         const cv::Mat expected = cv::imdecode(jpeg, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-        ASSERT_EQ(read.type(), CV_8UC3) << c.name;
-        ASSERT_EQ(read.size(), expected.size()) << c.name;
-        EXPECT_EQ(cv::norm(read, expected, cv::NORM_INF), 0) << c.name;
+        // Colour made beside the decoding (a shot alone) and by the library (shots side by side).
+        for (const auto colour : {toolpictures::JpegColour::BesideDecoding, toolpictures::JpegColour::ByLibrary}) {
+            const cv::Mat read = Graphics::loadImageTask(path, "-i0", colour);
+            ASSERT_EQ(read.type(), CV_8UC3) << c.name;
+            ASSERT_EQ(read.size(), expected.size()) << c.name;
+            EXPECT_EQ(cv::norm(read, expected, cv::NORM_INF), 0) << c.name;
+        }
     }
 }
 

@@ -94,8 +94,9 @@ FocusSeries makeFocusSeries(const FocusSeriesOptions& options) {
     return series;
 }
 
-FocusSeries renderFocusSeries(const FocusSeriesOptions& options,
-                              const std::function<void(int k, const cv::Mat& frame, const cv::Mat& transform)>& each) {
+FocusSeries
+renderFocusSeries(const FocusSeriesOptions& options,
+                  const std::function<void(int k, const cv::Mat& frame, const cv::Mat& transform)>& each) {
     cv::RNG rng(options.seed * 7919u + 17u);
     FocusSeries series;
     series.truth = options.scene.empty() ? makeTexture(options.size, options.seed) : options.scene.clone();

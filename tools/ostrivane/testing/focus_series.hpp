@@ -34,8 +34,9 @@ FocusSeries makeFocusSeries(const FocusSeriesOptions& options);
 
 // The same series handed out a frame at a time (frame k, its transform), so that none has to be kept;
 // the returned series holds the truth and the depth, and no frames.
-FocusSeries renderFocusSeries(const FocusSeriesOptions& options,
-                              const std::function<void(int k, const cv::Mat& frame, const cv::Mat& transform)>& each);
+FocusSeries
+renderFocusSeries(const FocusSeriesOptions& options,
+                  const std::function<void(int k, const cv::Mat& frame, const cv::Mat& transform)>& each);
 
 // Peak signal-to-noise ratio in dB and mean structural similarity (grey, 11x11 Gaussian window)
 // over the rectangle.

@@ -59,7 +59,8 @@ std::filesystem::path makeTempFolder(const std::string& prefix) {
 
 ToolRun runTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                 const std::filesystem::path& workFolder,
-                const std::vector<std::pair<std::string, std::string>>& environment, const ToolLimits& limits) {
+                const std::vector<std::pair<std::string, std::string>>& environment,
+                const ToolLimits& limits) {
     const std::filesystem::path capture = makeTempFolder("kv-tool-run");
     const std::string outPath = (capture / "out").string(), errPath = (capture / "err").string();
     std::vector<char*> argv;
@@ -98,7 +99,7 @@ ToolRun runTool(const std::filesystem::path& program, const std::vector<std::str
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        const struct rlimit address {limits.addressBytes, limits.addressBytes};
+        const struct rlimit address { limits.addressBytes, limits.addressBytes };
         if ((limits.processors > 0 && ::sched_setaffinity(0, sizeof processors, &processors) != 0) ||
             (limits.addressBytes > 0 && ::setrlimit(RLIMIT_AS, &address) != 0))
             ::_exit(127);

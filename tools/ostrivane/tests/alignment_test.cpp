@@ -389,7 +389,8 @@ TEST(PatchAlignmentTest, StepsTheFeaturesCannotMeasureAreMeasuredFromPatches) {
         // The true step: frame k onto frame k - 1.
         const ScaleShift truth = compose(inverse(ScaleShift::fromMatrix(series.transforms[k - 1])),
                                          ScaleShift::fromMatrix(series.transforms[k]));
-        const std::optional<ScaleShift> measured = measureStepFromPatches(greys[k - 1], greys[k], ScaleShift());
+        const std::optional<ScaleShift> measured =
+            measureStepFromPatches(greys[k - 1], greys[k], ScaleShift());
         ASSERT_TRUE(measured.has_value()) << k;
         EXPECT_LT(cornerError(measured->matrix(), truth.matrix(), size), 0.3) << k;
     }

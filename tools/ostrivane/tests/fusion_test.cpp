@@ -62,7 +62,8 @@ TEST(PyramidTest, CollapseRebuildsThePictureExactly) {
 TEST(PyramidTest, BandedOperationsEqualTheWholePictureOnes) {
     // Sizes from one row to many bands, odd and even; each type the fusion uses.
     cv::RNG rng(3);
-    for (const cv::Size size : {cv::Size(1, 1), cv::Size(7, 3), cv::Size(33, 17), cv::Size(640, 481), cv::Size(96, 2050)})
+    for (const cv::Size size :
+         {cv::Size(1, 1), cv::Size(7, 3), cv::Size(33, 17), cv::Size(640, 481), cv::Size(96, 2050)})
         for (const int type : {CV_8UC1, CV_8UC3, CV_16SC1, CV_16SC3}) {
             cv::Mat picture(size, type), other(size, type);
             rng.fill(picture, cv::RNG::UNIFORM, -300, 300);

@@ -15,19 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ThreadCountTest, OneAndManyThreadsGiveTheSameResult) {
-    ostrivane::useWorkersForImageLibrary(); // as the program does
+// A series run on 1 and on 8 threads: the same pictures, progress lines and warnings.
+void expectTheSameOnOneAndManyThreads(const ostrivane::testing::FocusSeriesOptions& options, bool withCard) {
     const fs::path folder = ostrivane::testing::makeTempFolder("ostrivane-threads");
-    ostrivane::testing::FocusSeriesOptions options;
-    options.size = cv::Size(1100, 700);
-    options.frames = 5;
-    options.maxStepShift = 2.0;
-    options.seed = 9;
     const ostrivane::testing::FocusSeries series = ostrivane::testing::makeFocusSeries(options);
     std::vector<std::string> arguments{(folder / "Ostrivane").string(), "reserved", "-p"};
     for (std::size_t k = 0; k < series.frames.size(); ++k) {
         arguments.push_back((folder / ("frame" + std::to_string(k) + ".png")).string());
-        cv::imwrite(arguments.back(), series.frames[k]);
+        // A grey card in the middle is left out of the stack.
+        cv::imwrite(arguments.back(), withCard && k == 2
+                                          ? cv::Mat(options.size, CV_8UC3, cv::Scalar(100, 110, 120))
+                                          : series.frames[k]);
     }
     arguments.insert(arguments.end(), {"-o", "", "-p1", arguments[3], arguments[5], "-n", "1", "3", "-o1", ""});
 
@@ -50,10 +48,24 @@ TEST(ThreadCountTest, OneAndManyThreadsGiveTheSameResult) {
     cv::setNumThreads(-1);
     ASSERT_FALSE(one.result.empty());
     ASSERT_FALSE(one.helper.empty());
+    EXPECT_EQ(one.lines.find("WARNING") != std::string::npos, withCard);
     EXPECT_EQ(one.lines, many.lines);
     EXPECT_EQ(cv::norm(one.result, many.result, cv::NORM_INF), 0.0);
     EXPECT_EQ(cv::norm(one.helper, many.helper, cv::NORM_INF), 0.0);
     fs::remove_all(folder);
+}
+
+TEST(ThreadCountTest, OneAndManyThreadsGiveTheSameResult) {
+    ostrivane::useWorkersForImageLibrary(); // as the program does
+    ostrivane::testing::FocusSeriesOptions options;
+    options.size = cv::Size(1100, 700);
+    options.frames = 5;
+    options.maxStepShift = 2.0;
+    options.seed = 9;
+    expectTheSameOnOneAndManyThreads(options, false);
+    // Frames far apart in focus, measured from patches, and one left out.
+    options.maxBlurSigma = 20.0;
+    expectTheSameOnOneAndManyThreads(options, true);
 }
 
 } // namespace

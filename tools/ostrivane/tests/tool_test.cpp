@@ -4,11 +4,10 @@
 #include "testing/tool_process.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,10 +82,11 @@ protected:
     std::string output(const std::string& name) const { return (folder_ / "work" / name).string(); }
 
     // Pictures that stay missing are given up after two more reads, unless the environment says else.
-    ToolRun run(std::vector<std::string> arguments,
-                std::vector<std::pair<std::string, std::string>> environment = {{"OSTRIVANE_READ_RETRIES", "2"},
-                                                                                {"OSTRIVANE_READ_PAUSE_MS", "1"}},
-                const ostrivane::testing::ToolLimits& limits = {}) const {
+    ToolRun
+    run(std::vector<std::string> arguments,
+        std::vector<std::pair<std::string, std::string>> environment = {{"OSTRIVANE_READ_RETRIES", "2"},
+                                                                        {"OSTRIVANE_READ_PAUSE_MS", "1"}},
+        const ostrivane::testing::ToolLimits& limits = {}) const {
         arguments.insert(arguments.begin(), program_.string());
         return ostrivane::testing::runTool(program_, arguments, folder_ / "work", environment, limits);
     }
@@ -229,9 +229,9 @@ TEST_F(OstrivaneTool, SparseSeriesAreAlignedAndAFrameThatCannotBeIsLeftOut) {
     const ToolRun leftOut = stack({frames[0], frames[1], card, frames[3]});
     ASSERT_EQ(leftOut.exitCode, 0) << leftOut.err;
     EXPECT_TRUE(leftOut.err.empty());
-    const std::string warning =
-        "WARNING: card.png has too little in common with the pictures before it to be aligned; it is left out "
-        "of the stack";
+    const std::string warning = "WARNING: card.png has too little in common with the pictures before it to "
+                                "be aligned; it is left out "
+                                "of the stack";
     const std::vector<std::string> lines = leftOut.outLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1) << leftOut.out;
     // The progress lines are those of a run that fused every frame.
@@ -265,7 +265,8 @@ TEST_F(OstrivaneTool, BadInputGivesOneErrorLineAndNoOutput) {
              {{"r", "-p", frame(0), (root_ / "series" / "half.jpg").string(), "-o", output("out.png")},
               "ERROR: ERR_PICTURE_TRUNCATED | half.jpg"},
              {{"r", "-p", (root_ / "series" / "bomb.png").string(), frame(1), "-o", output("out.png")},
-              "ERROR: ERR_PICTURE_TOO_LARGE | bomb.png: 20000 x 20000 pixels, more than the limit of 200 megapixels"},
+              "ERROR: ERR_PICTURE_TOO_LARGE | bomb.png: 20000 x 20000 pixels, more than the limit of 200 "
+              "megapixels"},
              // Pictures are read side by side; the first failure in list order is the one reported.
              {{"r", "-p", frame(0), frame(1), (root_ / "series" / "half.jpg").string(),
                (root_ / "series" / "bomb.png").string(), "-o", output("out.png")},
@@ -307,7 +308,8 @@ TEST_F(OstrivaneTool, CameraJpegsAreReadAtOnceAndQuietly) {
         trailing.push_back(byte);
     std::vector<uchar> extraneous = jpeg;
     extraneous.insert(extraneous.end() - 2, {0x12, 0x34, 0x56});
-    for (const auto& [name, bytes] : {std::pair{"trailing.jpg", trailing}, std::pair{"extraneous.jpg", extraneous}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"trailing.jpg", trailing}, std::pair{"extraneous.jpg", extraneous}}) {
         std::ofstream(output(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         // The read retries as the capture program runs the tool: a refusal would cost them all.
@@ -323,7 +325,8 @@ TEST_F(OstrivaneTool, PicturesOverTheSizeLimitAreRefusedBeforeTheyAreDecoded) {
     for (const tooltesting::PictureBomb& bomb : tooltesting::pictureBombs(20000, 20000)) {
         const fs::path path = folder_ / "bombs" / bomb.name;
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bomb.bytes.data()), static_cast<std::streamsize>(bomb.bytes.size()));
+            .write(reinterpret_cast<const char*>(bomb.bytes.data()),
+                   static_cast<std::streamsize>(bomb.bytes.size()));
         const ToolRun refused = run({"r", "-p", frame(0), path.string(), "-o", output("out.png")});
         EXPECT_EQ(refused.exitCode, 1) << bomb.name;
         EXPECT_EQ(refused.err, "ERROR: ERR_PICTURE_TOO_LARGE | " + bomb.name +
@@ -333,8 +336,9 @@ TEST_F(OstrivaneTool, PicturesOverTheSizeLimitAreRefusedBeforeTheyAreDecoded) {
     // A limit of no whole megapixels is told in pixels.
     const ToolRun small = run({"r", "-p", frame(0), frame(1), "-o", output("out.png")},
                               {{"KAVENDA_MAX_DECODED_PIXELS", "100000"}});
-    EXPECT_EQ(small.err, "ERROR: ERR_PICTURE_TOO_LARGE | frame0.png: 900 x 600 pixels, more than the limit of "
-                         "100000 pixels\n");
+    EXPECT_EQ(small.err,
+              "ERROR: ERR_PICTURE_TOO_LARGE | frame0.png: 900 x 600 pixels, more than the limit of "
+              "100000 pixels\n");
 }
 
 TEST_F(OstrivaneTool, UnderATightMemoryLimitARunEndsWithItsMemoryLine) {
@@ -344,8 +348,9 @@ TEST_F(OstrivaneTool, UnderATightMemoryLimitARunEndsWithItsMemoryLine) {
     for (unsigned long long megabytes = 100; megabytes <= 700; megabytes += 40) {
         ostrivane::testing::ToolLimits limits;
         limits.addressBytes = megabytes << 20;
-        const ToolRun limited = run({"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png")},
-                                    {{"OSTRIVANE_READ_RETRIES", "2"}, {"OSTRIVANE_READ_PAUSE_MS", "1"}}, limits);
+        const ToolRun limited =
+            run({"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png")},
+                {{"OSTRIVANE_READ_RETRIES", "2"}, {"OSTRIVANE_READ_PAUSE_MS", "1"}}, limits);
         if (limited.exitCode == 0) {
             ++stacked;
             EXPECT_EQ(limited.outLines().back(), "100") << megabytes << " MB";
@@ -364,8 +369,10 @@ TEST_F(OstrivaneTool, AWrongHelperListFailsAfterTheMainResult) {
     for (const auto& [helpers, errorLine] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{frame(1)}, "ERROR: ERR_WRONG_NUMBER_OF_HELPERS | \n"},
              {{frame(1), small},
-              "ERROR: ERR_SHOT_SIZE_DIFFERS | small.png: 240 x 160 pixels, the first picture is 900 x 600\n"}}) {
-        std::vector<std::string> arguments{"r", "-p", frame(0), frame(1), frame(2), "-o", output("out.png"), "-p1"};
+              "ERROR: ERR_SHOT_SIZE_DIFFERS | small.png: 240 x 160 pixels, the first picture is 900 x "
+              "600\n"}}) {
+        std::vector<std::string> arguments{"r",      "-p", frame(0),          frame(1),
+                                           frame(2), "-o", output("out.png"), "-p1"};
         arguments.insert(arguments.end(), helpers.begin(), helpers.end());
         arguments.insert(arguments.end(), {"-n", "1", "2", "-o1", output("helper.png")});
         const ToolRun failed = run(arguments);

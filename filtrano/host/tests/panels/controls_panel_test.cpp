@@ -88,9 +88,11 @@ TEST(SliderControls, TheBeautifyButtonsTakeTheLevel) {
     HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "beautify");
     ASSERT_NE(host.window(), nullptr);
     QQuickItem* level = host.item("levelSlider");
+    const QImage loaded = host.served("original").copy();
     host.click(part(host, "levelSlider", "plusButton"));
     EXPECT_EQ(numberOf(level), 1);
     EXPECT_TRUE(host.model().property("dirty").toBool());
+    EXPECT_EQ(host.served("original"), loaded);
     host.click(part(host, "levelSlider", "minusButton"));
     EXPECT_EQ(numberOf(level), 0);
     EXPECT_EQ(shown(host, "levelSlider"), 0);

@@ -29,6 +29,7 @@ TEST(HueSatPanel, HueTurnsAndSaturationGoesToGrey) {
     ASSERT_NE(host.window(), nullptr);
     const QColor before = host.served("original").pixelColor(10, 10);
     ASSERT_GT(before.hsvSaturation(), 150);
+    const QImage loaded = host.served("original").copy();
 
     host.typeInto(host.item("field", host.item("hueSlider")), "90");
     host.click(host.item("applyButton", host.currentPanel()));
@@ -40,6 +41,8 @@ TEST(HueSatPanel, HueTurnsAndSaturationGoesToGrey) {
     ASSERT_TRUE(HostWindow::waitFor([&] { return host.filteredAt(10, 10).hsvSaturation() < 30; }))
         << host.filteredAt(10, 10).hsvSaturation();
     EXPECT_TRUE(host.model().property("dirty").toBool());
+    // The edits go to the working picture alone.
+    EXPECT_EQ(host.served("original"), loaded);
 }
 
 // The hue and saturation panel's buttons take the theme's width of apply buttons.
@@ -54,6 +57,7 @@ TEST(ColorizePanel, AHexColourColorizesThePicture) {
     HostWindow host({HostWindow::rampPicture(), "shot.jpg"}, "colorize");
     ASSERT_NE(host.window(), nullptr);
     const QColor before = host.served("original").pixelColor(10, 10);
+    const QImage loaded = host.served("original").copy();
     host.typeInto(host.item("hexField"), "#2040E0");
     HostWindow::settle(200);
     host.click(host.item("applyButton", host.item("colorizeBase")));
@@ -65,4 +69,5 @@ TEST(ColorizePanel, AHexColourColorizesThePicture) {
         EXPECT_LT(std::abs(hueDistance(blue, after.hsvHue())), 15) << at.x() << "," << at.y() << " hue "
                                                                      << after.hsvHue();
     }
+    EXPECT_EQ(host.served("original"), loaded);
 }

@@ -30,7 +30,8 @@ TEST(LevelsPanel, InputOutputOneChannelAndAuto) {
     ASSERT_NE(host.window(), nullptr);
     QQuickItem* input = host.item("inputSlider");
     QQuickItem* output = host.item("outputSlider");
-    const QImage original = host.served("original");
+    // A copy: the served picture shares the project's pixels.
+    const QImage original = host.served("original").copy();
 
     // At first show the white handle stands at the end of its track, as its field says.
     for (QQuickItem* slider : {input, output}) {
@@ -79,4 +80,5 @@ TEST(LevelsPanel, InputOutputOneChannelAndAuto) {
     host.click(host.item("autoButton"));
     ASSERT_TRUE(HostWindow::waitFor([&] { return host.served("filtered") != original; }));
     EXPECT_TRUE(host.model().property("dirty").toBool());
+    EXPECT_EQ(host.served("original"), original);
 }

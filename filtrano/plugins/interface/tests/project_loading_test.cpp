@@ -72,6 +72,11 @@ TEST_F(ProjectLoading, PicturesBecomeBgraWithTheirDerivedCopies) {
     ASSERT_TRUE(load(project, file("photo.jpg")));
     EXPECT_EQ(project.originalImage().at<cv::Vec4b>(2, 2)[3], 255);
     EXPECT_TRUE(same(project.filteredImage(), project.originalImage()));
+    // The working picture holds the loaded pixels once, until something is to write it.
+    EXPECT_EQ(project.filteredImage().data, project.originalImage().data);
+    project.ownFilteredImage();
+    EXPECT_NE(project.filteredImage().data, project.originalImage().data);
+    EXPECT_TRUE(same(project.filteredImage(), project.originalImage()));
     EXPECT_TRUE(same(project.filteredImageBGR(), project.originalImageBGR()));
     EXPECT_TRUE(same(project.filteredImageHSV(), project.originalImageHSV()));
     EXPECT_EQ(project.imageSize(), QPoint(6, 4));

@@ -93,8 +93,8 @@ protected:
                 return Reply::Code(rc::StoreNotAvailable);
             if (card == Card::Full)
                 return Reply::Code(rc::StoreFull);
-            if (pictures.count(kSdramObject))
-                return Reply::Code(rc::DeviceBusy);
+            // The memory holds the newest picture: one never fetched is overwritten.
+            pictures.erase(kSdramObject);
             Picture& picture = TakePicture("DSC_0001.JPG");
             Picture moved = std::move(picture);
             pictures.erase(moved.handle);

@@ -1,0 +1,139 @@
+// A real camera body misbehaving under the main window: the PTP/IP stand-in told to hang, to send short
+// or garbled answers, to be busy, to lack room for a picture, or to go away in the middle of the work.
+#include "camera/camera_manager.h"
+#include "core/ui_model.h"
+#include "imageview/image_view.h"
+#include "mainwindow/camera_panel.h"
+#include "mainwindow/camera_tabs.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/tests/ptpip_road.h"
+#include "platform/platform_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PtpIpFaultsOfMaker : public PtpIpRoadOfMaker {
+protected:
+    // A shot that goes wrong: the error shown once, nothing new in the pictures folder, the window idle.
+    void ExpectAFailedShot(const std::string& message) {
+        const std::size_t errors = cameraEvents->Errors.size();
+        const std::vector<std::string> before = Files(Pictures());
+        THangWatch watch;
+        form->Actions().Execute("actTakePicture");
+        ASSERT_TRUE(WaitFor([this, errors] { return cameraEvents->Errors.size() > errors; }, 20000)) << ProgramLog();
+        Pause(500);
+        EXPECT_EQ(cameraEvents->Errors.size(), errors + 1);
+        EXPECT_NE(cameraEvents->Errors.back().ErrorText.find(message), std::string::npos)
+            << cameraEvents->Errors.back().ErrorText;
+        EXPECT_EQ(Files(Pictures()), before);
+        EXPECT_TRUE(OtherModals.empty());
+        EXPECT_LT(watch.LongestMs(), 2000);
+    }
+    // After a fault the body still works: the next shot lands under the next name, whole.
+    void ExpectTheNextShotLands(ptpip::StandIn& standIn, const std::string& name) {
+        ASSERT_TRUE(WaitFor([] { return !UIModel()->Busy(); }));
+        std::vector<std::string> expected = Files(Pictures());
+        expected.push_back(name);
+        ASSERT_TRUE(TakePicture());
+        ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+        ASSERT_EQ(Files(Pictures()), expected);
+        EXPECT_EQ(FileBytes(Pictures() / name), standIn.LastPicture());
+    }
+};
+
+TEST_P(PtpIpFaultsOfMaker, GarbledLiveViewFramesAreSkipped) {
+    ptpip::StandIn standIn(GetParam().Maker);
+    const uint16_t frames =
+        GetParam().Maker == ptpip::Maker::Canon ? ptpip::op::CanonViewFinder : ptpip::op::NikonLiveViewImage;
+    StartWith(standIn);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(WaitFor([this] { return cameraEvents->Frames.size() >= 2; }));
+    standIn.MalformNext(frames);
+    standIn.TruncateNext(frames);
+    const std::size_t shown = cameraEvents->Frames.size();
+    ASSERT_TRUE(WaitFor([this, shown] { return cameraEvents->Frames.size() >= shown + 3; }));
+    for (std::size_t i = shown; i < cameraEvents->Frames.size(); ++i) {
+        EXPECT_TRUE(standIn.SentFrame(cameraEvents->Frames[i])) << i;
+    }
+    EXPECT_EQ(CameraManager()->GetCameraCount(), 1);
+    EXPECT_TRUE(cameraEvents->Errors.empty()) << cameraEvents->Errors.front().ErrorText;
+}
+
+TEST_P(PtpIpFaultsOfMaker, ABusyBodyGetsTheSettingOnALaterTry) {
+    ptpip::StandIn standIn(GetParam().Maker);
+    StartWith(standIn);
+    ASSERT_TRUE(Connected());
+    standIn.AnswerBusy(GetParam().SetSetting, 2);
+    Pick(form->CameraPanel().cbShutterSpeed, GetParam().ShutterPicked);
+    EXPECT_TRUE(
+        WaitFor([&] { return standIn.Value(GetParam().ShutterProperty) == GetParam().ShutterPickedValue; }));
+    Pause(300);
+    EXPECT_TRUE(cameraEvents->Errors.empty()) << cameraEvents->Errors.front().ErrorText;
+    EXPECT_TRUE(OtherModals.empty());
+    EXPECT_EQ(form->CameraPanel().cbShutterSpeed->currentText().toStdString(), GetParam().ShutterPicked);
+}
+
+TEST_P(PtpIpFaultsOfMaker, AMissingOrFullCardStopsTheShotWithItsMessage) {
+    const bool canon = GetParam().Maker == ptpip::Maker::Canon;
+    ptpip::StandIn standIn(GetParam().Maker);
+    StartWith(standIn);
+    ASSERT_TRUE(Connected());
+    for (const auto& [card, message] : {std::pair{ptpip::Card::Missing, canon ? "Card not installed" : "No media"},
+                                        std::pair{ptpip::Card::Full, canon ? "Device memory full" : "Media full"}}) {
+        SCOPED_TRACE(message);
+        standIn.SetCard(card);
+        ASSERT_NO_FATAL_FAILURE(ExpectAFailedShot(message));
+    }
+    EXPECT_EQ(standIn.Shots(), 0);
+    standIn.SetCard(ptpip::Card::Present);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNextShotLands(standIn, "Photo001.jpg"));
+}
+
+TEST_P(PtpIpFaultsOfMaker, UnpluggedDuringLiveViewTheCameraGoesAndLiveViewEnds) {
+    ptpip::StandIn standIn(GetParam().Maker);
+    StartWith(standIn);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(WaitFor([this] { return cameraEvents->Frames.size() >= 2 && form->ImageView().LiveViewMode; }));
+    THangWatch watch;
+    standIn.Unplug();
+    ASSERT_TRUE(Disconnected());
+    EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
+    EXPECT_FALSE(form->ImageView().LiveViewMode);
+    EXPECT_TRUE(OtherModals.empty());
+    EXPECT_LT(watch.LongestMs(), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, PtpIpFaultsOfMaker, BothMakers(), MakerName);
+
+class PtpIpNoBody : public PtpIpRoad, public ::testing::WithParamInterface<ptpip::Maker> {};
+
+TEST_P(PtpIpNoBody, AnAddressWhereNothingListensGivesNoCameraAndALogLine) {
+    // A port on this machine nobody listens on: taken and closed again.
+    uint16_t port = 0;
+    {
+        ptpip::StandIn probe(ptpip::Maker::Canon);
+        port = probe.Port();
+    }
+    THangWatch watch;
+    StartWith("127.0.0.1:" + std::to_string(port), GetParam());
+    Pause(3000);
+    EXPECT_EQ(CameraManager()->GetCameraCount(), 0);
+    EXPECT_NE(ProgramLog().find("No camera could be reached on 127.0.0.1:" + std::to_string(port)), std::string::npos)
+        << ProgramLog();
+    EXPECT_TRUE(OtherModals.empty());
+    EXPECT_LT(watch.LongestMs(), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Makers, PtpIpNoBody, ::testing::Values(ptpip::Maker::Canon, ptpip::Maker::Nikon),
+                         [](const ::testing::TestParamInfo<ptpip::Maker>& maker) {
+                             return maker.param == ptpip::Maker::Canon ? "CanonEos" : "Nikon";
+                         });
+
+} // namespace

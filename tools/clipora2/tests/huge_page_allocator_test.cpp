@@ -1,0 +1,40 @@
+#include "clipora2/huge_page_allocator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+
+namespace {
+
+TEST(HugePageAllocator, LargeAndSmallPicturesHoldTheirPixelsUntilTheLastHeaderGoes)
+{
+    clipora2::useHugePagesForLargePictures();
+    // Below, at and above the mapping threshold, and of sizes that end inside a huge page.
+    for (const cv::Size size : {cv::Size(3000, 2000), cv::Size(4096, 8192), cv::Size(6001, 4001), cv::Size(257, 131073)}) {
+        SCOPED_TRACE(size);
+        cv::Mat picture(size, CV_8UC3);
+        cv::randu(picture, cv::Scalar::all(0), cv::Scalar::all(256));
+        const cv::Mat copy = picture.clone();
+        cv::Mat part = picture(cv::Rect(size.width / 3, size.height / 3, size.width / 3, size.height / 3));
+        picture.release();
+        // The view keeps the pixels once the whole picture's header is gone.
+        part.setTo(cv::Scalar(1, 2, 3));
+        EXPECT_EQ(cv::sum(part)[2], 3.0 * static_cast<double>(part.total()));
+        cv::Mat grown;
+        cv::copyMakeBorder(copy, grown, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+        EXPECT_EQ(cv::norm(grown(cv::Rect(1, 1, size.width, size.height)), copy, cv::NORM_INF), 0);
+    }
+}
+
+TEST(HugePageAllocator, APictureBeyondTheAddressSpaceIsTheLibrarysMemoryError)
+{
+    clipora2::useHugePagesForLargePictures();
+    try {
+        cv::Mat huge(1 << 20, 1 << 20, CV_8UC(16)); // 16 TB
+        FAIL() << "allocated";
+    } catch (const cv::Exception& e) {
+        EXPECT_EQ(e.code, cv::Error::StsNoMem);
+    }
+}
+
+} // namespace

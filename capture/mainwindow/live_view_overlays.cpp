@@ -93,8 +93,9 @@ int ManualFocusRepeatStep(std::int64_t heldMilliseconds) {
 }
 
 std::array<QRect, 8> OverlayPlaces(const QRect& p) {
+    // Each button inside the picture: the right-hand ones end on its last column.
     const QRect zoom(p.left(), p.top(), 32, 64);
-    const QRect focus(p.left() + p.width() - 32 + 1, p.top(), 32, 64);
+    const QRect focus(p.left() + p.width() - 32, p.top(), 32, 64);
     return {zoom,
             QRect(zoom.left() + 31, p.top(), 32, 32),
             QRect(zoom.left() + 31, p.top() + 32, 32, 32),
@@ -276,7 +277,11 @@ void TLiveViewOverlays::UIModelZoomDragEnd() {
 }
 
 void TLiveViewOverlays::PlaceOverlays() {
-    const QRect picture(viewWidget_->x(), viewWidget_->y(), viewWidget_->width(), viewWidget_->height());
+    // The picture as painted: the view's widget may keep bounds a few pixels larger than its picture.
+    const TBGRABitmap& shown = view_.VirtualScreen();
+    const int width = shown.Empty() ? viewWidget_->width() : std::min(viewWidget_->width(), shown.Width());
+    const int height = shown.Empty() ? viewWidget_->height() : std::min(viewWidget_->height(), shown.Height());
+    const QRect picture(viewWidget_->x(), viewWidget_->y(), width, height);
     const std::array<QRect, 8> places = OverlayPlaces(picture);
     const std::array<TToolImage*, 8> overlays = All();
     for (std::size_t i = 0; i < overlays.size(); ++i) {

@@ -1,6 +1,7 @@
 // What the real main window looks like once its devices are there: enabled controls drawn as enabled,
 // the lines that set the panels off the dark background, and the hints and captions it sets when shown.
 #include "core/ui_model.h"
+#include "imageview/image_view.h"
 #include "look/bgra_controls.h"
 #include "look/theme_manager.h"
 #include "mainwindow/application_settings_form.h"
@@ -130,10 +131,13 @@ TEST_F(WindowLookRoad, TheInformationPageCoversTheLiveViewButtons) {
     view->repaint();
     QWidget* panel = focus->parentWidget();
     for (TToolImage* overlay : {focus, form->Overlays().imgTakePictureOverlay}) {
-        const QPoint middle = overlay->geometry().center();
+        const QRect shared = overlay->geometry() & form->HtmlViewer()->geometry();
+        ASSERT_FALSE(shared.isEmpty()) << overlay->objectName().toStdString();
+        const QPoint middle = shared.center();
         QWidget* top = panel->childAt(middle);
         EXPECT_TRUE(top == form->HtmlViewer() || form->HtmlViewer()->isAncestorOf(top))
-            << overlay->objectName().toStdString() << " lies over the page";
+            << overlay->objectName().toStdString() << " lies over the page: "
+            << (top ? top->metaObject()->className() + std::string(" ") + top->objectName().toStdString() : "");
     }
 }
 
@@ -150,6 +154,26 @@ TEST_F(WindowLookRoad, TheUpdateBoxWaitsUntilAnOpenQuestionIsAnswered) {
     });
     form->Actions().Execute("actOpenSettings");
     EXPECT_TRUE(WaitFor([this, &box] { return BoxesWith(box) == 1; }, 5000));
+}
+
+// At the window's usual size every live-view button lies inside the picture it stands on, none hangs over
+// the dark margin beside it.
+TEST_F(WindowLookRoad, TheLiveViewButtonsLieInsideThePicture) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    QWidget* view = form->findChild<QWidget*>("VyxImageManipulation");
+    ASSERT_NE(view, nullptr);
+    TLiveViewOverlays& overlays = form->Overlays();
+    ASSERT_TRUE(WaitFor([&] { return overlays.imgFocusOverlay->isVisible() && view->isVisible(); }));
+    form->resize(1024, 720);
+    Pause(1500);
+    view->repaint();
+    const TBGRABitmap& shown = form->ImageView().VirtualScreen();
+    const QRect picture(view->x(), view->y(), std::min(view->width(), shown.Width()),
+                        std::min(view->height(), shown.Height()));
+    for (TToolImage* overlay : overlays.All()) {
+        EXPECT_TRUE(picture.contains(overlay->geometry())) << overlay->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@ PACKAGES := \
 	qtdeclarative5-dev qtquickcontrols2-5-dev \
 	qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts \
 	qml-module-qtquick-controls2 qml-module-qtquick-dialogs qml-module-qt-labs-platform libqt5svg5 libqt5svg5-dev \
-	qt5-image-formats-plugins breeze-icon-theme fonts-materialdesignicons-webfont \
+	qt5-image-formats-plugins qttranslations5-l10n breeze-icon-theme fonts-materialdesignicons-webfont \
 	libopencv-dev libopencv-contrib-dev \
 	libjpeg62-turbo-dev libtiff-dev zlib1g-dev libzip-dev libcurl4-openssl-dev libssl-dev \
 	nlohmann-json3-dev libpugixml-dev libftdi1-dev libgphoto2-dev \

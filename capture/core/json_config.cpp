@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/logger.h"
+#include "core/resource_strings.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +10,12 @@
 #include <iterator>
 
 namespace {
+
+constexpr TResourceString rsProductDefault{"jsonconfig.rsproductdefault", "Default"};
+constexpr TResourceString rsProductTransparent{"jsonconfig.rsproducttransparent", "Transparent"};
+constexpr TResourceString rsProductExtraEdges{"jsonconfig.rsproductextraedges", "Extra Edges"};
+constexpr TResourceString rsProductGlasses{"jsonconfig.rsproductglasses", "Glasses"};
+constexpr TResourceString rsProductBottles{"jsonconfig.rsproductbottles", "Bottles"};
 
 constexpr const char* MaskEditPresetsPath = "maskEditSettings/presets";
 
@@ -160,8 +167,9 @@ bool LoadMaskEditPreset(const std::string& name, TBackgroundRemovalParams& param
 }
 
 void FillBackgroundRemovalProducts(TPropertyList& list) {
-    static const char* const names[] = {"Default", "Transparent", "Extra Edges", "Glasses", "Bottles"};
+    const TResourceString* const names[] = {&rsProductDefault, &rsProductTransparent, &rsProductExtraEdges,
+                                            &rsProductGlasses, &rsProductBottles};
     for (std::int64_t id = 0; id < 5; ++id) {
-        list.push_back({names[id], id});
+        list.push_back({names[id]->Text(), id});
     }
 }

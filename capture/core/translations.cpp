@@ -7,7 +7,9 @@
 #include "core/text_helpers.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cctype>
@@ -85,9 +87,55 @@ std::unique_ptr<TUpdateTranslator> currentTranslator;
 std::string currentLanguageFile;
 std::function<void()> openFormsTranslator;
 
+std::unique_ptr<QTranslator> platformTranslator;
+
 // The codeset and modifier of a locale name are not part of the language.
 std::string LanguageOf(const std::string& locale) {
     return locale.substr(0, locale.find_first_of(".@"));
+}
+
+// The language asked for: Lang, else the last "--LANG", "-l" or "--lang" argument, else $LANG, else the
+// system's.
+std::string ChosenLanguage(std::string lang, const TLanguageSearch& search) {
+    if (lang.empty()) {
+        for (std::size_t i = 0; i + 1 < search.Arguments.size(); ++i) {
+            const std::string& argument = search.Arguments[i];
+            if (argument == "--LANG" || argument == "-l" || argument == "--lang") {
+                lang = search.Arguments[i + 1];
+            }
+        }
+    }
+    if (lang.empty()) {
+        lang = search.EnvironmentLang;
+    }
+    if (lang.empty()) {
+        lang = search.SystemLang;
+    }
+    return LanguageOf(lang);
+}
+
+// Qt's own texts (standard buttons, file dialogs) in the language: Qt's catalogue "qt_<language>" from
+// its translations folder, replacing the previous one; English is Qt's own.
+void InstallPlatformTranslations(const std::string& language) {
+    if (!QCoreApplication::instance()) {
+        return;
+    }
+    if (platformTranslator) {
+        QCoreApplication::removeTranslator(platformTranslator.get());
+        platformTranslator.reset();
+    }
+    if (language.empty() || language.compare(0, 2, "en") == 0) {
+        return;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QString::fromStdString(language)), "qt", "_", folder)) {
+        Log(nullptr, "No platform translation for " + language + " in " + folder.toStdString());
+        return;
+    }
+    Log(nullptr, "Platform translation file name: " + translator->filePath().toStdString());
+    QCoreApplication::installTranslator(translator.get());
+    platformTranslator = std::move(translator);
 }
 
 } // namespace
@@ -145,21 +193,7 @@ std::string ResolveLanguagesDirectory() {
 }
 
 std::string FindLanguageFile(const std::string& extension, std::string lang, const TLanguageSearch& search) {
-    if (lang.empty()) {
-        for (std::size_t i = 0; i + 1 < search.Arguments.size(); ++i) {
-            const std::string& argument = search.Arguments[i];
-            if (argument == "--LANG" || argument == "-l" || argument == "--lang") {
-                lang = search.Arguments[i + 1];
-            }
-        }
-    }
-    if (lang.empty()) {
-        lang = search.EnvironmentLang;
-    }
-    if (lang.empty()) {
-        lang = search.SystemLang;
-    }
-    const std::string id = LanguageOf(lang);
+    const std::string id = ChosenLanguage(std::move(lang), search);
     const std::string shortId = id.substr(0, 2);
     const std::string p = search.ProgramFolder + "/";
     const std::string& n = search.ProgramName;
@@ -305,12 +339,14 @@ void SetTranslationLanguage(const std::string& lang, const TLanguageSearch& sear
     }
     currentTranslator = std::move(translator);
     currentLanguageFile = languageFile;
+    InstallPlatformTranslations(ChosenLanguage(lang, search));
     if (!lang.empty() && openFormsTranslator) {
         openFormsTranslator();
     }
 }
 
 void FinalizeTranslations() {
+    InstallPlatformTranslations(std::string());
     currentTranslator.reset();
     currentLanguageFile.clear();
     ReplaceUnit(std::string(), {}, nullptr);

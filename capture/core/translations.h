@@ -86,8 +86,9 @@ const std::string& CurrentLanguageFile();
 void SetOpenFormsTranslator(std::function<void()> translateOpenForms);
 
 // Switches the program to the language Lang: its PO file (or MO catalogue) translates the program's
-// texts and becomes the translator of the windows, and the open windows are translated again. Without a
-// file, nothing changes. A file that cannot be read throws. GUI thread.
+// texts and becomes the translator of the windows, Qt's own catalogue of the language translates Qt's
+// texts (standard buttons, file dialogs), and the open windows are translated again. Without a file,
+// nothing changes. A file that cannot be read throws. GUI thread.
 void SetTranslationLanguage(const std::string& lang, const TLanguageSearch& search = CurrentLanguageSearch());
 // Frees the translator and forgets the language file and the translations.
 void FinalizeTranslations();

@@ -40,7 +40,8 @@ public:
             IPleaseWaitForm* pleaseWait)
         : operations_(operations), stream_(stream), info_(info), pleaseWait_(pleaseWait) {}
 
-    void Show(const char* text, int line = 1) const {
+    void Show(const TResourceString& text) const { Show(text.Text(), 1); }
+    void Show(const std::string& text, int line) const {
         if (pleaseWait_) {
             pleaseWait_->ShowMessage(text, line);
         }
@@ -147,7 +148,7 @@ void PreEditOperations(TImageOperations& operations, TObject*, TBytes& pictureSt
     TBackgroundRemovalInfo& removal = additionalInfo.BackgroundRemovalInfo;
     Log(&operations, FORMAT("PreEdit operations [%d] - begin", static_cast<std::int32_t>(commands.size())));
     TReplay replay(operations, pictureStream, additionalInfo, pleaseWait);
-    replay.Show((std::string(T::rspleasewait) + " - " + T::rsapplyingpreeditoperations).c_str(), 0);
+    replay.Show(T::rspleasewait.Text() + " - " + T::rsapplyingpreeditoperations.Text(), 0);
     replay.Show(T::rsoperationloading);
 
     bool hasRemoval = false;

@@ -5,6 +5,7 @@
 #include "bgra/bgra_bitmap.h"
 #include "bgra/geometry.h"
 #include "core/records.h"
+#include "core/resource_strings.h"
 #include "imaging/edit_command.h"
 #include "imaging/image_operations.h"
 
@@ -21,20 +22,20 @@ public:
     virtual void ShowMessage(const std::string& text, int line) = 0;
 };
 
-// The progress texts (translation keys "imageoperations." + the lower-case name).
+// The progress texts, in the current language.
 namespace ImageOperationsTexts {
-inline constexpr const char* rspleasewait = "Please Wait";
-inline constexpr const char* rsapplyingpreeditoperations = "applying operations:";
-inline constexpr const char* rsoperationloading = "loading original picture";
-inline constexpr const char* rsoperationrotate = "rotating";
-inline constexpr const char* rsoperationbackground = "removing background";
-inline constexpr const char* rsoperationmaskandpicture = "removing background";
-inline constexpr const char* rsoperationadjust = "adjusting colors";
-inline constexpr const char* rsoperationcrop = "cropping";
-inline constexpr const char* rsoperationresize = "resizing";
-inline constexpr const char* rsoperationtextwatermark = "adding text/watermark";
-inline constexpr const char* rsoperationbackgroundcolor = "changing background color";
-inline constexpr const char* rsoperationsaving = "saving changes";
+inline constexpr TResourceString rspleasewait{"imageoperations.rspleasewait", "Please Wait"};
+inline constexpr TResourceString rsapplyingpreeditoperations{"imageoperations.rsapplyingpreeditoperations", "applying operations:"};
+inline constexpr TResourceString rsoperationloading{"imageoperations.rsoperationloading", "loading original picture"};
+inline constexpr TResourceString rsoperationrotate{"imageoperations.rsoperationrotate", "rotating"};
+inline constexpr TResourceString rsoperationbackground{"imageoperations.rsoperationbackground", "removing background"};
+inline constexpr TResourceString rsoperationmaskandpicture{"imageoperations.rsoperationmaskandpicture", "removing background"};
+inline constexpr TResourceString rsoperationadjust{"imageoperations.rsoperationadjust", "adjusting colors"};
+inline constexpr TResourceString rsoperationcrop{"imageoperations.rsoperationcrop", "cropping"};
+inline constexpr TResourceString rsoperationresize{"imageoperations.rsoperationresize", "resizing"};
+inline constexpr TResourceString rsoperationtextwatermark{"imageoperations.rsoperationtextwatermark", "adding text/watermark"};
+inline constexpr TResourceString rsoperationbackgroundcolor{"imageoperations.rsoperationbackgroundcolor", "changing background color"};
+inline constexpr TResourceString rsoperationsaving{"imageoperations.rsoperationsaving", "saving changes"};
 } // namespace ImageOperationsTexts
 
 // Everything a replay reads of the image view and the image operations, copied on the GUI thread when the

@@ -49,7 +49,7 @@ TBGRABitmap ComposeLiveViewImages(const TLiveViewFrames& frames, std::int32_t ca
             continue;
         }
         TBGRABitmap cell(band, halfH, BGRABlack);
-        std::string caption = rsnocamera;
+        std::string caption = rsnocamera.Text();
         TBGRAPixel color = BGRAWhite;
         if (HasFrame(frames[camera - 1])) {
             TBGRABitmap frame;
@@ -60,7 +60,7 @@ TBGRABitmap ComposeLiveViewImages(const TLiveViewFrames& frames, std::int32_t ca
                     fitted.cx, fitted.cy, quality ? TResampleMode::rmFineResample : TResampleMode::rmSimpleStretch);
                 cell.PutImage((band - fitted.cx) / 2, (halfH - fitted.cy) / 2, scaled, TDrawMode::dmSet);
             }
-            caption = FORMAT("%s%d", rscameranumber, camera);
+            caption = FORMAT("%s%d", rscameranumber.Text(), camera);
             color = captionColor;
         }
         TBGRACanvas canvas(cell);

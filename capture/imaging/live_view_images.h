@@ -5,13 +5,14 @@
 #include "bgra/bgra_bitmap.h"
 #include "bgra/geometry.h"
 #include "core/records.h"
+#include "core/resource_strings.h"
 
 #include <array>
 #include <cstdint>
 
-// The captions (translation keys "imageoperations.rsnocamera" and "imageoperations.rscameranumber").
-inline constexpr const char* rsnocamera = "No Camera";
-inline constexpr const char* rscameranumber = "Camera #";
+// The captions, in the current language.
+inline constexpr TResourceString rsnocamera{"imageoperations.rsnocamera", "No Camera"};
+inline constexpr TResourceString rscameranumber{"imageoperations.rscameranumber", "Camera #"};
 
 using TLiveViewFrames = std::array<const TBytes*, 5>; // cameras 1 to 5; null or empty: none
 

@@ -1,5 +1,6 @@
 #include "look/please_wait_form.h"
 
+#include "core/ui/form_translator.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
 #include "ui_please_wait_form.h"
@@ -18,6 +19,7 @@ TPleaseWaitForm::TPleaseWaitForm(QWidget* owner)
     lblMessage2 = ui_->lblMessage2;
     ProgressBar1 = ui_->ProgressBar1;
     ExitStandbyButton = ui_->ExitStandbyButton;
+    TranslateComponent(this);
     for (QLabel* label : {lblMessage, lblMessage2}) {
         QFont font = label->font();
         font.setBold(true);

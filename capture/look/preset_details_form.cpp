@@ -2,6 +2,7 @@
 
 #include "core/camera_access.h"
 #include "core/message_box.h"
+#include "core/ui/form_translator.h"
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_buttons.h"
 #include "look/custom_drawn_check_boxes.h"
@@ -77,6 +78,7 @@ TPresetDetailsForm::TPresetDetailsForm(IPresetDetailsManager& manager)
     btnUpdateSettings = ui_->btnUpdateSettings;
     stSave = ui_->stSave;
     stCancel = ui_->stCancel;
+    TranslateComponent(this);
     btnUpdateSettings->hide();
     cbIsDefault->resize(cbIsDefault->minimumWidth(), 17);
 

@@ -2,6 +2,7 @@
 
 #include "core/config_folder.h"
 #include "core/picture_files.h"
+#include "core/ui/form_translator.h"
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_controls.h"
 #include "look/form_support.h"
@@ -20,6 +21,7 @@ TSelectApplicationPicturesPathForm::TSelectApplicationPicturesPathForm(QWidget* 
     bcbChangeFolder = ui_->bcbChangeFolder;
     btnOk = ui_->btnOk;
     btnCancel = ui_->btnCancel;
+    TranslateComponent(this);
     QObject::connect(edtApplicationPicturePath, &QLineEdit::textChanged, this,
                      [this] { RunGuarded([this] { edtApplicationPicturePathChange(); }); });
     bcbChangeFolder->OnClick = [this](TBCButton*) { RunGuarded([this] { bcbChangeFolderClick(); }); };

@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/picture_files.h"
 #include "core/text_helpers.h"
+#include "core/ui/form_translator.h"
 #include "core/ui_model.h"
 #include "core/version.h"
 #include "look/bgra_controls.h"
@@ -97,6 +98,7 @@ TStartProgramForm::TStartProgramForm(QWidget* owner, std::string picturesFolder,
     chbNoNewDir = ui_->chbNoNewDir;
     btnOk = ui_->btnOk;
     btnCancel = ui_->btnCancel;
+    TranslateComponent(this);
     chbNoNewDir->resize(chbNoNewDir->minimumWidth(), 17);
     for (TCDEdit* edit : {edtDirPrefix, edtPicturePrefix}) {
         SetFontHeight(edit, -11); // the size of the form's other texts

@@ -1,6 +1,7 @@
 #include "look/take_sample_picture_form.h"
 
 #include "core/format.h"
+#include "core/ui/form_translator.h"
 #include "core/version.h"
 #include "look/custom_drawn_buttons.h"
 #include "look/form_support.h"
@@ -16,6 +17,7 @@ TTakeSamplePictureForm::TTakeSamplePictureForm(QWidget* owner)
     lblInfo = ui_->lblInfo;
     stApply = ui_->stApply;
     stCancel = ui_->stCancel;
+    TranslateComponent(this);
     stApply->OnClick = [this](TCDButtonControl*) { stApplyClick(); };
     stCancel->OnClick = [this](TCDButtonControl*) { stCancelClick(); };
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -1,5 +1,6 @@
 #include "look/vyx_input_query_form.h"
 
+#include "core/ui/form_translator.h"
 #include "look/custom_drawn_buttons.h"
 #include "look/form_support.h"
 #include "ui_vyx_input_query_form.h"
@@ -23,6 +24,7 @@ TVyxInputQueryForm::TVyxInputQueryForm(QWidget* owner, const std::string& captio
     edtValue = ui_->edtValue;
     btnOK = ui_->btnOK;
     btnCancel = ui_->btnCancel;
+    TranslateComponent(this);
     if (!caption.empty()) {
         setWindowTitle(QString::fromStdString(caption));
     }

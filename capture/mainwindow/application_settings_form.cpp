@@ -62,10 +62,19 @@ constexpr TResourceString rsFilenamePatternHelp{
 constexpr TResourceString rsSelectCameraModel{"applicationsettingsformunit.rsselectcameramodel",
                                               "Please select your camera model."};
 
+constexpr TResourceString rsShortcutColumn{"applicationsettingsformunit.rsshortcutcolumn", "Shortcut"};
+constexpr TResourceString rsActionColumn{"applicationsettingsformunit.rsactioncolumn", "Action"};
+// The PNG levels as the settings keep them, and as the list shows them.
+constexpr TResourceString rsPNGLevelNone{"applicationsettingsformunit.rspnglevelnone", "none"};
+constexpr TResourceString rsPNGLevelFastest{"applicationsettingsformunit.rspnglevelfastest", "fastest"};
+constexpr TResourceString rsPNGLevelDefault{"applicationsettingsformunit.rspngleveldefault", "default"};
+constexpr TResourceString rsPNGLevelMax{"applicationsettingsformunit.rspnglevelmax", "max"};
+const TResourceString* const PNGLevelTexts[] = {&rsPNGLevelNone, &rsPNGLevelFastest, &rsPNGLevelDefault,
+                                                &rsPNGLevelMax};
+
 const char* const StandbyItems[] = {"1 min",  "2 min",  "3 min",  "5 min", "10 min",
                                     "15 min", "20 min", "25 min", "30 min"};
 const char* const DPIItems[] = {"72 dpi", "150 dpi", "300 dpi", "600 dpi"};
-const char* const PNGLevels[] = {"none", "fastest", "default", "max"};
 constexpr int DefaultRotationTime = 35;
 
 std::vector<std::string> ReadLines(const std::string& fileName) {
@@ -136,6 +145,14 @@ QSpinBox* MakeSpin(QWidget* parent, const char* name, int minimum, int maximum) 
 template <class T> T* Named(T* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
+}
+
+// A row whose caption has a name of its own, so that it follows the language.
+template <class Field>
+QLabel* AddRow(QFormLayout* form, QWidget* page, const char* name, const QString& caption, Field* field) {
+    auto* label = Named(new QLabel(caption, page), name);
+    form->addRow(label, field);
+    return label;
 }
 
 // Digits, backspace and tab only.
@@ -282,7 +299,7 @@ void TApplicationSettingsForm::BuildPages() {
     auto* general = new QFormLayout(pnlGeneral);
     cbLanguageList = Named(new QComboBox(pnlGeneral), "cbLanguageList");
     connect(cbLanguageList, QOverload<int>::of(&QComboBox::activated), this, [this] { cbLanguageListChange(); });
-    general->addRow(tr("Language"), cbLanguageList);
+    AddRow(general, pnlGeneral, "lblLanguage", tr("Language"), cbLanguageList);
     auto* standby = new QHBoxLayout();
     cbUseStandby = Named(new QCheckBox(tr("Use platform standby after"), pnlGeneral), "cbUseStandby");
     _seStandbyTime = Named(new QComboBox(pnlGeneral), "_seStandbyTime");
@@ -292,12 +309,12 @@ void TApplicationSettingsForm::BuildPages() {
     connect(cbUseStandby, &QCheckBox::toggled, _seStandbyTime, &QWidget::setEnabled);
     standby->addWidget(cbUseStandby);
     standby->addWidget(_seStandbyTime);
-    general->addRow(tr("Standby"), standby);
+    AddRow(general, pnlGeneral, "lblStandby", tr("Standby"), standby);
     cbDPIValue = Named(new QComboBox(pnlGeneral), "cbDPIValue");
     for (const char* item : DPIItems) {
         cbDPIValue->addItem(item);
     }
-    general->addRow(tr("Picture resolution"), cbDPIValue);
+    AddRow(general, pnlGeneral, "lblPictureResolution", tr("Picture resolution"), cbDPIValue);
     auto* background = new QHBoxLayout();
     rbSettingsBackgroundColor = Named(new QRadioButton(tr("Color"), pnlGeneral), "rbSettingsBackgroundColor");
     rbSettingsBackgroundTransparent =
@@ -314,19 +331,20 @@ void TApplicationSettingsForm::BuildPages() {
     background->addWidget(rbSettingsBackgroundColor);
     background->addWidget(pnlSettingsBackgroundColor);
     background->addWidget(rbSettingsBackgroundTransparent);
-    general->addRow(tr("Picture background"), background);
+    AddRow(general, pnlGeneral, "lblPictureBackground", tr("Picture background"), background);
     sbJPGCompressionQuality = MakeSlider(pnlGeneral, "sbJPGCompressionQuality", 0, 100);
-    general->addRow(tr("JPEG quality"), WithValue(sbJPGCompressionQuality, [](int value) { return QString::number(value); }));
+    AddRow(general, pnlGeneral, "lblJPGCompressionQuality", tr("JPEG quality"),
+           WithValue(sbJPGCompressionQuality, [](int value) { return QString::number(value); }));
     auto* png = new QHBoxLayout();
     cbPNGCpmpressionLevel = Named(new QComboBox(pnlGeneral), "cbPNGCpmpressionLevel");
-    for (const char* level : PNGLevels) {
-        cbPNGCpmpressionLevel->addItem(level);
+    for (const TResourceString* level : PNGLevelTexts) {
+        cbPNGCpmpressionLevel->addItem(QString(), QString::fromUtf8(level->Default));
     }
     auto* compressionDefault = Named(new QPushButton(tr("Default"), pnlGeneral), "btnDefaultCompressionQuality");
     connect(compressionDefault, &QPushButton::clicked, this, [this] { btnDefaultCompressionQualityClick(); });
     png->addWidget(cbPNGCpmpressionLevel);
     png->addWidget(compressionDefault);
-    general->addRow(tr("PNG compression"), png);
+    AddRow(general, pnlGeneral, "lblPNGCompressionLevel", tr("PNG compression"), png);
     cbOpenPicturePreview = Named(new QCheckBox(tr("Open picture preview after taking a picture"), pnlGeneral),
                                  "cbOpenPicturePreview");
     chbShowMacCanonWarning = Named(new QCheckBox(tr("Show camera warning"), pnlGeneral), "chbShowMacCanonWarning");
@@ -343,7 +361,7 @@ void TApplicationSettingsForm::BuildPages() {
     // Shortcuts.
     auto* shortcuts = new QVBoxLayout(pnlScrouts);
     lvShortcuts = Named(new QTreeWidget(pnlScrouts), "lvShortcuts");
-    lvShortcuts->setHeaderLabels({"#", tr("Shortcut"), tr("Action")});
+    lvShortcuts->setColumnCount(3);
     lvShortcuts->setRootIsDecorated(false);
     connect(lvShortcuts, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { EditShortcut(lvShortcuts->indexOfTopLevelItem(item)); });
@@ -362,11 +380,11 @@ void TApplicationSettingsForm::BuildPages() {
     edtDefaultSuperFocusFolderPrefix = prefixEdit("edtDefaultSuperFocusFolderPrefix");
     edtDefaultPhotoPrefix = prefixEdit("edtDefaultPhotoPrefix");
     edtDefaultVideoPrefix = prefixEdit("edtDefaultVideoPrefix");
-    names->addRow(tr("Series folder prefix"), edtDefaultSerieFolderPrefix);
-    lblDefaultSuperFocusFolderPrefix = new QLabel(tr("Super focus folder prefix"), pnlTag);
-    names->addRow(lblDefaultSuperFocusFolderPrefix, edtDefaultSuperFocusFolderPrefix);
-    names->addRow(tr("Photo prefix"), edtDefaultPhotoPrefix);
-    names->addRow(tr("Video prefix"), edtDefaultVideoPrefix);
+    AddRow(names, pnlTag, "lblDefaultSerieFolderPrefix", tr("Series folder prefix"), edtDefaultSerieFolderPrefix);
+    lblDefaultSuperFocusFolderPrefix = AddRow(names, pnlTag, "lblDefaultSuperFocusFolderPrefix",
+                                              tr("Super focus folder prefix"), edtDefaultSuperFocusFolderPrefix);
+    AddRow(names, pnlTag, "lblDefaultPhotoPrefix", tr("Photo prefix"), edtDefaultPhotoPrefix);
+    AddRow(names, pnlTag, "lblDefaultVideoPrefix", tr("Video prefix"), edtDefaultVideoPrefix);
     imgFilenamePatternHelp = Named(new QLabel("(?)", pnlTag), "imgFilenamePatternHelp");
     names->addRow(imgFilenamePatternHelp);
 
@@ -379,13 +397,13 @@ void TApplicationSettingsForm::BuildPages() {
     clbNikonModels->setMaximumHeight(100);
     connect(clbNikonModels, &QListWidget::itemChanged, this,
             [this](QListWidgetItem* item) { clbNikonModelsClickCheck(item); });
-    camera->addRow(tr("Nikon cameras"), clbNikonModels);
+    AddRow(camera, pnlCamera, "lblNikonModels", tr("Nikon cameras"), clbNikonModels);
     _tbLiveViewGridSize = MakeSlider(pnlCamera, "_tbLiveViewGridSize", 1, 3);
-    camera->addRow(tr("Live view grid size"), _tbLiveViewGridSize);
+    AddRow(camera, pnlCamera, "lblLiveViewGridSize", tr("Live view grid size"), _tbLiveViewGridSize);
     _tbLiveViewSpeed = MakeSlider(pnlCamera, "_tbLiveViewSpeed", -1000, -100);
     // The position is the negative refresh interval.
-    camera->addRow(tr("Live view speed"),
-                   WithValue(_tbLiveViewSpeed, [](int value) { return QString("%1 ms").arg(-value); }));
+    AddRow(camera, pnlCamera, "lblLiveViewSpeed", tr("Live view speed"),
+           WithValue(_tbLiveViewSpeed, [](int value) { return QString("%1 ms").arg(-value); }));
     auto* quality = new QHBoxLayout();
     auto* qualityGroup = new QButtonGroup(this);
     rbLVQualityHigh = Named(new QRadioButton(tr("High"), pnlCamera), "rbLVQualityHigh");
@@ -394,7 +412,7 @@ void TApplicationSettingsForm::BuildPages() {
     qualityGroup->addButton(rbLVQualityOptimized);
     quality->addWidget(rbLVQualityHigh);
     quality->addWidget(rbLVQualityOptimized);
-    camera->addRow(tr("Live view quality"), quality);
+    AddRow(camera, pnlCamera, "lblLiveViewQuality", tr("Live view quality"), quality);
     auto* program = new QHBoxLayout();
     auto* programGroup = new QButtonGroup(this);
     rbLV360Default = Named(new QRadioButton(tr("Default"), pnlCamera), "rbLV360Default");
@@ -404,11 +422,12 @@ void TApplicationSettingsForm::BuildPages() {
         programGroup->addButton(button);
         program->addWidget(button);
     }
-    camera->addRow(tr("Live view during programs"), program);
+    AddRow(camera, pnlCamera, "lblLiveView360Mode", tr("Live view during programs"), program);
     _tbCameraMultiFocusStepSize = MakeSlider(pnlCamera, "_tbCameraMultiFocusStepSize", 1, 3);
-    camera->addRow(tr("Focus step size"), _tbCameraMultiFocusStepSize);
+    AddRow(camera, pnlCamera, "lblCameraMultiFocusStepSize", tr("Focus step size"), _tbCameraMultiFocusStepSize);
     _edtCameraMultiFocusStepDelay = MakeSpin(pnlCamera, "_edtCameraMultiFocusStepDelay", 0, 5000);
-    camera->addRow(tr("Focus step delay (ms)"), _edtCameraMultiFocusStepDelay);
+    AddRow(camera, pnlCamera, "lblCameraMultiFocusStepDelay", tr("Focus step delay (ms)"),
+           _edtCameraMultiFocusStepDelay);
     auto* integerKeys = new TIntegerKeysFilter(this);
     _edtPlatformRotationTime = Named(new QLineEdit(pnlCamera), "_edtPlatformRotationTime");
     _edtPlatformRotationTime->installEventFilter(integerKeys);
@@ -422,41 +441,47 @@ void TApplicationSettingsForm::BuildPages() {
             _edtPlatformRotationTime->setText(clamped);
         }
     });
-    lblPlatformRotationTime = new QLabel(tr("Platform rotation time (s)"), pnlCamera);
-    camera->addRow(lblPlatformRotationTime, _edtPlatformRotationTime);
+    lblPlatformRotationTime = AddRow(camera, pnlCamera, "lblPlatformRotationTime", tr("Platform rotation time (s)"),
+                                     _edtPlatformRotationTime);
     edtVideoRecordingEndDelay = Named(new QLineEdit(pnlCamera), "edtVideoRecordingEndDelay");
     edtVideoRecordingEndDelay->installEventFilter(integerKeys);
-    camera->addRow(tr("Video recording end delay (ms)"), edtVideoRecordingEndDelay);
+    AddRow(camera, pnlCamera, "lblVideoRecordingEndDelay", tr("Video recording end delay (ms)"),
+           edtVideoRecordingEndDelay);
     edtNextPlatformStepDelayTime = Named(new QLineEdit(pnlCamera), "edtNextPlatformStepDelayTime");
     edtNextPlatformStepDelayTime->installEventFilter(integerKeys);
-    camera->addRow(tr("Delay before the next step (s)"), edtNextPlatformStepDelayTime);
+    AddRow(camera, pnlCamera, "lblNextPlatformStepDelayTime", tr("Delay before the next step (s)"),
+           edtNextPlatformStepDelayTime);
 
     // Advanced.
     auto* advanced = new QFormLayout(pnlAdvanced);
     _tbImageProcessorThreadPriority = MakeSlider(pnlAdvanced, "_tbImageProcessorThreadPriority", 1, 3);
-    advanced->addRow(tr("Image processor priority"), _tbImageProcessorThreadPriority);
+    AddRow(advanced, pnlAdvanced, "lblImageProcessorThreadPriority", tr("Image processor priority"),
+           _tbImageProcessorThreadPriority);
     _spedImageProcessorThreadMaxCount = MakeSpin(pnlAdvanced, "_spedImageProcessorThreadMaxCount", 1, 8);
-    advanced->addRow(tr("Image processor threads"), _spedImageProcessorThreadMaxCount);
+    AddRow(advanced, pnlAdvanced, "lblImageProcessorThreadMaxCount", tr("Image processor threads"),
+           _spedImageProcessorThreadMaxCount);
     _spedImageProcessorCommandMaxCount = MakeSpin(pnlAdvanced, "_spedImageProcessorCommandMaxCount", 1, 30);
-    advanced->addRow(tr("Image processor queue"), _spedImageProcessorCommandMaxCount);
+    AddRow(advanced, pnlAdvanced, "lblImageProcessorCommandMaxCount", tr("Image processor queue"),
+           _spedImageProcessorCommandMaxCount);
     cbPreserveTempImages = Named(new QCheckBox(tr("Keep temporary pictures"), pnlAdvanced), "cbPreserveTempImages");
     advanced->addRow(cbPreserveTempImages);
     _tbCliporaFSAccuracy = MakeSlider(pnlAdvanced, "_tbCliporaFSAccuracy", 1, 3);
-    advanced->addRow(tr("Focus stacking accuracy"), _tbCliporaFSAccuracy);
+    AddRow(advanced, pnlAdvanced, "lblCliporaFSAccuracy", tr("Focus stacking accuracy"), _tbCliporaFSAccuracy);
     cbFSUseGPU = Named(new QCheckBox(tr("Focus stacking on the graphics processor"), pnlAdvanced), "cbFSUseGPU");
     advanced->addRow(cbFSUseGPU);
     edtClipora2ExtraParams = Named(new QLineEdit(pnlAdvanced), "edtClipora2ExtraParams");
-    advanced->addRow(tr("Background removal parameters"), edtClipora2ExtraParams);
+    AddRow(advanced, pnlAdvanced, "lblClipora2ExtraParams", tr("Background removal parameters"),
+           edtClipora2ExtraParams);
     _spedAutoCropBorder = MakeSpin(pnlAdvanced, "_spedAutoCropBorder", 0, 20);
     _spedAutoCropPadding = MakeSpin(pnlAdvanced, "_spedAutoCropPadding", 0, 50);
     _spedAutoCropDiameter = MakeSpin(pnlAdvanced, "_spedAutoCropDiameter", 0, 60);
     _spedAutoCropContrast = MakeSpin(pnlAdvanced, "_spedAutoCropContrast", 0, 200);
     _spedAutoCropDiffLight = MakeSpin(pnlAdvanced, "_spedAutoCropDiffLight", -100, 100);
-    advanced->addRow(tr("AutoCrop border"), _spedAutoCropBorder);
-    advanced->addRow(tr("AutoCrop padding"), _spedAutoCropPadding);
-    advanced->addRow(tr("AutoCrop diameter"), _spedAutoCropDiameter);
-    advanced->addRow(tr("AutoCrop contrast"), _spedAutoCropContrast);
-    advanced->addRow(tr("AutoCrop light difference"), _spedAutoCropDiffLight);
+    AddRow(advanced, pnlAdvanced, "lblAutoCropBorder", tr("AutoCrop border"), _spedAutoCropBorder);
+    AddRow(advanced, pnlAdvanced, "lblAutoCropPadding", tr("AutoCrop padding"), _spedAutoCropPadding);
+    AddRow(advanced, pnlAdvanced, "lblAutoCropDiameter", tr("AutoCrop diameter"), _spedAutoCropDiameter);
+    AddRow(advanced, pnlAdvanced, "lblAutoCropContrast", tr("AutoCrop contrast"), _spedAutoCropContrast);
+    AddRow(advanced, pnlAdvanced, "lblAutoCropDiffLight", tr("AutoCrop light difference"), _spedAutoCropDiffLight);
     auto* autoCropDefault = Named(new QPushButton(tr("Default"), pnlAdvanced), "btnAutoCropDefault");
     connect(autoCropDefault, &QPushButton::clicked, this, [this] { btnAutoCropDefaultClick(); });
     advanced->addRow(autoCropDefault);
@@ -468,6 +493,21 @@ void TApplicationSettingsForm::BuildPages() {
     connect(bottom, &QDialogButtonBox::rejected, this, [this] { btnCancelClick(); });
     layout->addWidget(bottom);
     ShowPage(pnlGeneral);
+    ShowListTextsInLanguage();
+}
+
+void TApplicationSettingsForm::ShowListTextsInLanguage() {
+    lvShortcuts->setHeaderLabels({"#", QString::fromStdString(rsShortcutColumn.Text()),
+                                  QString::fromStdString(rsActionColumn.Text())});
+    for (int i = 0; i < cbPNGCpmpressionLevel->count(); ++i) {
+        cbPNGCpmpressionLevel->setItemText(i, QString::fromStdString(PNGLevelTexts[i]->Text()));
+    }
+    if (FActionList) {
+        const std::vector<QAction*> actions = FActionList->All();
+        for (int row = 0; row < lvShortcuts->topLevelItemCount() && row < static_cast<int>(actions.size()); ++row) {
+            lvShortcuts->topLevelItem(row)->setText(2, actions[static_cast<std::size_t>(row)]->text());
+        }
+    }
 }
 
 void TApplicationSettingsForm::ShowPage(QWidget* page) {
@@ -574,7 +614,8 @@ void TApplicationSettingsForm::LoadFromUIModel(TMainActions* actions, TUIModel& 
     UpdateBackgroundControls();
 
     sbJPGCompressionQuality->setValue(model.JPGCompressionQualityValue());
-    cbPNGCpmpressionLevel->setCurrentText(QString::fromStdString(model.PNGCompressionLevel()));
+    cbPNGCpmpressionLevel->setCurrentIndex(
+        std::max(0, cbPNGCpmpressionLevel->findData(QString::fromStdString(model.PNGCompressionLevel()))));
 
     auto flag = [&model](const char* name) { return GetSettingValue(model.Switches, name) != "0"; };
     cbOpenPicturePreview->setChecked(flag("OpenPicturePreview"));
@@ -658,7 +699,7 @@ void TApplicationSettingsForm::SaveToUIModel(TUIModel& model) {
     model.SetPictureBackgroundColor(BGRAPixelToStr(background));
 
     model.SetJPGCompressionQuality(std::to_string(sbJPGCompressionQuality->value()));
-    model.SetPNGCompressionLevel(cbPNGCpmpressionLevel->currentText().toStdString());
+    model.SetPNGCompressionLevel(cbPNGCpmpressionLevel->currentData().toString().toStdString());
     const std::string dpiText = UpperCase(cbDPIValue->currentText().toStdString());
     int dpi = model.DefaultDPIValue();
     if (!ParseInt(dpiText.substr(0, dpiText.find(" DPI")), dpi)) {
@@ -742,6 +783,7 @@ void TApplicationSettingsForm::cbLanguageListChange() {
     }
     const std::string& line = FLanguages[static_cast<std::size_t>(languageLines_[static_cast<std::size_t>(index)])];
     FUIModel->SetApplicationLanguage(line.substr(line.find('=') + 1));
+    ShowListTextsInLanguage();
 }
 
 void TApplicationSettingsForm::btnOkClick() {
@@ -780,7 +822,7 @@ void TApplicationSettingsForm::clbNikonModelsClickCheck(QListWidgetItem* clicked
 
 void TApplicationSettingsForm::btnDefaultCompressionQualityClick() {
     sbJPGCompressionQuality->setValue(95);
-    cbPNGCpmpressionLevel->setCurrentText("default");
+    cbPNGCpmpressionLevel->setCurrentIndex(cbPNGCpmpressionLevel->findData(QString("default")));
 }
 
 void TApplicationSettingsForm::btnAutoCropDefaultClick() {

@@ -141,6 +141,8 @@ protected:
 
 private:
     void BuildPages();
+    // The lists' texts (shortcut headers and actions, PNG levels) in the current language.
+    void ShowListTextsInLanguage();
     QColor BackgroundColor() const;
     void SetBackgroundColor(const QColor& color);
     void UpdateBackgroundControls();

@@ -5,17 +5,20 @@
 #include "camera/nikon/nikon_camera_detector.h"
 #include "camera/simulated/mock_camera_detector.h"
 #include "core/app_config.h"
+#include "core/app_paths.h"
 #include "core/check_new_version.h"
 #include "core/embedded_resources.h"
 #include "core/init_list.h"
 #include "core/logger.h"
 #include "core/message_box.h"
+#include "core/translations.h"
 #include "core/ui/form_translator.h"
 #include "core/ui_model.h"
 #include "imaging/filtrano_launch.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
 #include "look/widget_dialog_service.h"
+#include "mainwindow/main_window_settings.h"
 #include "platform/platform_runtime.h"
 #include "programs/mask_and_picture_cut_out.h"
 #include "programs/mask_and_picture_presets.h"
@@ -30,6 +33,14 @@ void AddCaptureProgramStart(TInitList& program, std::shared_ptr<IDialogService> 
         "dialog service",
         [dialogs] { SetDialogService(dialogs ? dialogs : std::make_shared<TWidgetDialogService>()); },
         FinalizeDialogService);
+    // The stored language before anything can ask or tell the user something.
+    program.Add("language", [] {
+        try {
+            SetTranslationLanguage(StoredApplicationLanguage(GetAppSettingsFileName()));
+        } catch (const std::exception& error) {
+            Log(nullptr, std::string("The language file could not be read: ") + error.what());
+        }
+    });
     program.Add("picture readers and writers", RegisterVyxImageHandlers);
     program.Add("Mask & Photo cut-out", RegisterMaskAndPictureCutOut);
     program.Add("JSON configurations", InitAppConfigs, FinalizeAppConfigs);

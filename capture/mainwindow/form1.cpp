@@ -17,6 +17,7 @@
 #include "core/common_exceptions.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
+#include "core/ui/form_translator.h"
 #include "core/ui_utils.h"
 #include "core/uievents.h"
 #include "core/version.h"
@@ -269,6 +270,9 @@ void TForm1::FormCreate() {
     UpdateCaptureModeIndicators();
     tools_->DeactivateSideTools(true);
     SetupBackgroundImage();
+    // The language came with the settings, before most of the window was built.
+    TranslateComponent(this);
+    ShowWrittenTextsInLanguage();
 }
 
 void TForm1::WireUIModel() {
@@ -704,7 +708,14 @@ void TForm1::UIModelApplicationLanguageChange() {
     } catch (...) {
         HandleApplicationException(std::current_exception());
     }
+    ShowWrittenTextsInLanguage();
+}
+
+void TForm1::ShowWrittenTextsInLanguage() {
     lblPresets_->setText(PanelPresetsTop_->windowTitle());
+    if (cameraTabs_) {
+        cameraTabs_->UpdateCameraTabs(nullptr);
+    }
     if (presetsPanel_) {
         // The group button names the shown group in the new language.
         presetsPanel_->RestoreGroups(std::string(), presetsPanel_->ShownGroup());

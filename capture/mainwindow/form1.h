@@ -215,6 +215,9 @@ private:
     void ApplyPlacement();
     void LayoutPicturePanel();
     void UIModelApplicationLanguageChange();
+    // The texts the window writes itself (the camera tabs, the presets' title and group, the status
+    // line) in the current language.
+    void ShowWrittenTextsInLanguage();
     void ShowLogWindow();
     void BuildPictureBrowser();
     void BuildStandby();

@@ -67,6 +67,9 @@ constexpr TResourceString rsLiveViewOperationsActive{
     "recorded video.\r\n\r\nIf you want to modify video, please use Video Creator editing functions."};
 constexpr TResourceString rsPresentationAction{"mainunit.rspresentationaction",
                                                "What do you want to do with your presentation?"};
+constexpr TResourceString rsOpenInEditor{"mainunit.rsopenineditor", "Open in Imprella"};
+constexpr TResourceString rsOpenInQuillaneCreator{"mainunit.rsopeninquillanecreator", "Open in QUILLANE Creator"};
+constexpr TResourceString rsCancelButton{"mainunit.rscancelbutton", "Cancel"};
 
 std::string WithTrailingSeparator(std::string path) {
     if (!path.empty() && path.back() != '/') {
@@ -92,9 +95,10 @@ void PairPresentationSettings(TPresentationSettings& stored, TQuillaneStoredSett
 int AskPresentationChoice(QWidget* owner) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(KavendaApplicationTitle),
                     QString::fromStdString(rsPresentationAction.Text()), QMessageBox::NoButton, owner);
-    QPushButton* editor = box.addButton(QObject::tr("Open in Imprella"), QMessageBox::YesRole);
-    QPushButton* creator = box.addButton(QObject::tr("Open in QUILLANE Creator"), QMessageBox::NoRole);
-    box.addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* editor = box.addButton(QString::fromStdString(rsOpenInEditor.Text()), QMessageBox::YesRole);
+    QPushButton* creator =
+        box.addButton(QString::fromStdString(rsOpenInQuillaneCreator.Text()), QMessageBox::NoRole);
+    box.addButton(QString::fromStdString(rsCancelButton.Text()), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() == editor) {
         return IDYES;

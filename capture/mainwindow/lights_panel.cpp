@@ -127,6 +127,7 @@ void TLightsPanel::Build(QWidget* parent) {
     radios->setMinimumWidth(4 + 3 * NarrowRadioStep);
     AddToParentLayout(radios);
     OnWidgetResize(radios, [this] { PlaceLightRadios(); });
+    radios->installEventFilter(this);
     rbRadioOff = new QRadioButton(tr("OFF"), radios);
     rbRadioOff->setObjectName("rbRadioOff");
     rbRadioOn = new QRadioButton(tr("ON"), radios);
@@ -526,13 +527,28 @@ void TLightsPanel::ApplyLightsText(const std::string& text) {
 }
 
 void TLightsPanel::PlaceLightRadios() {
-    const QWidget* row = rbRadioOff->parentWidget();
-    const int step = std::clamp((row->width() - 4) / 3, NarrowRadioStep, 56);
+    QWidget* row = rbRadioOff->parentWidget();
+    const std::initializer_list<QRadioButton*> radios = {rbRadioOff, rbRadioOn, rbRadioAllOn};
+    int needed = 4;
+    for (QRadioButton* radio : radios) {
+        needed += std::max(radio->sizeHint().width() + 2, NarrowRadioStep);
+    }
+    row->setMinimumWidth(needed);
+    // The room left over is shared out, up to the width of the widest English row.
+    const int spare = std::clamp((row->width() - needed) / 3, 0, 6);
     int left = 4;
-    for (QRadioButton* radio : {rbRadioOff, rbRadioOn, rbRadioAllOn}) {
+    for (QRadioButton* radio : radios) {
+        const int step = std::max(radio->sizeHint().width() + 2, NarrowRadioStep) + spare;
         radio->setGeometry(left, 2, step - 2, 20);
         left += step;
     }
+}
+
+bool TLightsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && watched == rbRadioOff->parentWidget()) {
+        PlaceLightRadios();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TLightsPanel::PlatformConnected() {

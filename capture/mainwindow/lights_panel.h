@@ -125,8 +125,10 @@ public:
 
 private:
     void Build(QWidget* parent);
-    // Spreads the OFF / ON / ALL radio buttons over their row.
+    // Spreads the OFF / ON / ALL radio buttons over their row, each at least as wide as its caption.
     void PlaceLightRadios();
+    // Places the radio buttons again when their captions change language.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     std::vector<TLightImageState> States() const;
     void ShowLight(TLightImage* image);
     void WritePresetLights(const std::string& text);

@@ -11,6 +11,7 @@
 #include "core/shipped_files.h"
 #include "core/text_helpers.h"
 #include "core/tool_run.h"
+#include "core/translations.h"
 #include "core/ui_model.h"
 #include "core/xml_prop_storage.h"
 #include "imaging/image_handler.h"
@@ -384,6 +385,14 @@ bool RestoreMainWindowSettings(TMainWindowSettings& settings, const std::string&
         }
         return false;
     }
+}
+
+std::string StoredApplicationLanguage(const std::string& fileName) {
+    TXMLPropStorage storage;
+    storage.SetFileName(fileName);
+    storage.SetRootNodePath(MainWindowSettingsRoot);
+    const std::string language = storage.Restore() ? storage.ReadString("ApplicationLanguage", "") : "";
+    return language.empty() ? GetDefaultLanguageCode() : language;
 }
 
 void SaveMainWindowSettings(TMainWindowSettings& settings, const std::string& fileName) {

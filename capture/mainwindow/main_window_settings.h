@@ -100,3 +100,6 @@ private:
 bool RestoreMainWindowSettings(TMainWindowSettings& settings, const std::string& fileName);
 // Writes the settings into the file; a failure is logged and passed on.
 void SaveMainWindowSettings(TMainWindowSettings& settings, const std::string& fileName);
+// The interface language the settings file keeps ("ApplicationLanguage"), "en" when it keeps none or
+// cannot be read (the main window reports a damaged file when it restores its settings).
+std::string StoredApplicationLanguage(const std::string& fileName);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr TResourceString rsCalibrating{"platformcalibrationformunit.rscalibrating", "Calibrating..."};
@@ -36,6 +38,13 @@ TPlatformCalibrationForm::TPlatformCalibrationForm(QWidget* owner, TPlatformMana
       actCloseCalibrationForm(tr("Close")), platforms_(platforms) {
     setObjectName("PlatformCalibrationForm");
     setWindowTitle(tr("Platform Calibration"));
+    // Named and owned by the window, so that their captions follow the language.
+    for (auto [action, name] : {std::pair{&actDoCalibrate, "actDoCalibrate"},
+                                std::pair{&actCancelCalibration, "actCancelCalibration"},
+                                std::pair{&actCloseCalibrationForm, "actCloseCalibrationForm"}}) {
+        action->setObjectName(name);
+        action->setParent(this);
+    }
     resize(380, 240);
     auto* layout = new QVBoxLayout(this);
     pnlPage1 = new QWidget(this);
@@ -90,6 +99,7 @@ void TPlatformCalibrationForm::Bind(QPushButton* button, QAction& action) {
     button->setEnabled(action.isEnabled());
     connect(&action, &QAction::changed, button, [button, &action] {
         if (button->property("Action").value<QAction*>() == &action) {
+            button->setText(action.text());
             button->setEnabled(action.isEnabled());
         }
     });

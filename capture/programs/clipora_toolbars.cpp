@@ -3,8 +3,18 @@
 #include "core/app_config.h"
 #include "core/format.h"
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/ui_model.h"
 #include "programs/background_removal_runner.h"
+
+namespace {
+
+constexpr TResourceString rsParameterLine{"cliporatoolbars.rsparameterline",
+                                          "Opacity: %d, Density: %d, Smooth: %d, HDetector: %s"};
+constexpr TResourceString rsSwitchOn{"cliporatoolbars.rsswitchon", "On"};
+constexpr TResourceString rsSwitchOff{"cliporatoolbars.rsswitchoff", "Off"};
+
+} // namespace
 
 void SwitchBackgroundRemoval(TUIModel& model, bool on, TBackgroundRemovalType type) {
     model.SetBackgroundRemoval(false);
@@ -151,8 +161,8 @@ void TCliporaNewToolbar::RefreshControls() {
     c.ShadowSwitchEnabled = on;
     const bool custom = !c.DefaultChecked;
     c.PresetsEnabled = c.ParameterLineEnabled = on && custom;
-    c.ParameterLine = FORMAT("Opacity: %d, Density: %d, Smooth: %d, HDetector: %s", p.Opacity, p.Density, p.Smooth,
-                             p.HDetector ? "On" : "Off");
+    c.ParameterLine = FORMAT(rsParameterLine.Text(), p.Opacity, p.Density, p.Smooth,
+                             (p.HDetector ? rsSwitchOn : rsSwitchOff).Text());
 
     const std::int32_t modes = TBackgroundRemovalRunner::GetAvailableModes(Config());
     c.FastEnabled = on && (modes & 1);

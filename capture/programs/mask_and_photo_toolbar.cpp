@@ -24,6 +24,10 @@
 
 namespace {
 
+constexpr TResourceString rsModeInactive{"maskandphototoolbar.rsmodeinactive", "- Inactive -"};
+constexpr TResourceString rsModeOutsideInsideLasso{"maskandphototoolbar.rsmodeoutsideinsidelasso",
+                                                   "Outside/inside lasso"};
+constexpr TResourceString rsModeOutsideLasso{"maskandphototoolbar.rsmodeoutsidelasso", "Outside lasso"};
 constexpr TResourceString rsNoCameraOrPlatform{"maskandphototoolbar.rsnocameraorplatform",
     "Can't execute action.\r\nCamera or Platform not plugged in !"};
 constexpr TResourceString rsSavedSuccessfully{"maskandphototoolbar.rssavedsuccessfully",
@@ -110,10 +114,8 @@ void Notify(const std::function<void()>& handler) {
 
 } // namespace
 
-const std::vector<TMaskAndPictureModeItem>& MaskAndPictureModeItems() {
-    static const std::vector<TMaskAndPictureModeItem> items = {
-        {"- Inactive -", 0}, {"Outside/inside lasso", 1}, {"Outside lasso", 4}};
-    return items;
+std::vector<TMaskAndPictureModeItem> MaskAndPictureModeItems() {
+    return {{rsModeInactive.Text(), 0}, {rsModeOutsideInsideLasso.Text(), 1}, {rsModeOutsideLasso.Text(), 4}};
 }
 
 int TPresetTileLayout::PanelTop(int position) const {

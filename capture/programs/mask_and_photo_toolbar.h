@@ -22,7 +22,8 @@ struct TMaskAndPictureModeItem {
     std::string Text;
     std::int32_t Mode;
 };
-const std::vector<TMaskAndPictureModeItem>& MaskAndPictureModeItems();
+// In the current language.
+std::vector<TMaskAndPictureModeItem> MaskAndPictureModeItems();
 
 // Where the preset tiles stand in their panel and how the panel scrolls.
 struct TPresetTileLayout {

@@ -3,6 +3,7 @@
 #include "camera/camera_event.h"
 #include "core/app_paths.h"
 #include "core/file_utils.h"
+#include "core/format.h"
 #include "core/message_box.h"
 #include "core/logger.h"
 #include "core/picture_files.h"
@@ -25,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr TResourceString rsPicturePreviewCaption{"picturepreview.rspicturepreviewcaption", "Picture Preview"};
+constexpr TResourceString rsPicturePreviewOfFile{"picturepreview.rspicturepreviewoffile", "%s - Preview"};
 constexpr TResourceString rsInvalidFileName{"picturepreview.rsinvalidfilename",
     "File name contains invalid characters!"};
 constexpr TResourceString rsOverwriteQuestion{"picturepreview.rsoverwritequestion",
@@ -101,7 +104,8 @@ bool TPicturePreview::IsNameKey(char key) {
 }
 
 std::string TPicturePreview::Caption() const {
-    return fileName_.empty() ? std::string("Picture Preview") : fs::path(fileName_).filename().string() + " - Preview";
+    return fileName_.empty() ? rsPicturePreviewCaption.Text()
+                             : FORMAT(rsPicturePreviewOfFile.Text(), fs::path(fileName_).filename().string());
 }
 
 void TPicturePreview::SetPictureStream(const TBytes& stream) {

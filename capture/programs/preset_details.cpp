@@ -17,6 +17,8 @@ constexpr TResourceString rsApplyOptimalSettings{"presetdetails.rsapplyoptimalse
 constexpr TResourceString rsApplyDefaultPreset{"presetdetails.rsapplydefaultpreset",
     "Do you want to apply default preset (%s)?"};
 constexpr TResourceString rsDefaultPresetCaption{"presetdetails.rsdefaultpresetcaption", "Default preset executor"};
+constexpr TResourceString rsNewPresetTitle{"presetdetails.rsnewpresettitle", "Preset Details - New Preset"};
+constexpr TResourceString rsEditPresetTitle{"presetdetails.rseditpresettitle", "Preset Details - Edit Preset"};
 
 } // namespace
 
@@ -42,8 +44,7 @@ void ShowPresetDetailsForm(TPresetsManager& manager, int mode, const std::string
         if (mode == PresetDetailsCreate) {
             presets->SetFieldText(PresetField::Group, group);
         }
-        const std::string title =
-            std::string("Preset Details") + " - " + (creating ? "New Preset" : "Edit Preset");
+        const std::string title = (creating ? rsNewPresetTitle : rsEditPresetTitle).Text();
         if (dialog.Execute(manager, title, !creating) == IDOK) {
             presets->Post();
             const std::string id = presets->FieldText(PresetField::ID);

@@ -18,6 +18,10 @@ namespace {
 
 constexpr TResourceString rsNoPresetsSelectedForExport{"presetexport.rsnopresetsselectedforexport",
     "No presets selected for export."};
+constexpr TResourceString rsPresetsImportCaption{"presetexport.rspresetsimportcaption", "Presets Import"};
+constexpr TResourceString rsPresetsExportCaption{"presetexport.rspresetsexportcaption", "Presets Export"};
+constexpr TResourceString rsPresetsExported{"presetexport.rspresetsexported", "%d preset(s) successfully exported."};
+constexpr TResourceString rsPresetsImported{"presetexport.rspresetsimported", "%d preset(s) successfully imported."};
 
 void AddPresetFields(TMemTable& table) {
     DefineSavedPresetsFields(table);
@@ -70,6 +74,10 @@ TPresetsImportExport::TPresetsImportExport(TPresetsManager& manager) : manager_(
     import_.Open();
 }
 
+std::string TPresetsImportExport::Caption() const {
+    return (ImportMode ? rsPresetsImportCaption : rsPresetsExportCaption).Text();
+}
+
 void TPresetsImportExport::SetAllChecked(bool checked) {
     export_.Post();
     for (int r = 1; r <= export_.RecordCount(); ++r) {
@@ -108,7 +116,7 @@ void TPresetsImportExport::ExportPresets() {
         return;
     }
     const std::size_t count = nlohmann::ordered_json::parse(json)["presets"].size();
-    AppMessageBox(FORMAT("%d preset(s) successfully exported.", static_cast<int>(count)), Caption(),
+    AppMessageBox(FORMAT(rsPresetsExported.Text(), static_cast<int>(count)), Caption(),
                   MB_ICONINFORMATION, true);
 }
 
@@ -143,7 +151,7 @@ void TPresetsImportExport::ImportPresets() {
     try {
         manager_.MergeImportedPresets(import_, ActionField, "delete");
         manager_.CopyPresetsToTable(export_);
-        AppMessageBox(FORMAT("%d preset(s) successfully imported.", import_.RecordCount()), Caption(),
+        AppMessageBox(FORMAT(rsPresetsImported.Text(), import_.RecordCount()), Caption(),
                       MB_ICONINFORMATION, true);
     } catch (const std::exception& e) {
         Log(nullptr, std::string("ImportPresets exception: ") + e.what());

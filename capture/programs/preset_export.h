@@ -46,7 +46,7 @@ public:
     TMemTable& ImportTable() { return import_; }
     bool ImportMode = false;
     // "Presets Import" or "Presets Export".
-    std::string Caption() const { return ImportMode ? "Presets Import" : "Presets Export"; }
+    std::string Caption() const;
     bool ImportEnabled() const { return !import_.IsEmpty(); }
 
     // "All": ticks or clears every export row.

@@ -7,6 +7,7 @@
 #include "core/logger.h"
 #include "core/picture_files.h"
 #include "core/resource_bundle.h"
+#include "core/resource_strings.h"
 #include "imaging/picture_files.h"
 #include "publish/publishing_resources.h"
 
@@ -22,6 +23,18 @@
 #include <system_error>
 
 namespace {
+
+constexpr TResourceString rsHours{"quillanepresentation.rshours", "%dh"};
+constexpr TResourceString rsMinutes{"quillanepresentation.rsminutes", "%dmin"};
+constexpr TResourceString rsSeconds{"quillanepresentation.rsseconds", "%dsec"};
+constexpr TResourceString rsTrue{"quillanepresentation.rstrue", "True"};
+constexpr TResourceString rsFalse{"quillanepresentation.rsfalse", "False"};
+constexpr TResourceString rsDefault{"quillanepresentation.rsdefault", "Default"};
+constexpr TResourceString rsSingleTurnTime{"quillanepresentation.rssingleturntime", "Single turn time"};
+constexpr TResourceString rsAutoSpin{"quillanepresentation.rsautospin", "Auto spin"};
+constexpr TResourceString rsAutoLoad{"quillanepresentation.rsautoload", "Auto load"};
+constexpr TResourceString rsBounce{"quillanepresentation.rsbounce", "Bounce"};
+constexpr TResourceString rsTransparency{"quillanepresentation.rstransparency", "Transparency"};
 
 namespace fs = std::filesystem;
 
@@ -243,26 +256,28 @@ std::string EstimatedTimeText(double percent, double elapsedSeconds) {
     const std::int64_t hours = total / 3600, minutes = total % 3600 / 60, seconds = total % 60;
     std::string text;
     if (hours != 0) {
-        text += std::to_string(hours) + "h ";
+        text += FORMAT(rsHours.Text(), hours) + " ";
     }
     if (minutes != 0 || hours != 0) {
-        text += std::to_string(minutes) + "min ";
+        text += FORMAT(rsMinutes.Text(), minutes) + " ";
     }
-    return text + std::to_string(seconds) + "sec";
+    return text + FORMAT(rsSeconds.Text(), seconds);
 }
 
 std::vector<TQuillaneOption> QuillaneAdvancedOptions(const std::string& startPicture) {
-    const std::vector<std::pair<std::string, std::string>> truth = {{"True", "true"}, {"False", "false"}};
-    TQuillaneOption turn{"Single turn time", "presentation.singleTurnTime", {{"Default", "null"}}, 0, true};
+    const std::vector<std::pair<std::string, std::string>> truth = {{rsTrue.Text(), "true"},
+                                                                    {rsFalse.Text(), "false"}};
+    TQuillaneOption turn{rsSingleTurnTime.Text(), "presentation.singleTurnTime", {{rsDefault.Text(), "null"}}, 0,
+                         true};
     for (int second = 1; second <= 30; ++second) {
         turn.Items.emplace_back(std::to_string(second) + "s", std::to_string(second));
     }
     const bool png = fs::path(startPicture).extension().string() == ".png";
     return {turn,
-            {"Auto spin", "autoSpin", truth, 0, true},
-            {"Auto load", "autoLoad", truth, 0, true},
-            {"Bounce", "presentation.bounceX", truth, 1, true},
-            {"Transparency", "presentation.transparency", truth, png ? 0 : 1, png}};
+            {rsAutoSpin.Text(), "autoSpin", truth, 0, true},
+            {rsAutoLoad.Text(), "autoLoad", truth, 0, true},
+            {rsBounce.Text(), "presentation.bounceX", truth, 1, true},
+            {rsTransparency.Text(), "presentation.transparency", truth, png ? 0 : 1, png}};
 }
 
 void TQuillaneImagesGenerator::Analyse(const std::string& startPicture) {

@@ -1,5 +1,5 @@
-// For tests: the translatable texts of a program (its resource strings, read from the sources, and the
-// text properties of its windows) checked against a language file.
+// For tests: the translatable texts of a program (its resource strings, read from the sources) checked
+// against a language file, and a language file against the English one.
 #pragma once
 
 #include "core/po_file.h"
@@ -110,7 +110,53 @@ inline std::vector<std::string> MissingTranslations(const TTranslatableTexts& te
     return missing;
 }
 
+// The entries of a translation that the English file lacks (or holds with another source text): without
+// them the way back to English leaves those texts translated. One "<identifier> "<text>"" each.
+inline std::vector<std::string> EntriesMissingInEnglish(const std::string& translatedFile,
+                                                        const std::string& englishFile) {
+    const TPOFile translated(translatedFile, true);
+    const TPOFile english(englishFile, true);
+    std::map<std::string, std::string> sources;
+    for (const auto& item : english.Items()) {
+        sources[item->IdentifierLow] = item->SourceText;
+    }
+    std::vector<std::string> missing;
+    for (const auto& item : translated.Items()) {
+        const auto found = sources.find(item->IdentifierLow);
+        if (found == sources.end() || found->second != item->SourceText) {
+            missing.push_back(item->IdentifierLow + " \"" + item->SourceText + "\"");
+        }
+    }
+    return missing;
+}
+
 inline void WriteLanguageTemplate(const TTranslatableTexts& texts);
+
+// A program folder in Folder in which this test finds the language files of Program as a program of
+// that name would in Shipped: the shipped files, the English file and the languages folder with the
+// translations under this test's name (a program looks for "<its name>.po" and "<its name>.<lang>.po").
+inline std::filesystem::path ProgramFolderFor(const std::string& program, const std::filesystem::path& shipped,
+                                              const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+    fs::create_directories(folder / "languages");
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() != "languages") {
+            fs::create_symlink(entry.path(), folder / entry.path().filename());
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(shipped / "languages")) {
+        const std::string name = entry.path().filename().string();
+        const fs::path target = folder / "languages" / name;
+        if (name.rfind(program + ".", 0) == 0) {
+            fs::create_symlink(entry.path(), folder / "languages" / (self + name.substr(program.size())));
+        } else {
+            fs::create_symlink(entry.path(), target);
+        }
+    }
+    fs::copy_file(shipped / (program + ".po"), folder / (self + ".po"));
+    return folder;
+}
 
 // Every text has a translation in the language file; the failure lists the ones without.
 inline void ExpectAllTranslated(const TTranslatableTexts& texts, const std::string& poFile) {

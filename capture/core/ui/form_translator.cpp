@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTreeWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -49,11 +50,10 @@ template <class Visit> void WalkNamed(QObject* parent, const std::string& window
             static_cast<QWidget*>(child)->windowType() != Qt::Popup) {
             continue;
         }
-        // The parts Qt builds into its controls ("qt_spinbox_lineedit") hold no texts of ours.
-        if (child->objectName().startsWith(QLatin1String("qt_"))) {
-            continue;
-        }
-        if (!child->objectName().isEmpty()) {
+        // The parts Qt builds into its controls ("qt_spinbox_lineedit") hold no texts of ours, but ours
+        // may sit inside them (a scroll area's viewport).
+        const bool qtPart = child->objectName().startsWith(QLatin1String("qt_"));
+        if (!qtPart && !child->objectName().isEmpty()) {
             visit(child, windowPrefix + "." + child->objectName().toStdString(), false);
         }
         WalkNamed(child, windowPrefix, visit);
@@ -71,17 +71,38 @@ std::int32_t TagOf(const QObject* object) {
     return tag.isValid() ? tag.toInt() : 0;
 }
 
+// The column captions of a list: the items of its collection "Columns", each with its "Caption".
+QTreeWidgetItem* ColumnsOf(QObject* object) {
+    auto* list = qobject_cast<QTreeWidget*>(object);
+    return list && list->headerItem() ? list->headerItem() : nullptr;
+}
+
+std::string ColumnIdentifier(const std::string& prefix, int column) {
+    return prefix + ".Columns[" + std::to_string(column) + "].Caption";
+}
+
 void TranslateProperties(TUpdateTranslator& translator, QObject* object, const std::string& prefix,
                          bool isRoot) {
     const std::string name = object->objectName().toStdString();
     const std::int32_t tagValue = TagOf(object);
     translator.Prefix = prefix;
-    for (const auto& [storedName, qtName] : TextPropertiesOf(object, isRoot)) {
-        const std::string current = object->property(qtName).toString().toStdString();
+    const auto translated = [&](const std::string& identifier, const QString& text, auto&& set) {
+        const std::string current = text.toStdString();
         std::string content = current;
-        translator.TranslateStringProperty({prefix + "." + storedName, name, tagValue}, content);
+        translator.TranslateStringProperty({identifier, name, tagValue}, content);
         if (!content.empty() && content != current && !KeepsItsTexts(name, tagValue)) {
-            object->setProperty(qtName, QString::fromStdString(content));
+            set(QString::fromStdString(content));
+        }
+    };
+    for (const auto& [storedName, qtName] : TextPropertiesOf(object, isRoot)) {
+        const char* property = qtName;
+        translated(prefix + "." + storedName, object->property(property).toString(),
+                   [&](const QString& text) { object->setProperty(property, text); });
+    }
+    if (QTreeWidgetItem* columns = ColumnsOf(object)) {
+        for (int i = 0; i < columns->columnCount(); ++i) {
+            translated(ColumnIdentifier(prefix, i), columns->text(i),
+                       [&](const QString& text) { columns->setText(i, text); });
         }
     }
 }
@@ -116,6 +137,13 @@ std::vector<std::pair<std::string, std::string>> TranslatableProperties(QObject*
                 found.emplace_back(prefix + "." + storedName, text);
             }
         }
+        if (QTreeWidgetItem* columns = ColumnsOf(object)) {
+            for (int i = 0; i < columns->columnCount(); ++i) {
+                if (!columns->text(i).isEmpty()) {
+                    found.emplace_back(ColumnIdentifier(prefix, i), columns->text(i).toStdString());
+                }
+            }
+        }
     });
     return found;
 }
@@ -123,6 +151,10 @@ std::vector<std::pair<std::string, std::string>> TranslatableProperties(QObject*
 void TranslateOpenForms() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         TranslateComponent(window);
+        // The texts a control writes itself follow in its change handler; the event reaches every
+        // control below the window.
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(window, &change);
     }
 }
 

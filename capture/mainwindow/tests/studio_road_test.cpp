@@ -43,9 +43,15 @@ protected:
         }
         return shots;
     }
+    // The one series folder (beside it may stand a single shot's mask folder and the tool's work folder).
     fs::path Series() const {
-        const std::vector<std::string> folders = SeriesFolders();
-        return folders.size() == 1 ? Pictures() / folders.front() : fs::path();
+        std::vector<std::string> series;
+        for (const std::string& folder : SeriesFolders()) {
+            if (folder.rfind("Serie_", 0) == 0) {
+                series.push_back(folder);
+            }
+        }
+        return series.size() == 1 ? Pictures() / series.front() : fs::path();
     }
     // The file of the folder whose name ends with the suffix.
     static fs::path FileEndingWith(const fs::path& folder, const std::string& suffix) {
@@ -165,6 +171,45 @@ TEST_F(StudioRoad, ASingleShotWithTheSecondToolIsPreviewedCutOut) {
     cv::dilate(truth, away, cv::Mat(), cv::Point(-1, -1), 8);
     EXPECT_GE(cv::mean(picture, ~away)[0], 250);
     EXPECT_LT(cv::mean(picture, truth)[0], 200) << "the object itself";
+}
+
+// With every turntable light off the front shots are black, yet nothing hangs: the second tool's backlit
+// shots light the backdrop themselves and give a silhouette on white, and a series ends with black pictures.
+TEST_F(StudioRoad, InTheDarkTheSecondToolGivesASilhouetteAndASeriesBlackPictures) {
+    ASSERT_NO_FATAL_FAILURE(StartOnTheCanonBody());
+    TToolSwitcher& tools = form->Tools();
+    tools.ActivateTool(tools.FindTool("imgPlatformTool")->Icon, false);
+    form->TurntablePanel().Lights().rbRadioOff->click();
+    auto dark = [] {
+        const simbody::Lights l = simbody::TheStudio().Now().lights;
+        return l.backdrop + l.base + l.frontLeft + l.frontRight + l.top + l.shadow == 0;
+    };
+    ASSERT_TRUE(WaitFor(dark));
+
+    SwitchSecondBackgroundRemoval(true);
+    ASSERT_TRUE(TakePicture());
+    ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
+    EXPECT_TRUE(dark()) << "the tool's lights are off again after its shots";
+    const cv::Mat cutOut = cv::imread((Pictures() / "Photo001.jpg").string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(cutOut.empty());
+    const cv::Mat truth = simbody::ObjectMask(CanonShots().front().scene.angleDegrees, cutOut.cols, cutOut.rows);
+    cv::Mat away, core;
+    cv::dilate(truth, away, cv::Mat(), cv::Point(-1, -1), 8);
+    cv::erode(truth, core, cv::Mat(), cv::Point(-1, -1), 3);
+    EXPECT_GE(cv::mean(cutOut, ~away)[0], 250) << "white where the backdrop was";
+    EXPECT_LT(cv::mean(cutOut, core)[0], 40) << "the unlit object is black";
+
+    SwitchSecondBackgroundRemoval(false);
+    ASSERT_TRUE(RunSeries(8));
+    const fs::path series = Series();
+    ASSERT_FALSE(series.empty());
+    const std::vector<std::string> files = Files(series);
+    ASSERT_EQ(files.size(), 8u);
+    for (const std::string& file : files) {
+        double brightest = 255;
+        cv::minMaxLoc(cv::imread((series / file).string(), cv::IMREAD_GRAYSCALE), nullptr, &brightest);
+        EXPECT_LE(brightest, 8) << file;
+    }
 }
 
 // With vendor Nikon the simulated camera shares the window: back on the Nikon body's tab, the exposure lists

@@ -1,5 +1,5 @@
-// The capture program's translatable texts against its Polish language file, and the language switch of
-// the settings form over the open windows.
+// The capture program's texts written in its sources against its Polish language file, and the language
+// switch of the settings form over the open windows.
 #include "camera/canon/canon_texts.h"
 #include "camera/nikon/nikon_texts.h"
 #include "core/config_folder.h"
@@ -7,22 +7,12 @@
 #include "core/testing/log_capture.h"
 #include "core/testing/translation_check.h"
 #include "core/translations.h"
-#include "core/ui/form_translator.h"
 #include "look/app_info_form.h"
-#include "look/info_window_form.h"
 #include "look/multirename_form.h"
-#include "look/select_application_pictures_path.h"
-#include "look/start_program_form.h"
-#include "look/take_sample_picture_form.h"
-#include "mainwindow/application_settings_form.h"
 #include "mainwindow/capture_program_start.h"
 #include "mainwindow/form1.h"
 #include "mainwindow/kavenda_application.h"
-#include "mainwindow/platform_calibration_form.h"
 #include "mainwindow/tests/program_fixture.h"
-#include "platform/platform_runtime.h"
-#include "publish/ui/quillane_creator_form.h"
-#include "publish/ui/video_creator_form.h"
 
 #include <gtest/gtest.h>
 
@@ -65,37 +55,12 @@ protected:
     }
     ~CaptureTranslations() override {
         QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-        windows.clear();
         form.reset();
         program.Finalize();
         SetProgramFolder({});
     }
 
-    // The windows of the capture program, the main window first.
-    std::vector<QWidget*> OpenWindows() {
-        QWidget* owner = form.get();
-        const std::string pictures = (home.Path() / "Pictures").string();
-        fs::create_directories(pictures);
-        const std::vector<std::function<QWidget*()>> makers = {
-            [&] { return new TApplicationSettingsForm(owner); },
-            [&] { return new TAppInfoForm(owner); },
-            [&] { return new TInfoWindowForm(owner, nullptr, std::string()); },
-            [&] { return new TMultirenameForm(owner, pictures); },
-            [&] { return new TStartProgramForm(owner, pictures, "Series", "Picture", 1, 8); },
-            [&] { return new TTakeSamplePictureForm(owner); },
-            [&] { return new TSelectApplicationPicturesPathForm(owner); },
-            [&] { return new TPlatformCalibrationForm(owner, *PlatformManager()); },
-            [&] { return new TQuillaneCreatorForm(owner, std::string()); },
-            [&] { return new TVideoCreatorForm(owner, TVideoCreatorParams{}); },
-        };
-        std::vector<QWidget*> shown = {form.get()};
-        for (const auto& make : makers) {
-            windows.emplace_back(make());
-            shown.push_back(windows.back().get());
-        }
-        return shown;
-    }
-
+    // The program's resource strings, read from its sources, and the cameras' error texts.
     TTranslatableTexts ProgramTexts() {
         TTranslatableTexts texts = ResourceStringsInSources({SourceDir / "capture", SourceDir / "shared"});
         // The cameras' error texts, under the names their lookups translate them by.
@@ -109,18 +74,6 @@ protected:
         for (std::int32_t code = -256; code <= 1024; ++code) {
             if (const std::string text = NikonErrorText(code); text != NikonErrorText(-100000)) {
                 texts.emplace("nikontexts.rserror" + std::to_string(code), text);
-            }
-        }
-        for (QWidget* window : OpenWindows()) {
-            for (const auto& [identifier, text] : TranslatableProperties(window)) {
-                // Values the windows show at run time (the folder, the group, the font) are no texts.
-                const bool shownValue = text.find(home.Path().string()) != std::string::npos ||
-                                        identifier == "TForm1.btnPresetGroup.Caption" ||
-                                        identifier == "TForm1.btnFontSelect.Caption" ||
-                                        identifier == "TForm1.btnWatermerk.Caption";
-                if (IsWordText(text) && !shownValue) {
-                    texts.emplace(translation_check::LowerCopy(identifier), text);
-                }
             }
         }
         return texts;
@@ -171,16 +124,21 @@ protected:
     std::shared_ptr<TRecordingDialogs> dialogs = std::make_shared<TRecordingDialogs>();
     std::shared_ptr<TStartUpAnswers> answers = std::make_shared<TStartUpAnswers>();
     std::unique_ptr<TForm1> form;
-    std::vector<std::unique_ptr<QWidget>> windows;
 };
 
 } // namespace
 
-TEST_F(CaptureTranslations, ThePolishFileTranslatesEveryTextOfTheProgram) {
+// The windows' texts are walked on the screen by the Polish screens' test; the texts the code writes
+// come from the sources.
+TEST_F(CaptureTranslations, ThePolishFileTranslatesEveryTextOfTheSourcesAndEnglishHasEachOfItsEntries) {
     ASSERT_TRUE(started);
     const TTranslatableTexts texts = ProgramTexts();
     EXPECT_GT(texts.size(), 300u);
-    ExpectAllTranslated(texts, (ProgramDir / "languages" / "Kavenda.pl.po").string());
+    const std::string polish = (ProgramDir / "languages" / "Kavenda.pl.po").string();
+    ExpectAllTranslated(texts, polish);
+    const std::vector<std::string> missing = EntriesMissingInEnglish(polish, (ProgramDir / "Kavenda.po").string());
+    EXPECT_TRUE(missing.empty()) << missing.size() << " entries missing in the English file:\n"
+                                 << ::testing::PrintToString(missing);
 }
 
 TEST_F(CaptureTranslations, ChoosingPolishTranslatesTheOpenWindowsAtOnceAndEnglishBringsThemBack) {
@@ -246,6 +204,7 @@ TEST_F(CaptureTranslations, ABrokenOrIncompleteLanguageFileOrAnUnknownCodeLeaves
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("KAVENDA_SIMULATE", "1", 1);
     TKavendaApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

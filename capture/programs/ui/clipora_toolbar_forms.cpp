@@ -1,5 +1,6 @@
 #include "programs/ui/clipora_toolbar_forms.h"
 
+#include "core/json_config.h"
 #include "core/ui_model.h"
 #include "look/components.h"
 #include "look/custom_drawn_buttons.h"
@@ -8,6 +9,7 @@
 #include "toolbars/tool_bar_controls.h"
 
 #include <QComboBox>
+#include <QEvent>
 
 namespace {
 
@@ -140,6 +142,20 @@ void TCliporaNewToolbarForm::LoadSettings() {
     if (logic_) {
         logic_->LoadSettings();
     }
+}
+
+void TCliporaNewToolbarForm::changeEvent(QEvent* event) {
+    TBaseToolBarForm::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !logic_) {
+        return;
+    }
+    TPropertyList products;
+    FillBackgroundRemovalProducts(products);
+    for (int i = 0; i < cbProduct->count() && i < static_cast<int>(products.size()); ++i) {
+        cbProduct->setItemText(i, QString::fromStdString(products[static_cast<std::size_t>(i)].Text));
+    }
+    logic_->RefreshControls();
+    ShowControls();
 }
 
 void TCliporaNewToolbarForm::ShowControls() {

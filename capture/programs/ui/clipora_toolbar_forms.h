@@ -58,6 +58,9 @@ public:
     TCDRadioButton* rbShadow = nullptr;
     TCDCheckBox* chbShadow = nullptr;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void ShowControls();
 

@@ -265,6 +265,16 @@ TMaskAndPhotoToolbarForm::~TMaskAndPhotoToolbarForm() {
     }
 }
 
+void TMaskAndPhotoToolbarForm::changeEvent(QEvent* event) {
+    TBaseToolBarForm::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        const std::vector<TMaskAndPictureModeItem> items = MaskAndPictureModeItems();
+        for (int i = 0; i < _cbMaskAndPictureMode->count() && i < static_cast<int>(items.size()); ++i) {
+            _cbMaskAndPictureMode->setItemText(i, QString::fromStdString(items[static_cast<std::size_t>(i)].Text));
+        }
+    }
+}
+
 bool TMaskAndPhotoToolbarForm::eventFilter(QObject* watched, QEvent* event) {
     if (logic_ && watched == imgMaskAndPicturePresetImage) {
         if (event->type() == QEvent::Enter) {

@@ -95,6 +95,7 @@ public:
 protected:
     // The tile picture's mouse enter and leave; a resized tile area scrolls to the start of the list.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Run(void (TMaskAndPhotoToolbar::*command)());

@@ -3,6 +3,7 @@
 #include "bgra/qt/bgra_qimage.h"
 #include "core/camera_access.h"
 #include "core/message_box.h"
+#include "core/ui/form_translator.h"
 #include "core/ui_model.h"
 #include "imaging/picture_compositing.h"
 #include "look/form_support.h"
@@ -77,7 +78,9 @@ private:
 
 QSpinBox* Spin(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption, int minimum,
                int maximum) {
-    layout->addWidget(new QLabel(caption, parent));
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString("lbl") + name);
+    layout->addWidget(label);
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(name);
     spin->setRange(minimum, maximum);
@@ -158,10 +161,14 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     for (const TPropertyListItem& item : logic_.MaskEdit.Products) {
         cbProduct->addItem(QString::fromStdString(item.Text), QVariant::fromValue<qlonglong>(item.Value));
     }
-    maskLayout->addWidget(new QLabel("Product", pnlMaskEdit));
+    auto* product = new QLabel("Product", pnlMaskEdit);
+    product->setObjectName("lblProduct");
+    maskLayout->addWidget(product);
     maskLayout->addWidget(cbProduct);
     rbBackgroundTransparent = new QRadioButton("Transparent", pnlMaskEdit);
+    rbBackgroundTransparent->setObjectName("rbBackgroundTransparent");
     rbBackgroundColor = new QRadioButton("Color", pnlMaskEdit);
+    rbBackgroundColor->setObjectName("rbBackgroundColor");
     rbBackgroundColor->setChecked(true);
     maskLayout->addWidget(rbBackgroundTransparent);
     maskLayout->addWidget(rbBackgroundColor);
@@ -172,13 +179,16 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     pnlBackgroundColor->setAutoFillBackground(true);
     maskLayout->addWidget(pnlBackgroundColor);
     cbCliporaHDetector = new QCheckBox("H-Detector", pnlMaskEdit);
+    cbCliporaHDetector->setObjectName("cbCliporaHDetector");
     cbCliporaHDetector->setChecked(true);
     maskLayout->addWidget(cbCliporaHDetector);
     tbOpacity = Spin(pnlMaskEdit, maskLayout, "tbOpacity", "Opacity", -1, 100);
     tbDensity = Spin(pnlMaskEdit, maskLayout, "tbDensity", "Density", -1, 254);
     tbSmooth = Spin(pnlMaskEdit, maskLayout, "tbSmooth", "Smooth", 0, 20);
     rbImage = new QRadioButton("Image", pnlMaskEdit);
+    rbImage->setObjectName("rbImage");
     rbMask = new QRadioButton("Mask", pnlMaskEdit);
+    rbMask->setObjectName("rbMask");
     rbImage->setChecked(true);
     // Two choices in one panel: the background kind and what the picture area shows.
     auto* backgroundKind = new QButtonGroup(pnlMaskEdit);
@@ -190,8 +200,10 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     maskLayout->addWidget(rbImage);
     maskLayout->addWidget(rbMask);
     btnSaveToDisk = new QPushButton("Save to Disk", pnlMaskEdit);
+    btnSaveToDisk->setObjectName("btnSaveToDisk");
     btnSaveToDisk->setToolTip("Save modified image and mask to disk");
     btnApplyToDirectory = new QPushButton("Apply to Directory", pnlMaskEdit);
+    btnApplyToDirectory->setObjectName("btnApplyToDirectory");
     btnApplyToDirectory->setToolTip("Apply changed parameters to all images in current directory");
     maskLayout->addWidget(btnSaveToDisk);
     maskLayout->addWidget(btnApplyToDirectory);
@@ -221,23 +233,30 @@ TPicturePreviewForm::TPicturePreviewForm(QWidget* owner, TUIModel& model, TSetti
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
     stClose = new QPushButton("Close", this);
+    stClose->setObjectName("stClose");
     stClose->setToolTip("Close this preview");
     stDelete = new QPushButton("Delete", this);
+    stDelete->setObjectName("stDelete");
     stDelete->setToolTip("Delete picture");
     stEdit = new QPushButton("Edit", this);
+    stEdit->setObjectName("stEdit");
     stEdit->setToolTip("Edit Picture");
     edtFileName = new QLineEdit(this);
     edtFileName->setObjectName("edtFileName");
     _lblFileExt = new QLabel(".jpg", this);
     stChangeName = new QPushButton("Change Name", this);
+    stChangeName->setObjectName("stChangeName");
     chbMagnifier = new QCheckBox("Show Magnifier", this);
+    chbMagnifier->setObjectName("chbMagnifier");
     chbDoNotShowAgain = new QCheckBox("Do not show this window again", this);
+    chbDoNotShowAgain->setObjectName("chbDoNotShowAgain");
     chbDoNotShowAgain->setVisible(settings_ != nullptr);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{stClose, stDelete, stEdit, edtFileName, _lblFileExt, stChangeName,
                                          chbMagnifier, chbDoNotShowAgain}) {
         bottom->addWidget(widget);
     }
+    TranslateComponent(this);
     tmrMaskEdit.setInterval(TMaskEdit::ChangeWait);
     tmrMaskEdit.setSingleShot(true);
 

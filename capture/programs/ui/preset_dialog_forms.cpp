@@ -1,6 +1,7 @@
 #include "programs/ui/preset_dialog_forms.h"
 
 #include "core/file_utils.h"
+#include "core/resource_strings.h"
 #include "programs/presets_manager.h"
 
 #include <QCheckBox>
@@ -14,8 +15,30 @@
 
 namespace {
 
-QPushButton* Button(QWidget* parent, QBoxLayout* layout, const char* name, const char* caption) {
-    auto* button = new QPushButton(caption, parent);
+constexpr TResourceString rsGroupsManagerTitle{"presetdialogforms.rsgroupsmanagertitle", "Preset Group Manager"};
+constexpr TResourceString rsPresetGroupColumn{"presetdialogforms.rspresetgroupcolumn", "Preset Group"};
+constexpr TResourceString rsPresetsColumn{"presetdialogforms.rspresetscolumn", "Presets"};
+constexpr TResourceString rsPresetNameColumn{"presetdialogforms.rspresetnamecolumn", "Preset Name"};
+constexpr TResourceString rsActionColumn{"presetdialogforms.rsactioncolumn", "Action"};
+constexpr TResourceString rsAdd{"presetdialogforms.rsadd", "Add"};
+constexpr TResourceString rsDelete{"presetdialogforms.rsdelete", "Delete"};
+constexpr TResourceString rsSave{"presetdialogforms.rssave", "Save"};
+constexpr TResourceString rsCancel{"presetdialogforms.rscancel", "Cancel"};
+constexpr TResourceString rsClose{"presetdialogforms.rsclose", "Close"};
+constexpr TResourceString rsAll{"presetdialogforms.rsall", "All"};
+constexpr TResourceString rsExportPresets{"presetdialogforms.rsexportpresets", "Export Presets"};
+constexpr TResourceString rsImportPresets{"presetdialogforms.rsimportpresets", "Import Presets"};
+constexpr TResourceString rsSelectFile{"presetdialogforms.rsselectfile", "Select File"};
+constexpr TResourceString rsExportTab{"presetdialogforms.rsexporttab", "Export"};
+constexpr TResourceString rsImportTab{"presetdialogforms.rsimporttab", "Import"};
+constexpr TResourceString rsPresetExportFiles{"presetdialogforms.rspresetexportfiles", "Preset export file (*.pex)"};
+
+QString Q(const TResourceString& text) {
+    return QString::fromStdString(text.Text());
+}
+
+QPushButton* Button(QWidget* parent, QBoxLayout* layout, const char* name, const TResourceString& caption) {
+    auto* button = new QPushButton(Q(caption), parent);
     button->setObjectName(name);
     layout->addWidget(button);
     return button;
@@ -57,17 +80,17 @@ void FillLastColumn(QTableWidget* grid) {
 
 TPresetGroupsManagerForm::TPresetGroupsManagerForm(QWidget* owner, TPresetGroupsEditor& editor)
     : QDialog(owner), editor_(editor) {
-    setWindowTitle("Preset Group Manager");
+    setWindowTitle(Q(rsGroupsManagerTitle));
     auto* layout = new QVBoxLayout(this);
-    Grid = ::Grid(this, "dbgPresetGroups", {"Preset Group", "Presets"});
+    Grid = ::Grid(this, "dbgPresetGroups", {Q(rsPresetGroupColumn), Q(rsPresetsColumn)});
     layout->addWidget(Grid);
     auto* buttons = new QHBoxLayout;
     layout->addLayout(buttons);
-    btnAdd = Button(this, buttons, "btnAdd", "Add");
-    btnDelete = Button(this, buttons, "btnDelete", "Delete");
+    btnAdd = Button(this, buttons, "btnAdd", rsAdd);
+    btnDelete = Button(this, buttons, "btnDelete", rsDelete);
     buttons->addStretch();
-    btnSave = Button(this, buttons, "btnSave", "Save");
-    btnCancel = Button(this, buttons, "btnCancel", "Cancel");
+    btnSave = Button(this, buttons, "btnSave", rsSave);
+    btnCancel = Button(this, buttons, "btnCancel", rsCancel);
     connect(btnAdd, &QPushButton::clicked, this, [this] {
         editor_.AddRow();
         ShowRows();
@@ -132,46 +155,46 @@ TPresetsImportExportForm::TPresetsImportExportForm(QWidget* owner, TPresetsManag
 
     auto* exportPage = new QWidget;
     auto* exportLayout = new QVBoxLayout(exportPage);
-    ExportGrid = Grid(exportPage, "dbgExport", {"", "Preset Name", "Preset Group"});
+    ExportGrid = Grid(exportPage, "dbgExport", {"", Q(rsPresetNameColumn), Q(rsPresetGroupColumn)});
     exportLayout->addWidget(ExportGrid);
     auto* exportButtons = new QHBoxLayout;
     exportLayout->addLayout(exportButtons);
-    chbAll = new QCheckBox("All", exportPage);
+    chbAll = new QCheckBox(Q(rsAll), exportPage);
     chbAll->setObjectName("chbAll");
     exportButtons->addWidget(chbAll);
     exportButtons->addStretch();
-    btnExport = Button(exportPage, exportButtons, "btnExport", "Export Presets");
-    Tabs->addTab(exportPage, "Export");
+    btnExport = Button(exportPage, exportButtons, "btnExport", rsExportPresets);
+    Tabs->addTab(exportPage, Q(rsExportTab));
 
     auto* importPage = new QWidget;
     auto* importLayout = new QVBoxLayout(importPage);
-    ImportGrid = Grid(importPage, "dbgImport", {"Action", "Preset Name", "Preset Group"});
+    ImportGrid = Grid(importPage, "dbgImport", {Q(rsActionColumn), Q(rsPresetNameColumn), Q(rsPresetGroupColumn)});
     ImportGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     importLayout->addWidget(ImportGrid);
     auto* importButtons = new QHBoxLayout;
     importLayout->addLayout(importButtons);
-    btnSelectFile = Button(importPage, importButtons, "btnSelectFile", "Select File");
+    btnSelectFile = Button(importPage, importButtons, "btnSelectFile", rsSelectFile);
     importButtons->addStretch();
-    btnImport = Button(importPage, importButtons, "btnImport", "Import Presets");
-    Tabs->addTab(importPage, "Import");
+    btnImport = Button(importPage, importButtons, "btnImport", rsImportPresets);
+    Tabs->addTab(importPage, Q(rsImportTab));
 
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
     bottom->addStretch();
-    btnClose = Button(this, bottom, "btnClose", "Close");
+    btnClose = Button(this, bottom, "btnClose", rsClose);
     Tabs->setCurrentIndex(importMode ? 1 : 0);
 
     logic_.SaveDialog = [this](const TPresetsFileDialog& dialog) {
         const std::string chosen = QFileDialog::getSaveFileName(this, QString::fromStdString(dialog.Title),
                                                           QString::fromStdString(dialog.InitialFolder + dialog.FileName +
                                                                                  dialog.DefaultExtension),
-                                                          "Preset export file (*.pex)")
+                                                          Q(rsPresetExportFiles))
                                  .toStdString();
         return WithDefaultExtension(chosen, dialog.DefaultExtension);
     };
     logic_.OpenDialog = [this](const TPresetsFileDialog& dialog) {
         return QFileDialog::getOpenFileName(this, QString::fromStdString(dialog.Title), QString(),
-                                            "Preset export file (*.pex)")
+                                            Q(rsPresetExportFiles))
             .toStdString();
     };
     connect(chbAll, &QCheckBox::toggled, this, [this](bool checked) {

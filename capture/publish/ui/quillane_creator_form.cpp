@@ -51,6 +51,25 @@ constexpr TResourceString rsPluginNotCreated{"quillanecreatorformunit.rspluginno
     "Any error occured during creating QUILLANE Presentation Plugin !"};
 constexpr TResourceString rsQuillanePresentationFileNotFound{"quillanecreatorformunit.rsquillanepresentationfilenotfound",
     "QUILLANE Presentation file not found !"};
+constexpr TResourceString rsSearchingImages{"quillanecreatorformunit.rssearchingimages",
+                                            "Searching images with dimension %dx%d..."};
+constexpr TResourceString rsNumberOfImages{"quillanecreatorformunit.rsnumberofimages", "Number of images: %d"};
+constexpr TResourceString rsImagesDimensions{"quillanecreatorformunit.rsimagesdimensions",
+                                             "Images dimensions: %dpx x %dpx"};
+constexpr TResourceString rsPreparingEstimation{"quillanecreatorformunit.rspreparingestimation",
+                                                "Preparing estimation parameters..."};
+constexpr TResourceString rsDefaultImages{"quillanecreatorformunit.rsdefaultimages", "Default images %dpx x %dpx"};
+constexpr TResourceString rsMediumImages{"quillanecreatorformunit.rsmediumimages", "Medium images %dpx x %dpx"};
+constexpr TResourceString rsLargeImages{"quillanecreatorformunit.rslargeimages", "Large images %dpx x %dpx"};
+constexpr TResourceString rsPartsSummary{"quillanecreatorformunit.rspartssummary",
+                                         "Summary: %d images (%d parts with %d images each)"};
+constexpr TResourceString rsSphericalsSummary{"quillanecreatorformunit.rssphericalssummary",
+                                              "Summary: %d images (%d sphericals with %d images each)"};
+constexpr TResourceString rsEstimatedTimeToEnd{"quillanecreatorformunit.rsestimatedtimetoend",
+                                               "Estimated time to end: %s"};
+constexpr TResourceString rsResizingTo{"quillanecreatorformunit.rsresizingto", "Resizing to %dx%d.."};
+constexpr TResourceString rsCreatingScriptFiles{"quillanecreatorformunit.rscreatingscriptfiles",
+                                                "Creating script files..."};
 
 namespace fs = std::filesystem;
 
@@ -94,7 +113,7 @@ void TQuillanePleaseWaitForm::ShowMessage(const std::string& text) {
 
 void TQuillanePleaseWaitForm::SetProgress(double percent) {
     const double elapsed = std::chrono::duration<double>(clock_() - started_).count();
-    SecondLine = FORMAT("Estimated time to end: %s", EstimatedTimeText(percent, elapsed));
+    SecondLine = FORMAT(rsEstimatedTimeToEnd.Text(), EstimatedTimeText(percent, elapsed));
     SecondLineVisible = SecondLineVisible || EstimatedSecondsToEnd(percent, elapsed) > 5;
     if (window_) {
         if (SecondLineVisible) {
@@ -141,7 +160,9 @@ void TQuillaneCreatorForm::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QHBoxLayout;
     btnQuillaneBasic = new QPushButton("Basic", this);
+    btnQuillaneBasic->setObjectName("btnQuillaneBasic");
     btnQuillaneExtended = new QPushButton("Advanced", this);
+    btnQuillaneExtended->setObjectName("btnQuillaneExtended");
     for (QPushButton* tab : {btnQuillaneBasic, btnQuillaneExtended}) {
         tab->setCheckable(true);
         tabs->addWidget(tab);
@@ -210,7 +231,9 @@ void TQuillaneCreatorForm::BuildControls() {
     connect(seQuillaneImageHeight, &QSpinBox::editingFinished, this, [this] { Guard([this] { seQuillaneImageDimensionsExit(); }); });
     connect(restore, &QPushButton::clicked, this, [this] { Guard([this] { btnQuillaneRestore22Click(); }); });
     cbUseAsSphericalPresentation = new QCheckBox("Use as spherical presentation", basic);
+    cbUseAsSphericalPresentation->setObjectName("cbUseAsSphericalPresentation");
     lblSphericals = new QLabel("Number of sphericals:", basic);
+    lblSphericals->setObjectName("lblSphericals");
     _seNumberOfSphericals = new QSpinBox(basic);
     grid->addWidget(cbUseAsSphericalPresentation, 6, 0, 1, 2);
     grid->addWidget(lblSphericals, 7, 0, 1, 2);
@@ -229,11 +252,15 @@ void TQuillaneCreatorForm::BuildControls() {
     grid->addWidget(lblSummary, 9, 0, 1, 3);
     edtDirectoryName = new QLineEdit(basic);
     edtDirectoryName->installEventFilter(this);
-    grid->addWidget(new QLabel("Directory name:", basic), 10, 0, 1, 2);
+    auto* directoryName = new QLabel("Directory name:", basic);
+    directoryName->setObjectName("lblDirectoryName");
+    grid->addWidget(directoryName, 10, 0, 1, 2);
     grid->addWidget(edtDirectoryName, 10, 2);
     connect(edtDirectoryName, &QLineEdit::textChanged, this, [this] { edtDirectoryNameChange(); });
     _lblPluginWeight = new QLabel(basic);
-    grid->addWidget(new QLabel("Estimated size:", basic), 11, 0, 1, 2);
+    auto* estimatedSize = new QLabel("Estimated size:", basic);
+    estimatedSize->setObjectName("lblEstimatedSize");
+    grid->addWidget(estimatedSize, 11, 0, 1, 2);
     grid->addWidget(_lblPluginWeight, 11, 2);
     Pages->addWidget(basic);
 
@@ -254,9 +281,13 @@ void TQuillaneCreatorForm::BuildControls() {
 
     auto* buttons = new QHBoxLayout;
     btnCreate = new QPushButton("Create", this);
+    btnCreate->setObjectName("btnCreate");
     btnPreview = new QPushButton("Preview", this);
+    btnPreview->setObjectName("btnPreview");
     bcbQuillaneShowInFolder = new QPushButton("Show in folder", this);
+    bcbQuillaneShowInFolder->setObjectName("bcbQuillaneShowInFolder");
     btnExit = new QPushButton("Exit", this);
+    btnExit->setObjectName("btnExit");
     btnPreview->setEnabled(false);
     bcbQuillaneShowInFolder->setEnabled(false);
     for (QPushButton* button : {btnCreate, btnPreview, bcbQuillaneShowInFolder, btnExit}) {
@@ -380,7 +411,7 @@ void TQuillaneCreatorForm::btnQuillaneTabClick(QPushButton* tab) {
 
 void TQuillaneCreatorForm::AnalyseSeries() {
     const TSize start = GetImageFileSize(startPicture_);
-    progress_.Show(FORMAT("Searching images with dimension %dx%d...", start.cx, start.cy));
+    progress_.Show(FORMAT(rsSearchingImages.Text(), start.cx, start.cy));
     generator_.Analyse(startPicture_);
     const auto& series = generator_.Series;
     const auto count = static_cast<std::int32_t>(series.size());
@@ -402,12 +433,12 @@ void TQuillaneCreatorForm::AnalyseSeries() {
             thumbnail->clear();
         }
     }
-    lblNumberOfImages->setText(Q(FORMAT("Number of images: %d", count)));
+    lblNumberOfImages->setText(Q(FORMAT(rsNumberOfImages.Text(), count)));
     if (generator_.DifferentSizes) {
         lblImagesDimensions->setText(QString::fromStdString(rsAttentionFoundDifferentImages.Text()));
         SetRed(lblImagesDimensions, true);
     } else {
-        lblImagesDimensions->setText(Q(FORMAT("Images dimensions: %dpx x %dpx", start.cx, start.cy)));
+        lblImagesDimensions->setText(Q(FORMAT(rsImagesDimensions.Text(), start.cx, start.cy)));
         SetRed(lblImagesDimensions, false);
     }
     const TQuillaneSizes sizes =
@@ -440,15 +471,15 @@ void TQuillaneCreatorForm::AnalyseSeries() {
     }
     edtDirectoryName->setText(
         Q(UniquePresentationName(fs::path(startPicture_).parent_path().string(), "QUILLANE_Presentation")));
-    progress_.ShowMessage("Preparing estimation parameters...");
+    progress_.ShowMessage(rsPreparingEstimation.Text());
     EstimateWeight();
     progress_.Complete(true);
 }
 
 void TQuillaneCreatorForm::RefreshSizeLabels() {
-    cbSettings500->setText(Q(FORMAT("Default images %dpx x %dpx", default_.Width, default_.Height)));
-    cbSettings1360->setText(Q(FORMAT("Medium images %dpx x %dpx", medium_.Width, medium_.Height)));
-    cbSettingsOriginal->setText(Q(FORMAT("Large images %dpx x %dpx", large_.Width, large_.Height)));
+    cbSettings500->setText(Q(FORMAT(rsDefaultImages.Text(), default_.Width, default_.Height)));
+    cbSettings1360->setText(Q(FORMAT(rsMediumImages.Text(), medium_.Width, medium_.Height)));
+    cbSettingsOriginal->setText(Q(FORMAT(rsLargeImages.Text(), large_.Width, large_.Height)));
 }
 
 void TQuillaneCreatorForm::seQuillaneImageWidthChange(bool fromWidth) {
@@ -504,8 +535,8 @@ void TQuillaneCreatorForm::NumberOfPartsOrSphericalsChange() {
     const auto count = static_cast<std::int32_t>(generator_.Series.size());
     const std::int32_t parts = std::max(generator_.PartsCount, 1);
     const std::int32_t rows = std::max(_seNumberOfSphericals->value(), 1);
-    lblPartsSummary->setText(Q(FORMAT("Summary: %d images (%d parts with %d images each)", count, parts, count / parts)));
-    lblSummary->setText(Q(FORMAT("Summary: %d images (%d sphericals with %d images each)", count, rows, count / rows)));
+    lblPartsSummary->setText(Q(FORMAT(rsPartsSummary.Text(), count, parts, count / parts)));
+    lblSummary->setText(Q(FORMAT(rsSphericalsSummary.Text(), count, rows, count / rows)));
     _seNumberOfSphericals->setStyleSheet(count % rows != 0 ? "color: #ff0000" : QString());
     ShowWeight();
 }
@@ -616,13 +647,13 @@ bool TQuillaneCreatorForm::btnCreateClick() {
             if (!checked) {
                 continue;
             }
-            progress_.Show(FORMAT("Resizing to %dx%d..", size.Width, size.Height));
+            progress_.Show(FORMAT(rsResizingTo.Text(), size.Width, size.Height));
             QLog(FORMAT("Start resizing to %dx%d", size.Width, size.Height));
             QLog(FORMAT("New path: %s", SizeFolder(base, size)));
             generator_.ResizeImages(size, SizeFolder(base, size));
             QLog("Done successfully");
         }
-        progress_.Show("Creating script files...");
+        progress_.Show(rsCreatingScriptFiles.Text());
         WritePresentationScripts(base);
         previewFile_ = FillPresentationHtml(PageSettings());
         btnPreview->setEnabled(true);

@@ -56,6 +56,18 @@ constexpr TResourceString rsNumberOfFramesForTessivar{"videocreatorformunit.rsnu
 constexpr TResourceString rsOriginalFileSentWarning{"videocreatorformunit.rsoriginalfilesentwarning",
     "Warning! Choosing not to save to file will result in the original file being sent, without the "
     "modifications you might have made to the movie/frames! Do you wish to continue?"};
+// The captions the wizard's buttons take on the way.
+constexpr TResourceString rsStartButton{"videocreatorformunit.rsstartbutton", "START"};
+constexpr TResourceString rsNextButton{"videocreatorformunit.rsnextbutton", "Next"};
+constexpr TResourceString rsRunButton{"videocreatorformunit.rsrunbutton", "Run"};
+constexpr TResourceString rsStopButton{"videocreatorformunit.rsstopbutton", "Stop"};
+constexpr TResourceString rsCancelButton{"videocreatorformunit.rscancelbutton", "Cancel"};
+constexpr TResourceString rsCloseButton{"videocreatorformunit.rsclosebutton", "Close"};
+constexpr TResourceString rsProcessing{"videocreatorformunit.rsprocessing", "Processing..."};
+constexpr TResourceString rsInputAuthorizationCode{"videocreatorformunit.rsinputauthorizationcode",
+                                                   "Please input authorization code:"};
+constexpr TResourceString rsSubmit{"videocreatorformunit.rssubmit", "Submit"};
+constexpr TResourceString rsMaxFrames{"videocreatorformunit.rsmaxframes", "Max"};
 
 namespace fs = std::filesystem;
 
@@ -80,12 +92,26 @@ std::string WindowsLines(const QString& text) {
     return result;
 }
 
+// The items as values; "Max" is shown in the language.
 void Fill(QComboBox* box, const std::vector<std::string>& items, const std::string& chosen) {
     box->clear();
     for (const std::string& item : items) {
-        box->addItem(Q(item));
+        box->addItem(Q(item == "Max" ? rsMaxFrames.Text() : item), Q(item));
     }
-    box->setCurrentText(Q(chosen));
+    box->setCurrentIndex(std::max(box->findData(Q(chosen)), 0));
+}
+
+// A row whose caption has a name of its own, so that it follows the language.
+void AddNamedRow(QFormLayout* form, QWidget* parent, const char* name, const char* caption, QWidget* field) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    form->addRow(label, field);
+}
+
+// The value of the chosen item.
+std::string ChosenValue(const QComboBox* box) {
+    const QVariant value = box->currentData();
+    return value.isValid() ? S(value.toString()) : S(box->currentText());
 }
 
 } // namespace
@@ -133,7 +159,8 @@ QWidget* TVideoCreatorForm::BuildRow(const QString& name, const QString& caption
     row->setObjectName(name);
     auto* layout = new QVBoxLayout(row);
     box = new QCheckBox(caption, row);
-    label = new QLabel("Processing...", row);
+    box->setObjectName("cb" + name.mid(3));
+    label = new QLabel(Q(rsProcessing.Text()), row);
     label->hide();
     bar = new QProgressBar(row);
     bar->setRange(0, 100);
@@ -157,15 +184,18 @@ void TVideoCreatorForm::BuildPages() {
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(edtApplicationPicturePath);
     folderRow->addWidget(bcbChangeFolder);
-    setup->addRow(new QLabel("Please select destination directory where you want to save all you work:", pnlStep1));
+    auto* destination =
+        new QLabel("Please select destination directory where you want to save all you work:", pnlStep1);
+    destination->setObjectName("lblWorkDestinationPath");
+    setup->addRow(destination);
     setup->addRow(folderRow);
     edtDirPrefix = new QLineEdit(pnlStep1);
     edtDirPrefix->setContextMenuPolicy(Qt::NoContextMenu);
-    setup->addRow("Directory prefix:", edtDirPrefix);
+    AddNamedRow(setup, pnlStep1, "lblDirPrefix", "Directory prefix:", edtDirPrefix);
     edtNameOfPresentation = new QLineEdit(pnlStep1);
-    setup->addRow("Name of Presentation:", edtNameOfPresentation);
+    AddNamedRow(setup, pnlStep1, "lblNameOfPresentation", "Name of Presentation:", edtNameOfPresentation);
     memDescription = new QPlainTextEdit(pnlStep1);
-    setup->addRow("Description:", memDescription);
+    AddNamedRow(setup, pnlStep1, "lblDescription", "Description:", memDescription);
     connect(bcbChangeFolder, &QPushButton::clicked, this, [this] { Guard([this] { bcbChangeFolderClick(); }); });
     connect(edtDirPrefix, &QLineEdit::textEdited, this, [this](const QString& text) {
         // Only the characters of file names may be typed.
@@ -185,6 +215,7 @@ void TVideoCreatorForm::BuildPages() {
     pnlStep2->setObjectName("pnlStep2");
     auto* recording = new QVBoxLayout(pnlStep2);
     lblPleaseWait = new QLabel("Please wait ...", pnlStep2);
+    lblPleaseWait->setObjectName("lblPleaseWait");
     videoAnimation = new QProgressBar(pnlStep2);
     videoAnimation->setRange(0, 1);
     recording->addWidget(lblPleaseWait);
@@ -194,31 +225,41 @@ void TVideoCreatorForm::BuildPages() {
     pnlStep3->setObjectName("pnlStep3");
     auto* editing = new QVBoxLayout(pnlStep3);
     auto* extraction = new QGroupBox("Frames extraction parameters", pnlStep3);
+    extraction->setObjectName("gbFramesExtraction");
     auto* extractionLayout = new QFormLayout(extraction);
     _cbFramesForExtraction = new QComboBox(extraction);
-    extractionLayout->addRow("Frames for extraction:", _cbFramesForExtraction);
+    AddNamedRow(extractionLayout, extraction, "lblFramesForExtraction", "Frames for extraction:",
+                _cbFramesForExtraction);
     auto* videoEditing = new QGroupBox(" Video Editing ", pnlStep3);
+    videoEditing->setObjectName("gbVideoEditing");
     auto* editingLayout = new QHBoxLayout(videoEditing);
     btnOpenImprella = new QPushButton("Open the Imprella", videoEditing);
+    btnOpenImprella->setObjectName("btnOpenImprella");
     lblGraphicChanged = new QLabel("Video modified!", videoEditing);
+    lblGraphicChanged->setObjectName("lblGraphicChanged");
     lblGraphicChanged->setStyleSheet("color: #ff0000");
     lblGraphicChanged->hide();
     editingLayout->addWidget(btnOpenImprella);
     editingLayout->addWidget(lblGraphicChanged);
     auto* service = new QGroupBox(" Tessivar presentation parameters ", pnlStep3);
+    service->setObjectName("gbTessivarPresentation");
     auto* serviceLayout = new QFormLayout(service);
     _cbFramesForTessivar = new QComboBox(service);
-    serviceLayout->addRow("Frames for presentation:", _cbFramesForTessivar);
+    AddNamedRow(serviceLayout, service, "lblFramesForTessivar", "Frames for presentation:", _cbFramesForTessivar);
     auto* presentation = new QGroupBox(" Video presentation ", pnlStep3);
+    presentation->setObjectName("gbVideoPresentation");
     auto* presentationLayout = new QFormLayout(presentation);
     _cbFormatOfPresentation = new QComboBox(presentation);
     Fill(_cbFormatOfPresentation, {"MOV", "MP4", "AVI"}, "MOV");
-    presentationLayout->addRow("Format of Presentation:", _cbFormatOfPresentation);
+    AddNamedRow(presentationLayout, presentation, "lblFormatOfPresentation", "Format of Presentation:",
+                _cbFormatOfPresentation);
     btnPresentationPreview = new QToolButton(presentation);
     btnPresentationPreview->setText(QString::fromStdString(rsPresentationPreview.Text()));
     pmPresentationPreview = new QMenu(btnPresentationPreview);
     pmppBuiltIn = pmPresentationPreview->addAction("Builtin Player");
+    pmppBuiltIn->setObjectName("pmppBuiltIn");
     pmppSystem = pmPresentationPreview->addAction("System Player");
+    pmppSystem->setObjectName("pmppSystem");
     for (QAction* item : {pmppBuiltIn, pmppSystem}) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, item] {
@@ -231,7 +272,9 @@ void TVideoCreatorForm::BuildPages() {
     btnPresentationPreview->setPopupMode(QToolButton::MenuButtonPopup);
     _lblmovieSize = new QLabel(presentation);
     cbBounceEffect = new QCheckBox("Bounce Effect", presentation);
+    cbBounceEffect->setObjectName("cbBounceEffect");
     cbReverseEffect = new QCheckBox("Reverse Effect", presentation);
+    cbReverseEffect->setObjectName("cbReverseEffect");
     presentationLayout->addRow(btnPresentationPreview, _lblmovieSize);
     presentationLayout->addRow(cbBounceEffect, cbReverseEffect);
     for (QWidget* group : {static_cast<QWidget*>(extraction), static_cast<QWidget*>(videoEditing),
@@ -255,8 +298,10 @@ void TVideoCreatorForm::BuildPages() {
     pnlSaveFrames = BuildRow("pnlSaveFrames", "Save video frames do disk", cbSaveFrames, lblSavingFrames, pbSavingFrames);
     pnlSaveToFile = BuildRow("pnlSaveToFile", "Save video to file", cbSaveToFile, lblSavingToFile, pbSavingToFile);
     bcbPlayMoviePreview = new QPushButton("\u25B6", pnlSaveToFile);
+    bcbPlayMoviePreview->setObjectName("bcbPlayMoviePreview");
     bcbPlayMoviePreview->setToolTip("Video Preview");
     bcbShowInFolderMoviePreview = new QPushButton("\u2026", pnlSaveToFile);
+    bcbShowInFolderMoviePreview->setObjectName("bcbShowInFolderMoviePreview");
     bcbShowInFolderMoviePreview->setToolTip("Show Video in Folder");
     auto* movieButtons = new QHBoxLayout;
     movieButtons->addWidget(bcbPlayMoviePreview);
@@ -283,9 +328,10 @@ void TVideoCreatorForm::BuildPages() {
     pnlBottom->setObjectName("pnlBottom");
     auto* bottom = new QHBoxLayout(pnlBottom);
     btnBack = new QPushButton("Back", pnlBottom);
+    btnBack->setObjectName("btnBack");
     btnBack->hide();
-    btnNext = new QPushButton("START", pnlBottom);
-    btnCancel = new QPushButton("Cancel", pnlBottom);
+    btnNext = new QPushButton(Q(rsStartButton.Text()), pnlBottom);
+    btnCancel = new QPushButton(Q(rsCancelButton.Text()), pnlBottom);
     bottom->addWidget(btnBack);
     bottom->addStretch();
     bottom->addWidget(btnNext);
@@ -369,9 +415,9 @@ void TVideoCreatorForm::RunStep() {
         btnBack->hide();
         btnNext->show();
         btnNext->setEnabled(true);
-        SetAction(btnNext, TButtonAction::Next, work_->Mode == 0 ? "START" : "Next");
+        SetAction(btnNext, TButtonAction::Next, Q(work_->Mode == 0 ? rsStartButton.Text() : rsNextButton.Text()));
         btnCancel->setEnabled(true);
-        SetAction(btnCancel, TButtonAction::Cancel, "Cancel");
+        SetAction(btnCancel, TButtonAction::Cancel, Q(rsCancelButton.Text()));
         step_ = 1;
         break;
     case 1:
@@ -400,8 +446,8 @@ void TVideoCreatorForm::RunStep() {
         btnBack->show();
         btnNext->show();
         btnNext->setEnabled(true);
-        SetAction(btnNext, TButtonAction::Next, "Next");
-        SetAction(btnCancel, TButtonAction::Cancel, "Cancel");
+        SetAction(btnNext, TButtonAction::Next, Q(rsNextButton.Text()));
+        SetAction(btnCancel, TButtonAction::Cancel, Q(rsCancelButton.Text()));
         tmrCheckIfMovieModified.start();
         step_ = 3;
         break;
@@ -409,9 +455,9 @@ void TVideoCreatorForm::RunStep() {
     case 3:
         tmrCheckIfMovieModified.stop();
         btnBack->show();
-        SetAction(btnNext, TButtonAction::Next, "Run");
+        SetAction(btnNext, TButtonAction::Next, Q(rsRunButton.Text()));
         btnNext->setEnabled(false);
-        SetAction(btnCancel, TButtonAction::Close, "Close");
+        SetAction(btnCancel, TButtonAction::Close, Q(rsCloseButton.Text()));
         ShowPage(pnlStep4);
         step_ = 4;
         setEnabled(false);
@@ -436,8 +482,8 @@ void TVideoCreatorForm::StartRecordingPage() {
     ShowPage(pnlStep2);
     btnPresentationPreview->setEnabled(true);
     btnBack->hide();
-    SetAction(btnCancel, TButtonAction::AbortRecording, "Cancel");
-    SetAction(btnNext, TButtonAction::StopRecording, "Stop");
+    SetAction(btnCancel, TButtonAction::AbortRecording, Q(rsCancelButton.Text()));
+    SetAction(btnNext, TButtonAction::StopRecording, Q(rsStopButton.Text()));
     try {
         recording_ =
             work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
@@ -519,7 +565,7 @@ void TVideoCreatorForm::bcbChangeFolderClick() {
         }
     } liveView;
     TVyxSelectDirectoryDialog dialog(this);
-    dialog.SetTitle("Select Directory");
+    dialog.SetTitle(rsSelectDirectory.Text());
     dialog.SetInitialDir(fs::path(ExcludeTrailingPathDelimiter(S(edtApplicationPicturePath->text()))).parent_path().string());
     if (dialog.Execute()) {
         CheckPathCharacters(dialog.Directory);
@@ -533,7 +579,7 @@ void TVideoCreatorForm::edtDirPrefixChange() {
 }
 
 void TVideoCreatorForm::btnOpenImprellaClick() {
-    work_->OpenEditor(S(_cbFramesForExtraction->currentText()));
+    work_->OpenEditor(ChosenValue(_cbFramesForExtraction));
 }
 
 void TVideoCreatorForm::btnPresentationPreviewClick() {
@@ -552,13 +598,13 @@ void TVideoCreatorForm::bcbShowInFolderMoviePreviewClick() {
 
 void TVideoCreatorForm::_cbFramesForExtractionChange() {
     _cbFramesForTessivar->setCurrentText(Q(PresentationChoiceAfterExtractionChange(
-        S(_cbFramesForExtraction->currentText()), S(_cbFramesForTessivar->currentText()))));
+        ChosenValue(_cbFramesForExtraction), ChosenValue(_cbFramesForTessivar))));
 }
 
 void TVideoCreatorForm::_cbFramesForTessivarChange() {
     std::string fitting;
-    if (PresentationChoiceExceedsExtraction(S(_cbFramesForExtraction->currentText()),
-                                            S(_cbFramesForTessivar->currentText()), fitting)) {
+    if (PresentationChoiceExceedsExtraction(ChosenValue(_cbFramesForExtraction),
+                                            ChosenValue(_cbFramesForTessivar), fitting)) {
         AppMessageBox(rsNumberOfFramesForTessivar.Text(), "Kavenda",
                       MB_ICONEXCLAMATION, false);
         _cbFramesForTessivar->setCurrentIndex(fitting.empty() ? -1 : _cbFramesForTessivar->findText(Q(fitting)));
@@ -592,11 +638,11 @@ TVideoOutputChoice TVideoCreatorForm::Choice() const {
     choice.SaveToFile = cbSaveToFile->isChecked();
     choice.SendToService = cbSendToTessivar->isChecked() && cbSendToTessivar->isEnabled();
     choice.SendToYouTube = cbSendToYouTube->isChecked();
-    choice.Format = S(_cbFormatOfPresentation->currentText());
+    choice.Format = ChosenValue(_cbFormatOfPresentation);
     choice.Bounce = cbBounceEffect->isChecked();
     choice.Reverse = cbReverseEffect->isChecked();
-    choice.FramesForService = S(_cbFramesForTessivar->currentText());
-    choice.ExtractionChoice = S(_cbFramesForExtraction->currentText());
+    choice.FramesForService = ChosenValue(_cbFramesForTessivar);
+    choice.ExtractionChoice = ChosenValue(_cbFramesForExtraction);
     choice.Name = S(edtNameOfPresentation->text());
     choice.Description = WindowsLines(memDescription->toPlainText());
     return choice;
@@ -610,7 +656,7 @@ void TVideoCreatorForm::RunOutputs() {
                          static_cast<QWidget*>(cbSendToTessivar), static_cast<QWidget*>(btnNext)}) {
         box->setEnabled(false);
     }
-    SetAction(btnCancel, TButtonAction::AbortProcessing, "Cancel");
+    SetAction(btnCancel, TButtonAction::AbortProcessing, Q(rsCancelButton.Text()));
     pbSavingToFile->setFixedWidth(320);
     bcbPlayMoviePreview->hide();
     bcbShowInFolderMoviePreview->hide();
@@ -660,10 +706,10 @@ void TVideoCreatorForm::tmrProgressUpdateTimer() {
             pnlYouTubeInput = new QWidget(pnlYouTube);
             pnlYouTubeInput->setObjectName("pnlYouTubeInput");
             auto* panel = new QVBoxLayout(pnlYouTubeInput);
-            auto* label = new QLabel("Please input authorization code:", pnlYouTubeInput);
+            auto* label = new QLabel(Q(rsInputAuthorizationCode.Text()), pnlYouTubeInput);
             edtYTUserInput = new QLineEdit(pnlYouTubeInput);
             edtYTUserInput->setObjectName("edtYTUserInput");
-            auto* submit = new QPushButton("Submit", pnlYouTubeInput);
+            auto* submit = new QPushButton(Q(rsSubmit.Text()), pnlYouTubeInput);
             submit->setFixedSize(100, 23);
             panel->addWidget(label);
             panel->addWidget(edtYTUserInput);
@@ -686,14 +732,14 @@ void TVideoCreatorForm::tmrProgressUpdateTimer() {
     }
     switch (progress.Overall) {
     case TOutputsState::osRunning:
-        SetAction(btnCancel, TButtonAction::AbortProcessing, "Cancel");
+        SetAction(btnCancel, TButtonAction::AbortProcessing, Q(rsCancelButton.Text()));
         for (QWidget* box : {static_cast<QWidget*>(cbSaveToFile), static_cast<QWidget*>(cbSendToTessivar),
                              static_cast<QWidget*>(cbSendToYouTube), static_cast<QWidget*>(btnNext)}) {
             box->setEnabled(false);
         }
         break;
     case TOutputsState::osFinished:
-        SetAction(btnCancel, TButtonAction::Close, "Close");
+        SetAction(btnCancel, TButtonAction::Close, Q(rsCloseButton.Text()));
         cbSaveToFile->setEnabled(true);
         cbSendToTessivar->setEnabled(!work_->AccountKey.empty());
         cbSendToYouTube->setEnabled(true);

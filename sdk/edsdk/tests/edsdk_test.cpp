@@ -348,6 +348,9 @@ TEST_F(EdsdkTest, ShotsPhotographTheStudioWithTheBodysOwnSettings)
     for (int i = 0; i < 7; ++i)
         ASSERT_EQ(EdsSendCommand(camera, cmd::DriveLens, cmd::DriveNear1 + 2), err::Ok);
     EXPECT_DOUBLE_EQ(shoot().exposure.focus, 0) << "beyond the near end";
+    for (int i = 0; i < 12; ++i)
+        ASSERT_EQ(EdsSendCommand(camera, cmd::DriveLens, cmd::DriveFar1 + 2), err::Ok);
+    EXPECT_DOUBLE_EQ(shoot().exposure.focus, 1) << "beyond the far end";
     // A dial turned on the body to a code that stands for no time: the shot is black.
     body.TurnDial(prop::ShutterSpeed, 0x05);
     cv::Mat dark;
@@ -355,7 +358,7 @@ TEST_F(EdsdkTest, ShotsPhotographTheStudioWithTheBodysOwnSettings)
     double brightest = 255;
     cv::minMaxLoc(dark, nullptr, &brightest);
     EXPECT_LE(brightest, 1);
-    EXPECT_EQ(simbody::TheStudio().Shots().size(), 8u);
+    EXPECT_EQ(simbody::TheStudio().Shots().size(), 9u);
     simbody::TheStudio().Reset();
 }
 

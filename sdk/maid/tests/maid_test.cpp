@@ -518,6 +518,14 @@ TEST_F(MaidTest, ShotsPhotographTheStudioWithTheCamerasOwnSettings)
     const cv::Mat picture = cv::imdecode(download.bytes, cv::IMREAD_COLOR);
     EXPECT_EQ(picture.size(), cv::Size(480, 320));
     EXPECT_EQ(cv::Size(shot.width, shot.height), picture.size());
+
+    // Driven beyond its far end the lens stands at that end too.
+    EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 1), result::Ok);
+    EXPECT_EQ(SetUnsigned(source, cap::FocusDriveDirection, 1), result::FocusDriveEnd);
+    Call(&source, cmd::CapStart, cap::Capture, type::Null, 0);
+    Async();
+    ASSERT_EQ(simbody::TheStudio().Shots().size(), 2u);
+    EXPECT_DOUBLE_EQ(simbody::TheStudio().Shots()[1].exposure.focus, 1);
     simbody::TheStudio().Reset();
 }
 

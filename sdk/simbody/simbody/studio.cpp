@@ -170,7 +170,8 @@ void Studio::Reset()
 
 Studio& TheStudio()
 {
-    static Studio studio;
+    // Never destroyed: simulated devices that outlive the program's statics still forget their lights here.
+    static Studio& studio = *new Studio;
     return studio;
 }
 

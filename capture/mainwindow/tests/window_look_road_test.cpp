@@ -7,23 +7,30 @@
 #include "mainwindow/application_settings_form.h"
 #include "mainwindow/live_view_overlays.h"
 #include "mainwindow/main_actions.h"
+#include "mainwindow/presets_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/tests/road_window.h"
 #include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/turntable_panel.h"
+#include "programs/preset_export.h"
+#include "programs/ui/preset_dialog_forms.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QToolTip>
@@ -174,6 +181,56 @@ TEST_F(WindowLookRoad, TheLiveViewButtonsLieInsideThePicture) {
     for (TToolImage* overlay : overlays.All()) {
         EXPECT_TRUE(picture.contains(overlay->geometry())) << overlay->objectName().toStdString();
     }
+}
+
+// Every cell of a grid shows its text whole.
+void ExpectWholeTexts(const QTableWidget* grid) {
+    const QFontMetrics metrics(grid->font());
+    ASSERT_GT(grid->rowCount(), 0) << grid->objectName().toStdString();
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QTableWidgetItem* item = grid->item(row, column);
+            if (item) {
+                EXPECT_LE(metrics.horizontalAdvance(item->text()) + 6, grid->columnWidth(column))
+                    << grid->objectName().toStdString() << ": " << item->text().toStdString();
+            }
+        }
+    }
+}
+
+// The presets' export and import windows from the group menu show the presets' names and groups whole.
+TEST_F(WindowLookRoad, TheExportAndImportGridsShowWholeNamesAndGroups) {
+    StartWindow();
+    ASSERT_TRUE(WaitForCameras(2));
+    auto runGroupCommand = [this](const QString& text) {
+        form->Presets().pmPresetGroupPopup();
+        for (QAction* action : form->Presets().GroupMenu()->actions()) {
+            if (action->text() == text) {
+                form->Presets().GroupMenu()->hide();
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::string file = (home.Path() / "all.pex").string();
+    AnswerModal<TPresetsImportExportForm>([file](TPresetsImportExportForm& window) {
+        window.Logic().SaveDialog = [file](const TPresetsFileDialog&) { return file; };
+        QCoreApplication::processEvents();
+        ExpectWholeTexts(window.ExportGrid);
+        window.chbAll->click();
+        window.btnExport->click();
+        window.btnClose->click();
+    });
+    ASSERT_TRUE(runGroupCommand("Presets Export"));
+    AnswerModal<TPresetsImportExportForm>([file](TPresetsImportExportForm& window) {
+        window.Logic().OpenDialog = [file](const TPresetsFileDialog&) { return file; };
+        window.btnSelectFile->click();
+        QCoreApplication::processEvents();
+        ExpectWholeTexts(window.ImportGrid);
+        window.btnClose->click();
+    });
+    ASSERT_TRUE(runGroupCommand("Presets Import"));
 }
 
 } // namespace

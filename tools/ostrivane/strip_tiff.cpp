@@ -84,9 +84,15 @@ tmsize_t writeSink(thandle_t handle, void* from, tmsize_t size) {
     if (size < 0)
         return 0;
     const toff_t end = sink->position + static_cast<toff_t>(size);
-    if (end > sink->bytes.size())
-        sink->bytes.resize(end);
-    std::memcpy(sink->bytes.data() + sink->position, from, static_cast<std::size_t>(size));
+    const auto* bytes = static_cast<const unsigned char*>(from);
+    if (sink->position == sink->bytes.size()) {
+        // Appended, as nearly every write is: copied once, not zero-filled first.
+        sink->bytes.insert(sink->bytes.end(), bytes, bytes + size);
+    } else {
+        if (end > sink->bytes.size())
+            sink->bytes.resize(end);
+        std::memcpy(sink->bytes.data() + sink->position, bytes, static_cast<std::size_t>(size));
+    }
     sink->position = end;
     return size;
 }
@@ -323,7 +329,14 @@ bool encodeStripTiff(const cv::Mat& picture, std::vector<unsigned char>& bytes) 
     });
     if (failed)
         return false;
+    // The whole file's room at once: grown write by write, a large picture's bytes were copied and
+    // their pages mapped anew several times over on one thread.
+    std::size_t compressed = 0;
+    for (const auto& band : bandStrips)
+        for (const auto& data : band)
+            compressed += data.size();
     MemorySink sink;
+    sink.bytes.reserve(compressed + 16 * static_cast<std::size_t>(strips) + (1 << 16));
     {
         const TiffFile file = createTiff(sink);
         if (!file || !setRgbTags(file.get(), picture.cols, picture.rows, rowsPerStrip))

@@ -1,5 +1,5 @@
 // Entry point of the clipora2 background-removal tool.
-#include "clipora2/huge_page_allocator.hpp"
+#include "clipora2/large_picture_allocator.hpp"
 #include "clipora2/tool_main.hpp"
 #include "common/last_resort.hpp"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    clipora2::useHugePagesForLargePictures();
+    clipora2::mapLargePicturesAtOnce();
     toolfiles::installLastResort(clipora2::kExitOutOfMemory, "ERR_UNHANDLED_EXCEPTION", clipora2::kExitFailure);
     return clipora2::toolMain(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,4 +1,4 @@
-#include "clipora2/huge_page_allocator.hpp"
+#include "clipora2/large_picture_allocator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 namespace {
 
-TEST(HugePageAllocator, LargeAndSmallPicturesHoldTheirPixelsUntilTheLastHeaderGoes)
+TEST(LargePictureAllocator, LargeAndSmallPicturesHoldTheirPixelsUntilTheLastHeaderGoes)
 {
-    clipora2::useHugePagesForLargePictures();
-    // Below, at and above the mapping threshold, and of sizes that end inside a huge page.
+    clipora2::mapLargePicturesAtOnce();
+    // Below, at and above the mapping threshold, and of sizes that end inside a page.
     for (const cv::Size size : {cv::Size(3000, 2000), cv::Size(4096, 8192), cv::Size(6001, 4001), cv::Size(257, 131073)}) {
         SCOPED_TRACE(size);
         cv::Mat picture(size, CV_8UC3);
@@ -26,9 +26,9 @@ TEST(HugePageAllocator, LargeAndSmallPicturesHoldTheirPixelsUntilTheLastHeaderGo
     }
 }
 
-TEST(HugePageAllocator, APictureBeyondTheAddressSpaceIsTheLibrarysMemoryError)
+TEST(LargePictureAllocator, APictureBeyondTheAddressSpaceIsTheLibrarysMemoryError)
 {
-    clipora2::useHugePagesForLargePictures();
+    clipora2::mapLargePicturesAtOnce();
     try {
         cv::Mat huge(1 << 20, 1 << 20, CV_8UC(16)); // 16 TB
         FAIL() << "allocated";

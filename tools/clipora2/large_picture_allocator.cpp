@@ -1,28 +1,21 @@
-// Large pictures in huge pages.
-#include "clipora2/huge_page_allocator.hpp"
+// Large pictures mapped with all their pages at once.
+#include "clipora2/large_picture_allocator.hpp"
 
 #include <sys/mman.h>
 
 #include <opencv2/core.hpp>
-
-#include <cstdint>
 
 namespace clipora2 {
 
 namespace {
 
 constexpr std::size_t kLargePicture = 32u << 20; // the arena's mapping threshold (main.cpp)
-constexpr std::size_t kHugePage = 2u << 20;
-constexpr std::size_t kAutoStep = 0x7fffffff; // OpenCV's "no step given"
+constexpr std::size_t kAutoStep = 0x7fffffff;     // OpenCV's "no step given"
 
-std::size_t mappedSize(std::size_t bytes)
-{
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
-}
-
-// OpenCV's standard allocator, with the pixels of large pictures in a mapping of their own, aligned to
-// a huge page and marked for huge pages.
-class HugePageAllocator : public cv::MatAllocator {
+// OpenCV's standard allocator, with the pixels of large pictures in a mapping of their own whose pages
+// are made when it is. Huge pages would be fewer still, but where memory is fragmented the kernel
+// compacts it for them first, which takes longer than the faults they save.
+class LargePictureAllocator : public cv::MatAllocator {
 public:
     cv::UMatData* allocate(int dims, const int* sizes, int type, void* data0, std::size_t* step, cv::AccessFlag,
                            cv::UMatUsageFlags) const override
@@ -67,21 +60,11 @@ private:
     {
         if (total <= kLargePicture)
             return static_cast<uchar*>(cv::fastMalloc(total));
-        // One huge page more than needed, so that the pixels can start on a huge page's boundary.
-        const std::size_t span = mappedSize(total) + kHugePage;
-        void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mapped =
+            ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (mapped == MAP_FAILED)
             CV_Error_(cv::Error::StsNoMem, ("Failed to allocate %zu bytes", total));
-        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-        const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-        if (aligned > start)
-            ::munmap(mapped, aligned - start);
-        const std::uintptr_t end = aligned + mappedSize(total);
-        if (start + span > end)
-            ::munmap(reinterpret_cast<void*>(end), start + span - end);
-        auto* pixels = reinterpret_cast<uchar*>(aligned);
-        ::madvise(pixels, mappedSize(total), MADV_HUGEPAGE);
-        return pixels;
+        return static_cast<uchar*>(mapped);
     }
 
     static void freeBytes(uchar* pixels, std::size_t total)
@@ -89,16 +72,16 @@ private:
         if (total <= kLargePicture)
             cv::fastFree(pixels);
         else
-            ::munmap(pixels, mappedSize(total));
+            ::munmap(pixels, total);
     }
 };
 
 } // namespace
 
-void useHugePagesForLargePictures()
+void mapLargePicturesAtOnce()
 {
     // Never destroyed: pictures of any lifetime, static ones too, go back through it.
-    static HugePageAllocator* const allocator = new HugePageAllocator;
+    static LargePictureAllocator* const allocator = new LargePictureAllocator;
     cv::Mat::setDefaultAllocator(allocator);
 }
 

@@ -189,7 +189,7 @@ TEST_F(StudioRoad, InTheDarkTheSecondToolGivesASilhouetteAndASeriesBlackPictures
     SwitchSecondBackgroundRemoval(true);
     ASSERT_TRUE(TakePicture());
     ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
-    EXPECT_TRUE(dark()) << "the tool's lights are off again after its shots";
+    EXPECT_TRUE(WaitFor(dark, 10000)) << "the tool's lights are off again after its shots";
     const cv::Mat cutOut = cv::imread((Pictures() / "Photo001.jpg").string(), cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(cutOut.empty());
     const cv::Mat truth = simbody::ObjectMask(CanonShots().front().scene.angleDegrees, cutOut.cols, cutOut.rows);

@@ -1,7 +1,7 @@
 # `cmake --install <build> --prefix DIR` makes DIR a program folder laid out as the build's bin/: the
 # programs at the top, the console tools in their subfolders, the image-tools plug-ins in Plugins/, the
 # Nikon modules (libgphoto2 and simulated), the seeds and the languages; plus a desktop entry and an icon for the capture
-# program and the picture editor under DIR/share. The programs find everything relative to their own
+# program and the picture editor under DIR/share, and the udev rule for camera bodies under DIR/lib/udev/rules.d. The programs find everything relative to their own
 # executable, so DIR may be anywhere.
 set(KAVENDA_TOP_TARGETS Kavenda Imprella Filtrano kv_clipora2lib kv_graphics_filters kv_simbody KavendaSimulated KavendaNikon)
 set(KAVENDA_TOOL_TARGETS clipora2:CLIPORA clipora:CLIPORA Ostrivane:Ostrivane)
@@ -36,6 +36,9 @@ install(CODE "
        \"${KAVENDA_PROGRAM_DIR}/*.ini\" \"${KAVENDA_PROGRAM_DIR}/*.po\" \"${KAVENDA_PROGRAM_DIR}/Presets\")
   file(INSTALL \${shipped} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
 ")
+
+# Access to camera bodies on USB for the user at the seat.
+install(FILES ${CMAKE_SOURCE_DIR}/sdk/gphoto/udev/70-kavenda-cameras.rules DESTINATION lib/udev/rules.d)
 
 # Desktop entries and icons; the entries name the installed programs by their full path.
 set(KAVENDA_ICON_SOURCE /usr/share/icons/breeze)

@@ -69,7 +69,7 @@ TEST_F(Installed, TheFolderIsLaidOutAsTheBuildsProgramFolder) {
          {"Kavenda", "Imprella", "Filtrano", "CLIPORA/clipora2", "CLIPORA/clipora", "Ostrivane/Ostrivane",
           "Plugins/libumbrafilter.so", "KavendaSimulated.md3", "NikonModulesList.ini", "Presets",
           "MPPresets.json", "config.json", "Filtrano.json", "languages/data", "languages/languages.ini",
-          "license_pl.rtf"}) {
+          "license_pl.rtf", "lib/udev/rules.d/70-kavenda-cameras.rules"}) {
         EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
     }
     for (const char* program : {"kavenda", "imprella"}) {

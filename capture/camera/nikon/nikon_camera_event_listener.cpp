@@ -54,6 +54,10 @@ bool TNikonCameraEventListener::ProcessEvent(const TCameraEvent& event)
         RunDirectly<TNikonStopLiveViewCommand>(object);
         RunDirectly<TNikonGetCapabilitiesCommand>(object);
         break;
+    // Another camera's tab may have shown its lists meanwhile.
+    case CEV_GET_CAMERA_PROPERTIES:
+        object->QueuePropertyLists();
+        break;
     case CEV_SET_CAMERA_SHUTTER_SPEED:
     case CEV_SET_CAMERA_IMAGE_QUALITY:
     case CEV_SET_CAMERA_IMAGE_SIZE:

@@ -432,12 +432,16 @@ std::int32_t TNikonObject::DataProc(intptr_t reference, void* dataInfo, void* da
         result.ErrorText = e.what();
         result.Kind = TCameraCommandResult::KindDownloadPicture;
     }
-    if (source && result.ResultCode != OKResultCode) {
-        if (result.ErrorText.empty())
-            result.ErrorText = source->GetErrorText(result.ResultCode);
-        source->PostUIEvent(std::make_unique<TCameraCommandErrorUIEvent>(source, result));
-    }
+    if (source && result.ResultCode != OKResultCode)
+        source->ReportFailedDownload(result);
     return 0;
+}
+
+void TNikonObject::ReportFailedDownload(TCameraCommandResult result)
+{
+    if (result.ErrorText.empty())
+        result.ErrorText = GetErrorText(result.ResultCode);
+    PostUIEvent(std::make_unique<TCameraCommandErrorUIEvent>(this, result));
 }
 
 void TNikonObject::OnEvent(std::uint32_t event, intptr_t data)
@@ -499,11 +503,16 @@ void TNikonObject::AddSource(std::uint32_t id)
     executor.AddCommand(std::make_unique<TNikonSetEventProcCommand>(source));
     executor.AddCommand(std::make_unique<TNikonGetDeviceInfoCommand>(source));
     executor.AddCommand(std::make_unique<TNikonGetCapabilitiesCommand>(source));
+    source->QueuePropertyLists();
+}
+
+void TNikonObject::QueuePropertyLists()
+{
     for (TUIEventType list : {UEV_CAMERA_IMAGE_SIZE_LIST, UEV_CAMERA_IMAGE_QUALITY_LIST, UEV_CAMERA_SHUTTER_SPEED_LIST,
                               UEV_CAMERA_APERTURE_SIZE_LIST, UEV_CAMERA_ISO_SPEED_LIST,
                               UEV_CAMERA_WHITE_BALANCE_RESOLUTION, UEV_CAMERA_WHITE_BALANCE_PROGRAM_LIST,
                               UEV_CAMERA_AF_STATUS_INFO})
-        executor.AddCommand(std::make_unique<TNikonGetCameraPropertyCommand>(source, list));
+        QueueCommand(std::make_unique<TNikonGetCameraPropertyCommand>(this, list));
 }
 
 void TNikonObject::AddShot(std::uint32_t id)
@@ -525,8 +534,14 @@ void TNikonObject::AddShot(std::uint32_t id)
             file->SetState(StateConnected);
             RunNikonCommand<TNikonOpenCommand>(file.get(), kind);
             if (kind == datatypes::Image) {
-                if (RunNikonCommand<TNikonSetDataProcCommand>(file.get()) == result::Ok)
-                    RunNikonCommand<TNikonAcquireCommand>(file.get());
+                if (RunNikonCommand<TNikonSetDataProcCommand>(file.get()) == result::Ok) {
+                    // A transfer that failed before any block came would otherwise lose the picture unseen.
+                    TCameraCommandResult acquired;
+                    acquired.ResultCode = RunNikonCommand<TNikonAcquireCommand>(file.get());
+                    acquired.Kind = TCameraCommandResult::KindDownloadPicture;
+                    if (acquired.ResultCode != result::Ok)
+                        ReportFailedDownload(acquired);
+                }
             } else {
                 RunNikonCommand<TNikonDownloadVideoCommand>(file.get());
             }

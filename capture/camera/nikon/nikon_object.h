@@ -109,10 +109,15 @@ public:
     std::vector<MaidCapInfo> Capabilities;
     TRect LiveViewImageRect;  // 0, 0 and the size of the picture of the last live-view frame
 
+    // Reads the value lists (sizes, qualities, exposure, white balance, focus points) and sends them to the UI.
+    void QueuePropertyLists();
+
 private:
     void OnEvent(std::uint32_t event, intptr_t data);
     void AddSource(std::uint32_t id);
     void AddShot(std::uint32_t id);
+    // A picture that did not come over: the error event with the download's kind.
+    void ReportFailedDownload(TCameraCommandResult result);
     void RemoveSource(std::uint32_t id);
     std::int32_t Call(std::uint32_t command, std::uint32_t param, std::uint32_t dataType, intptr_t data,
                       bool wait);

@@ -19,6 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Whole JPEG data: its start and end markers.
+bool WholeJpeg(const fs::path& file) {
+    const std::vector<uint8_t> bytes = FileBytes(file);
+    return bytes.size() > 4 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[bytes.size() - 2] == 0xFF &&
+           bytes.back() == 0xD9;
+}
+
 class PtpIpFaultsOfMaker : public PtpIpRoadOfMaker {
 protected:
     // A shot that goes wrong: the error shown once, nothing new in the pictures folder, the window idle.
@@ -47,6 +54,32 @@ protected:
         EXPECT_EQ(FileBytes(Pictures() / name), standIn.LastPicture());
     }
 };
+
+TEST_P(PtpIpFaultsOfMaker, ABodyThatStopsAnsweringMidDownloadLeavesNoPictureAndIsDropped) {
+    ptpip::StandIn standIn(GetParam().Maker);
+    StartWith(standIn);
+    ASSERT_TRUE(Connected());
+    standIn.StallNextDownload();
+    THangWatch watch;
+    form->Actions().Execute("actTakePicture");
+    ASSERT_TRUE(Disconnected()) << ProgramLog();
+    EXPECT_TRUE(Files(Pictures()).empty());
+    EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
+    EXPECT_EQ(form->CameraTabs().tabText(0).toStdString(), "1: no camera");
+    EXPECT_LT(watch.LongestMs(), 2000);
+}
+
+TEST_P(PtpIpFaultsOfMaker, AShortOrGarbledPictureIsAnErrorAndTheNextShotLands) {
+    ptpip::StandIn standIn(GetParam().Maker);
+    StartWith(standIn);
+    ASSERT_TRUE(Connected());
+    standIn.TruncateNext(GetParam().Download);
+    ASSERT_NO_FATAL_FAILURE(ExpectAFailedShot(""));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNextShotLands(standIn, "Photo001.jpg"));
+    standIn.MalformNext(GetParam().Download);
+    ASSERT_NO_FATAL_FAILURE(ExpectAFailedShot(""));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNextShotLands(standIn, "Photo002.jpg"));
+}
 
 TEST_P(PtpIpFaultsOfMaker, GarbledLiveViewFramesAreSkipped) {
     ptpip::StandIn standIn(GetParam().Maker);
@@ -108,6 +141,40 @@ TEST_P(PtpIpFaultsOfMaker, UnpluggedDuringLiveViewTheCameraGoesAndLiveViewEnds) 
     EXPECT_FALSE(form->ImageView().LiveViewMode);
     EXPECT_TRUE(OtherModals.empty());
     EXPECT_LT(watch.LongestMs(), 2000);
+}
+
+TEST_P(PtpIpFaultsOfMaker, UnpluggedMidSeriesTheSeriesHaltsWithOneMessageAndKeepsItsPictures) {
+    ptpip::StandIn standIn(GetParam().Maker);
+    StartWith(standIn, true);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(StartSeries());
+    ASSERT_TRUE(WaitFor([this] { return SeriesFiles().size() >= 3; }, 60000));
+    THangWatch watch;
+    standIn.Unplug();
+    ASSERT_TRUE(Disconnected());
+    ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+    Pause(1000);
+    // Either the removal comes first and pauses the series, or the next shot finds the body gone and
+    // stops it: one message either way.
+    const int paused = BoxesWith("Camera disconnected!");
+    const int failed = BoxesWith("Taking picture has failed");
+    EXPECT_EQ(paused + failed, 1);
+    EXPECT_EQ(platformEvents->Count(UEV_PLATFORM_PAUSE_ON) > 0, paused == 1);
+    EXPECT_LT(watch.LongestMs(), 2000);
+
+    // Stopped by the user: the pictures taken stay, each whole, none half-written.
+    form->Actions().Execute("actPlatformRotateStop");
+    ASSERT_TRUE(WaitFor([this] { return WindowIdle(); }));
+    const std::vector<std::string> kept = SeriesFiles();
+    EXPECT_GE(kept.size(), 3u);
+    EXPECT_LT(kept.size(), 8u);
+    EXPECT_EQ(static_cast<int>(kept.size()), standIn.Shots());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Pictures())) {
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(WholeJpeg(entry.path())) << entry.path();
+        }
+    }
+    EXPECT_EQ(BoxesWith("Camera disconnected!") + BoxesWith("Taking picture has failed"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, PtpIpFaultsOfMaker, BothMakers(), MakerName);

@@ -225,8 +225,11 @@ TEST_F(StudioRoad, OnTheNikonBodysTabTheListsAndTheChosenShutterSpeedAreTheBodys
     ASSERT_TRUE(WaitFor([&] { return UIModel()->GetShutterSpeedList(nikon).size() == 13; }));
     SelectCamera(mock);
     ASSERT_TRUE(WaitFor([&] { return panel.cbShutterSpeed->count() == int(UIModel()->GetShutterSpeedList(mock).size()); }));
+    ASSERT_TRUE(WaitFor([&] { return panel.cbImageSize->findText("Medium") < 0; }));
     SelectCamera(nikon);
-    Pause(500);
+    ASSERT_TRUE(WaitFor([&] { return panel.cbImageSize->count() == 3; }));
+    EXPECT_EQ(panel.cbImageSize->itemText(1).toStdString(), "Medium");
+    EXPECT_GE(panel.cbWhiteBalanceProgramList->findText("Incandescent"), 0);
     ASSERT_EQ(panel.cbShutterSpeed->count(), 13);
     EXPECT_EQ(panel.cbShutterSpeed->itemText(0).toStdString(), "1/4000");
     EXPECT_EQ(panel.cbShutterSpeed->currentText().toStdString(), "1/60");

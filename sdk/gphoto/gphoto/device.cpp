@@ -96,7 +96,9 @@ bool Outcome::Busy() const
 
 bool Outcome::Lost() const
 {
-    return code == GP_ERROR_IO || code == GP_ERROR_TIMEOUT || (code <= GP_ERROR_IO_INIT && code >= GP_ERROR_HAL);
+    // libgphoto2 may answer a setting it could not read with a plain error: the PTP code tells why.
+    return code == GP_ERROR_IO || code == GP_ERROR_TIMEOUT || (code <= GP_ERROR_IO_INIT && code >= GP_ERROR_HAL) ||
+           (!Ok() && (ptp == kPtpTimeout || ptp == kPtpIoError));
 }
 
 bool Setting::operator==(const Setting& other) const
@@ -272,6 +274,12 @@ bool Device::NextJob(Job& job)
 
 void Device::Run()
 {
+    Serve();
+    finished_ = true;
+}
+
+void Device::Serve()
+{
     std::string why;
     if (!Connect(why)) {
         gone_ = true;
@@ -316,13 +324,14 @@ void Device::Run()
         }
         jobs_.clear();
     }
+    // Told before the session is closed: closing may wait out a body that answers nothing.
+    if (gone_ && !stop_ && events_.gone)
+        events_.gone(contextError_.empty() ? "the camera stopped answering" : contextError_);
     gp_camera_exit(camera_, context_);
     gp_camera_unref(camera_);
     gp_context_unref(context_);
     camera_ = nullptr;
     context_ = nullptr;
-    if (gone_ && !stop_ && events_.gone)
-        events_.gone(contextError_.empty() ? "the camera stopped answering" : contextError_);
 }
 
 bool Device::Connect(std::string& why)
@@ -389,8 +398,21 @@ void Device::Refresh(const std::vector<std::string>& names)
     std::map<std::string, Setting> fresh;
     for (const std::string& name : names) {
         CameraWidget* widget = nullptr;
-        if (gp_camera_get_single_config(camera_, name.c_str(), &widget, context_) != GP_OK)
+        ClearPtpResult();
+        const int result = gp_camera_get_single_config(camera_, name.c_str(), &widget, context_);
+        if (result != GP_OK) {
+            // A body that stopped answering is not asked for the rest, each a timeout long.
+            const Outcome outcome{result, LastPtpResult()};
+            if (outcome.Lost()) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    lastRefresh_ = std::chrono::steady_clock::now();
+                }
+                Note(outcome, true);
+                return;
+            }
             continue;
+        }
         Collect(widget, fresh);
         gp_widget_free(widget);
     }

@@ -90,6 +90,8 @@ public:
     const std::string& Port() const { return port_; }
     bool Ready() const { return ready_; }
     bool Gone() const { return gone_; }
+    // The device's thread has ended and has told whatever it had to tell.
+    bool Finished() const { return finished_; }
     std::string Manufacturer() const;
     std::string Model() const;
 
@@ -120,6 +122,7 @@ private:
     };
 
     void Run();
+    void Serve();
     bool Connect(std::string& why);
     void ReadAll();
     void Refresh(const std::vector<std::string>& names);
@@ -149,6 +152,7 @@ private:
 
     std::atomic<bool> ready_{false};
     std::atomic<bool> gone_{false};
+    std::atomic<bool> finished_{false};
     std::atomic<bool> stop_{false};
     std::atomic<bool> lengthy_{false};
     std::atomic<int> expected_{0};

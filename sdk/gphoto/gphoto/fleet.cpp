@@ -101,7 +101,8 @@ void Fleet::Look()
         const auto now = std::chrono::steady_clock::now();
         for (auto it = entries_.begin(); it != entries_.end();) {
             const bool foreign = foreign_.count(it->first) > 0;
-            if (it->second.device->Gone() || foreign) {
+            // A gone device is dropped once it has told its end, so the owner hears of it.
+            if ((it->second.device->Gone() && it->second.device->Finished()) || foreign) {
                 retryAt_[it->first] = now + (it->second.arrived ? kRetryAfterGone : kRetryNetwork);
                 dropped.push_back(std::move(it->second.device));
                 it = entries_.erase(it);

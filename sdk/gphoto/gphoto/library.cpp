@@ -29,7 +29,8 @@ LogSink& Sink()
 
 thread_local uint16_t lastPtpResult = 0;
 
-// libgphoto2 writes the PTP code of a failed operation at the end of its error line: "... (0x2019)".
+// libgphoto2 writes the PTP code of a failed operation at the end of its error line: "... (0x2019)",
+// "... PTP Timeout (0x02fa)".
 void ReadErrorLine(GPLogLevel, const char*, const char* text, void*)
 {
     if (!text)
@@ -40,7 +41,8 @@ void ReadErrorLine(GPLogLevel, const char*, const char* text, void*)
         return;
     char* end = nullptr;
     const unsigned long code = std::strtoul(line.c_str() + at + 3, &end, 16);
-    if (end == line.c_str() + at + 7 && code >= 0x2000 && code <= 0xFFFF)
+    // Response codes from 0x2000 up; below them the transport's own failures (timeout .. I/O).
+    if (end == line.c_str() + at + 7 && ((code >= 0x2000 && code <= 0xFFFF) || (code >= 0x02FA && code <= 0x02FF)))
         lastPtpResult = static_cast<uint16_t>(code);
 }
 

@@ -28,6 +28,10 @@ bool AbilitiesOf(const std::string& model, CameraAbilities& abilities);
 // Fills the port information of a path such as "usb:001,005" or "ptpip:10.0.0.2"; false when none.
 bool PortInfoOf(const std::string& path, GPPortInfo& info);
 
+// libgphoto2's own PTP codes for a transfer that failed: no answer in time, a broken connection.
+constexpr uint16_t kPtpTimeout = 0x02FA;
+constexpr uint16_t kPtpIoError = 0x02FF;
+
 // The PTP result code that libgphoto2 reported in its error log for the last failed call on this
 // thread, 0 when it reported none. Clear it before a call to read the call's own code afterwards.
 uint16_t LastPtpResult();

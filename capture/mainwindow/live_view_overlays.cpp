@@ -278,9 +278,9 @@ void TLiveViewOverlays::UIModelZoomDragEnd() {
 
 void TLiveViewOverlays::PlaceOverlays() {
     // The picture as painted: the view's widget may keep bounds a few pixels larger than its picture.
-    const TBGRABitmap& shown = view_.VirtualScreen();
-    const int width = shown.Empty() ? viewWidget_->width() : std::min(viewWidget_->width(), shown.Width());
-    const int height = shown.Empty() ? viewWidget_->height() : std::min(viewWidget_->height(), shown.Height());
+    const TSize shown = view_.GetResampledSize();
+    const int width = shown.cx > 0 ? std::min(viewWidget_->width(), shown.cx) : viewWidget_->width();
+    const int height = shown.cy > 0 ? std::min(viewWidget_->height(), shown.cy) : viewWidget_->height();
     const QRect picture(viewWidget_->x(), viewWidget_->y(), width, height);
     const std::array<QRect, 8> places = OverlayPlaces(picture);
     const std::array<TToolImage*, 8> overlays = All();

@@ -175,9 +175,8 @@ TEST_F(WindowLookRoad, TheLiveViewButtonsLieInsideThePicture) {
     form->resize(1024, 720);
     Pause(1500);
     view->repaint();
-    const TBGRABitmap& shown = form->ImageView().VirtualScreen();
-    const QRect picture(view->x(), view->y(), std::min(view->width(), shown.Width()),
-                        std::min(view->height(), shown.Height()));
+    const TSize shown = form->ImageView().GetResampledSize();
+    const QRect picture(view->x(), view->y(), std::min(view->width(), shown.cx), std::min(view->height(), shown.cy));
     for (TToolImage* overlay : overlays.All()) {
         EXPECT_TRUE(picture.contains(overlay->geometry())) << overlay->objectName().toStdString();
     }

@@ -246,6 +246,8 @@ private:
     void SetProgramControlsForCamera(bool cameraConnected);
     // "All Cameras" disables what works on one camera only.
     void SetSingleCameraControlsEnabled(bool enabled);
+    // When the camera the panel shows was removed, shows the camera chosen in its place.
+    void FollowCurrentCamera();
     // The picture view's mouse, as the overlays and tools need it.
     void ViewMouseDown(int button, int x, int y);
     void ViewMouseMove(int x, int y);
@@ -340,6 +342,8 @@ private:
     TPanel* pnlLeftToolbar_ = nullptr;
     QWidget* pnlCenterContent_ = nullptr;
     TCameraTabs* cameraTabs_ = nullptr;
+    // The name of the camera whose lists the camera panel shows.
+    std::string panelCamera_;
     TPanel* PanelVyxImage_ = nullptr;
     TImage* imgBackground_ = nullptr;
     TImageViewWidget* imageViewWidget_ = nullptr;

@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
+#include "core/ui/form_translator.h"
 #include "look/form_theme.h"
 #include "look/standard_controls.h"
 #include "toolbars/tool_bar_controls.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr TResourceString rsPreparingFiles{"selectmultipicturesfolderformunit.rspreparingfiles",
     "Preparing files..."};
+
+constexpr TResourceString rsPicturesWillBeModified{"selectmultipicturesfolderformunit.rspictureswillbemodified",
+    "%d picture(s) will be modificated"};
 
 constexpr TResourceString rsOverridePicturesQuestion{"selectmultipicturesfolderformunit.rsoverridepicturesquestion",
     "Are you sure you want override existing pictures?"};
@@ -80,6 +84,7 @@ TSelectMultiPicturesFolderForm::TSelectMultiPicturesFolderForm(QWidget* owner, s
                                      int index) { PictureFound(fileName, width, height, index); };
     thread_->OnPicturesPrepared = [this](TLoadPicturesThread&, int count) { PicturesPrepared(count); };
 
+    TranslateComponent(this);
     fileList_.clear();
     LoadFolder();
 }
@@ -126,8 +131,8 @@ void TSelectMultiPicturesFolderForm::PictureFound(const std::string& fileName, s
 }
 
 void TSelectMultiPicturesFolderForm::PicturesPrepared(int count) {
-    _lblPrepare->setText(QString::fromStdString(FORMAT("%d picture(s) will be modificated", listedCount_)));
-    Log(this, FORMAT("Found %d picture(s), %s", count, _lblPrepare->text().toStdString()));
+    _lblPrepare->setText(QString::fromStdString(FORMAT(rsPicturesWillBeModified.Text(), listedCount_)));
+    Log(this, FORMAT("Found %d picture(s), %s", count, FORMAT(rsPicturesWillBeModified.Default, listedCount_)));
     btnCreateInNewFolder->setEnabled(true);
     btnOverrideExisting->setEnabled(true);
     listing_ = false;

@@ -6,6 +6,7 @@
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
 #include "core/text_helpers.h"
+#include "core/ui/form_translator.h"
 #include "editor/editor_dialogs.h"
 #include "editor/tessivar_tool_bar_form.h"
 #include "look/components.h"
@@ -34,20 +35,44 @@ namespace {
 constexpr TResourceString rsSuccessYourPackageHas{"sendpackagewizzardunit.rssuccessyourpackagehas",
     "Success! Your package has been sent :)"};
 
+// The captions and hints the wizard's buttons take with their actions.
+constexpr TResourceString rsWizzardBackCaption{"sendpackagewizzardunit.rswizzardbackcaption", "Back"};
+constexpr TResourceString rsWizzardBackHint{"sendpackagewizzardunit.rswizzardbackhint",
+    "Goto previous wizzard step"};
+constexpr TResourceString rsWizzardNextCaption{"sendpackagewizzardunit.rswizzardnextcaption", "Next"};
+constexpr TResourceString rsWizzardNextHint{"sendpackagewizzardunit.rswizzardnexthint", "Go to next wizzard step"};
+constexpr TResourceString rsWizzardCancelCaption{"sendpackagewizzardunit.rswizzardcancelcaption", "Cancel"};
+constexpr TResourceString rsWizzardCancelHint{"sendpackagewizzardunit.rswizzardcancelhint",
+    "Cancel sending package and close wizzard"};
+constexpr TResourceString rsWizzardSendCaption{"sendpackagewizzardunit.rswizzardsendcaption", "Send"};
+constexpr TResourceString rsWizzardSendHint{"sendpackagewizzardunit.rswizzardsendhint",
+    "Send package to Tessivar"};
+constexpr TResourceString rsWizzardCloseCaption{"sendpackagewizzardunit.rswizzardclosecaption", "Close"};
+constexpr TResourceString rsWizzardCloseHint{"sendpackagewizzardunit.rswizzardclosehint", "Close wizzard"};
+constexpr TResourceString rsWizzardAbortSendCaption{"sendpackagewizzardunit.rswizzardabortsendcaption", "Cancel"};
+constexpr TResourceString rsWizzardAbortSendHint{"sendpackagewizzardunit.rswizzardabortsendhint",
+    "Click to cancel sending"};
+constexpr TResourceString rsWizzardShowConsoleCaption{"sendpackagewizzardunit.rswizzardshowconsolecaption",
+    "Details..."};
+constexpr TResourceString rsWizzardResendCaption{"sendpackagewizzardunit.rswizzardresendcaption", "Resend"};
+constexpr TResourceString rsWizzardResendHint{"sendpackagewizzardunit.rswizzardresendhint",
+    "Resend package to Tessivar"};
+constexpr TResourceString rsNoHint{"", ""};
 struct TActionText {
-    const char* Caption;
-    const char* Hint;
+    const TResourceString& Caption;
+    const TResourceString& Hint;
 };
 const TActionText ActionTexts[] = {
-    {"Back", "Goto previous wizzard step"},
-    {"Next", "Go to next wizzard step"},
-    {"Cancel", "Cancel sending package and close wizzard"},
-    {"Send", "Send package to Tessivar"},
-    {"Close", "Close wizzard"},
-    {"Cancel", "Click to cancel sending"},
-    {"Details...", ""},
-    {"Resend", "Resend package to Tessivar"},
+    {rsWizzardBackCaption, rsWizzardBackHint},
+    {rsWizzardNextCaption, rsWizzardNextHint},
+    {rsWizzardCancelCaption, rsWizzardCancelHint},
+    {rsWizzardSendCaption, rsWizzardSendHint},
+    {rsWizzardCloseCaption, rsWizzardCloseHint},
+    {rsWizzardAbortSendCaption, rsWizzardAbortSendHint},
+    {rsWizzardShowConsoleCaption, rsNoHint},
+    {rsWizzardResendCaption, rsWizzardResendHint},
 };
+constexpr TResourceString rsCancelling{"sendpackagewizzardunit.rscancelling", "Cancelling..."};
 
 bool ReadWhole(const std::string& text, std::int32_t& value) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
@@ -172,6 +197,7 @@ TProcessConsoleForm::TProcessConsoleForm(QWidget* owner) : QDialog(owner) {
     btnWizzardCancel = MakeButton(this, "btnWizzardCancel", "Close");
     btnWizzardCancel->OnClick = [this](TBCButton*) { close(); };
     resize(600, 400);
+    TranslateComponent(this);
 }
 
 void TProcessConsoleForm::AddLine(const std::string& line) {
@@ -288,6 +314,7 @@ TfrmSendPackageWizzard::TfrmSendPackageWizzard(QWidget* owner)
     edtVerticalSteps->OnChangeByUser = [this](TCDControl*) { StepsChange(false); };
     tmrProgressUpdate.setInterval(10);
     connect(&tmrProgressUpdate, &QTimer::timeout, this, [this] { tmrProgressUpdateTimer(); });
+    TranslateComponent(this);
     SetPage(0);
 }
 
@@ -303,14 +330,14 @@ void TfrmSendPackageWizzard::Bind(TBCButton* button, TWizzardAction action) {
     for (auto& binding : bindings_) {
         if (binding.first == button) {
             binding.second = action;
-            button->SetCaption(ActionTexts[action].Caption);
-            button->setToolTip(ActionTexts[action].Hint);
+            button->SetCaption(QString::fromStdString(ActionTexts[action].Caption.Text()));
+            button->setToolTip(QString::fromStdString(ActionTexts[action].Hint.Text()));
             return;
         }
     }
     bindings_.emplace_back(button, action);
-    button->SetCaption(ActionTexts[action].Caption);
-    button->setToolTip(ActionTexts[action].Hint);
+    button->SetCaption(QString::fromStdString(ActionTexts[action].Caption.Text()));
+    button->setToolTip(QString::fromStdString(ActionTexts[action].Hint.Text()));
 }
 
 TWizzardAction TfrmSendPackageWizzard::BoundAction(TBCButton* button) const {
@@ -595,7 +622,7 @@ void TfrmSendPackageWizzard::SendEnded() {
 void TfrmSendPackageWizzard::WizzardAbortSendExecute() {
     if (sendThread_)
         sendThread_->Abort();
-    btnWizzardCancel->SetCaption("Cancelling...");
+    btnWizzardCancel->SetCaption(QString::fromStdString(rsCancelling.Text()));
 }
 
 void TfrmSendPackageWizzard::tmrProgressUpdateTimer() {

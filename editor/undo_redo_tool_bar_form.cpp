@@ -205,7 +205,7 @@ void TUndoRedoToolBarForm::lboOperationListClick(int row) {
 void TUndoRedoToolBarForm::AddOriginalEntry() {
     const TUndoRedo& history = operations_.UndoRedo();
     if (history.ShowOriginalEntry)
-        lboOperationList->addItem(QString::fromStdString(history.OriginalName));
+        lboOperationList->addItem(QString::fromStdString(history.OriginalName()));
 }
 
 void TUndoRedoToolBarForm::FillLists() {

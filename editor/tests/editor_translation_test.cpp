@@ -7,12 +7,9 @@
 #include "core/translations.h"
 #include "core/ui/form_translator.h"
 #include "editor/imprella_form.h"
-#include "editor/select_multi_pictures_folder_form.h"
-#include "editor/send_package_wizzard.h"
 #include "editor/wait_window.h"
 #include "imaging/image_handlers_manager.h"
 #include "look/theme_manager.h"
-#include "publish/ui/quillane_creator_form.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +41,6 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        windows.clear();
         form->ForceClose = true;
         form.reset();
         FinalizeFormTranslation();
@@ -62,34 +58,21 @@ protected:
     TTempHome home;
     TDialogsRecorder dialogs;
     std::unique_ptr<TForm1> form;
-    std::vector<std::unique_ptr<QWidget>> windows;
-    std::string outputFolder;
-    std::vector<std::string> fileList;
 };
 
 } // namespace
 
-TEST_F(EditorTranslations, ThePolishFileTranslatesEveryTextOfTheEditor) {
-    TTranslatableTexts texts =
+// The windows' texts are walked on the screen by EditorPolishScreens; the texts the code writes
+// come from the sources.
+TEST_F(EditorTranslations, ThePolishFileTranslatesEveryTextOfTheSourcesAndEnglishHasEachOfItsEntries) {
+    const TTranslatableTexts texts =
         ResourceStringsInSources({SourceDir / "editor", SourceDir / "capture", SourceDir / "shared"});
-    windows.emplace_back(new TfrmSendPackageWizzard(form.get()));
-    windows.emplace_back(new TProcessConsoleForm(form.get()));
-    windows.emplace_back(new TSelectMultiPicturesFolderForm(form.get(), 100, 100, home.Path().string(),
-                                                            outputFolder, fileList));
-    windows.emplace_back(new TQuillaneCreatorForm(form.get(), std::string()));
-    std::vector<QWidget*> shown = {form.get()};
-    for (const auto& window : windows) {
-        shown.push_back(window.get());
-    }
-    for (QWidget* window : shown) {
-        for (const auto& [identifier, text] : TranslatableProperties(window)) {
-            if (IsWordText(text) && text.find(home.Path().string()) == std::string::npos) {
-                texts.emplace(translation_check::LowerCopy(identifier), text);
-            }
-        }
-    }
     EXPECT_GT(texts.size(), 150u);
-    ExpectAllTranslated(texts, (ProgramDir / "languages" / "Imprella.pl.po").string());
+    const std::string polish = (ProgramDir / "languages" / "Imprella.pl.po").string();
+    ExpectAllTranslated(texts, polish);
+    const std::vector<std::string> missing = EntriesMissingInEnglish(polish, (ProgramDir / "Imprella.po").string());
+    EXPECT_TRUE(missing.empty()) << missing.size() << " entries missing in the English file:\n"
+                                 << ::testing::PrintToString(missing);
 }
 
 TEST_F(EditorTranslations, InPolishTheEditorsMenusAndToolsArePolishAndEnglishComesBack) {

@@ -1,11 +1,14 @@
 #include "imageview/undo_redo.h"
 
+#include "core/resource_strings.h"
 #include "imageview/brush_commands.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+constexpr TResourceString rsCommandOriginal{"commonstringsunit.rscommandoriginal", "<original>"};
 
 bool Matches(const TURCommandPtr& command, TUndoRedoAction action, const std::string& id) {
     return command->GetAction() == action && (id.empty() || command->GetID() == id);
@@ -29,6 +32,10 @@ std::unique_ptr<TBGRABitmap> SharedCopyOf(const std::unique_ptr<TBGRABitmap>& bi
 } // namespace
 
 TUndoRedo::TUndoRedo(bool uniqueKind, std::int32_t maxCount) : MaxCount(maxCount), UniqueKind(uniqueKind) {}
+
+std::string TUndoRedo::OriginalName() {
+    return rsCommandOriginal.Text();
+}
 
 void TUndoRedo::StateChange(TUndoRedoAction action, const TURCommandPtr& command) {
     if (OnStateChange)
@@ -185,7 +192,7 @@ void TUndoRedo::FillOperationList(TOperationList& list, bool clear) const {
     if (clear) {
         list.clear();
         if (ShowOriginalEntry)
-            list.push_back({OriginalName, std::string()});
+            list.push_back({OriginalName(), std::string()});
     }
     const TOperationList names = GetOperationNames();
     list.insert(list.end(), names.begin(), names.end());

@@ -59,8 +59,8 @@ public:
     // Handed to every Execute (the ghost command reads the picture size from it).
     std::int64_t Context = 0;
     bool ShowOriginalEntry = false;
-    // Translation key commonstringsunit.rscommandoriginal.
-    std::string OriginalName = "<original>";
+    // The name of the original picture's entry, "<original>" in the current language.
+    static std::string OriginalName();
 
     TUndoRedo(bool uniqueKind, std::int32_t maxCount);
 

@@ -219,7 +219,7 @@ bool IsDataText(const std::string& text) {
     static const std::set<std::string> names = {
         "Kavenda", "Imprella", "Filtrano", "CLIPORA", "CLIPORA2", "Ostrivane", "QUILLANE", "Tessivar",
         "YouTube", "Mock Camera", "Simulated Body", "Canon", "Nikon", "GRANDO3", "Auto", "Manual",
-        "JPEG, Large, Fine Quality", "MOV", "MP4", "AVI",
+        "JPEG, Large, Fine Quality", "MOV", "MP4", "AVI", "px",
     };
     static const QRegularExpression fileName(R"(\.(jpe?g|png|json|mp4|mov|po|ini|xml)\b)",
                                              QRegularExpression::CaseInsensitiveOption);

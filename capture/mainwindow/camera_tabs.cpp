@@ -120,18 +120,27 @@ void TCameraTabs::UpdateCameraTabs(const TCameraConnected* connection) {
 QSize TCameraTabs::minimumSizeHint() const {
     int width = 0;
     for (int i = 0; i < count(); ++i) {
-        width += QTabBar::minimumTabSizeHint(i).width();
+        width += ShortestTabWidth(i);
     }
     return QSize(width, QTabBar::minimumSizeHint().height());
 }
 
+int TCameraTabs::ShortestTabWidth(int index) const {
+    // Two characters and the dots, as the bar has always allowed.
+    const QString text = tabText(index);
+    const int whole = tabSizeHint(index).width();
+    return text.size() <= 3 ? whole
+                            : whole - fontMetrics().horizontalAdvance(text) +
+                                  fontMetrics().horizontalAdvance(text.left(2) + QStringLiteral("..."));
+}
+
 QSize TCameraTabs::minimumTabSizeHint(int index) const {
-    const QSize shortest = QTabBar::minimumTabSizeHint(index);
+    const int shortest = ShortestTabWidth(index);
+    const int height = QTabBar::minimumTabSizeHint(index).height();
     if (!model_.CanChangeTo(index)) {
-        return shortest;
+        return QSize(shortest, height);
     }
-    return QSize(std::max(shortest.width(), std::min(tabSizeHint(index).width(), ConnectedTabCap())),
-                 shortest.height());
+    return QSize(std::max(shortest, std::min(tabSizeHint(index).width(), ConnectedTabCap())), height);
 }
 
 int TCameraTabs::ConnectedTabCap() const {
@@ -141,7 +150,7 @@ int TCameraTabs::ConnectedTabCap() const {
         if (model_.CanChangeTo(i)) {
             whole.push_back(tabSizeHint(i).width());
         } else {
-            room -= QTabBar::minimumTabSizeHint(i).width();
+            room -= ShortestTabWidth(i);
         }
     }
     // The shortest captions stay whole; the room left is shared by the longer ones.

@@ -62,6 +62,7 @@ protected:
 private:
     // The widest a connected tab may be for all tabs to fit the bar; INT_MAX while every caption fits whole.
     int ConnectedTabCap() const;
+    int ShortestTabWidth(int index) const;
     void TabMoved(int from, int to);
     void CurrentChanged(int index);
 

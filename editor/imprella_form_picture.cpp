@@ -501,13 +501,20 @@ void TForm1::FImageResizeToolBarFormImageResize(int width, int height) {
 
 // --- The edit history.
 
-void TForm1::FUndoRedoToolBarFormAfterUndoRedo() {
-    TVyxBGRAImageManipulation& view = ImageView();
+void TForm1::ShowPictureSizeInFields() {
+    const TVyxBGRAImageManipulation& view = ImageView();
     const int width = view.FullPicture.Width(), height = view.FullPicture.Height();
     FImageResizeToolBarForm->SetWidthValue(width, width);
     FImageResizeToolBarForm->SetHeightValue(height, height);
+    FImageResizeToolBarForm->LoadImageSize(false);
     CropPanel->edtCropWidth->SetMaxValue(width);
     CropPanel->edtCropHeight->SetMaxValue(height);
+}
+
+void TForm1::FUndoRedoToolBarFormAfterUndoRedo() {
+    TVyxBGRAImageManipulation& view = ImageView();
+    const int width = view.FullPicture.Width(), height = view.FullPicture.Height();
+    ShowPictureSizeInFields();
     const TRect area = view.GetCropAreaInOriginalImage();
     CropPanel->ShowCropSize(area.Width(), area.Height());
     BackgroundWorkBitmap.Fill(BGRAPixelTransparent);

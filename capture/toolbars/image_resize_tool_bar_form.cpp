@@ -144,11 +144,6 @@ void TImageResizeToolBarForm::SetupForKind() {
     LoadImageSize(false);
 }
 
-void TImageResizeToolBarForm::SwallowDigitAtMaximum(TCDSpinEdit* edit, int& key) {
-    if (key >= '0' && key <= '9' && edit->Value() >= edit->MaxValue())
-        key = 0;
-}
-
 void TImageResizeToolBarForm::LoadImageSize(bool fromCamera) {
     TVyxBGRAImageManipulation* view = ImageManipulation();
     if (!view)

@@ -292,6 +292,21 @@ TEST_F(NikonModuleOverPtpIp, APictureCutShortOnItsWayFailsItsAcquireAndTheNextOn
     EXPECT_EQ(acquired, result::Ok);
 }
 
+TEST_F(NikonModuleOverPtpIp, ABodyBusyAfterItsReleaseEndsTheCaptureWithoutASecondShot)
+{
+    // The shutter has fired: a busy capture would be started again by the program, for another picture.
+    body.AnswerBusy(ptpip::op::GetObjectInfo);
+    int32_t captured = -1;
+    int32_t acquired = 0;
+    EXPECT_TRUE(Shoot(captured, &acquired).empty());
+    EXPECT_EQ(captured, result::Ok) << "the body took it";
+    EXPECT_EQ(acquired, result::DataTransferFailure);
+    EXPECT_EQ(body.Shots(), 1);
+    const std::vector<uint8_t> bytes = Shoot(captured, &acquired);
+    EXPECT_EQ(bytes, body.LastPicture());
+    EXPECT_EQ(body.Shots(), 2);
+}
+
 TEST_F(NikonModuleOverPtpIp, AnUnpluggedBodyIsRemovedFromTheModule)
 {
     body.Unplug();

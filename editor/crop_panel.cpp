@@ -124,10 +124,7 @@ TCropPanel::TCropPanel(TForm1& form, QWidget* toolArea) : QObject(&form), form_(
             CropSizeChangeByUser(1);
     };
     const auto swallowAtMaximum = [](TCDSpinEdit* edit) {
-        return [edit](TCDControl*, int& key, Qt::KeyboardModifiers) {
-            if (key >= '0' && key <= '9' && edit->Value() >= edit->MaxValue())
-                key = 0;
-        };
+        return [edit](TCDControl*, int& key, Qt::KeyboardModifiers) { SwallowDigitAtMaximum(edit, key); };
     };
     edtCropWidth->OnKeyDown = swallowAtMaximum(edtCropWidth);
     edtCropHeight->OnKeyDown = swallowAtMaximum(edtCropHeight);

@@ -39,7 +39,16 @@ TEditorDialogs PlatformEditorDialogs(QWidget* owner) {
         if (filterIndex >= 1 && filterIndex <= filters.size())
             dialog.selectNameFilter(filters[filterIndex - 1]);
         dialog.setDirectory(QString::fromStdString(folder));
-        dialog.setDefaultSuffix(QString::fromStdString(defaultExtension).remove(0, 1));
+        // A name typed without an extension gets the chosen type's; all image types give the picture's.
+        const auto useFilter = [&dialog, &filters, defaultExtension](const QString& filter) {
+            static const char* const suffixes[] = {"", "bmp", "jpg", "png", "tif"};
+            const int index = filters.indexOf(filter);
+            dialog.setDefaultSuffix(index >= 1 && index <= 4
+                                        ? QString(suffixes[index])
+                                        : QString::fromStdString(defaultExtension).remove(0, 1));
+        };
+        useFilter(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, useFilter);
         dialog.selectFile(QString::fromStdString(fileName));
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -141,6 +141,8 @@ public:
 
     // --- History.
     void FUndoRedoToolBarFormAfterUndoRedo();
+    // The resize fields and the crop fields' maxima follow the picture's size.
+    void ShowPictureSizeInFields();
     void FUndoRedoToolBarFormChangeNameOfTheOpenFile(const std::string& newName);
     void ImageOperationsImageUndoRedoExecute(TUndoRedoAction action, const TURCommandPtr& command,
                                              bool undone);

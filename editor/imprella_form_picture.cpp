@@ -19,12 +19,12 @@
 #include "imageview/effect_commands.h"
 #include "imageview/image_view.h"
 #include "imageview/image_view_widget.h"
-#include "imaging/ratio_text.h"
 #include "imaging/edit_commands.h"
 #include "imaging/ghost_overlay.h"
 #include "imaging/picture_compositing.h"
 #include "imaging/picture_files.h"
 #include "imaging/picture_transparency.h"
+#include "imaging/ratio_text.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
 #include "look/form_theme.h"
@@ -42,6 +42,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsOverwriteFileQuestion{"imprellaformunit.rsoverwritefilequestion",
+    "A file with name \"%s\" already exists.\r\n\r\nAre you sure you want to overwrite it?"};
 
 constexpr TResourceString rsPictureInfo{"imprellaformunit.rspictureinfo",
                                         "Width: %d, Height: %d, Aspect Ratio: %s, DPI: %d"};
@@ -245,8 +248,7 @@ void TForm1::SaveAsActionExecute() {
     }
     if (fs::exists(target) &&
         AppMessageBox(
-            FORMAT("A file with name \"%s\" already exists.\r\n\r\nAre you sure you want to overwrite it?",
-                   target),
+            FORMAT(rsOverwriteFileQuestion.Text(), target),
             windowTitle().toStdString(), MB_YESNO | MB_ICONQUESTION, false) != IDYES)
         return;
     SavePicture(target);
@@ -499,13 +501,20 @@ void TForm1::FImageResizeToolBarFormImageResize(int width, int height) {
 
 // --- The edit history.
 
-void TForm1::FUndoRedoToolBarFormAfterUndoRedo() {
-    TVyxBGRAImageManipulation& view = ImageView();
+void TForm1::ShowPictureSizeInFields() {
+    const TVyxBGRAImageManipulation& view = ImageView();
     const int width = view.FullPicture.Width(), height = view.FullPicture.Height();
     FImageResizeToolBarForm->SetWidthValue(width, width);
     FImageResizeToolBarForm->SetHeightValue(height, height);
+    FImageResizeToolBarForm->LoadImageSize(false);
     CropPanel->edtCropWidth->SetMaxValue(width);
     CropPanel->edtCropHeight->SetMaxValue(height);
+}
+
+void TForm1::FUndoRedoToolBarFormAfterUndoRedo() {
+    TVyxBGRAImageManipulation& view = ImageView();
+    const int width = view.FullPicture.Width(), height = view.FullPicture.Height();
+    ShowPictureSizeInFields();
     const TRect area = view.GetCropAreaInOriginalImage();
     CropPanel->ShowCropSize(area.Width(), area.Height());
     BackgroundWorkBitmap.Fill(BGRAPixelTransparent);

@@ -245,6 +245,7 @@ void TForm1::BuildToolColumn() {
 void TForm1::BindToolPanels() {
     FRotateToolBarForm->OnRotateApplied = [this](TRotateToolBarForm*) {
         SyncHistoryPicture();
+        ShowPictureSizeInFields(); // a rotated picture is larger
         FitToWindow();
     };
     FRotateToolBarForm->RunWithWaitWindow = [this](const std::function<void()>& step) { RunWithWait(step); };

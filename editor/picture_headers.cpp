@@ -42,13 +42,17 @@ void ReadBmpSize(const std::string& fileName, std::uint16_t& width, std::uint16_
     ReadExactly(in, header, sizeof header);
     if (header[0] != 'B' || header[1] != 'M')
         return;
+    // The core header (12 bytes) has 16-bit sizes and its bit count at 24; the info header and its
+    // longer forms (V2 to V5, up to the common 124 bytes) have 32-bit sizes and the bit count at 28.
     const std::uint32_t headerSize = LittleEndian32(header + 14);
-    const std::uint16_t bits = LittleEndian16(header + 28);
-    if ((headerSize != 12 && headerSize != 40 && headerSize != 240) ||
-        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    const bool core = headerSize == 12;
+    const bool info = headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
+                      headerSize == 108 || headerSize == 124 || headerSize == 240;
+    const std::uint16_t bits = LittleEndian16(header + (core ? 24 : 28));
+    if ((!core && !info) || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return;
     width = LittleEndian16(header + 18);
-    height = LittleEndian16(header + 22);
+    height = LittleEndian16(header + (core ? 20 : 22));
 }
 
 // Segments are skipped through a 64 KiB buffer; the walk ends at the first start of frame.

@@ -6,8 +6,10 @@
 #include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 
 #include <cmath>
+#include <string>
 
 TExtraFeatureReflectionToolbarForm::TExtraFeatureReflectionToolbarForm(
     QWidget* owner, TVyxBGRAImageManipulation* imageManipulation, TEditorImageOperations& operations)
@@ -19,6 +21,11 @@ TExtraFeatureReflectionToolbarForm::TExtraFeatureReflectionToolbarForm(
         MakeTrackBar(pnlExtraFeatureReflectionToolbar, "_tbReflectionIntensity", 0, 100, 100);
     MakeLabel(pnlExtraFeatureReflectionToolbar, "lblReflectionGamma", "Reflection Length");
     _tbReflectionGamma = MakeTrackBar(pnlExtraFeatureReflectionToolbar, "_tbReflectionGamma", 0, 1000, 1000);
+    // Its box holds four digits.
+    TNameValueList params = _tbReflectionGamma->Params();
+    params.SetValue("editbox.width",
+                    std::to_string(QFontMetrics(_tbReflectionGamma->EditBox()->font()).horizontalAdvance("10000") + 8));
+    _tbReflectionGamma->SetParams(params);
     btnAutoFindReflectionLine = MakeButton(pnlExtraFeatureReflectionToolbar, "btnAutoFindReflectionLine",
                                            "Find Line", "Try to find Reflection Effect Line automatically!");
     btnReflectionApply = MakeButton(pnlExtraFeatureReflectionToolbar, "btnReflectionApply", "Apply",

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -165,7 +166,11 @@ bool SendFailureText(std::int32_t code, const std::string& message, std::string&
         text = "Sending aborted";
         return true;
     default:
-        return false;
+        // An expired account, a used-up quota and the like say what happened themselves.
+        if (message.empty())
+            return false;
+        text = message;
+        return true;
     }
 }
 
@@ -244,6 +249,9 @@ TfrmSendPackageWizzard::TfrmSendPackageWizzard(QWidget* owner)
     AddToParentLayout(edtPresentationPath);
     btnSelectPresentation =
         MakeButton(presentationRow, "btnSelectPresentation", "...", "Click to select presentation to send");
+    // Beside a growing path field the file buttons keep the room of their caption.
+    for (TBCButton* button : {btnSelectPhoto, btnSelectPresentation})
+        button->setFixedWidth(std::max(32, button->fontMetrics().horizontalAdvance(button->Caption()) + 16));
     TPanel* settings =
         page(3, "pnlPagePresentationSettings", "STEP 3", "Update presentation horizontal and vertical steps");
     TPanel* found = MakePanel(settings, "pnlFoundPhotos", false, 4, 0);

@@ -29,7 +29,8 @@ class TPanel;
 void ParseRowMarker(const std::string& folder, std::int32_t& vertical, std::int32_t& horizontal);
 // The presentation's photos: ".PNG", ".JPG" and ".BMP" files of the folder (any case), in its order.
 std::vector<std::string> ListPresentationPhotos(const std::string& folder);
-// The status text of a failed send by its error code; false for a code without one (the label stays).
+// The status text of a failed send by its error code, else the message; false for a code without a text
+// and an empty message (the label stays).
 bool SendFailureText(std::int32_t code, const std::string& message, std::string& text);
 // Line breaks as the two characters backslash and n.
 std::string DescriptionForSending(const std::string& text);

@@ -102,7 +102,9 @@ TUndoRedoToolBarForm::TUndoRedoToolBarForm(QWidget* owner, TVyxBGRAImageManipula
         const TBGRABitmap* original = operations_.UndoRedo().OriginalBitmap.get();
         const std::int32_t width = original ? std::uint16_t(original->Width()) : operations_.ImageWidth;
         const std::int32_t height = original ? std::uint16_t(original->Height()) : operations_.ImageHeight;
-        TSelectMultiPicturesFolderForm chooser(this, width, height, folder_, OutputFolder, FileList);
+        // Over the editor's window, which holds this form's panel.
+        TSelectMultiPicturesFolderForm chooser(pnlMultiPictures->window(), width, height, folder_, OutputFolder,
+                                               FileList);
         if (chooser.exec() != QDialog::Accepted)
             return false;
         saveFormat = chooser.GetSaveFormat();

@@ -191,9 +191,11 @@ void TVyxReaderJPEG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap&
     if (info.saw_JFIF_marker) {
         XDensity = info.X_density;
         YDensity = info.Y_density;
+        DensityUnit = info.density_unit;
     } else {
         XDensity = 72;
         YDensity = 72;
+        DensityUnit = 1;
     }
     GrayScale = info.jpeg_color_space == JCS_GRAYSCALE;
     ProgressiveEncoding = jpeg_has_multiple_scans(&info);

@@ -24,6 +24,9 @@ public:
     // The JFIF header's density numbers as stored, whatever its unit; 72 without a JFIF marker.
     int32_t XDensity = 0;
     int32_t YDensity = 0;
+    // The JFIF header's density unit: 0 none (the numbers give the aspect ratio only), 1 dots per inch,
+    // 2 dots per centimetre; 1 without a JFIF marker.
+    int DensityUnit = 1;
 
     // Decoding settings; the defaults decode at full size with the fast integer transform and
     // without block smoothing.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -40,6 +41,16 @@ std::string ExtensionOf(const std::filesystem::path& fileName) {
 
 uint16_t Density(int value) {
     return uint16_t(std::clamp(value, 0, 65535));
+}
+
+// Dots per inch from a picture file's density numbers and their unit; 0 (unknown) when they give only
+// the aspect ratio.
+TPoint DotsPerInch(int x, int y, bool perCentimetre, bool aspectOnly) {
+    if (aspectOnly)
+        return TPoint{0, 0};
+    if (perCentimetre)
+        return TPoint{int(std::nearbyint(x * 2.54)), int(std::nearbyint(y * 2.54))};
+    return TPoint{x, y};
 }
 
 std::vector<uint8_t> EncodePNG(const TBGRABitmap& picture, const std::string& compression, int xRes,
@@ -89,11 +100,12 @@ void LoadPictureWithResolution(const std::filesystem::path& fileName, TBGRABitma
         if (png || (!jpeg && extension == ".png")) {
             TVyxReaderPNG reader;
             reader.ImageRead(data, picture);
-            resolution = TPoint{reader.XDensity, reader.YDensity};
+            resolution = DotsPerInch(reader.XDensity, reader.YDensity, false, reader.DensityUnit == 0);
         } else if (jpeg || extension == ".jpg" || extension == ".jpeg") {
             TVyxReaderJPEG reader;
             reader.ImageRead(data, picture);
-            resolution = TPoint{reader.XDensity, reader.YDensity};
+            resolution = DotsPerInch(reader.XDensity, reader.YDensity, reader.DensityUnit == 2,
+                                     reader.DensityUnit == 0);
         } else {
             picture = DecodePictureData(data);
         }
@@ -119,7 +131,8 @@ void SaveImageToFile(TBGRABitmap& picture, const std::filesystem::path& fileName
             ChangeTransparentPictureBackgroundToColorBackground(picture, BGRAWhite);
         WriteFileReplacing(fileName, EncodeJPEG(picture, jpegQuality, xRes, yRes));
     } else {
-        SaveBitmapToFile(picture, fileName);
+        // The other formats carry the density too; a picture without one gets 72.
+        SaveBitmapToFile(picture, fileName, TPoint{xRes == 0 ? 72 : xRes, yRes == 0 ? 72 : yRes});
     }
 }
 

@@ -50,6 +50,9 @@ public:
     // From pHYs in dots per inch when its unit is the metre, otherwise as stored; 0 without pHYs.
     int32_t XDensity = 0;
     int32_t YDensity = 0;
+    // The unit byte of pHYs: 0 none (the numbers give the aspect ratio only), 1 the metre; -1 without
+    // pHYs.
+    int DensityUnit = -1;
 
     // The signature and a sound header: width and height above 0, compression
     // and filter method 0, interlace 0 or 1, a valid bit depth for the colour type.

@@ -286,6 +286,7 @@ void TVyxReaderPNG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap& 
         Fail(DecodedSizeText(Header.Width, Header.Height, MaxPixels));
     XDensity = 0;
     YDensity = 0;
+    DensityUnit = -1;
     const TPNGHeader& h = Header;
 
     std::vector<TBGRAPixel> palette;
@@ -324,6 +325,7 @@ void TVyxReaderPNG::InternalRead(const uint8_t* data, size_t size, TBGRABitmap& 
             if (c.length != 9)
                 Fail("Incorrect length for pHYs-chunk");
             const uint32_t x = ReadUInt32(c.data), y = ReadUInt32(c.data + 4);
+            DensityUnit = c.data[8];
             if (c.data[8] == 1) {
                 XDensity = int32_t(std::nearbyint(x * 0.0254));
                 YDensity = int32_t(std::nearbyint(y * 0.0254));

@@ -371,6 +371,22 @@ void TCDEdit::HandleTypedChar(QChar c) {
     }
 }
 
+bool TCDEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && !readOnly_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        const bool editing = key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace ||
+                             key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
+                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
+        if (modifiers == Qt::NoModifier && (editing || typed)) {
+            event->accept();
+            return true;
+        }
+    }
+    return TCDControl::event(event);
+}
+
 void TCDEdit::keyPressEvent(QKeyEvent* event) {
     int key = WindowsKeyCode(event->key(), event->modifiers());
     if (numericOnly_) {
@@ -620,6 +636,7 @@ QString TCDSpinEdit::ValueText(double value) const {
 }
 
 void TCDSpinEdit::WriteValueText() {
+    typing_ = false;
     lines_ = QStringList{ValueText(value_)};
     caretPos_.x = std::min(caretPos_.x, static_cast<int>(lines_[0].size()));
     caretPos_.y = 0;
@@ -702,13 +719,23 @@ void TCDSpinEdit::SetText(const QString& text) {
 
 void TCDSpinEdit::NormalizeText(QString& text) {
     double value;
+    if (text.trimmed().isEmpty() || text.trimmed() == "-") {
+        return; // on the way to a number
+    }
     text = ReadsAsNumber(text, value) ? ShortestText(value) : ShortestText(value_);
 }
 
 void TCDSpinEdit::DoChange() {
+    // While typing, a text that is no number yet or lies below the minimum stands as typed (the value
+    // keeps its last one until the field is left); one above the maximum is capped at once.
     double value;
-    if (ReadsAsNumber(CurrentLine(), value)) {
+    const bool number = ReadsAsNumber(CurrentLine(), value);
+    if (number && value >= minValue_) {
+        const double before = value_;
         SetValue(value);
+        typing_ = value_ == before && CurrentLine() != ShortestText(value_);
+    } else {
+        typing_ = true;
     }
     TCDEdit::DoChange();
 }
@@ -745,8 +772,10 @@ void TCDSpinEdit::PrepareControlStateEx() {
 }
 
 void TCDSpinEdit::paintEvent(QPaintEvent* event) {
-    lines_ = QStringList{ShortestText(value_)};
-    caretPos_.x = std::min(caretPos_.x, static_cast<int>(lines_[0].size()));
+    if (!typing_) {
+        lines_ = QStringList{ShortestText(value_)};
+    }
+    caretPos_.x = std::min(caretPos_.x, static_cast<int>(CurrentLine().size()));
     TCDEdit::paintEvent(event);
 }
 
@@ -840,6 +869,9 @@ void TCDSpinEdit::focusOutEvent(QFocusEvent* event) {
     double value;
     if (!ReadsAsNumber(CurrentLine(), value)) {
         SetText("0");
+    } else if (typing_) {
+        SetValue(value);
     }
+    WriteValueText();
     TCDEdit::focusOutEvent(event);
 }

@@ -65,6 +65,8 @@ protected:
     std::unique_ptr<TCDControlStateEx> CreateControlStateEx() override;
     void PrepareControlStateEx() override;
 
+    // The editing keys and typed characters belong to the focused edit, not to a window's shortcut.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -202,5 +204,7 @@ private:
     std::unique_ptr<QTimer> repeatTimer_;
     double repeatStep_ = 0.2;
     bool updatingUpDown_ = false;
+    // The line holds what the user is typing, not yet the value's text.
+    bool typing_ = false;
     TPoint lastMousePos_;
 };

@@ -24,6 +24,10 @@
 
 namespace {
 
+constexpr TResourceString rsPresetsWithoutSettings{"maskandphototoolbar.rspresetswithoutsettings",
+    "The file holds presets without their id, name, mask or picture settings.\r\n"
+    "Nothing is imported."};
+
 constexpr TResourceString rsModeInactive{"maskandphototoolbar.rsmodeinactive", "- Inactive -"};
 constexpr TResourceString rsModeOutsideInsideLasso{"maskandphototoolbar.rsmodeoutsideinsidelasso",
                                                    "Outside/inside lasso"};
@@ -575,9 +579,7 @@ void TMaskAndPhotoToolbar::ImportClick() {
         return;
     }
     if (!ImportablePresetsFile(file)) {
-        AppMessageBox("The file holds presets without their id, name, mask or picture settings.\r\n"
-                      "Nothing is imported.",
-                      "", MB_ICONERROR, true);
+        AppMessageBox(rsPresetsWithoutSettings.Text(), "", MB_ICONERROR, true);
         return;
     }
     if (IsFile(presets_->FileName())) {

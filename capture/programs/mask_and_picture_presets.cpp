@@ -5,6 +5,7 @@
 #include "core/format.h"
 #include "core/logger.h"
 #include "core/message_box.h"
+#include "core/resource_strings.h"
 #include "core/shipped_files.h"
 
 #include "core/text_helpers.h"
@@ -14,6 +15,11 @@
 #include <stdexcept>
 
 namespace {
+
+constexpr TResourceString rsPresetsFileBroken{"maskandpicturepresets.rspresetsfilebroken",
+    "Presets file is broken. File will be overwritten"};
+constexpr TResourceString rsPresetsFileBadVersion{"maskandpicturepresets.rspresetsfilebadversion",
+    "Presets file has invalid Version information. File will be overwritten"};
 
 void WriteReplacing(const std::string& fileName, const std::string& text) {
     if (ReplaceFileContent(fileName, text)) {
@@ -466,9 +472,7 @@ void MergeOrCopyMPPresetsFile(const std::string& shipped, const std::string& wor
             return; // the user's file is current
         }
         if (exists) {
-            AppMessageBox(empty ? "Presets file is broken. File will be overwritten"
-                                : "Presets file has invalid Version information. File will be overwritten",
-                          "", MB_ICONERROR, true);
+            AppMessageBox((empty ? rsPresetsFileBroken : rsPresetsFileBadVersion).Text(), "", MB_ICONERROR, true);
             CreateBackupFile(working);
             if (const nlohmann::ordered_json* own = user.GetPresets()) {
                 for (const auto& preset : *own) {

@@ -9,6 +9,7 @@
 #include "core/logger.h"
 #include "core/message_box.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/tool_run.h"
 #include "core/ui_model.h"
@@ -28,6 +29,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr TResourceString rsApplyingSuperFocus{"superfocusstacking.rsapplyingsuperfocus",
+    "Applying Super Focus to images..."};
+constexpr TResourceString rsRemovingBackground{"superfocusstacking.rsremovingbackground",
+    "Removing background..."};
 
 constexpr const char* AlignmentErrorText =
     "Error while aligning images with Super Focus:\r\nOne of the images was aligned incorrectly. This is commonly "
@@ -86,7 +92,7 @@ IPleaseWaitWindow* TSuperFocusStacking::EnsureWaitWindow() {
 void TSuperFocusStacking::ShowWaitWindow() {
     if (EnsureWaitWindow()) {
         waitWindow_->ShowProgress(100);
-        waitWindow_->ShowMessage("Applying Super Focus to images...", 0);
+        waitWindow_->ShowMessage(rsApplyingSuperFocus.Text(), 0);
     }
 }
 
@@ -217,7 +223,7 @@ void TSuperFocusStacking::StackWithBackgroundRemoval(const std::string& folder) 
             throw std::runtime_error(StackingErrorText);
         }
         if (waitWindow_) {
-            waitWindow_->ShowMessage("Removing background...", 0);
+            waitWindow_->ShowMessage(rsRemovingBackground.Text(), 0);
         }
         for (int p = 1; p <= std::min(kinds, 4); ++p) {
             SetSetPicturePath(record, p, kinds, record.Shadow, outputs_[static_cast<std::size_t>(p - 1)]);

@@ -3,6 +3,7 @@
 #include "camera/camera_event.h"
 #include "camera/camera_manager.h"
 #include "core/picture_files.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "core/ui_model.h"
 #include "programs/background_removal_runner.h"
@@ -13,6 +14,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+constexpr TResourceString rsMovingFocusBack{"superfocustoolbar.rsmovingfocusback",
+    "Moving focus back to point \"A\"..."};
+constexpr TResourceString rsTakingSuperFocusPictures{"superfocustoolbar.rstakingsuperfocuspictures",
+    "Taking pictures for Super Focus..."};
+
+} // namespace
+
 TSuperFocusToolbar::TSuperFocusToolbar(TUIModel& model, std::shared_ptr<TBackgroundRemovalRunner> backgroundRemoval)
     : model_(model), runner_(std::make_shared<TSuperFocusProgramRunner>(model, std::move(backgroundRemoval))),
       stacking_(std::make_unique<TSuperFocusStacking>(model, *runner_)) {
@@ -20,7 +30,7 @@ TSuperFocusToolbar::TSuperFocusToolbar(TUIModel& model, std::shared_ptr<TBackgro
     stacking_->ShotCount = [this] { return ShotsPosition; };
     runner_->OnStart = [this](TSuperFocusProgramRunner&) {
         if (IPleaseWaitWindow* window = stacking_->EnsureWaitWindow()) {
-            window->ShowMessage("Moving focus back to point \"A\"...", 0);
+            window->ShowMessage(rsMovingFocusBack.Text(), 0);
         }
         StartEnabled = false;
         StopEnabled = true;
@@ -29,7 +39,7 @@ TSuperFocusToolbar::TSuperFocusToolbar(TUIModel& model, std::shared_ptr<TBackgro
     };
     runner_->OnTakingPictures = [this](TSuperFocusProgramRunner&) {
         if (IPleaseWaitWindow* window = stacking_->WaitWindow()) {
-            window->ShowMessage("Taking pictures for Super Focus...", 0);
+            window->ShowMessage(rsTakingSuperFocusPictures.Text(), 0);
         }
     };
     runner_->OnAllShotsTaken = [this](TSuperFocusProgramRunner&) { model_.SetBusy(false); };

@@ -97,7 +97,9 @@ TJSONObject TUploadHTTPClient::Request(const std::string& url, std::string body,
     };
     client.OnDoneInput = [&requestState] { requestState = 3; };
     client.OnError = [this, &requestState, &response](const std::string& text) {
-        if (!aborted_) {
+        // A failed request of the upload itself is told by the upload, with what it was doing.
+        const bool uploading = SendState == 6 || SendState == 7;
+        if (!aborted_ && !uploading) {
             SetStatus(100, 10, text);
         }
         response = text;

@@ -67,6 +67,15 @@ std::string NextOutputMovieName(const std::string& folder, const std::string& na
     throw TIntendedException("Too many files in this directory.");
 }
 
+std::string FramesFolder(const TVideoCreatorWork& work) {
+    // A series of pictures is the source itself: its copies go beside it, not between its pictures,
+    // where they would fill its gaps and join the next movie made of it.
+    if (work.Mode != 2) {
+        return work.DestinationFolder;
+    }
+    return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(work.DestinationFolder) + FramesSubfolderName);
+}
+
 TVideoCreatorOutputs::TVideoCreatorOutputs(TVideoCreatorWork& work, TYouTubeFactory youTubeFactory)
     : work_(work), youTubeFactory_(std::move(youTubeFactory)) {}
 
@@ -78,7 +87,8 @@ TVideoCreatorOutputs::~TVideoCreatorOutputs() {
 }
 
 bool TVideoCreatorOutputs::Running() const {
-    return saveThread_ || serviceThread_;
+    // Told by the rows, as the progress timer sees them: a finished thread may still be held.
+    return OverallOutputsState(work_.FramesRow, MovieRow, ServiceRow, YouTubeRow) == TOutputsState::osRunning;
 }
 
 void TVideoCreatorOutputs::Run(const TVideoOutputChoice& choice, const std::function<void()>& repaint) {
@@ -147,7 +157,7 @@ void TVideoCreatorOutputs::RunChosen(const TVideoOutputChoice& choice, const std
     }
     if (choice.SaveFrames) {
         started.Frames = true; // the copy ends its row itself
-        work_.SaveFramesToFolder(work_.DestinationFolder, choice.ExtractionChoice, repaint);
+        work_.SaveFramesToFolder(FramesFolder(work_), choice.ExtractionChoice, repaint);
     }
     if (choice.SendToService) {
         SendToService(choice);

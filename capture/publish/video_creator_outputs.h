@@ -37,6 +37,10 @@ enum class TOutputsState { osNothing, osRunning, osFinished, osOther };
 // The overall state of the four rows.
 TOutputsState OverallOutputsState(const TSendProcessUIInfo& frames, const TSendProcessUIInfo& movie,
                                   const TSendProcessUIInfo& service, const TSendProcessUIInfo& youTube);
+// Where "Save video frames to disk" copies the frames: the destination folder, and for a series of
+// pictures (mode 2) its subfolder FramesSubfolderName.
+inline constexpr const char* FramesSubfolderName = "Frames";
+std::string FramesFolder(const TVideoCreatorWork& work);
 // The first "<Name>_<nnn>" (001 to 1000) for which Folder holds no file of that name with any extension,
 // with the extension "." + the lower-cased format.
 std::string NextOutputMovieName(const std::string& folder, const std::string& name, const std::string& format);

@@ -10,6 +10,7 @@
 #include "core/message_box.h"
 #include "core/picture_files.h"
 #include "core/resource_strings.h"
+#include "core/text_helpers.h"
 #include "core/tool_run.h"
 #include "core/ui_model.h"
 #include "core/uievent_manager.h"
@@ -39,6 +40,8 @@ constexpr TResourceString rsContinueWorkQuestion{"videocreatorwork.rscontinuewor
 constexpr TResourceString rsFewerFramesWarning{"videocreatorwork.rsfewerframeswarning",
     "Warning! You have choosen a lower number of frames, this will decrease the video quality! Are "
     "you sure?"};
+constexpr TResourceString rsEditorFailed{"videocreatorwork.rseditorfailed",
+    "The picture editor failed (exit code %d)."};
 constexpr TResourceString rsEditorNotFound{"videocreatorwork.rseditornotfound",
     "Imprella Error - cannot find Editor"};
 constexpr TResourceString rsKeepTemporaryResultsQuestion{"videocreatorwork.rskeeptemporaryresultsquestion",
@@ -288,6 +291,25 @@ std::vector<std::string> EvenlySpreadFrames(const std::vector<std::string>& fram
         kept.push_back(frames[static_cast<std::size_t>(index)]);
     }
     return kept;
+}
+
+std::string EditorBatchFailureText(int exitCode, const std::string& output) {
+    // The editor says "Imprella: <message>" for each failure; its own name stays out of the box, and
+    // the libraries' notes on the same output stay out too.
+    constexpr std::string_view prefix = "Imprella: ";
+    std::string text;
+    for (const std::string& line : SplitText('\n', output)) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            const std::string message = TrimText(line.substr(prefix.size()));
+            if (!message.empty()) {
+                text += (text.empty() ? "" : "\r\n") + message;
+            }
+        }
+    }
+    if (text.empty()) {
+        return exitCode < 0 ? rsEditorNotFound.Text() : FORMAT(rsEditorFailed.Text(), exitCode);
+    }
+    return text;
 }
 
 std::int32_t StepAfterBack(std::int32_t step) {
@@ -605,12 +627,18 @@ void TVideoCreatorWork::RunEditorBatch() {
     if (!IsFile(OperationsFile())) {
         return;
     }
+    // The outputs are built from the edited frames only: whatever keeps the editor from editing them
+    // all stops the wizard here.
     const std::string editor = ImageEditorPath();
     if (!IsFile(editor)) {
-        AppMessageBox(rsEditorNotFound.Text(), AppCaption, MB_ICONERROR, false);
-        return;
+        throw TIntendedException(rsEditorNotFound.Text());
     }
-    RunProgramAndWait(editor, {"mim", FindFirstFrame(), OperationsFile()});
+    std::string output;
+    const int exitCode = RunProgramAndWait(editor, {"mim", FindFirstFrame(), OperationsFile()}, &output);
+    if (exitCode != 0) {
+        Log(this, FORMAT("Editing the frames failed (exit code %d): %s", exitCode, output));
+        throw TIntendedException(EditorBatchFailureText(exitCode, output));
+    }
 }
 
 void TVideoCreatorWork::PostRefreshPictureBrowser() {
@@ -636,6 +664,11 @@ void TVideoCreatorWork::SaveFramesToFolder(const std::string& destination, const
         }
         const std::vector<std::string> frames = ListWorkPictures();
         FramesRow.Max = static_cast<std::int32_t>(frames.size()) - 1;
+        std::error_code made;
+        fs::create_directories(destination, made);
+        if (made) {
+            throw TIntendedException(ErrorText(destination, made));
+        }
         const std::string prefix = PhotoPrefix(UIModel);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const std::string target = GetFreeFileName(destination, prefix, "jpg", -1);

@@ -63,6 +63,8 @@ bool PresentationChoiceExceedsExtraction(const std::string& extraction, const st
 // Keeps Wanted entries spread evenly, the first and the last included.
 std::vector<std::string> EvenlySpreadFrames(const std::vector<std::string>& frames, std::int32_t wanted);
 
+// The box text for a failed run of the editor over the frames: its messages, else its exit code.
+std::string EditorBatchFailureText(int exitCode, const std::string& output);
 // The wizard step that Back leads to.
 std::int32_t StepAfterBack(std::int32_t step);
 
@@ -128,7 +130,8 @@ public:
 
     // Opens the frames in the picture editor (after the warning when not all frames are chosen).
     void OpenEditor(const std::string& extractionChoice);
-    // Applies the operation file to every frame and waits; nothing without an operation file.
+    // Applies the operation file to every frame and waits; nothing without an operation file. Throws
+    // TIntendedException with the editor's message when it is missing or fails.
     void RunEditorBatch();
     // Copies the frames into Destination under free names; Repaint after each step of the row.
     void SaveFramesToFolder(const std::string& destination, const std::string& extractionChoice,

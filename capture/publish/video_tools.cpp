@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 
@@ -75,12 +76,12 @@ bool StartDetachedProgram(const std::string& program, const std::vector<std::str
     return QProcess::startDetached(QString::fromStdString(program), ToQStringList(arguments));
 }
 
-int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments, std::string* output) {
     TChildProcess process;
     process.Executable = program;
     process.Parameters = arguments;
     process.Environment = ProcessEnvironment();
-    process.UsePipes = false;
+    process.UsePipes = output != nullptr;
     try {
         process.Start();
     } catch (const std::system_error& error) {
@@ -89,7 +90,19 @@ int RunProgramAndWait(const std::string& program, const std::vector<std::string>
     }
     QCoreApplication* app = QCoreApplication::instance();
     const bool guiThread = app && QThread::currentThread() == app->thread();
-    while (!process.WaitForExit(guiThread ? 20 : -1)) {
+    const int slice = guiThread ? 20 : -1;
+    if (output) {
+        // What the program says is kept up to a limit; the rest is read and dropped.
+        constexpr std::size_t kept = 64 * 1024;
+        char buffer[4096];
+        for (long read; (read = process.Read(buffer, sizeof buffer, slice)) != 0;) {
+            if (read > 0 && output->size() < kept)
+                output->append(buffer, std::min<std::size_t>(std::size_t(read), kept - output->size()));
+            if (guiThread)
+                QCoreApplication::processEvents();
+        }
+    }
+    while (!process.WaitForExit(slice)) {
         QCoreApplication::processEvents();
     }
     return process.ExitCode();

@@ -23,5 +23,7 @@ bool OpenDocument(const std::string& target);
 // cannot be started.
 bool StartDetachedProgram(const std::string& program, const std::vector<std::string>& arguments);
 // Runs Program with Arguments and waits for its end while the application keeps processing its events;
-// answers its exit code, -1 when it cannot be started.
-int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
+// answers its exit code, -1 when it cannot be started. With Output, what the program writes to its
+// standard output and standard error is kept there.
+int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                      std::string* output = nullptr);

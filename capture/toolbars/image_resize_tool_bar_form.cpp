@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/logger.h"
+#include "core/resource_strings.h"
 #include "core/text_helpers.h"
 #include "imageview/image_view.h"
 #include "imageview/undo_redo.h"
@@ -13,6 +14,11 @@
 #include <cmath>
 
 namespace {
+
+constexpr TResourceString rsResizingDone{"imageresizetoolbarform.rsresizingdone",
+    "Image resizing is done"};
+constexpr TResourceString rsResizeSettingsTaken{"imageresizetoolbarform.rsresizesettingstaken",
+    "Your resize settings will be taken into consideration when taking a picture"};
 
 std::int32_t Rnd(double value) {
     return std::int32_t(std::nearbyint(value));
@@ -138,11 +144,6 @@ void TImageResizeToolBarForm::SetupForKind() {
     LoadImageSize(false);
 }
 
-void TImageResizeToolBarForm::SwallowDigitAtMaximum(TCDSpinEdit* edit, int& key) {
-    if (key >= '0' && key <= '9' && edit->Value() >= edit->MaxValue())
-        key = 0;
-}
-
 void TImageResizeToolBarForm::LoadImageSize(bool fromCamera) {
     TVyxBGRAImageManipulation* view = ImageManipulation();
     if (!view)
@@ -263,7 +264,7 @@ void TImageResizeToolBarForm::bcbResizeClick() {
     if (OnImageResize)
         OnImageResize(this, WidthPx, HeightPx);
     if (ShowMessage)
-        ShowMessage("Image resizing is done");
+        ShowMessage(rsResizingDone.Text());
 }
 
 void TImageResizeToolBarForm::bcbResetClick() {
@@ -298,7 +299,7 @@ void TImageResizeToolBarForm::cbApplyResizeChange() {
         History()->AddResize(TRect{0, 0, WidthPx, HeightPx}, TPoint{info.PreviousX, info.PreviousY},
                              GetResolution(), false, -1);
         if (ShowMessage)
-            ShowMessage("Your resize settings will be taken into consideration when taking a picture");
+            ShowMessage(rsResizeSettingsTaken.Text());
     } else if (!checked && History()) {
         History()->DeleteCommand(udaResize, std::string());
     }

@@ -98,6 +98,5 @@ public:
 private:
     void ShowSizes();
     void UpdateRatioButtons();
-    void SwallowDigitAtMaximum(TCDSpinEdit* edit, int& key);
     bool updating_ = false;
 };

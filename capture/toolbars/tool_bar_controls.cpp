@@ -134,6 +134,12 @@ TCDSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, double minimum, dou
     return edit;
 }
 
+void SwallowDigitAtMaximum(const TCDSpinEdit* edit, int& key) {
+    const bool replacesSelection = edit->SelLength().x != 0;
+    if (key >= '0' && key <= '9' && edit->Value() >= edit->MaxValue() && !replacesSelection)
+        key = 0;
+}
+
 QString RGBCaption(int red, int green, int blue) {
     return QString("R:%1, G:%2, B:%3").arg(red).arg(green).arg(blue);
 }

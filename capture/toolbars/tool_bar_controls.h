@@ -28,6 +28,9 @@ TCDRadioButton* MakeRadioButton(QWidget* parent, const char* name, const QString
 TCDTrackBar* MakeTrackBar(QWidget* parent, const char* name, int minimum, int maximum, int position,
                           bool vertical = false);
 TCDSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, double minimum, double maximum, double value);
+// A key-down handler's rule for size fields: a digit key is swallowed while the field's value is at its
+// maximum, unless it replaces selected text.
+void SwallowDigitAtMaximum(const TCDSpinEdit* edit, int& key);
 // Appends the widget to its parent's box layout, when there is one.
 void AddToParentLayout(QWidget* widget);
 // Calls the handler when the left button is released over the widget (a panel, a label, a picture).

@@ -7,6 +7,7 @@
 #include "core/xml_prop_storage.h"
 #include "editor/background_removal.h"
 #include "editor/crop_panel.h"
+#include "editor/reflection_toolbar_form.h"
 #include "editor/editor_dialogs.h"
 #include "editor/imprella_form.h"
 #include "editor/select_multi_pictures_folder_form.h"
@@ -24,6 +25,7 @@
 #include "imaging/picture_transparency.h"
 #include "imaging/tests/decoder_bombs.h"
 #include "imaging/tests/sample_pictures.h"
+#include "look/custom_drawn_edits.h"
 #include "look/bgra_controls.h"
 #include "look/components.h"
 #include "look/custom_drawn_check_boxes.h"
@@ -38,14 +40,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -376,6 +383,124 @@ TEST_F(EditorForm, CropWithItsPresetsAndTheClearedBackground) {
     EXPECT_FALSE(HasTransparency(form.ImageView().FullPicture));
 }
 
+TEST_F(EditorForm, TheDensityShownAndWrittenFollowsTheUnitOfTheFile) {
+    const TBGRABitmap picture = TestPicture(40, 30);
+    const struct {
+        const char* what;
+        UINT8 unit;
+        UINT16 density;
+        int dpi;
+    } cases[] = {
+        {"aspect ratio only: the default", 0, 1, 72},
+        {"dots per centimetre", 2, 37, 94},
+        {"dots per inch", 1, 150, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = home_.Path() / "dense.jpg";
+        const sample_pictures::Bytes bytes = sample_pictures::Jpeg(picture, [&c](jpeg_compress_struct& info) {
+            info.density_unit = c.unit;
+            info.X_density = c.density;
+            info.Y_density = c.density;
+        });
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        TForm1& form = Open({"e", file.string()});
+        EXPECT_EQ(form.lblImageInfo->text().toStdString(),
+                  "Width: 40, Height: 30, Aspect Ratio: 1.33:1 (4:3), DPI: " + std::to_string(c.dpi));
+        for (const char* name : {"back.jpg", "back.png", "back.bmp", "back.tif"}) {
+            form.SavePicture((home_.Path() / name).string());
+            const QImage written(QString::fromStdString((home_.Path() / name).string()));
+            EXPECT_NEAR(written.dotsPerMeterX() * 0.0254, c.dpi, 0.5) << name;
+        }
+        form_->ForceClose = true;
+        form_.reset();
+    }
+}
+
+TEST_F(EditorForm, NumberFieldsTakeTypedKeysAsAnySpinBox) {
+    TForm1& form = OpenPicture(); // 300 x 200
+    const auto text = [](TCDSpinEdit* edit) { return edit->Lines().join("").toStdString(); };
+    // The resize fields open at the picture's size, their maximum: a selection is typed over.
+    form.imgToolClick(form.Tool("imgResizeTool")->Image);
+    TCDSpinEdit* width = form.FImageResizeToolBarForm->edtWidth;
+    ASSERT_EQ(width->Value(), 300);
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, "150");
+    EXPECT_EQ(width->Value(), 150);
+
+    form.imgToolClick(form.Tool("imgCropTool")->Image);
+    TCDSpinEdit* crop = form.CropPanel->edtCropWidth; // 10 to 300
+    crop->setFocus();
+    QTest::keyClick(crop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(crop, "24");
+    ASSERT_EQ(crop->Value(), 24);
+    // Backspace keeps the caret where it was, also when the rest lies below the minimum.
+    QTest::keyClick(crop, Qt::Key_End);
+    QTest::keyClick(crop, Qt::Key_Backspace);
+    EXPECT_EQ(text(crop), "2");
+    QTest::keyClicks(crop, "40");
+    EXPECT_EQ(crop->Value(), 240);
+    // Emptied, the field waits for the new number.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(crop, Qt::Key_Backspace);
+    EXPECT_EQ(text(crop), "");
+    QTest::keyClicks(crop, "96");
+    EXPECT_EQ(crop->Value(), 96);
+    // Delete is the field's, though the window has a Delete short cut.
+    QTest::keyClick(crop, Qt::Key_Home);
+    QTest::keyClick(crop, Qt::Key_Delete);
+    EXPECT_EQ(text(crop), "6");
+    QTest::keyClicks(crop, "1");
+    EXPECT_EQ(crop->Value(), 16);
+    // A number typed past the maximum is capped; one left below the minimum becomes the minimum.
+    QTest::keyClicks(crop, "000");
+    EXPECT_EQ(crop->Value(), 300);
+    QTest::keyClick(crop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(crop, "4");
+    EXPECT_EQ(text(crop), "4");
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(crop, &leave);
+    EXPECT_EQ(crop->Value(), 10);
+    EXPECT_EQ(text(crop), "10");
+}
+
+TEST_F(EditorForm, AfterARotateTheResizeFieldsShowTheRotatedPictureAndApplyResizesToThem) {
+    TForm1& form = OpenPicture(); // 300 x 200
+    form.imgToolClick(form.Tool("imgRotateTool")->Image);
+    form.FRotateToolBarForm->SetAngle(30);
+    QTest::mouseClick(form.FRotateToolBarForm->bcbRotateApply, Qt::LeftButton);
+    const int width = form.ImageView().FullPicture.Width(), height = form.ImageView().FullPicture.Height();
+    ASSERT_GT(width, 300);
+    ASSERT_GT(height, 200);
+    form.imgToolClick(form.Tool("imgResizeTool")->Image);
+    TImageResizeToolBarForm& resize = *form.FImageResizeToolBarForm;
+    EXPECT_EQ(resize.edtWidth->Value(), width);
+    EXPECT_EQ(resize.edtHeight->Value(), height);
+    // Half the width typed: the height follows, and Apply gives that size.
+    resize.edtWidth->setFocus();
+    QTest::keyClick(resize.edtWidth, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(resize.edtWidth, std::to_string(width / 2).c_str());
+    QTest::mouseClick(resize.bcbResize, Qt::LeftButton);
+    EXPECT_EQ(form.ImageView().FullPicture.Width(), width / 2);
+    EXPECT_EQ(form.ImageView().FullPicture.Height(), int(resize.edtHeight->Value()));
+    EXPECT_LT(form.ImageView().FullPicture.Height(), height);
+}
+
+TEST_F(EditorForm, TheReflectionLengthBoxShowsItsLongestValueWhole) {
+    TForm1& form = OpenPicture();
+    form.imgToolClick(form.Tool("imgExtraFeaturesTool")->Image);
+    form.cbExtraFeaturesChange(0);
+    Settle();
+    TCDTrackBar* length = form.FReflectionToolbarForm->_tbReflectionGamma;
+    length->SetPosition(1000);
+    TCDEdit* box = length->EditBox();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->Text(), "1000");
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance("1000") + 4);
+}
+
 TEST_F(EditorForm, SavingWritesOverlaysAndAppendsTheExtension) {
     TForm1& form = OpenPicture();
     form.CropPanel->ShowCropSize(150, 100);
@@ -430,6 +555,70 @@ TEST_F(EditorForm, CtrlSStillSavesAfterTheFileMenuWasOpenedWithNothingToSave) {
     form.CropPanel->ApplyCrop();
     EXPECT_TRUE(form.miSave->isEnabled()) << "its short cut Ctrl+S must reach the save";
     EXPECT_TRUE(form.miSaveAs->isEnabled());
+}
+
+// The first bytes of a file.
+std::string FileStart(const fs::path& path, std::size_t count) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), std::streamsize(count));
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
+}
+
+TEST_F(EditorForm, SaveAsWithABareNameWritesTheTypeChosenInTheFileDialog) {
+    const std::string jpeg = (home_.Path() / "photo.jpg").string();
+    TBGRABitmap picture = TestPicture();
+    SaveImageToFile(picture, jpeg, 90, "default", 0, 0);
+    const struct {
+        int filter; // 1 all image types, 2 BMP, 3 JPEG, 4 PNG, 5 TIFF
+        const char* name;
+        const char* written;
+        std::string magic;
+    } cases[] = {
+        {4, "out_png", "out_png.png", "\x89PNG"},
+        {2, "out_bmp", "out_bmp.bmp", "BM"},
+        {5, "out_tif", "out_tif.tif", "II*"},
+        {3, "out_jpg", "out_jpg.jpg", "\xFF\xD8\xFF"},
+        {1, "out_own", "out_own.jpg", "\xFF\xD8\xFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& form = Open({"e", jpeg});
+        // The platform's dialog, answered as a user does: the type from its list, the name typed.
+        bool answered = false;
+        int shown = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            // The folder's listing arrives after the dialog shows; a user types once it is there.
+            auto* files = dialog ? dialog->findChild<QAbstractItemView*>("listView") : nullptr;
+            if (!files || answered || !files->model() || files->model()->rowCount(files->rootIndex()) == 0 ||
+                ++shown < 5)
+                return;
+            answered = true;
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(types, nullptr);
+            ASSERT_NE(name, nullptr);
+            types->setFocus();
+            for (int i = 0; i < 8 && types->currentIndex() != c.filter - 1; ++i)
+                QTest::keyClick(types, types->currentIndex() < c.filter - 1 ? Qt::Key_Down : Qt::Key_Up);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, c.name);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll.start();
+        form.SaveAsActionExecute();
+        poll.stop();
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(form.PicturePath, (home_.Path() / c.written).string());
+        EXPECT_EQ(FileStart(home_.Path() / c.written, c.magic.size()), c.magic);
+        form_->ForceClose = true;
+        form_.reset();
+    }
 }
 
 TEST_F(EditorForm, SaveAsPreselectsTheFilterOfThePicture) {
@@ -715,12 +904,20 @@ TEST_F(EditorForm, AfterAResizeApplyToAllStillOffersThePicturesOfTheOpenedSize) 
     TBGRABitmap other = TestPicture();
     SaveImageToFile(other, home_.Path() / "other.png", 90, "default", 300, 300);
     TForm1& form = OpenPicture(); // 300 x 200, as every picture of the folder
+    form.move(400, 300);
     form.FImageResizeToolBarFormImageResize(150, 100);
 
     // The real folder choice: once its listing is done, a new target folder.
-    TFolderChoiceAnswer answer(
-        [](TSelectMultiPicturesFolderForm& chooser) { chooser.btnCreateInNewFolderClick(); });
+    QWidget* over = nullptr;
+    QPoint middle;
+    TFolderChoiceAnswer answer([&over, &middle](TSelectMultiPicturesFolderForm& chooser) {
+        over = chooser.parentWidget() ? chooser.parentWidget()->window() : nullptr;
+        middle = chooser.frameGeometry().center();
+        chooser.btnCreateInNewFolderClick();
+    });
     form.FUndoRedoToolBarForm->bcbApplyToAllImagesClick();
+    EXPECT_EQ(over, &form) << "the choice belongs to the editor's window";
+    EXPECT_TRUE(form.frameGeometry().contains(middle)) << "and opens over it";
     EXPECT_EQ(answer.Listed, 2) << "the history replays on pictures of the size the open one had when opened";
     const std::string output = form.FUndoRedoToolBarForm->OutputFolder;
     ASSERT_FALSE(output.empty());
@@ -1043,3 +1240,4 @@ TEST_F(MultiImageProgram, AMissingOrDamagedFrameFailsOnStandardErrorAndChangesNo
 }
 
 } // namespace
+

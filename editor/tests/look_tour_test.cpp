@@ -66,7 +66,17 @@ TEST_F(LookTour, TheEditorWithEachToolOpenShowsEveryPictureAndReadableTexts) {
     }
     {
         TfrmSendPackageWizzard wizard(&form);
-        look.Visit(&wizard, "editor-dialog-send-package");
+        wizard.show();
+        for (int page = 0; page < 6; ++page) {
+            wizard.SetPage(page);
+            look.Visit(&wizard, "editor-dialog-send-package-" + std::to_string(page + 1));
+        }
+        // The file buttons beside the paths can be clicked.
+        for (TBCButton* button : {wizard.btnSelectPhoto, wizard.btnSelectPresentation}) {
+            wizard.SetPage(button == wizard.btnSelectPhoto ? 1 : 2);
+            QApplication::processEvents();
+            EXPECT_GE(button->width(), 24) << button->objectName().toStdString();
+        }
     }
     {
         std::string outputFolder;

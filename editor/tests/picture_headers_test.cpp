@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -36,15 +37,17 @@ std::vector<unsigned char> Gif(int w, int h) {
 }
 
 std::vector<unsigned char> Bmp(int w, int h, std::uint32_t headerSize, std::uint16_t bits) {
-    std::vector<unsigned char> bytes(54, 0);
+    std::vector<unsigned char> bytes(14 + std::max<std::uint32_t>(headerSize, 40), 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
     bytes[14] = std::uint8_t(headerSize);
+    // The core header's sizes are 16-bit, its bit count follows them.
+    const int heightAt = headerSize == 12 ? 20 : 22, bitsAt = headerSize == 12 ? 24 : 28;
     bytes[18] = std::uint8_t(w);
     bytes[19] = std::uint8_t(w >> 8);
-    bytes[22] = std::uint8_t(h);
-    bytes[23] = std::uint8_t(h >> 8);
-    bytes[28] = std::uint8_t(bits);
+    bytes[heightAt] = std::uint8_t(h);
+    bytes[heightAt + 1] = std::uint8_t(h >> 8);
+    bytes[bitsAt] = std::uint8_t(bits);
     return bytes;
 }
 
@@ -57,13 +60,17 @@ TEST(PictureHeaders, SizesFromTheFirstBytes) {
     WriteBytes(dir / "d.bmp", Bmp(640, 480, 40, 24));
     WriteBytes(dir / "e.bmp", Bmp(640, 480, 41, 24));
     WriteBytes(dir / "f.tif", {1, 2, 3});
+    WriteBytes(dir / "g.bmp", Bmp(640, 480, 124, 32)); // the common one of today's programs
+    WriteBytes(dir / "h.bmp", Bmp(640, 480, 108, 24));
+    WriteBytes(dir / "i.bmp", Bmp(640, 480, 12, 24));
     struct TCase {
         const char* Name;
         std::uint16_t Width;
         std::uint16_t Height;
     };
     for (const TCase& c : {TCase{"a.PNG", 31, 17}, TCase{"b.jpeg", 33, 21}, TCase{"c.gif", 300, 200},
-                           TCase{"d.bmp", 640, 480}, TCase{"e.bmp", 0, 0}, TCase{"f.tif", 0, 0}}) {
+                           TCase{"d.bmp", 640, 480}, TCase{"e.bmp", 0, 0}, TCase{"f.tif", 0, 0},
+                           TCase{"g.bmp", 640, 480}, TCase{"h.bmp", 640, 480}, TCase{"i.bmp", 640, 480}}) {
         std::uint16_t width = 1, height = 1;
         GetImageSizeFromHeader((dir / c.Name).string(), width, height);
         EXPECT_EQ(width, c.Width) << c.Name;

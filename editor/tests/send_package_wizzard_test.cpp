@@ -3,6 +3,7 @@
 #include "look/bgra_controls.h"
 #include "look/custom_drawn_check_boxes.h"
 #include "look/custom_drawn_edits.h"
+#include "net/testing/fake_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(SendPackageRules, FailureTextsAndDescriptions) {
     EXPECT_TRUE(SendFailureText(0, "plain", text));
     EXPECT_EQ(text, "plain");
     text = "kept";
-    EXPECT_FALSE(SendFailureText(3, "x", text));
+    EXPECT_FALSE(SendFailureText(3, "", text));
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(DescriptionForSending("one\ntwo\r\nthree"), "one\\ntwo\\nthree");
 }
@@ -143,6 +144,40 @@ TEST_F(SendPackageWizzard, APictureSelectsTheSinglePhotoAndTheFailureStage) {
     EXPECT_EQ(wizard_.BoundAction(wizard_.btnWizzardNextOrSend), waResend);
     EXPECT_EQ(wizard_.BoundAction(wizard_.btnWizzardCancel), waCancel);
     EXPECT_TRUE(wizard_.btnWizzardBack->isEnabled());
+}
+
+TEST_F(SendPackageWizzard, AnExpiredAccountOrAUsedUpQuotaShowsItsOwnMessage) {
+    const fs::path folder = Presentation("SHOE_1V4H", 4);
+    TFakeHTTPServer service;
+    const struct {
+        const char* fields; // presentations limit and used, photos limit and used, valid until, days, FTP
+        const char* shown;
+    } cases[] = {
+        {"5;0;10;0;2001-01-01;0;x", "Account license has expired."},
+        {"5;5;10;0;2999-01-01;9;x", "You can't send any more presentations."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        service.SetReply("/license/index.php",
+                         {200, std::string("<html><body>") + c.fields + "</body></html>", false});
+        wizard_.StartPath = folder.string();
+        wizard_.AccountKey = "K1";
+        wizard_.ServiceURL = service.BaseAddress() + "license/index.php";
+        wizard_.SetPage(0);
+        wizard_.WizzardNextExecute();
+        wizard_.WizzardNextExecute();
+        WaitForScan();
+        wizard_.WizzardNextExecute();
+        ASSERT_EQ(wizard_.CurrentPage(), 4);
+        wizard_.edtPackageName->setText("Shoe");
+        wizard_.WizzardSendExecute();
+        QElapsedTimer timer;
+        timer.start();
+        while ((wizard_.SendThread() || wizard_.tmrProgressUpdate.isActive()) && timer.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(wizard_.lblSendingProcessInfo->text().toStdString(), c.shown);
+        EXPECT_EQ(wizard_.BoundAction(wizard_.btnWizzardNextOrSend), waResend);
+    }
 }
 
 } // namespace

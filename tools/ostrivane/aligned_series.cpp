@@ -165,6 +165,19 @@ std::optional<cv::Mat> AlignedSeries::placeByPatches(const Features& features, c
     return compose(placedTransform, *step).matrix();
 }
 
+bool AlignedSeries::nextAlignsTo(const Features& features) {
+    if (slots_.empty())
+        return false;
+    try {
+        Slot& after = slots_.front();
+        if (waitFor(after).step)
+            return true;
+        return measureStepFromPatches(features.grey, after.features.get()->grey, predictedStep()).has_value();
+    } catch (...) {
+        return false; // raised again when that picture's turn comes
+    }
+}
+
 AlignedPicture AlignedSeries::next() {
     Slot slot = std::move(slots_.front());
     slots_.pop_front();
@@ -185,7 +198,9 @@ AlignedPicture AlignedSeries::next() {
         const ScaleShift step = prepared.step ? *prepared.step : predictedStep();
         const cv::Mat guess = chainTransforms(step.matrix(), previousTransform_);
         const std::optional<cv::Mat> placed = placeByPatches(*slot.features.get(), guess);
-        aligned.placed = placed.has_value();
+        // One that the picture after it aligns to starts the placed pictures afresh where the series
+        // puts it: a blurred first picture leaves the sharp ones placed among themselves.
+        aligned.placed = placed.has_value() || nextAlignsTo(*slot.features.get());
         aligned.transform = placed ? *placed : guess;
         if (placed && previousPlaced_)
             lastKnownStep_ =

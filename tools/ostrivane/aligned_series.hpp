@@ -1,7 +1,8 @@
 // The focus series read, brightness-matched, described and each picture's transform onto the reference
 // found on worker threads, several pictures ahead of the fusion, handed out in list order. A step the
 // features cannot measure is measured from patches against the last placed picture, starting from
-// the series' neighbouring steps; a picture that cannot be placed so is handed out as not placed.
+// the series' neighbouring steps; a picture that cannot be placed so, and that the picture after it
+// does not align to either, is handed out as not placed.
 #pragma once
 
 #include "ostrivane/features.hpp"
@@ -24,7 +25,7 @@ namespace ostrivane {
 struct AlignedPicture {
     cv::Mat picture;    // brightness-matched, not yet warped
     cv::Mat transform;  // onto the reference; for a picture not placed, the series' best guess
-    bool placed = true; // false: too little in common with the pictures before it to align it
+    bool placed = true; // false: too little in common with the pictures before and after it to align it
     std::string name;   // the file name as given, without folder
 };
 
@@ -65,6 +66,9 @@ private:
     // The transform onto the reference of a picture whose step is not known to hold, measured from
     // patches against the last placed picture; empty when they do not agree.
     std::optional<cv::Mat> placeByPatches(const Features& features, const cv::Mat& guess) const;
+    // Whether the picture after the one being handed out (described by `features`) aligns to it, by
+    // its features or its patches.
+    bool nextAlignsTo(const Features& features);
 
     std::vector<EnteredPicture> pictures_;
     std::exception_ptr enterFailure_; // for picture pictures_.size(), when it is in the series

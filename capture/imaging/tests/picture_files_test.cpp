@@ -89,6 +89,66 @@ TEST_F(PictureFiles, OtherExtensionsUseTheBitmapsOwnSaverAndLoader) {
     EXPECT_EQ(resolution, (TPoint{0, 0}));
 }
 
+TEST_F(PictureFiles, TheDensityFollowsTheUnitItIsStoredIn) {
+    std::filesystem::create_directories(folder);
+    TBGRABitmap picture(16, 8, BGRA(90, 90, 90));
+    const auto jfif = [&](UINT8 unit, UINT16 density) {
+        return sample_pictures::Jpeg(picture, [unit, density](jpeg_compress_struct& c) {
+            c.density_unit = unit;
+            c.X_density = density;
+            c.Y_density = density;
+        });
+    };
+    const auto phys = [&](std::uint8_t unit, std::uint32_t density) {
+        TVyxWriterPNG writer;
+        std::vector<uint8_t> data = writer.ImageWrite(picture);
+        // The writer's pHYs stands right after IHDR (8 signature and 25 header bytes): its length and
+        // type, 9 bytes of data, its CRC.
+        for (int i = 0; i < 2; ++i)
+            for (int b = 0; b < 4; ++b)
+                data[41 + 4 * i + b] = std::uint8_t(density >> (24 - 8 * b));
+        data[49] = unit;
+        const uLong crc = crc32(0, data.data() + 37, 13);
+        for (int b = 0; b < 4; ++b)
+            data[50 + b] = std::uint8_t(crc >> (24 - 8 * b));
+        return data;
+    };
+    const struct {
+        const char* what;
+        const char* name;
+        std::vector<uint8_t> data;
+        TPoint expected;
+    } cases[] = {
+        {"JFIF in dots per inch", "a.jpg", jfif(1, 300), {300, 300}},
+        {"JFIF in dots per centimetre", "b.jpg", jfif(2, 37), {94, 94}},
+        {"JFIF with the aspect ratio only", "c.jpg", jfif(0, 1), {0, 0}},
+        {"pHYs with the aspect ratio only", "d.png", phys(0, 1), {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.name).find(".png") != std::string::npos) {
+            TVyxReaderPNG check;
+            TBGRABitmap ignored;
+            ASSERT_NO_THROW(check.ImageRead(c.data, ignored)) << "the changed chunk must stay sound";
+        }
+        std::ofstream(folder / c.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.data.data()), std::streamsize(c.data.size()));
+        TBGRABitmap back;
+        TPoint resolution{-1, -1};
+        LoadPictureWithResolution(folder / c.name, back, resolution);
+        EXPECT_EQ(resolution, c.expected);
+    }
+    // BMP and TIFF carry the density written, and 72 when the picture has none.
+    for (const char* name : {"e.bmp", "f.tif"}) {
+        for (const int dpi : {300, 0}) {
+            SaveImageToFile(picture, folder / name, 90, "default", dpi, dpi);
+            const QImage written(QString::fromStdString((folder / name).string()));
+            EXPECT_NEAR(written.dotsPerMeterX() * 0.0254, dpi == 0 ? 72 : dpi, 0.5) << name;
+            EXPECT_NEAR(written.dotsPerMeterY() * 0.0254, dpi == 0 ? 72 : dpi, 0.5) << name;
+        }
+    }
+}
+
 TEST_F(PictureFiles, FailuresLeaveFilesAndPicturesAlone) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "keep.png";

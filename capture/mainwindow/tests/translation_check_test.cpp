@@ -202,6 +202,29 @@ TEST_F(CaptureTranslations, ABrokenOrIncompleteLanguageFileOrAnUnknownCodeLeaves
         1);
 }
 
+// Started in Polish, what the start tells before the main window (a presets file it must replace) is
+// Polish: the stored language is loaded before the first box.
+TEST(CaptureStartInPolish, TheBoxesOfTheStartArePolish) {
+    TTempHome home;
+    fs::create_directories(home.ConfigFolder());
+    std::ofstream(home.ConfigFolder() / "Kavenda.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<CONFIG><Settings><ApplicationLanguage "
+           "Value=\"pl\"/></Settings></CONFIG>\n";
+    std::ofstream(home.ConfigFolder() / "MPPresets.json") << "{\"informations\":{\"version\":\"99\"},\"presets\":[]}";
+    SetProgramFolder(ProgramFolderFor("Kavenda", ProgramDir, home.Path() / "program").string());
+    auto dialogs = std::make_shared<TRecordingDialogs>();
+    TInitList program;
+    AddCaptureProgramStart(program, dialogs);
+    EXPECT_TRUE(program.Run());
+    std::vector<std::string> texts;
+    for (const auto& box : dialogs->Boxes) {
+        texts.push_back(box.Text);
+    }
+    program.Finalize();
+    SetProgramFolder({});
+    EXPECT_EQ(texts, std::vector<std::string>{"Plik presetów jest uszkodzony. Plik zostanie nadpisany"});
+}
+
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("KAVENDA_SIMULATE", "1", 1);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -287,6 +288,33 @@ TEST(YouTubeUpload, RefusalsOfThePlatformEndTheUploadWithTheirText) {
             EXPECT_EQ(tokens, (std::vector<std::string>{""}));
         }
     }
+}
+
+TEST(YouTubeUpload, ADroppedUploadEndsWithTheSendingErrorText) {
+    TTempHome home;
+    TFakeHTTPServer server;
+    SetUpPlatform(server, "{\"access_token\":\"AT\"}");
+    server.SetReply("/upload/put?upload_id=7", {200, "", false, {}, true});
+    // Every status, as the window's timer may take any of them: the first end it sees is its last.
+    struct TRecordingClient : TYouTubeClient {
+        using TYouTubeClient::TYouTubeClient;
+        void SetStatus(const TUploadClientStatus& status) override {
+            {
+                std::lock_guard<std::mutex> guard(recorded);
+                if (status.State == 10)
+                    ends.push_back(status.Message);
+            }
+            TYouTubeClient::SetStatus(status);
+        }
+        std::mutex recorded;
+        std::vector<std::string> ends;
+    } client({"", "RT", "T", "D", MovieFile(home, "movie")}, Endpoints(server));
+    client.Start();
+    EXPECT_EQ(WaitForEnd(client).State, 10);
+    std::lock_guard<std::mutex> guard(client.recorded);
+    ASSERT_EQ(client.ends.size(), 1u) << client.ends.front();
+    EXPECT_EQ(client.ends[0].rfind("Error while sending file: ", 0), 0u) << client.ends[0];
+    EXPECT_NE(client.ends[0].find("Empty reply from server"), std::string::npos) << client.ends[0];
 }
 
 TEST(YouTubeUpload, AnAbortWhileTheTokenRequestWaitsEndsTheUpload) {

@@ -76,7 +76,10 @@ TEST(VideoOutputs, SavingFramesAndMoviesEndsEveryRowAndARunAgainTakesTheNextName
     outputs.Run(framesOnly, nullptr);
     EXPECT_EQ(RunToTheEnd(outputs, true), TOutputsState::osFinished);
     EXPECT_EQ(work.FramesRow.Text, "Finished");
-    EXPECT_TRUE(fs::exists(destination / "Photo001.jpg"));
+    // The series' own folder stays as it was: the copies go into a folder of their own.
+    EXPECT_TRUE(fs::exists(destination / "Frames" / "Photo001.jpg"));
+    EXPECT_TRUE(fs::exists(destination / "Frames" / "Photo008.jpg"));
+    EXPECT_FALSE(fs::exists(destination / "Photo001.jpg"));
 
     TVideoOutputChoice movie;
     movie.SaveToFile = true;

@@ -14,6 +14,7 @@
 #include "look/vyx_select_directory_dialog.h"
 #include "publish/movie_builder.h"
 #include "publish/ui/please_wait_adapter.h"
+#include "publish/ui/sprite_animation.h"
 #include "publish/upload_http_client.h"
 #include "publish/video_recording_devices.h"
 #include "publish/youtube_upload.h"
@@ -25,6 +26,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,6 +66,10 @@ constexpr TResourceString rsStopButton{"videocreatorformunit.rsstopbutton", "Sto
 constexpr TResourceString rsCancelButton{"videocreatorformunit.rscancelbutton", "Cancel"};
 constexpr TResourceString rsCloseButton{"videocreatorformunit.rsclosebutton", "Close"};
 constexpr TResourceString rsProcessing{"videocreatorformunit.rsprocessing", "Processing..."};
+constexpr TResourceString rsStopRecordingHint{"videocreatorformunit.rsstoprecordinghint",
+                                              "Stop video recording and continue"};
+constexpr TResourceString rsAbortRecordingHint{"videocreatorformunit.rsabortrecordinghint",
+                                               "Cancel video recording and go back"};
 constexpr TResourceString rsInputAuthorizationCode{"videocreatorformunit.rsinputauthorizationcode",
                                                    "Please input authorization code:"};
 constexpr TResourceString rsSubmit{"videocreatorformunit.rssubmit", "Submit"};
@@ -216,8 +222,8 @@ void TVideoCreatorForm::BuildPages() {
     auto* recording = new QVBoxLayout(pnlStep2);
     lblPleaseWait = new QLabel("Please wait ...", pnlStep2);
     lblPleaseWait->setObjectName("lblPleaseWait");
-    videoAnimation = new QProgressBar(pnlStep2);
-    videoAnimation->setRange(0, 1);
+    videoAnimation = new TSpriteAnimation("VideoCreatorAnimation", pnlStep2);
+    videoAnimation->setObjectName("videoAnimation");
     recording->addWidget(lblPleaseWait);
     recording->addWidget(videoAnimation);
 
@@ -235,6 +241,9 @@ void TVideoCreatorForm::BuildPages() {
     auto* editingLayout = new QHBoxLayout(videoEditing);
     btnOpenImprella = new QPushButton("Open the Imprella", videoEditing);
     btnOpenImprella->setObjectName("btnOpenImprella");
+    if (QPixmap glyph; LoadThemeImage(glyph, "kavenda_icon_editor-20")) {
+        btnOpenImprella->setIcon(QIcon(glyph));
+    }
     lblGraphicChanged = new QLabel("Video modified!", videoEditing);
     lblGraphicChanged->setObjectName("lblGraphicChanged");
     lblGraphicChanged->setStyleSheet("color: #ff0000");
@@ -292,7 +301,14 @@ void TVideoCreatorForm::BuildPages() {
     pnlStep4 = new QWidget(this);
     pnlStep4->setObjectName("pnlStep4");
     auto* output = new QHBoxLayout(pnlStep4);
-    pnlVideoCreatorContainer = new QWidget(pnlStep4);
+    // The rows are scrolled by the track bar inside a view of their own: however tall they grow (the
+    // authorization panel docks into the last), the window keeps its size.
+    pnlVideoCreatorView = new QWidget(pnlStep4);
+    pnlVideoCreatorView->setObjectName("pnlVideoCreatorView");
+    pnlVideoCreatorView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    pnlVideoCreatorView->setMinimumHeight(4 * 50);
+    pnlVideoCreatorView->installEventFilter(this);
+    pnlVideoCreatorContainer = new QWidget(pnlVideoCreatorView);
     pnlVideoCreatorContainer->setObjectName("pnlVideoCreatorContainer");
     auto* rows = new QVBoxLayout(pnlVideoCreatorContainer);
     pnlSaveFrames = BuildRow("pnlSaveFrames", "Save video frames do disk", cbSaveFrames, lblSavingFrames, pbSavingFrames);
@@ -317,7 +333,7 @@ void TVideoCreatorForm::BuildPages() {
     _tbContainerPosition = new QSlider(Qt::Vertical, pnlStep4);
     _tbContainerPosition->setRange(0, 10);
     _tbContainerPosition->hide();
-    output->addWidget(pnlVideoCreatorContainer);
+    output->addWidget(pnlVideoCreatorView);
     output->addWidget(_tbContainerPosition);
     connect(bcbPlayMoviePreview, &QPushButton::clicked, this, [this] { Guard([this] { bcbPlayMoviePreviewClick(); }); });
     connect(bcbShowInFolderMoviePreview, &QPushButton::clicked, this,
@@ -350,6 +366,9 @@ void TVideoCreatorForm::BuildPages() {
 void TVideoCreatorForm::SetAction(QPushButton* button, TButtonAction action, const QString& caption) {
     (button == btnNext ? nextAction_ : cancelAction_) = action;
     button->setText(caption);
+    button->setToolTip(action == TButtonAction::StopRecording    ? Q(rsStopRecordingHint.Text())
+                       : action == TButtonAction::AbortRecording ? Q(rsAbortRecordingHint.Text())
+                                                                 : QString());
 }
 
 void TVideoCreatorForm::OnButton(QPushButton* button) {
@@ -411,7 +430,7 @@ void TVideoCreatorForm::RunStep() {
     switch (step_) {
     case 0:
         ShowPage(pnlStep1);
-        videoAnimation->setRange(0, 1);
+        videoAnimation->SetActive(false);
         btnBack->hide();
         btnNext->show();
         btnNext->setEnabled(true);
@@ -453,21 +472,24 @@ void TVideoCreatorForm::RunStep() {
         break;
     }
     case 3:
+        // The edits reach every frame before the output page: a failed run keeps the wizard on the
+        // editing page, and its message is shown.
         tmrCheckIfMovieModified.stop();
+        setEnabled(false);
+        try {
+            work_->RunEditorBatch();
+        } catch (...) {
+            setEnabled(true);
+            tmrCheckIfMovieModified.start();
+            throw;
+        }
+        setEnabled(true);
         btnBack->show();
         SetAction(btnNext, TButtonAction::Next, Q(rsRunButton.Text()));
         btnNext->setEnabled(false);
         SetAction(btnCancel, TButtonAction::Close, Q(rsCloseButton.Text()));
         ShowPage(pnlStep4);
         step_ = 4;
-        setEnabled(false);
-        try {
-            work_->RunEditorBatch();
-        } catch (...) {
-            setEnabled(true);
-            throw;
-        }
-        setEnabled(true);
         SetBtnNextEnabledOrDisabled(nullptr);
         break;
     case 4:
@@ -487,11 +509,11 @@ void TVideoCreatorForm::StartRecordingPage() {
     try {
         recording_ =
             work_->StartRecording(S(edtNameOfPresentation->text()), work_->DestinationFolder, [this] {
-                videoAnimation->setRange(0, 0);
+                videoAnimation->SetActive(true);
                 lblPleaseWait->setText(QString::fromStdString(rsRecordingVideo.Text()));
             });
     } catch (...) {
-        videoAnimation->setRange(0, 1);
+        videoAnimation->SetActive(false);
         lblPleaseWait->setText(QString::fromStdString(rsVideoRecordingError.Text()));
         throw;
     }
@@ -504,7 +526,7 @@ void TVideoCreatorForm::ShowDownloadingVideo() {
 
 void TVideoCreatorForm::VideoDownloaded(const std::string& fileName) {
     recording_ = false;
-    videoAnimation->setRange(0, 1);
+    videoAnimation->SetActive(false);
     work_->MovieFile = fileName;
     step_ += 1;
     Guard([this] { RunStep(); });
@@ -766,7 +788,6 @@ void TVideoCreatorForm::LayoutOutputRows() {
                                                        {lblSavingToFile, pbSavingToFile},
                                                        {lblTessivarSending, pbTessivarSending},
                                                        {lblYouTubeSending, pbYouTubeSending}};
-    int total = 0;
     for (int i = 0; i < 4; ++i) {
         const bool checked = rows[i].second->isChecked();
         parts[i].first->setVisible(checked);
@@ -777,21 +798,33 @@ void TVideoCreatorForm::LayoutOutputRows() {
             height += pnlYouTubeInput->sizeHint().height();
         }
         rows[i].first->setFixedHeight(height);
-        total += height;
     }
-    if (total > pnlStep4->height() && pnlStep4->height() > 0) {
-        _tbContainerPosition->setMaximum(total + 20 - pnlStep4->height());
+    // The rows' width is the page's; only their height scrolls.
+    pnlVideoCreatorView->setMinimumWidth(pnlVideoCreatorContainer->layout()->sizeHint().width());
+    const int shown = pnlVideoCreatorView->height();
+    const int needed = pnlVideoCreatorContainer->layout()->sizeHint().height();
+    pnlVideoCreatorContainer->resize(pnlVideoCreatorView->width(), std::max(needed, shown));
+    if (needed > shown && shown > 0) {
+        _tbContainerPosition->setMaximum(needed - shown);
         _tbContainerPosition->show();
-        _tbContainerPositionChangeByUser();
     } else {
+        _tbContainerPosition->setMaximum(0);
         _tbContainerPosition->hide();
     }
+    _tbContainerPositionChangeByUser();
 }
 
 void TVideoCreatorForm::_tbContainerPositionChangeByUser() {
+    // A vertical bar has its maximum at the top: there the first row shows, at 0 the last.
     const int maximum = _tbContainerPosition->maximum();
-    pnlVideoCreatorContainer->move(pnlVideoCreatorContainer->x(),
-                                   std::min(std::max(_tbContainerPosition->value(), 0), maximum) - maximum);
+    pnlVideoCreatorContainer->move(0, std::min(std::max(_tbContainerPosition->value(), 0), maximum) - maximum);
+}
+
+bool TVideoCreatorForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnlVideoCreatorView && event->type() == QEvent::Resize) {
+        LayoutOutputRows();
+    }
+    return TKavendaForm::eventFilter(watched, event);
 }
 
 void TVideoCreatorForm::actAbortProcessingExecute() {

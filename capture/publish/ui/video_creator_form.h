@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class TSpriteAnimation;
 class QToolButton;
 class QWidget;
 
@@ -77,7 +78,7 @@ public:
     QPushButton* bcbChangeFolder;
     QPlainTextEdit* memDescription;
     QLabel* lblPleaseWait;
-    QProgressBar* videoAnimation;
+    TSpriteAnimation* videoAnimation;
     QComboBox *_cbFramesForExtraction, *_cbFramesForTessivar, *_cbFormatOfPresentation;
     QPushButton* btnOpenImprella;
     QLabel *lblGraphicChanged, *_lblmovieSize;
@@ -85,6 +86,7 @@ public:
     QMenu* pmPresentationPreview;
     QAction *pmppBuiltIn, *pmppSystem;
     QCheckBox *cbBounceEffect, *cbReverseEffect;
+    QWidget* pnlVideoCreatorView;
     QWidget* pnlVideoCreatorContainer;
     QWidget *pnlSaveFrames, *pnlSaveToFile, *pnlTessivar, *pnlYouTube;
     QCheckBox *cbSaveFrames, *cbSaveToFile, *cbSendToTessivar, *cbSendToYouTube;
@@ -101,6 +103,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class TButtonAction { Next, StopRecording, AbortRecording, Cancel, Close, AbortProcessing };

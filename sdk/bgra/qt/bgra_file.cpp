@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -21,7 +22,7 @@ QString ToQString(const std::filesystem::path& path) {
 
 } // namespace
 
-void SaveBitmapToFile(const TBGRABitmap& bitmap, const std::filesystem::path& fileName) {
+void SaveBitmapToFile(const TBGRABitmap& bitmap, const std::filesystem::path& fileName, TPoint density) {
     const QByteArray format = QFileInfo(ToQString(fileName)).suffix().toLower().toLatin1();
     if (!QImageWriter::supportedImageFormats().contains(format))
         Fail("Cannot write picture", fileName, QStringLiteral("unknown picture format"));
@@ -29,7 +30,12 @@ void SaveBitmapToFile(const TBGRABitmap& bitmap, const std::filesystem::path& fi
     if (!file.open(QIODevice::WriteOnly))
         Fail("Cannot write picture", fileName, file.errorString());
     QImageWriter writer(&file, format);
-    if (!writer.write(BitmapAsQImage(bitmap))) {
+    QImage image = BitmapAsQImage(bitmap);
+    if (density.x > 0 && density.y > 0) {
+        image.setDotsPerMeterX(int(std::nearbyint(density.x / 0.0254)));
+        image.setDotsPerMeterY(int(std::nearbyint(density.y / 0.0254)));
+    }
+    if (!writer.write(image)) {
         file.cancelWriting();
         Fail("Cannot write picture", fileName, writer.errorString());
     }

@@ -14,5 +14,7 @@ public:
 };
 
 // Replaces the file only once the whole picture is written; an unknown extension or a failed write
-// throws TBitmapFileException and leaves an existing file as it was.
-void SaveBitmapToFile(const TBGRABitmap& bitmap, const std::filesystem::path& fileName);
+// throws TBitmapFileException and leaves an existing file as it was. A density (dots per inch) above 0
+// is written into formats that carry one.
+void SaveBitmapToFile(const TBGRABitmap& bitmap, const std::filesystem::path& fileName,
+                      TPoint density = TPoint{0, 0});

@@ -27,6 +27,8 @@ public:
         bool Silent = false;
         // Further header lines of the reply ("Location: ...").
         std::vector<std::string> Headers = {};
+        // The connection is closed after the request, with no reply.
+        bool Dropped = false;
     };
     struct TRequest {
         std::string Method;
@@ -165,6 +167,10 @@ private:
         }
         if (reply.Silent) {
             silent_.push_back(connection);
+            return;
+        }
+        if (reply.Dropped) {
+            ::close(connection);
             return;
         }
         std::string answer = "HTTP/1.1 " + std::to_string(reply.Status) +

@@ -243,6 +243,48 @@ TEST_F(OstrivaneTool, SparseSeriesAreAlignedAndAFrameThatCannotBeIsLeftOut) {
               sharpestFrame({0, 1, 3}) + 1.0);
 }
 
+// A series whose first frames are wholly out of focus: the sharp frames are placed among themselves
+// from the first one the rest align to, the blurred ones that nothing aligns to are left out.
+TEST_F(OstrivaneTool, BlurredFirstFramesLeaveTheSharpOnesStacked) {
+    FocusSeriesOptions options;
+    options.frames = 4;
+    options.maxStepShift = 0.0; // breathing alone, regular: the first sharp frame's step estimated well
+    options.seed = 5;
+    const FocusSeries series = ostrivane::testing::makeFocusSeries(options);
+    const cv::Rect inner(16, 16, options.size.width - 32, options.size.height - 32);
+    struct Case {
+        std::vector<double> blurs;        // of the first frames; 0: nothing left but the mean colour
+        std::vector<std::string> leftOut; // frame names warned about
+    };
+    for (const Case& c : {Case{{25.0}, {}}, Case{{25.0, 0.0}, {"blurred1.png"}}}) {
+        SCOPED_TRACE(c.blurs.size());
+        std::vector<std::string> arguments{"reserved", "-p"};
+        double sharpest = 0.0;
+        for (std::size_t k = 0; k < series.frames.size(); ++k) {
+            cv::Mat frame = series.frames[k].clone();
+            const bool blurred = k < c.blurs.size();
+            if (!blurred)
+                sharpest = std::max(sharpest, ostrivane::testing::psnr(frame, series.truth, inner));
+            else if (c.blurs[k] > 0.0)
+                cv::GaussianBlur(frame, frame, cv::Size(), c.blurs[k]);
+            else
+                frame.setTo(cv::mean(frame));
+            arguments.push_back(output((blurred ? "blurred" : "sharp") + std::to_string(k) + ".png"));
+            cv::imwrite(arguments.back(), frame);
+        }
+        arguments.insert(arguments.end(), {"-o", output("stacked.png")});
+        const ToolRun stacked = run(arguments);
+        ASSERT_EQ(stacked.exitCode, 0) << stacked.err;
+        std::vector<std::string> warnings;
+        for (const std::string& line : stacked.outLines())
+            if (line.rfind("WARNING: ", 0) == 0)
+                warnings.push_back(line.substr(9, line.find(' ', 9) - 9));
+        EXPECT_EQ(warnings, c.leftOut) << stacked.out;
+        EXPECT_GT(ostrivane::testing::psnr(cv::imread(output("stacked.png")), series.truth, inner), sharpest)
+            << stacked.out;
+    }
+}
+
 TEST_F(OstrivaneTool, RelativePathsFollowTheLastPictureTouched) {
     const ToolRun relative = run({"reserved", "-p", frame(0), "sub/frame1.png", "-o", "./out.png"});
     ASSERT_EQ(relative.exitCode, 0) << relative.err;

@@ -1,14 +1,19 @@
 #include "publish/ui/quillane_creator_form.h"
+#include "publish/ui/sprite_animation.h"
 #include "publish/ui/video_creator_form.h"
 #include "publish/video_recording_devices.h"
 #include "publish/video_tools.h"
 
+#include "core/application_exception.h"
 #include "core/child_process.h"
+#include "core/embedded_resources.h"
 #include "core/file_utils.h"
 #include "core/testing/recording_dialogs.h"
 #include "core/testing/temp_home.h"
 #include "imaging/frame_extraction.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/picture_files.h"
+#include "imageview/undo_redo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,6 +127,7 @@ TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
     EXPECT_EQ(form.edtNameOfPresentation->text(), "My");
     EXPECT_EQ(form.btnNext->text(), "Next");
     EXPECT_TRUE(form._lblmovieSize->text().startsWith("Video size: "));
+    EXPECT_FALSE(form.btnOpenImprella->icon().isNull());
 
     form._cbFramesForExtraction->setCurrentText("30");
     form._cbFramesForExtractionChange();
@@ -152,6 +158,123 @@ TEST(VideoCreatorForm, AMovieOpensOnTheEditingPageAndTheOutputsRunToTheirEnd) {
     EXPECT_TRUE(fs::exists(folder / "My_Video_original_tmp"));
 }
 
+// The width of a frame as the picture file holds it.
+int FrameWidth(const fs::path& frame) {
+    TBGRABitmap picture;
+    TPoint density;
+    LoadPictureWithResolution(frame, picture, density);
+    return picture.Width();
+}
+
+// The wizard opened on a movie of the pictures folder, on its editing page; every question answered Yes.
+class VideoCreatorOnAMovie : public ::testing::Test {
+protected:
+    VideoCreatorOnAMovie() {
+        dialogs->Answer = IDYES;
+        fs::create_directories(folder);
+        MakeMovie(folder / "Video_original.mp4");
+        form.show();
+    }
+    TTempHome home;
+    TDialogsRecorder dialogs;
+    const fs::path folder = home.Path() / "Pics";
+    TVideoCreatorForm form{nullptr, MovieParams(folder, folder / "Video_original.mp4"), std::make_shared<TNoDevices>()};
+};
+
+TEST_F(VideoCreatorOnAMovie, AFailedEditOfTheFramesStopsTheWizardWithTheEditorsMessage) {
+    SetImageEditorPath(KAVENDA_PROGRAM_DIR "/Imprella");
+    ASSERT_EQ(form.Step(), 3);
+    // The frames and what the editor recorded for them: a crop to half the width.
+    form.Work().ExtractFrames(std::string(), "Max");
+    const std::vector<std::string> frames = form.Work().ListWorkPictures();
+    ASSERT_GE(frames.size(), 3u);
+    TUndoRedo history(false, -1);
+    history.AddOriginalBitmap(TBGRABitmap(64, 48, BGRA(0, 0, 0)));
+    history.AddCrop(TRect{0, 0, 32, 48}, false, true);
+    history.SaveOperationsToFile(form.Work().OperationsFile());
+    // One frame is damaged.
+    const fs::path damaged = frames[1];
+    const std::string whole = [&] {
+        std::ifstream in(damaged, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+
+    std::vector<std::string> errors; // what the program's exception handler shows
+    SetApplicationExceptionHandler([&errors](const std::exception_ptr& error) {
+        errors.push_back(DecideApplicationExceptionAction(error, false).Text);
+    });
+    form.btnNext->click();
+    ASSERT_EQ(errors.size(), 1u) << "the failure is told";
+    EXPECT_EQ(errors[0], "Cannot read picture \"" + damaged.string() + "\": JPEG data ends early");
+    EXPECT_EQ(form.Step(), 3);
+    EXPECT_TRUE(form.pnlStep3->isVisible());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(FrameWidth(frames[0]), 64) << "no frame is edited";
+    EXPECT_TRUE(fs::exists(form.Work().OperationsFile()));
+
+    // Mended, the next try edits every frame and reaches the output page.
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << whole;
+    form.btnNext->click();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form.Step(), 4);
+    for (const std::string& frame : frames)
+        EXPECT_EQ(FrameWidth(frame), 32) << frame;
+    SetApplicationExceptionHandler(nullptr);
+    SetImageEditorPath(std::string());
+}
+
+TEST_F(VideoCreatorOnAMovie, RunCanBeStartedAgainAfterBackAndNext) {
+    form.actNextExecute(); // the output page
+    ASSERT_EQ(form.Step(), 4);
+    form.cbSaveToFile->setChecked(true);
+    RunOutputsToTheirEnd(form);
+    EXPECT_EQ(form.Outputs().MovieRow.State, RowStateFinished);
+    EXPECT_TRUE(form.btnNext->isEnabled());
+    form.btnBackClick();
+    ASSERT_EQ(form.Step(), 3);
+    form.actNextExecute();
+    ASSERT_EQ(form.Step(), 4);
+    EXPECT_EQ(form.btnNext->text(), "Run");
+    EXPECT_TRUE(form.btnNext->isEnabled());
+    RunOutputsToTheirEnd(form);
+    EXPECT_EQ(form.Outputs().MovieRow.State, RowStateFinished);
+    EXPECT_TRUE(fs::exists(folder / "Video_002.mov")) << "the second run builds its own movie";
+}
+
+TEST_F(VideoCreatorOnAMovie, TheAuthorizationPanelScrollsWithTheRowsAndTheWindowKeepsItsSize) {
+    std::vector<std::string> opened;
+    SetDocumentOpener([&opened](const std::string& target) {
+        opened.push_back(target);
+        return true;
+    });
+    form.actNextExecute(); // the output page
+    ASSERT_EQ(form.Step(), 4);
+    QApplication::processEvents();
+    const int height = form.height();
+    form.cbSaveFrames->setChecked(true);
+    form.cbSendToYouTube->setChecked(true); // with the movie saved first
+    form.actNextExecute();                   // Run
+    for (int i = 0; i < 3000 && !(form.pnlYouTubeInput && form.pnlYouTubeInput->isVisible()); ++i) {
+        form.tmrProgressUpdateTimer();
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(form.pnlYouTubeInput && form.pnlYouTubeInput->isVisible()) << "no user has authorized yet";
+    QApplication::processEvents();
+    EXPECT_EQ(form.height(), height);
+    EXPECT_TRUE(form._tbContainerPosition->isVisible()) << "the rows are taller than their page";
+    for (QWidget* button : {static_cast<QWidget*>(form.btnBack), static_cast<QWidget*>(form.btnCancel)})
+        EXPECT_LE(button->mapTo(&form, QPoint(0, button->height())).y(), form.height());
+    // The track bar brings the panel into view.
+    form._tbContainerPosition->setValue(0);
+    form._tbContainerPositionChangeByUser();
+    const QPoint panel = form.pnlYouTubeInput->mapTo(form.pnlVideoCreatorView, QPoint(0, 0));
+    EXPECT_LE(panel.y() + form.pnlYouTubeInput->height(), form.pnlVideoCreatorView->height());
+    form.actAbortProcessingExecute();
+    SetDocumentOpener(nullptr);
+}
+
 TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsTheMovie) {
     TTempHome home;
     TDialogsRecorder dialogs;
@@ -169,6 +292,11 @@ TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsT
         form.actNextExecute(); // START
         ASSERT_EQ(devices->Calls, (std::vector<std::string>{"start"}));
         ASSERT_TRUE(form.pnlStep2->isVisible());
+        // The recording page plays its animation and its buttons say what they do.
+        EXPECT_TRUE(form.videoAnimation->Active());
+        EXPECT_GT(form.videoAnimation->FrameCount(), 1);
+        EXPECT_EQ(form.btnNext->toolTip(), "Stop video recording and continue");
+        EXPECT_EQ(form.btnCancel->toolTip(), "Cancel video recording and go back");
         const std::size_t boxes = dialogs->Boxes.size();
 
         if (disconnected) {
@@ -179,6 +307,7 @@ TEST(VideoCreatorForm, ACameraFailureWhileRecordingStopsItShowsTheErrorAndKeepsT
             form.CameraError(result);
         }
         EXPECT_EQ(devices->Calls, (std::vector<std::string>{"start", "stop"})) << "stopped, not cancelled";
+        EXPECT_FALSE(form.videoAnimation->Active());
         ASSERT_EQ(dialogs->Boxes.size(), boxes + 1);
         EXPECT_EQ(dialogs->Boxes.back().Text,
                   disconnected ? "Camera is disconnected!" : "Camera error occured:\r\n\"Card full\"");
@@ -291,6 +420,7 @@ TEST(QuillaneCreatorForm, TheSeriesIsSummedUpAndAPresentationCreatedAndShown) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    RegisterEmbeddedResources(); // the program's pictures, as at its start
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

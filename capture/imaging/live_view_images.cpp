@@ -1,5 +1,6 @@
 #include "imaging/live_view_images.h"
 
+#include "bgra/fitting.h"
 #include "bgra/qt/bgra_canvas.h"
 #include "core/format.h"
 #include "imaging/image_operations.h"
@@ -42,25 +43,29 @@ TBGRABitmap ComposeLiveViewImages(const TLiveViewFrames& frames, std::int32_t ca
     TBGRAFont font;
     font.Height = 16;
     for (int camera = 1; camera <= 5; ++camera) {
-        TBGRABitmap cell(halfW, halfH);
-        std::string caption;
-        TBGRAPixel color = captionColor;
-        if (!HasFrame(frames[camera - 1])) {
-            cell.Fill(BGRABlack);
-            caption = rsnocamera.Text();
-            color = BGRAWhite;
-        } else {
-            reader.ImageRead(*frames[camera - 1], cell);
-            caption = FORMAT("%s%d", rscameranumber.Text(), camera);
-        }
+        // Each camera's band, black, with its frame scaled into it whole and its caption at the top left.
         const int band = camera <= 2 ? halfW : thirdW;
-        const int margin = std::max((cell.Width() - band) / 2, 0);
-        if (!cell.Empty()) {
-            TBGRACanvas canvas(cell);
-            canvas.TextOut(margin + 10, 10, caption, font, color);
+        if (band <= 0 || halfH <= 0) {
+            continue;
         }
-        const TBGRABitmap part = cell.GetPart(TRect{margin, 0, cell.Width() - margin, cell.Height()});
-        result.PutImage(places[camera - 1].x, places[camera - 1].y, part, TDrawMode::dmSet);
+        TBGRABitmap cell(band, halfH, BGRABlack);
+        std::string caption = rsnocamera.Text();
+        TBGRAPixel color = BGRAWhite;
+        if (HasFrame(frames[camera - 1])) {
+            TBGRABitmap frame;
+            reader.ImageRead(*frames[camera - 1], frame);
+            if (!frame.Empty()) {
+                const TSize fitted = FitInto(TSize{frame.Width(), frame.Height()}, TSize{band, halfH});
+                const TBGRABitmap scaled = frame.Resample(
+                    fitted.cx, fitted.cy, quality ? TResampleMode::rmFineResample : TResampleMode::rmSimpleStretch);
+                cell.PutImage((band - fitted.cx) / 2, (halfH - fitted.cy) / 2, scaled, TDrawMode::dmSet);
+            }
+            caption = FORMAT("%s%d", rscameranumber.Text(), camera);
+            color = captionColor;
+        }
+        TBGRACanvas canvas(cell);
+        canvas.TextOut(10, 10, caption, font, color);
+        result.PutImage(places[camera - 1].x, places[camera - 1].y, cell, TDrawMode::dmSet);
     }
     return result;
 }

@@ -241,10 +241,13 @@ TSize TCDDrawerCommon::CalculatePreferredSize(QPainter& canvas, int controlId, T
 }
 
 void TCDDrawerCommon::DrawTickmark(QPainter& canvas, TPoint position, TCDControlState state) {
-    const QColor color = (state & csfEnabled) ? Q(Palette().Color(TCDColorPalette::WindowText))
-                                              : Q(Palette().Color(TCDColorPalette::GrayText));
+    DrawTickmarkIn(canvas, position,
+                   (state & csfEnabled) ? Q(Palette().Color(TCDColorPalette::WindowText))
+                                        : Q(Palette().Color(TCDColorPalette::GrayText)));
+}
+
+void TCDDrawerCommon::DrawTickmarkIn(QPainter& canvas, TPoint position, const QColor& color) {
     canvas.setPen(color);
-    // A 7 x 7 check mark, three pixels thick.
     for (int i = 0; i < 7; ++i) {
         const int x = position.x + i;
         const int y = i < 3 ? position.y + 2 + i : position.y + 4 - (i - 2);

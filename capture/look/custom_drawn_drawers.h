@@ -292,6 +292,8 @@ public:
     TSize CalculatePreferredSize(QPainter& canvas, int controlId, TCDControlState state,
                                  const TCDControlStateEx& stateEx, bool withThemeSpace) override;
     void DrawTickmark(QPainter& canvas, TPoint position, TCDControlState state) override;
+    // The 7 x 7 check mark, three pixels thick, in Color.
+    static void DrawTickmarkIn(QPainter& canvas, TPoint position, const QColor& color);
     void DrawGenericControl(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
                             const TCDControlStateEx& stateEx) override;
     void DrawButton(QPainter& canvas, TPoint position, TSize size, TCDControlState state,

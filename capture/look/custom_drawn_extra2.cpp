@@ -180,14 +180,21 @@ void TCDDrawerExtra2::DrawEditFrame(QPainter& canvas, TPoint position, TSize siz
 void TCDDrawerExtra2::DrawCheckBox(QPainter& canvas, TPoint position, TSize size, TCDControlState state,
                                    const TCDControlStateEx& stateEx) {
     canvas.fillRect(position.x, position.y, size.cx, size.cy, Q(stateEx.ParentRGBColor));
-    DrawCheckBoxSquare(canvas, position, size, state, stateEx);
     const int square = GetMeasures(TCDCHECKBOX_SQUARE_HEIGHT);
+    // The square on the dark panels: the parent's colour framed, and ticked, in the font colour (the
+    // theme's inactive colour while disabled).
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setPen(Q(stateEx.FontColor));
+    canvas.setBrush(Qt::NoBrush);
+    canvas.drawRect(QRect(position.x, position.y, square - 2, square - 2));
+    canvas.restore();
     if (state & (csfOn | csfPartiallyOn)) {
         const int x = ScaledSize(3);
-        DrawTickmark(canvas,
-                     TPoint{position.x + x,
-                            position.y + x + size.cy / 2 - GetMeasures(TCDCHECKBOX_SQUARE_HALF_HEIGHT)},
-                     state);
+        DrawTickmarkIn(canvas,
+                       TPoint{position.x + x,
+                              position.y + x + size.cy / 2 - GetMeasures(TCDCHECKBOX_SQUARE_HALF_HEIGHT)},
+                       Q(stateEx.FontColor));
     }
     if (state & csfHasFocus) {
         DrawFocusMark(canvas, QRect(position.x + square + 4, position.y, size.cx - square - 4, size.cy));
@@ -196,7 +203,7 @@ void TCDDrawerExtra2::DrawCheckBox(QPainter& canvas, TPoint position, TSize size
 }
 
 void TCDDrawerExtra2::DrawRadioButtonCircle(QPainter& canvas, TPoint position, TSize /*size*/,
-                                            TCDControlState state, const TCDControlStateEx& /*stateEx*/) {
+                                            TCDControlState state, const TCDControlStateEx& stateEx) {
     QColor color;
     if (!(state & csfEnabled)) {
         color = QColor(0x30, 0x30, 0x30);
@@ -214,7 +221,9 @@ void TCDDrawerExtra2::DrawRadioButtonCircle(QPainter& canvas, TPoint position, T
     }
     canvas.restore();
     if (state & csfOn) {
-        DrawTickmark(canvas, position, state);
+        // In the middle of the circle and in the font colour, so that a chosen button shows on the dark
+        // panels.
+        DrawTickmarkIn(canvas, TPoint{position.x + 2, position.y + 2}, Q(stateEx.FontColor));
     }
 }
 

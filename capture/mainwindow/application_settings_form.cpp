@@ -40,7 +40,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -110,6 +112,27 @@ QSlider* MakeSlider(QWidget* parent, const char* name, int minimum, int maximum)
     slider->setObjectName(name);
     slider->setRange(minimum, maximum);
     return slider;
+}
+
+// The slider in a row with its value beside it, as Text gives it; the value's label is named after the
+// slider with "Value" added, and is wide enough for every value.
+QWidget* WithValue(QSlider* slider, const std::function<QString(int)>& text) {
+    auto* row = new QWidget(slider->parentWidget());
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    slider->setParent(row);
+    layout->addWidget(slider, 1);
+    auto* value = new QLabel(row);
+    value->setObjectName(slider->objectName() + "Value");
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QFontMetrics metrics(value->font());
+    value->setMinimumWidth(std::max(metrics.horizontalAdvance(text(slider->minimum())),
+                                    metrics.horizontalAdvance(text(slider->maximum()))));
+    layout->addWidget(value);
+    const auto show = [value, slider, text] { value->setText(text(slider->value())); };
+    QObject::connect(slider, &QSlider::valueChanged, value, show);
+    show();
+    return row;
 }
 
 QSpinBox* MakeSpin(QWidget* parent, const char* name, int minimum, int maximum) {
@@ -251,10 +274,16 @@ void TApplicationSettingsForm::BuildPages() {
     layout->addWidget(lblSelectCameraModel);
     auto* pages = new QVBoxLayout();
     layout->addLayout(pages, 1);
+    auto* pageButtons = new QButtonGroup(this);
+    pageButtons->setExclusive(true);
     auto addPage = [&](const char* pageName, const char* buttonName, const QString& caption) {
         auto* page = Named(new QWidget(this), pageName);
         pages->addWidget(page);
         auto* button = Named(new QPushButton(caption, pnlSettingsTop), buttonName);
+        // The open page's button stays down.
+        button->setCheckable(true);
+        pageButtons->addButton(button);
+        pageButtons_.emplace_back(page, button);
         connect(button, &QPushButton::clicked, this, [this, page] { ShowPage(page); });
         buttons->addWidget(button);
         return page;
@@ -304,7 +333,8 @@ void TApplicationSettingsForm::BuildPages() {
     background->addWidget(rbSettingsBackgroundTransparent);
     AddRow(general, pnlGeneral, "lblPictureBackground", tr("Picture background"), background);
     sbJPGCompressionQuality = MakeSlider(pnlGeneral, "sbJPGCompressionQuality", 0, 100);
-    AddRow(general, pnlGeneral, "lblJPGCompressionQuality", tr("JPEG quality"), sbJPGCompressionQuality);
+    AddRow(general, pnlGeneral, "lblJPGCompressionQuality", tr("JPEG quality"),
+           WithValue(sbJPGCompressionQuality, [](int value) { return QString::number(value); }));
     auto* png = new QHBoxLayout();
     cbPNGCpmpressionLevel = Named(new QComboBox(pnlGeneral), "cbPNGCpmpressionLevel");
     for (const TResourceString* level : PNGLevelTexts) {
@@ -371,7 +401,9 @@ void TApplicationSettingsForm::BuildPages() {
     _tbLiveViewGridSize = MakeSlider(pnlCamera, "_tbLiveViewGridSize", 1, 3);
     AddRow(camera, pnlCamera, "lblLiveViewGridSize", tr("Live view grid size"), _tbLiveViewGridSize);
     _tbLiveViewSpeed = MakeSlider(pnlCamera, "_tbLiveViewSpeed", -1000, -100);
-    AddRow(camera, pnlCamera, "lblLiveViewSpeed", tr("Live view speed"), _tbLiveViewSpeed);
+    // The position is the negative refresh interval.
+    AddRow(camera, pnlCamera, "lblLiveViewSpeed", tr("Live view speed"),
+           WithValue(_tbLiveViewSpeed, [](int value) { return QString("%1 ms").arg(-value); }));
     auto* quality = new QHBoxLayout();
     auto* qualityGroup = new QButtonGroup(this);
     rbLVQualityHigh = Named(new QRadioButton(tr("High"), pnlCamera), "rbLVQualityHigh");
@@ -482,6 +514,20 @@ void TApplicationSettingsForm::ShowPage(QWidget* page) {
     for (QWidget* p : {pnlGeneral, pnlScrouts, pnlTag, pnlCamera, pnlAdvanced}) {
         p->setVisible(p == page);
     }
+    for (const auto& [shown, button] : pageButtons_) {
+        button->setChecked(shown == page);
+    }
+}
+
+void TApplicationSettingsForm::FitShortcutColumns() {
+    // Every column as wide as its widest text, and the page wide enough for all of them.
+    int width = 0;
+    for (int column = 0; column < lvShortcuts->columnCount(); ++column) {
+        lvShortcuts->resizeColumnToContents(column);
+        width += lvShortcuts->columnWidth(column);
+    }
+    width += lvShortcuts->verticalScrollBar()->sizeHint().width() + 2 * lvShortcuts->frameWidth() + 8;
+    lvShortcuts->setMinimumWidth(width);
 }
 
 void TApplicationSettingsForm::ShowCameraPageOnly() {
@@ -545,6 +591,7 @@ void TApplicationSettingsForm::LoadFromUIModel(TMainActions* actions, TUIModel& 
             item->setText(2, action->text());
         }
     }
+    FitShortcutColumns();
 
     const QString dpi = QString::number(model.DefaultDPIValue()) + " DPI";
     int dpiIndex = 0;
@@ -804,6 +851,7 @@ void TApplicationSettingsForm::EditShortcut(int row) {
     if (dialog.exec() == QDialog::Accepted) {
         const QString text = grab->keySequence().toString(QKeySequence::PortableText);
         item->setText(1, text);
+        FitShortcutColumns();
         int number = 0;
         if (FActionList && ParseInt(item->text(0).toStdString(), number) && number >= 1 &&
             number <= static_cast<int>(FActionList->All().size())) {

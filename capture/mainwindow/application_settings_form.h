@@ -7,6 +7,7 @@
 #include "core/ui/kavenda_form.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -56,7 +57,7 @@ public:
     // False, after the warning, when no camera model is chosen.
     bool ValidateCameraModel();
 
-    // Page switching.
+    // Page switching: the page shown, its button down.
     void ShowPage(QWidget* page);
 
     // Handlers.
@@ -146,9 +147,11 @@ private:
     void SetBackgroundColor(const QColor& color);
     void UpdateBackgroundControls();
     void EditShortcut(int row);
+    void FitShortcutColumns();
 
     TUIModel* FUIModel = nullptr;
     TMainActions* FActionList = nullptr;
     std::vector<int> languageLines_; // FLanguages line of each list entry
     QColor backgroundColor_;
+    std::vector<std::pair<QWidget*, QPushButton*>> pageButtons_;
 };

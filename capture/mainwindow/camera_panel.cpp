@@ -235,15 +235,15 @@ void TCameraPanel::ClearLists() {
 
 void TCameraPanel::ShowPortLists(std::int32_t port) {
     const TUIModel& model = devices_.Model;
-    const std::tuple<QComboBox*, const TPropertyList&, std::int32_t> lists[] = {
-        {cbShutterSpeed, model.GetShutterSpeedList(port), model.GetShutterSpeedIndex(port)},
-        {cbApertureValue, model.GetApertureList(port), model.GetApertureIndex(port)},
-        {cbISOSpeed, model.GetISOSpeedList(port), model.GetISOSpeedIndex(port)},
+    // The current preset takes the values shown, as it does from the camera's own reports.
+    const std::tuple<QComboBox*, const TPropertyList&, std::int32_t, const char*> lists[] = {
+        {cbShutterSpeed, model.GetShutterSpeedList(port), model.GetShutterSpeedIndex(port), ShutterSpeedField},
+        {cbApertureValue, model.GetApertureList(port), model.GetApertureIndex(port), ApertureField},
+        {cbISOSpeed, model.GetISOSpeedList(port), model.GetISOSpeedIndex(port), ISOSpeedField},
     };
-    for (const auto& [list, items, value] : lists) {
+    for (const auto& [list, items, value, field] : lists) {
         ListChange(list, items);
-        const QSignalBlocker block(list);
-        list->setCurrentIndex(list->findData(QVariant::fromValue<qlonglong>(value)));
+        ValueChange(list, value, field);
     }
 }
 

@@ -288,16 +288,20 @@ void TCameraUIEventListener::CameraItemCancelled() {
 void TCameraUIEventListener::LearnPictureSize(const TUIEvent& event, bool samplePicture) {
     TUIModel& model = devices_.Model;
     auto* camera = dynamic_cast<TCamera*>(event.Sender);
-    if (camera && !form_.CameraImageDimensionSet() &&
+    if (camera &&
         (camera->PictureInfo.PictureType == PictureTypeJpeg || camera->PictureInfo.PictureType == PictureTypePng)) {
         TSize size = camera->GetPictureSize();
         if (model.LiveViewRotation() == 1 || model.LiveViewRotation() == 3) {
             std::swap(size.cx, size.cy);
         }
-        form_.SetCameraImageDimension(size.cx, size.cy);
-        if (size.cx > PictureSizeWarningWidth && SwitchOn(model, "PictureSizeWarning", true)) {
-            InfoMessageDlg(FORMAT(rsPictureSizeWarning.Text(), size.cx, size.cy), rsPictureSizeCaption.Text(),
-                           MB_ICONINFORMATION, &model.Switches, "PictureSizeWarning", false, true, 0, 0, false);
+        form_.RememberPictureSize(EventPort(event), size.cx, size.cy);
+        if (!form_.CameraImageDimensionSet()) {
+            form_.SetCameraImageDimension(size.cx, size.cy);
+            if (size.cx > PictureSizeWarningWidth && SwitchOn(model, "PictureSizeWarning", true)) {
+                InfoMessageDlg(FORMAT(rsPictureSizeWarning.Text(), size.cx, size.cy), rsPictureSizeCaption.Text(),
+                               MB_ICONINFORMATION, &model.Switches, "PictureSizeWarning", false, true, 0, 0,
+                               false);
+            }
         }
     }
     if (samplePicture) {
@@ -353,6 +357,8 @@ void TCameraUIEventListener::OpenOrRefreshBrowser() {
 void TCameraUIEventListener::PictureSaved(const TUIEvent& event) {
     const auto& e = static_cast<const TCameraSavePictureSuccessUIEvent&>(event);
     TUIModel& model = devices_.Model;
+    // Before the folder is followed: a folder not on show is listed at once, with the new picture in it.
+    form_.SelectNewestPicture();
     FollowFolder(FolderOf(e.FileName));
     TCameraManager& cameras = devices_.Cameras;
     cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_STOP_LIVE_VIEW_TIMER));
@@ -366,7 +372,6 @@ void TCameraUIEventListener::PictureSaved(const TUIEvent& event) {
             }
         }
     } restart{cameras};
-    form_.SelectNewestPicture();
     OpenOrRefreshBrowser();
     form_.ProcessMessages();
     if (!IsRawFileExtension(e.FileName, false) && SwitchOn(model, "OpenPicturePreview", false) &&

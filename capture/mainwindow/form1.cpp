@@ -887,6 +887,10 @@ void TForm1::SetCameraImageDimension(int width, int height) {
     ImageView().GetCameraImageDimension().SetDimension(width, height);
 }
 
+void TForm1::RememberPictureSize(int port, int width, int height) {
+    pictureSizes_[port] = {width, height};
+}
+
 void TForm1::ReopenActiveRightTool() {
     if (tools_->ActiveRightTool) {
         tools_->ShowSideToolbar(true, tools_->ActiveRightTool, true);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,7 @@ public:
     void SetZoomOverlaysEnabled(bool zoomIn, bool zoomOut) override;
     bool CameraImageDimensionSet() override;
     void SetCameraImageDimension(int width, int height) override;
+    void RememberPictureSize(int port, int width, int height) override;
     void ReopenActiveRightTool() override;
     void ResetEditingTools() override;
     void CloseRightTools() override;
@@ -246,6 +248,9 @@ private:
     void SetProgramControlsForCamera(bool cameraConnected);
     // "All Cameras" disables what works on one camera only.
     void SetSingleCameraControlsEnabled(bool enabled);
+    // The selected camera's picture size as its last picture had it, unknown when it has taken none; a
+    // size that changes resets the editing tools, as choosing another picture size does.
+    void ShowCameraPictureSize(int port);
     // The picture view's mouse, as the overlays and tools need it.
     void ViewMouseDown(int button, int x, int y);
     void ViewMouseMove(int x, int y);
@@ -277,6 +282,7 @@ private:
     bool destroying_ = false;
     bool shown_ = false;
     bool cameraModeWarning_ = false;
+    std::map<int, std::pair<int, int>> pictureSizes_; // by camera port
 
     // ---- owned objects ----
     std::unique_ptr<TMainActions> actions_;

@@ -39,6 +39,7 @@
 #include "mainwindow/remove_background_tool.h"
 #include "mainwindow/program_panel.h"
 #include "mainwindow/arrow_edit.h"
+#include "mainwindow/text_watermark_tool_panel.h"
 #include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
@@ -63,6 +64,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTextBrowser>
 
 namespace {
 
@@ -130,6 +132,7 @@ void TForm1::BuildPanels() {
     overlays_ = std::make_unique<TLiveViewOverlays>(PanelVyxImage_, imageViewWidget_, ImageView(),
                                                     *imageOperations_, devices_);
     overlays_->OnStatusRefresh = [this] { UpdateStatusLine(); };
+    overlays_->KeepAbove = {htmlViewer_, errorPanel_};
     imageViewWidget_->OnCanvasPaint = [this](QPainter& painter) { overlays_->PictureViewAfterPaint(painter); };
     BuildPictureBrowser();
     pictureTaking_ = std::make_unique<TPictureTaking>(devices_, ImageView(), *imageOperations_, *imageProcessor_);
@@ -385,6 +388,7 @@ void TForm1::ViewMouseUp(int button, int x, int y) {
 
 void TForm1::SetTakePictureControlsEnabled(bool enabled) {
     overlays_->SetTakePictureEnabled(enabled);
+    cliporaForm_->_chbClipora->setEnabled(enabled);
     cameraTabs_->setEnabled(enabled);
 }
 
@@ -531,10 +535,23 @@ void TForm1::CameraTabsTabChanged(int port) {
     // The lists a camera sent while another tab was shown; a camera that answers the request below sends
     // them again.
     cameraPanel_->ShowPortLists(port);
+    ShowCameraPictureSize(port);
     if (TCamera* camera = cameras.GetCameraByPortNumber(port)) {
         cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_GET_CAMERA_PROPERTIES), camera);
     }
     SetSingleCameraControlsEnabled(true);
+    UpdateStatusLine();
+}
+
+void TForm1::ShowCameraPictureSize(int port) {
+    const auto known = pictureSizes_.find(port);
+    const std::pair<int, int> size = known == pictureSizes_.end() ? std::make_pair(0, 0) : known->second;
+    const TCameraImageDimension& shown = ImageView().GetCameraImageDimension();
+    if (size == std::make_pair(shown.Width, shown.Height)) {
+        return;
+    }
+    devices_.Cameras.UIEventManager().DispatchEvent(std::make_unique<TResetImageDimensionUIEvent>(nullptr));
+    SetCameraImageDimension(size.first, size.second);
 }
 
 void TForm1::SetSingleCameraControlsEnabled(bool enabled) {
@@ -546,10 +563,15 @@ void TForm1::SetSingleCameraControlsEnabled(bool enabled) {
     superFocusForm_->pnlSuperFocusToolbar->setEnabled(enabled);
     TProgramPanel& program = turntablePanel_->Program();
     program.VideoProgramControlPanel->setEnabled(enabled);
+    // The text and watermark stand over one camera's picture.
+    textPanel_->SetObjectsVisible(enabled);
     if (enabled) {
         program.UpdateStartImages();
+        superFocusForm_->ShowState();
     } else {
         SetImageActive(program.imgVideoProgramStart, false);
+        SetComponentTag(superFocusForm_->imgSuperFocusStart, 0);
+        ApplyTheme(superFocusForm_->imgSuperFocusStart);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "mainwindow/live_view_timer_pause.h"
 #include "mainwindow/main_actions.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QPlainTextEdit>
@@ -40,6 +41,8 @@ constexpr TResourceString rsLanguageFilesUpdated{"mainunit.rslanguagefilesupdate
                                                  "Application language files have been updated"};
 
 // The maker's download page, kept base64-encoded like the program's other addresses.
+// How soon the update check looks again while a question is open.
+constexpr int UpdateCheckRetryInterval = 1000;
 constexpr const char* DownloadPageAddress = "aHR0cHM6Ly93d3cua2F2ZW5kYS5pbnZhbGlkL2Rvd25sb2FkLw==";
 
 std::string Base64Decoded(const char* text) {
@@ -50,6 +53,12 @@ std::string Base64Decoded(const char* text) {
 
 void TForm1::actCheckAppVersionExecute(bool byUser) {
     tmrCheckNewVersion_->stop();
+    if (!byUser && QApplication::activeModalWidget()) {
+        // A question is open (the default preset's, the first run's): the result waits for its answer.
+        tmrCheckNewVersion_->setInterval(UpdateCheckRetryInterval);
+        tmrCheckNewVersion_->start();
+        return;
+    }
     TUIModel& model = devices_.Model;
     if (byUser) {
         DialogService().SetWaitCursor(true);

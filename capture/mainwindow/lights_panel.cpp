@@ -449,8 +449,7 @@ void TLightsPanel::tmrLightsTrackBarControlTimerTimer() {
 
 void TLightsPanel::tmrAllLightsValueClearerTimer() {
     if (CommonLevel() == 0) {
-        const QSignalBlocker block(tbAllLightsValue);
-        tbAllLightsValue->setValue(0);
+        SetAllLightsSlider(0);
     }
 }
 
@@ -463,8 +462,7 @@ void TLightsPanel::AllLightsOff() {
     rememberedLights_ = devices_.Model.PlatformLightsState();
     for (int attempt = 0; attempt < LightCommandAttempts && !platform->TurnOffAllLights(); ++attempt) {
     }
-    const QSignalBlocker block(tbAllLightsValue);
-    tbAllLightsValue->setValue(0);
+    SetAllLightsSlider(0);
 }
 
 void TLightsPanel::RestoreLights() {

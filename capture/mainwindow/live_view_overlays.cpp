@@ -8,6 +8,7 @@
 #include "imageview/preview_grid.h"
 #include "imaging/image_operations.h"
 #include "imaging/live_view_images.h"
+#include "mainwindow/theme_colors.h"
 #include "mainwindow/tool_image.h"
 
 #include <QPainter>
@@ -92,8 +93,9 @@ int ManualFocusRepeatStep(std::int64_t heldMilliseconds) {
 }
 
 std::array<QRect, 8> OverlayPlaces(const QRect& p) {
+    // Each button inside the picture: the right-hand ones end on its last column.
     const QRect zoom(p.left(), p.top(), 32, 64);
-    const QRect focus(p.left() + p.width() - 32 + 1, p.top(), 32, 64);
+    const QRect focus(p.left() + p.width() - 32, p.top(), 32, 64);
     return {zoom,
             QRect(zoom.left() + 31, p.top(), 32, 32),
             QRect(zoom.left() + 31, p.top() + 32, 32, 32),
@@ -239,8 +241,10 @@ void TLiveViewOverlays::UIModelLiveView(int port) {
     }
     const bool all = devices_.Cameras.AllCamerasSelected();
     const TSize viewSize{std::max(1, parent_->width()), std::max(1, parent_->height())};
-    const TBGRABitmap picture = ComposeLiveViewImages(frames, port, model.LiveViewQuality == 1,
-                                                      model.LiveViewRotation(), all, viewSize, BGRA(255, 255, 255));
+    const QColor caption = ThemeQColor("CHERRY_COLOR", 0x3C14C8);
+    const TBGRABitmap picture =
+        ComposeLiveViewImages(frames, port, model.LiveViewQuality == 1, model.LiveViewRotation(), all, viewSize,
+                              BGRA(uint8_t(caption.red()), uint8_t(caption.green()), uint8_t(caption.blue())));
     if (picture.Width() == 0 || picture.Height() == 0) {
         return;
     }
@@ -273,12 +277,21 @@ void TLiveViewOverlays::UIModelZoomDragEnd() {
 }
 
 void TLiveViewOverlays::PlaceOverlays() {
-    const QRect picture(viewWidget_->x(), viewWidget_->y(), viewWidget_->width(), viewWidget_->height());
+    // The picture as painted: the view's widget may keep bounds a few pixels larger than its picture.
+    const TSize shown = view_.GetResampledSize();
+    const int width = shown.cx > 0 ? std::min(viewWidget_->width(), shown.cx) : viewWidget_->width();
+    const int height = shown.cy > 0 ? std::min(viewWidget_->height(), shown.cy) : viewWidget_->height();
+    const QRect picture(viewWidget_->x(), viewWidget_->y(), width, height);
     const std::array<QRect, 8> places = OverlayPlaces(picture);
     const std::array<TToolImage*, 8> overlays = All();
     for (std::size_t i = 0; i < overlays.size(); ++i) {
         overlays[i]->setGeometry(places[i]);
         overlays[i]->raise();
+    }
+    for (QWidget* above : KeepAbove) {
+        if (above->isVisible()) {
+            above->raise();
+        }
     }
 }
 

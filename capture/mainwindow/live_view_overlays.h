@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QTimer;
@@ -50,6 +51,8 @@ public:
     std::function<void()> OnTakePicture;
     // Refreshes the status line, at most every 500 ms from the paint.
     std::function<void()> OnStatusRefresh;
+    // Siblings that stay above the overlays while shown (the information page, the error panel).
+    std::vector<QWidget*> KeepAbove;
     // A seam for the tests: milliseconds of a steady clock.
     std::function<std::int64_t()> TickCount;
     // The mouse over the picture view, kept by the view's mouse handlers (view coordinates).

@@ -39,6 +39,8 @@ public:
     virtual bool CameraImageDimensionSet() = 0;
     // 0 by 0 clears it.
     virtual void SetCameraImageDimension(int width, int height) = 0;
+    // The picture size a camera's last picture had: its tab shows it again when selected.
+    virtual void RememberPictureSize(int port, int width, int height) = 0;
     // Opens the right tool the user clicked before the picture size was known, if any.
     virtual void ReopenActiveRightTool() = 0;
     virtual void ResetEditingTools() = 0;

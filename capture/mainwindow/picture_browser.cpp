@@ -1,5 +1,6 @@
 #include "mainwindow/picture_browser.h"
 
+#include "bgra/fitting.h"
 #include "bgra/qt/bgra_qimage.h"
 #include "core/embedded_resources.h"
 #include "core/logger.h"
@@ -90,16 +91,25 @@ TBGRABitmap RedCross(int width, int height) {
 
 } // namespace
 
+// The picture fitted into Width by Height with its proportions.
 TBGRABitmap FilePicture(const std::string& path, int width, int height) {
+    TSize full{0, 0};
+    try {
+        full = GetImageFileSize(path);
+    } catch (const std::exception&) {
+        // the reader below tells what it cannot read
+    }
+    TSize fitted = FitInto(full, TSize{width, height});
     TBGRABitmap reduced;
-    if (ReducedJpegPicture(path, width, height, reduced)) {
+    if (ReducedJpegPicture(path, fitted.cx, fitted.cy, reduced)) {
         return reduced;
     }
     TIplImagePtr source = LoadIplImageFile(path, -1);
     if (!source) {
         throw TOpenCVException("Cannot read " + path);
     }
-    TIplImagePtr resized = CreateIplImage(width, height, source->depth, source->nChannels);
+    fitted = FitInto(TSize{source->width, source->height}, TSize{width, height});
+    TIplImagePtr resized = CreateIplImage(fitted.cx, fitted.cy, source->depth, source->nChannels);
     ResizeIplImage(source.get(), resized.get(), CV_INTER_LINEAR);
     TBGRABitmap bitmap;
     IplImageToBGRABitmap(*resized, bitmap);
@@ -149,8 +159,8 @@ TBGRABitmap RenderThumbnail(const std::string& filePath, int width, int height) 
             source = RedCross(width, height);
         }
     }
-    TBGRABitmap bitmap(width, height);
-    DrawCheckerboard(bitmap, TRect{0, 0, width, height}, 10);
+    TBGRABitmap bitmap(source.Width(), source.Height());
+    DrawCheckerboard(bitmap, TRect{0, 0, source.Width(), source.Height()}, 10);
     bitmap.PutImage(0, 0, source, TDrawMode::dmDrawWithTransparency, 255);
     return bitmap;
 }
@@ -285,16 +295,21 @@ void TPictureBrowser::PauseThread() {
 
 void TPictureBrowser::AddOrUpdate(const std::string& name, const std::string& path, fs::file_time_type time,
                                   bool incremental, TThumbnail* tile, TThumbnail*& last) {
+    // The newest of the tiles added or rendered again: folders list in no fixed order.
+    const auto newest = [&last, time](TThumbnail* candidate) {
+        if (!last || time >= last->EntryTime) {
+            last = candidate;
+        }
+    };
     if (tile) {
-        // Only a tile added or rendered again counts as the newest: folders list in no fixed order.
         if (!incremental || tile->EntryTime == time) {
             return;
         }
-        last = tile;
         tile->EntryTime = time;
+        newest(tile);
     } else {
         tile = thumbnailList_->CreateThumbnail();
-        last = tile;
+        newest(tile);
         tile->EntryTime = time;
         tile->SetFileName(name);
         tile->FilePath = path;

@@ -26,13 +26,30 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
+
+// The spherical grid's cells take digits only; Enter and Backspace work as ever.
+class TDigitsOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), line));
+        }
+        return editor;
+    }
+};
 
 constexpr TResourceString rsMaskAndPhotoWithSuperFocus{
     "mainunit.rsmaskandphotowithsuperfocus",
@@ -253,6 +270,7 @@ void TProgramPanel::Build(QWidget* parent) {
     sgSelectedSphericalAngles->horizontalHeader()->hide();
     sgSelectedSphericalAngles->verticalHeader()->hide();
     sgSelectedSphericalAngles->setColumnWidth(0, 20);
+    sgSelectedSphericalAngles->setItemDelegate(new TDigitsOnlyDelegate(sgSelectedSphericalAngles));
     gridLayout->addWidget(sgSelectedSphericalAngles);
     sphericalAnglesPopup_->resize(100, 100);
     new TPopupCloser(stepAnglesPopup_.get(), {_bcbSelectStepAngles, lblPlatformProgramSteps});

@@ -264,6 +264,12 @@ void TTextWatermarkToolPanel::Reset() {
     actRemoveWatermarkExecute();
 }
 
+void TTextWatermarkToolPanel::SetObjectsVisible(bool visible) {
+    for (const auto& [name, object] : objects_) {
+        object->setVisible(visible);
+    }
+}
+
 void TTextWatermarkToolPanel::btnFontSelectClick() {
     QFont font = Font;
     if (!WithLiveViewStopped([this, &font] { return ChooseFont(font); })) {

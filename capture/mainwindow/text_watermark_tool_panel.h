@@ -63,6 +63,8 @@ public:
     // The editing program's reset: both boxes unchecked, and the text and the watermark gone also when
     // they came from the watermark button rather than the box.
     void Reset();
+    // Shows or hides the text and the watermark over the picture; their commands stay.
+    void SetObjectsVisible(bool visible);
     // The object of that name; null when there is none.
     TTextAndWatermarkWidget* FindObject(const std::string& name) const;
     // Where a box stands over the picture view, as its command records it.

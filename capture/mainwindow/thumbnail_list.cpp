@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,6 +82,7 @@ void TThumbnail::SetFileName(const std::string& name) {
     if (name != fileName_) {
         fileName_ = name;
         setObjectName(QString::fromStdString(name));
+        setToolTip(QString::fromStdString(name));
         update();
     }
 }
@@ -153,9 +155,23 @@ void TThumbnail::PopupMenuPopup() {
     ApplyTheme(popupMenu_);
 }
 
+namespace {
+
+QFont TileFont() {
+    return QFont("Arial", 10);
+}
+
+} // namespace
+
+QString TThumbnail::ShownName() const {
+    QFont font = TileFont();
+    font.setBold(SelectionState == 1);
+    return QFontMetrics(font).elidedText(QString::fromStdString(fileName_), Qt::ElideMiddle, width() - 4);
+}
+
 void TThumbnail::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QFont font("Arial", 10);
+    QFont font = TileFont();
     const int w = width();
     const int h = height();
     const QColor highlight = ThemeQColor("THUMBNAIL_HIGHLIGHT_COLOR", 0x505050);
@@ -169,17 +185,18 @@ void TThumbnail::paintEvent(QPaintEvent*) {
     painter.setBrush(ThemeQColor("THUMBNAIL_BACKGROUND_COLOR", 0x303030));
     painter.drawRect(inner);
     if (!image_.Empty()) {
+        // The picture keeps its proportions: fitted into the inner rectangle less a pixel each side.
         const bool larger = image_.Width() > inner.width() || image_.Height() > inner.height();
-        const int pw = std::max(1, (larger ? inner.width() : image_.Width()) - 2);
-        const int ph = std::max(1, (larger ? inner.height() : image_.Height()) - 2);
-        const QImage picture =
-            BitmapAsQImage(image_).scaled(pw, ph, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        painter.drawImage(inner.left() + std::abs(inner.width() - pw) / 2,
-                          inner.top() + std::abs(inner.height() - ph) / 2, picture);
+        const QSize room = larger ? QSize(inner.width() - 2, inner.height() - 2)
+                                  : QSize(image_.Width() - 2, image_.Height() - 2);
+        const QImage picture = BitmapAsQImage(image_).scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation);
+        painter.drawImage(inner.left() + std::abs(inner.width() - picture.width()) / 2,
+                          inner.top() + std::abs(inner.height() - picture.height()) / 2, picture);
     }
     painter.setFont(font);
     painter.setPen(ThemeQColor("FONT_COLOR", 0xE0E0E0));
-    const QString text = QString::fromStdString(fileName_);
+    const QString text = ShownName();
     const int textWidth = painter.fontMetrics().horizontalAdvance(text);
     const int x = textWidth < w ? (w - textWidth) / 2 : 2;
     painter.drawText(x, h - 18 + painter.fontMetrics().ascent(), text);

@@ -37,6 +37,9 @@ public:
     TThumbnailKind GetKind() const { return ThumbnailKindOf(fileName_, FilePath); }
     const std::string& FileName() const { return fileName_; }
     void SetFileName(const std::string& name);
+    // The name as drawn under the picture: whole when it fits, else elided in the middle; the hint holds
+    // it whole.
+    QString ShownName() const;
     const TBGRABitmap& Image() const { return image_; }
     void SetImage(const TBGRABitmap& bitmap);
     // The menu's items by the tile's kind; run once, when the browser creates the tile.

@@ -6,7 +6,7 @@
 #include "core/text_helpers.h"
 #include "net/http_client.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -39,10 +39,22 @@ void TUploadHTTPClient::SetStatus(std::int32_t progress, std::int32_t state, con
     OnStatus(this, TUploadClientStatus{progress, state, text});
 }
 
+bool TUploadHTTPClient::Abort() {
+    aborted_ = true;
+    int running = PhaseRunning;
+    return phase_.compare_exchange_strong(running, PhaseAborted) || running == PhaseAborted;
+}
+
+bool TUploadHTTPClient::TakeBodyOut() {
+    int running = PhaseRunning;
+    return phase_.compare_exchange_strong(running, PhaseBodyOut);
+}
+
 void TUploadHTTPClient::SetBody(std::string body) {
     body_ = std::move(body);
     bodySent_ = 0;
     lastLoggedPercent_ = 0;
+    lastPercent_ = -1;
 }
 
 int TUploadHTTPClient::SendBodyPiece(char* buffer, int size) {
@@ -53,14 +65,25 @@ int TUploadHTTPClient::SendBodyPiece(char* buffer, int size) {
     const std::size_t piece = std::min(body_.size() - bodySent_, static_cast<std::size_t>(size));
     std::memcpy(buffer, body_.data() + bodySent_, piece);
     bodySent_ += piece;
-    const auto percent = static_cast<std::int32_t>(
-        std::nearbyint(static_cast<double>(bodySent_) * 100.0 / static_cast<double>(body_.size())));
+    return static_cast<int>(piece);
+}
+
+void TUploadHTTPClient::ReportBodyReceived(std::int64_t received) {
+    if (body_.empty()) {
+        return;
+    }
+    // Rounded down: 100% only once the server has all of it.
+    const auto percent = static_cast<std::int32_t>(std::clamp<std::int64_t>(received, 0, body_.size()) * 100 /
+                                                   static_cast<std::int64_t>(body_.size()));
+    if (percent == lastPercent_) {
+        return;
+    }
+    lastPercent_ = percent;
     if (percent >= lastLoggedPercent_ + 10) {
         lastLoggedPercent_ = percent;
         Log(this, FORMAT("YouTubeClient: Uploading... %d%%", percent));
     }
     SetStatus(percent, SendState, std::string());
-    return static_cast<int>(piece);
 }
 
 TJSONObject TUploadHTTPClient::Post(const std::string& url, const std::string& body,
@@ -90,6 +113,11 @@ TJSONObject TUploadHTTPClient::Request(const std::string& url, std::string body,
     std::string response;
     std::string location;
     client.OnCanWrite = [this](char* buffer, int size) { return SendBodyPiece(buffer, size); };
+    client.OnSendProgress = [this](std::int64_t received, std::int64_t) { ReportBodyReceived(received); };
+    // The server that has the whole file tells the outcome, even after a cancel.
+    if (SendState == 7) {
+        client.OnBodySent = [this] { return TakeBodyOut(); };
+    }
     client.OnProcessHeaders = [&client, &location] { location = client.ResponseHeader("Location"); };
     client.OnInput = [&response](const char* data, int size) {
         response.append(data, static_cast<std::size_t>(size));
@@ -99,7 +127,7 @@ TJSONObject TUploadHTTPClient::Request(const std::string& url, std::string body,
     client.OnError = [this, &requestState, &response](const std::string& text) {
         // A failed request of the upload itself is told by the upload, with what it was doing.
         const bool uploading = SendState == 6 || SendState == 7;
-        if (!aborted_ && !uploading) {
+        if (!Aborted() && !uploading) {
             SetStatus(100, 10, text);
         }
         response = text;
@@ -108,7 +136,7 @@ TJSONObject TUploadHTTPClient::Request(const std::string& url, std::string body,
     client.SendRequest();
     while (client.CallAction()) {
     }
-    if (aborted_) {
+    if (Aborted()) {
         SetStatus(100, 10, "Upload Aborted!");
         throw std::runtime_error("ActionAborted");
     }

@@ -83,15 +83,18 @@ void TYouTubeUploadThread::CreateHTTPClient() {
     Log(this, "YouTubeClient: New http client initiated");
 }
 
-void TYouTubeUploadThread::Abort() {
+bool TYouTubeUploadThread::Abort() {
+    bool took = true;
     {
         std::lock_guard<std::mutex> guard(clientLock_);
         if (client_) {
-            client_->Abort();
+            took = client_->Abort();
         }
         terminated_ = true;
     }
-    LogNoThrow(this, "YouTubeClient: ERROR: User abort");
+    LogNoThrow(this, took ? "YouTubeClient: ERROR: User abort"
+                          : "YouTubeClient: User abort after the whole file was sent; waiting for the answer");
+    return took;
 }
 
 void TYouTubeUploadThread::Execute() {
@@ -229,8 +232,8 @@ void TYouTubeClient::SubmitUserInput(const std::string& code) {
 
 void TYouTubeClient::Abort() {
     HideInputPanel();
-    if (uploadThread_) {
-        uploadThread_->Abort();
+    if (uploadThread_ && !uploadThread_->Abort()) {
+        return; // the server's answer tells the outcome
     }
     std::lock_guard<std::mutex> guard(lock_);
     if (status_.State != 9) {

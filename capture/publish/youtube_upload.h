@@ -34,7 +34,9 @@ public:
 
     void Start();
     void WaitFor();
-    virtual void Abort() = 0;
+    // Answers false when the abort came too late: the server has the whole file, the upload waits for
+    // its answer.
+    virtual bool Abort() = 0;
     bool Terminated() const { return terminated_; }
     bool Finished() const { return finished_; }
 
@@ -62,7 +64,7 @@ class TYouTubeUploadThread : public TUploadThread {
 public:
     TYouTubeUploadThread(const TUploadParams& params, TYouTubeEndpoints endpoints);
     ~TYouTubeUploadThread() override;
-    void Abort() override;
+    bool Abort() override;
 
 protected:
     void Execute() override;

@@ -3,6 +3,9 @@
 #include "net/url_encoding.h"
 
 #include <curl/curl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -34,8 +37,40 @@ struct TTransfer {
     const std::function<void()>* OnProcessHeaders = nullptr;
     const std::atomic<bool>* Abort = nullptr;
     std::vector<std::pair<std::string, std::string>>* Headers = nullptr;
+    const std::function<void(std::int64_t, std::int64_t)>* OnSendProgress = nullptr;
+    const std::function<bool()>* OnBodySent = nullptr;
+    std::vector<curl_socket_t> Sockets;
+    std::int64_t BodyLength = 0;
+    std::int64_t Acknowledged = -1;
+    bool BodyOut = false;
+    // OnBodySent said the request runs to its reply.
+    bool Committed = false;
     std::exception_ptr Error;
+
+    bool Aborting() const { return !Committed && Abort && Abort->load(); }
 };
+
+// Bytes handed to the socket that the peer has not acknowledged yet; 0 when the socket cannot tell.
+std::int64_t Unacknowledged(const std::vector<curl_socket_t>& sockets) {
+    int queued = 0;
+    // While a second connection attempt is open it is unknown which one carries the body.
+    if (sockets.size() != 1 || ::ioctl(sockets.front(), SIOCOUTQ, &queued) != 0) {
+        return 0;
+    }
+    return queued;
+}
+
+// The transfer's sockets, so that their send queues can be asked.
+int SocketOpened(void* user, curl_socket_t socket, curlsocktype) {
+    static_cast<TTransfer*>(user)->Sockets.push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+
+int CloseSocket(void* user, curl_socket_t socket) {
+    auto& sockets = static_cast<TTransfer*>(user)->Sockets;
+    sockets.erase(std::remove(sockets.begin(), sockets.end(), socket), sockets.end());
+    return ::close(socket);
+}
 
 std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<TTransfer*>(user);
@@ -57,7 +92,7 @@ std::size_t Read(char* buffer, std::size_t size, std::size_t count, void* user) 
     if (!*transfer->OnCanWrite) {
         return 0;
     }
-    if (transfer->Abort && transfer->Abort->load()) {
+    if (transfer->Aborting()) {
         return CURL_READFUNC_ABORT;
     }
     try {
@@ -106,9 +141,28 @@ std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* transfer = static_cast<TTransfer*>(user);
-    return transfer->Abort && transfer->Abort->load() ? 1 : 0;
+// The body counts as received once the peer has acknowledged it: what curl has handed to the socket,
+// less what still waits in the socket's send queue.
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t handed) {
+    auto* transfer = static_cast<TTransfer*>(user);
+    try {
+        if (transfer->BodyLength > 0 && handed >= transfer->BodyLength && !transfer->BodyOut) {
+            transfer->BodyOut = true;
+            transfer->Committed = *transfer->OnBodySent && (*transfer->OnBodySent)();
+        }
+        if (transfer->BodyLength > 0 && *transfer->OnSendProgress) {
+            const std::int64_t received =
+                std::clamp<std::int64_t>(handed - Unacknowledged(transfer->Sockets), 0, transfer->BodyLength);
+            if (received != transfer->Acknowledged) {
+                transfer->Acknowledged = received;
+                (*transfer->OnSendProgress)(received, transfer->BodyLength);
+            }
+        }
+    } catch (...) {
+        transfer->Error = std::current_exception();
+        return 1;
+    }
+    return transfer->Aborting() ? 1 : 0;
 }
 
 } // namespace
@@ -190,7 +244,15 @@ bool TLHTTPClient::CallAction() {
         std::string(secure_ ? "https://" : "http://") + host_ + ":" + std::to_string(port_) + uri_;
     responseHeaders_.clear();
     timedOut_ = false;
-    TTransfer transfer{&OnInput, &OnCanWrite, &OnProcessHeaders, abort_, &responseHeaders_, nullptr};
+    TTransfer transfer;
+    transfer.OnInput = &OnInput;
+    transfer.OnCanWrite = &OnCanWrite;
+    transfer.OnProcessHeaders = &OnProcessHeaders;
+    transfer.Abort = abort_;
+    transfer.Headers = &responseHeaders_;
+    transfer.OnSendProgress = &OnSendProgress;
+    transfer.OnBodySent = &OnBodySent;
+    transfer.BodyLength = method_ == hmPost || method_ == hmPut ? contentLength_ : 0;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     switch (method_) {
@@ -236,6 +298,10 @@ bool TLHTTPClient::CallAction() {
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl.get(), CURLOPT_SOCKOPTFUNCTION, &SocketOpened);
+    curl_easy_setopt(curl.get(), CURLOPT_SOCKOPTDATA, &transfer);
+    curl_easy_setopt(curl.get(), CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+    curl_easy_setopt(curl.get(), CURLOPT_CLOSESOCKETDATA, &transfer);
     const CURLcode result = curl_easy_perform(curl.get());
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status_);
     timedOut_ = result == CURLE_OPERATION_TIMEDOUT && totalTimeoutMs_ > 0;

@@ -40,7 +40,8 @@ public:
     // A request that has not ended after Milliseconds ends with an error (TimedOut then answers true);
     // 0: no limit (the default).
     void SetTotalTimeout(int milliseconds) { totalTimeoutMs_ = milliseconds; }
-    // While the flag is set, a running request ends with an error at its next progress report.
+    // While the flag is set, a running request ends with an error at its next progress report (unless
+    // OnBodySent kept it going).
     void SetAbortFlag(const std::atomic<bool>* abort) { abort_ = abort; }
 
     // Header lines ("Name: value") sent with every request until cleared.
@@ -73,6 +74,12 @@ public:
     std::function<int(const char* buffer, int size)> OnInput;
     std::function<void()> OnDoneInput;
     std::function<void(const std::string& message)> OnError;
+    // The peer has acknowledged Received of the Total bytes of the body (as far as the socket tells;
+    // called when the count changes).
+    std::function<void(std::int64_t received, std::int64_t total)> OnSendProgress;
+    // The last byte of the body has been handed to the socket: answers whether the request now runs to
+    // its reply whatever the abort flag says.
+    std::function<bool()> OnBodySent;
 
 private:
     TMethod method_ = hmGet;

@@ -204,6 +204,9 @@ bool TMockCameraEventListener::ProcessEvent(const TCameraEvent& event) {
     case CEV_START_LIVE_VIEW:
         queue(std::make_unique<TMockCameraStartLiveViewCommand>(camera));
         break;
+    case CEV_GET_CAMERA_PROPERTIES:
+        queue(std::make_unique<TMockCameraGetCameraPropertiesCommand>(camera));
+        break;
     case CEV_SET_CAMERA_SHUTTER_SPEED:
         queue(std::make_unique<TMockCameraSetProperty>(camera, event.Value,
                                                        TMockCameraSetProperty::ShutterSpeed));

@@ -70,4 +70,24 @@ TEST(LiveViewImages, TheGridShowsEveryCameraOrNoCamera) {
     EXPECT_EQ(grid.GetPixel(200, 290), BGRABlack);
 }
 
+// Frames larger than their cells and of another shape are scaled into them whole, centred on black.
+TEST(LiveViewImages, TheGridScalesEachFrameIntoItsCell) {
+    const TBytes red = Frame(1200, 800, BGRA(200, 0, 0));
+    const TBytes green = Frame(1200, 800, BGRA(0, 200, 0));
+    const TBGRABitmap grid = ComposeLiveViewImages({&red, nullptr, &green, nullptr, nullptr}, 1, true, 0, true,
+                                                   TSize{400, 300}, BGRA(200, 20, 60));
+    // Camera 1: a 200 x 150 cell holds the 3:2 frame as 200 x 133, from row 8 on.
+    EXPECT_EQ(grid.GetPixel(100, 3), BGRABlack);
+    EXPECT_TRUE(Near(grid.GetPixel(100, 75), BGRA(200, 0, 0)));
+    EXPECT_TRUE(Near(grid.GetPixel(1, 75), BGRA(200, 0, 0))) << "the frame reaches its cell's sides";
+    EXPECT_TRUE(Near(grid.GetPixel(198, 75), BGRA(200, 0, 0)));
+    EXPECT_EQ(grid.GetPixel(100, 146), BGRABlack);
+    // Camera 3: a 133 x 150 band holds it as 133 x 89, from row 30 of the lower half on.
+    EXPECT_EQ(grid.GetPixel(120, 155), BGRABlack);
+    EXPECT_TRUE(Near(grid.GetPixel(66, 225), BGRA(0, 200, 0)));
+    EXPECT_TRUE(Near(grid.GetPixel(131, 225), BGRA(0, 200, 0)));
+    EXPECT_EQ(grid.GetPixel(66, 295), BGRABlack);
+    EXPECT_TRUE(HasColour(grid, TRect{10, 160, 120, 180}, BGRA(200, 20, 60))) << "captioned";
+}
+
 } // namespace

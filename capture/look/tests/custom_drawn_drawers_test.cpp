@@ -149,6 +149,38 @@ TEST(CustomDrawnDrawers, RadioCircleRingAndColours) {
     EXPECT_EQ(image.pixel(0, 5), qRgb(0xEE, 0xDD, 0xDD));
     EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0); // the inside stays clear while off
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+
+    // On: the inner ring, and a mark in the middle in the font colour, which shows on a dark panel.
+    QImage on = Canvas(12, 12);
+    {
+        QPainter canvas(&on);
+        TCDControlStateEx stateEx;
+        stateEx.FontColor = 0xE0D0C0;
+        Extra2().DrawRadioButtonCircle(canvas, TPoint{0, 0}, TSize{12, 12}, csfEnabled | csfOn, stateEx);
+    }
+    EXPECT_EQ(on.pixel(5, 1), qRgb(0x55, 0x66, 0x55));
+    EXPECT_EQ(on.pixel(5, 5), qRgb(0xC0, 0xD0, 0xE0));
+}
+
+// A check box on a dark panel: a frame and a tick in the font colour round the panel's own colour.
+TEST(CustomDrawnDrawers, CheckBoxSquareTakesThePanelAndFontColours) {
+    QImage image = Canvas(60, 17);
+    {
+        QPainter canvas(&image);
+        TCDControlStateEx stateEx;
+        stateEx.ParentRGBColor = 0x202020;
+        stateEx.FontColor = 0xE0D0C0;
+        Extra2().DrawCheckBox(canvas, TPoint{0, 0}, TSize{60, 17}, csfEnabled | csfOn, stateEx);
+    }
+    EXPECT_EQ(image.pixel(0, 5), qRgb(0xC0, 0xD0, 0xE0)) << "the frame";
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0x20, 0x20, 0x20)) << "the inside";
+    bool ticked = false;
+    for (int y = 2; y < 11; ++y) {
+        for (int x = 2; x < 11; ++x) {
+            ticked = ticked || image.pixel(x, y) == qRgb(0xC0, 0xD0, 0xE0);
+        }
+    }
+    EXPECT_TRUE(ticked);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(LiveViewOverlays, TheGridCyclesAndHeldFocusSpeedsUp) {
     EXPECT_EQ(places[0], QRect(10, 20, 32, 64));
     EXPECT_EQ(places[1].left(), 41);
     EXPECT_EQ(places[2].top(), 52);
-    EXPECT_EQ(places[3].left(), 10 + 400 - 32 + 1);
+    EXPECT_EQ(places[3].right(), 10 + 400 - 1) << "the focus buttons end on the picture's last column";
     EXPECT_EQ(places[4].left(), places[3].left() - 32 + 1);
     EXPECT_EQ(places[6], QRect(10, 20 + 300 - 64, 64, 64));
     EXPECT_EQ(places[7], QRect(10 + 400 - 64, 20 + 300 - 64, 64, 64));

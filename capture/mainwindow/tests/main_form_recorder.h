@@ -25,6 +25,10 @@ public:
         Height = height;
         Calls.push_back("Dimension " + std::to_string(width) + "x" + std::to_string(height));
     }
+    void RememberPictureSize(int port, int width, int height) override {
+        Calls.push_back("Remember " + std::to_string(port) + " " + std::to_string(width) + "x" +
+                        std::to_string(height));
+    }
     void ReopenActiveRightTool() override { Calls.push_back("ReopenActiveRightTool"); }
     void ResetEditingTools() override { Calls.push_back("ResetEditingTools"); }
     void CloseRightTools() override { Calls.push_back("CloseRightTools"); }

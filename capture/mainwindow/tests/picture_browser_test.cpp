@@ -187,8 +187,10 @@ TEST_F(PictureBrowserTest, ThumbnailsFallBackToProgramPicturesForFilesThatCannot
     const TBGRABitmap broken = RenderThumbnail((folder / "broken.jpg").string(), 66, 75);
     const TBGRABitmap real = RenderThumbnail((folder / "real.png").string(), 66, 75);
     EXPECT_EQ(broken.Width(), 66);
-    // The picture itself is stretched over the whole thumbnail.
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{65, 74}, std::pair{33, 37}}) {
+    // The picture itself fills the thumbnail's width and keeps its proportions.
+    EXPECT_EQ(real.Width(), 66);
+    EXPECT_EQ(real.Height(), 33);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{65, 32}, std::pair{33, 16}}) {
         const TBGRAPixel pixel = real.GetPixel(x, y);
         EXPECT_EQ(pixel.blue, 255);
         EXPECT_EQ(pixel.red, 0);

@@ -2,6 +2,7 @@
 // pictures and names, and the selection of a newly saved picture.
 #include "look/bgra_controls.h"
 #include "look/multirename_form.h"
+#include "core/ui_model.h"
 #include "look/vyx_input_query_form.h"
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/tests/road_window.h"
@@ -15,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPointer>
 
 #include <filesystem>
@@ -94,6 +96,55 @@ TEST_F(PictureStripRoad, DeleteRenameAndMultipleRenameFromATilesMenuKeepTheWindo
     ASSERT_TRUE(WaitFor([this] { return Tile("Bag001.jpg") != nullptr; }));
     EXPECT_EQ(Strip().Count(), 1);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The pictures of the simulated camera are 3:2; a tile draws them so, and the name under it, whole or
+// elided in the middle, with the whole name in its hint.
+TEST_F(PictureStripRoad, TilesKeepThePicturesProportionsAndShowTheirNames) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTwoPictures());
+    TThumbnail* tile = Tile("Photo001.jpg");
+    ASSERT_TRUE(WaitFor([tile] { return tile->PendingJob == nullptr; }));
+    QCoreApplication::processEvents();
+    const QImage drawn = tile->grab().toImage();
+    // The picture is the bright part of the tile above the name.
+    QRect picture;
+    for (int y = 0; y < drawn.height() - 27; ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (qGray(drawn.pixel(x, y)) > 180) {
+                picture |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 1.5, 0.08)
+        << picture.width() << " x " << picture.height();
+
+    EXPECT_EQ(tile->toolTip().toStdString(), "Photo001.jpg");
+    // A narrow strip elides the middle of the name, never its end.
+    Strip().SetThumbnailSize(60, 70);
+    QCoreApplication::processEvents();
+    const QString shown = tile->ShownName();
+    EXPECT_TRUE(shown.startsWith("Ph") && shown.endsWith("pg") && shown.contains(QChar(0x2026)))
+        << shown.toStdString();
+    Strip().SetThumbnailSize(200, 220);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tile->ShownName().toStdString(), "Photo001.jpg");
+}
+
+// The strip shows another folder; the next picture goes into the pictures folder, which the strip then
+// shows with that picture selected.
+TEST_F(PictureStripRoad, APictureSavedIntoAFolderNotOnShowIsSelected) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTwoPictures());
+    const fs::path other = home.Path() / "Elsewhere";
+    fs::create_directories(other);
+    UIModel()->SetPictureExplorerPath(other.string());
+    ASSERT_TRUE(WaitFor([this] { return Strip().Count() == 0; }));
+    ASSERT_TRUE(TakePicture());
+    ASSERT_TRUE(WaitFor([this] { return Tile("Photo003.jpg") != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Strip().Count(), 3);
+    ASSERT_NE(Strip().Selected(), nullptr);
+    EXPECT_EQ(Strip().Selected()->FileName(), "Photo003.jpg");
 }
 
 } // namespace

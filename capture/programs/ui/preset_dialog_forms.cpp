@@ -67,13 +67,16 @@ std::string Text(const TMemTable& table, int record, const char* field) {
     return table.RecordFieldText(record, table.FindField(field));
 }
 
-// Widens the last column to fill the grid.
-void FillLastColumn(QTableWidget* grid) {
+// Every column as wide as its texts, the last one also over what is left of the grid: names and groups
+// are never cut, a grid too narrow for them scrolls.
+void FitColumns(QTableWidget* grid) {
+    grid->resizeColumnsToContents();
+    const int last = grid->columnCount() - 1;
     int used = 0;
-    for (int c = 0; c + 1 < grid->columnCount(); ++c) {
+    for (int c = 0; c < last; ++c) {
         used += grid->columnWidth(c);
     }
-    grid->setColumnWidth(grid->columnCount() - 1, std::max(40, grid->width() - used - 35));
+    grid->setColumnWidth(last, std::max(grid->columnWidth(last), grid->viewport()->width() - used));
 }
 
 } // namespace
@@ -251,13 +254,15 @@ void TPresetsImportExportForm::ShowTables() {
         ImportGrid->setItem(r, 2, Cell(Text(imports, r, PresetField::Group), false));
     }
     btnImport->setEnabled(logic_.ImportEnabled());
+    FitColumns(ExportGrid);
+    FitColumns(ImportGrid);
     filling_ = false;
 }
 
 void TPresetsImportExportForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    FillLastColumn(ExportGrid);
-    FillLastColumn(ImportGrid);
+    FitColumns(ExportGrid);
+    FitColumns(ImportGrid);
 }
 
 void ShowImportExport(QWidget* owner, TPresetsManager& manager, bool importMode) {

@@ -69,7 +69,7 @@ const TFakeHTTPServer::TRequest* Find(const std::vector<TFakeHTTPServer::TReques
 
 } // namespace
 
-TEST(UploadHTTPClient, TheBodyGoesOutInPiecesWithProgressEveryTenPoints) {
+TEST(UploadHTTPClient, TheBodyGoesOutInPiecesAndItsProgressIsWhatTheServerReceived) {
     TLogCapture log;
     TUploadHTTPClient client;
     client.SendState = 7;
@@ -82,10 +82,16 @@ TEST(UploadHTTPClient, TheBodyGoesOutInPiecesWithProgressEveryTenPoints) {
         pieces.push_back(put);
     }
     EXPECT_EQ(pieces, (std::vector<int>{300, 300, 300, 100}));
-    ASSERT_EQ(statuses.size(), 4u);
-    EXPECT_EQ(statuses[0].Progress, 30);
+    EXPECT_TRUE(statuses.empty()) << "handing the body over is no progress yet";
+    for (const int received : {300, 600, 600, 900, 995, 1000}) {
+        client.ReportBodyReceived(received);
+    }
+    std::vector<int> percents;
+    for (const TUploadClientStatus& status : statuses) {
+        percents.push_back(status.Progress);
+    }
+    EXPECT_EQ(percents, (std::vector<int>{30, 60, 90, 99, 100}));
     EXPECT_EQ(statuses[0].Message, "Uploading file... 30%");
-    EXPECT_EQ(statuses[3].Progress, 100);
     for (const char* line : {"Uploading... 30%", "Uploading... 60%", "Uploading... 90%", "Uploading... 100%"}) {
         EXPECT_EQ(log.Count(line), 1) << line;
     }
@@ -326,6 +332,49 @@ TEST(YouTubeUpload, AnAbortWhileTheTokenRequestWaitsEndsTheUpload) {
     while (server.Requests().empty()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    client.Abort();
+    const TUploadClientStatus end = WaitForEnd(client);
+    EXPECT_EQ(end.State, 10);
+    EXPECT_EQ(end.Message, "Upload Aborted!");
+}
+
+TEST(YouTubeUpload, ACancelAfterTheServerHasTheWholeFileWaitsForItsAnswer) {
+    TTempHome home;
+    TFakeHTTPServer server;
+    SetUpPlatform(server, "{\"access_token\":\"AT\"}");
+    server.SetReply("/upload/put?upload_id=7",
+                    {200, "{\"id\":\"v1\"}", false, {}, false, /*DelayMs=*/1500});
+    TYouTubeClient client({"", "RT", "T", "D", MovieFile(home, std::string(300000, 'm'))}, Endpoints(server));
+    client.Start();
+    for (int i = 0; i < 1000 && !(client.Status().State == 7 && client.Status().Progress == 100); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(client.Status().Progress, 100);
+    client.Abort();
+    EXPECT_EQ(client.Status().State, 7) << client.Status().Message;
+    const TUploadClientStatus end = WaitForEnd(client);
+    EXPECT_EQ(end.State, 9) << end.Message;
+    EXPECT_EQ(end.Message.rfind("Upload success!", 0), 0u) << end.Message;
+}
+
+TEST(YouTubeUpload, TheProgressFollowsWhatTheServerHasReadAndACancelBeforeTheEndAborts) {
+    TTempHome home;
+    TFakeHTTPServer server(32 << 10);
+    SetUpPlatform(server, "{\"access_token\":\"AT\"}");
+    const std::size_t size = 8u << 20;
+    const std::size_t pauseAt = size / 4;
+    server.SetReply("/upload/put?upload_id=7", {200, "{\"id\":\"v1\"}", false, {}, false, 0, pauseAt});
+    TYouTubeClient client({"", "RT", "T", "D", MovieFile(home, std::string(size, 'm'))}, Endpoints(server));
+    client.Start();
+    for (int i = 0; i < 2000 && server.BodyRead() < pauseAt; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(server.BodyRead(), pauseAt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the client fills what it can
+    const TUploadClientStatus reading = client.Status();
+    EXPECT_EQ(reading.State, 7) << reading.Message;
+    EXPECT_GE(reading.Progress, 24) << "the server has read 25%";
+    EXPECT_LE(reading.Progress, 27) << "the server has read 25%";
     client.Abort();
     const TUploadClientStatus end = WaitForEnd(client);
     EXPECT_EQ(end.State, 10);

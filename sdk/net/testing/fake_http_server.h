@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -29,6 +30,10 @@ public:
         std::vector<std::string> Headers = {};
         // The connection is closed after the request, with no reply.
         bool Dropped = false;
+        // The reply goes out this long after the whole body has been read.
+        int DelayMs = 0;
+        // The body is read up to this many bytes, then no further until ResumeReading (0: no pause).
+        std::size_t PauseAt = 0;
     };
     struct TRequest {
         std::string Method;
@@ -48,8 +53,13 @@ public:
         }
     };
 
-    TFakeHTTPServer() {
+    // ReceiveBuffer: the connections' receive buffer in bytes (0: the system's), so that what the
+    // server has not read yet cannot hide in a large one.
+    explicit TFakeHTTPServer(int receiveBuffer = 0) {
         listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener_ >= 0 && receiveBuffer > 0) {
+            ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -92,6 +102,10 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         return received_;
     }
+    // Bytes of body the server has read of the request it is reading or has read last.
+    std::size_t BodyRead() const { return bodyRead_; }
+    // A body paused at its reply's PauseAt is read on.
+    void ResumeReading() { resume_ = true; }
 
 private:
     static bool SameText(const std::string& a, const std::string& b) {
@@ -147,23 +161,40 @@ private:
             }
             lineStart = lineEnd + 2;
         }
+        TReply reply{404, std::string(), false};
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (const auto found = replies_.find(received.Target); found != replies_.end()) {
+                reply = found->second;
+            }
+        }
         const std::string length = received.Header("Content-Length");
         const std::size_t wanted = length.empty() ? 0 : std::stoul(length);
-        while (body.size() < wanted) {
-            const ssize_t got = ::recv(connection, buffer, sizeof(buffer), 0);
+        resume_ = false;
+        bodyRead_ = body.size();
+        while (body.size() < wanted && !stop_) {
+            std::size_t room = sizeof(buffer);
+            if (reply.PauseAt > 0 && !resume_) {
+                if (body.size() >= reply.PauseAt) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
+                room = std::min(room, reply.PauseAt - body.size());
+            }
+            const ssize_t got = ::recv(connection, buffer, room, 0);
             if (got <= 0) {
                 break;
             }
             body.append(buffer, static_cast<std::size_t>(got));
+            bodyRead_ = body.size();
         }
         received.Body = body;
-        TReply reply{404, std::string(), false};
         {
             std::lock_guard<std::mutex> guard(lock_);
             received_.push_back(received);
-            if (const auto found = replies_.find(received.Target); found != replies_.end()) {
-                reply = found->second;
-            }
+        }
+        for (int waited = 0; waited < reply.DelayMs && !stop_; waited += 5) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (reply.Silent) {
             silent_.push_back(connection);
@@ -192,6 +223,8 @@ private:
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> bodyRead_{0};
+    std::atomic<bool> resume_{false};
     std::thread thread_;
     mutable std::mutex lock_;
     std::map<std::string, TReply> replies_;

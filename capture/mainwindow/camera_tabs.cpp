@@ -9,7 +9,10 @@
 
 #include <QFont>
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -81,7 +84,7 @@ TCameraTabs::TCameraTabs(QWidget* parent, TCameraManager& cameras) : QTabBar(par
     setExpanding(false);
     // Six tabs fit a narrow window with their captions shortened, rather than scrolled out of sight.
     setUsesScrollButtons(false);
-    setElideMode(Qt::ElideRight);
+    setElideMode(Qt::ElideMiddle);
     setDrawBase(false);
     for (int i = 0; i <= TCameraTabsModel::AllCamerasTab; ++i) {
         addTab(QString());
@@ -100,7 +103,8 @@ void TCameraTabs::UpdateCameraTabs(const TCameraConnected* connection) {
     for (int i = 0; i <= TCameraTabsModel::AllCamerasTab; ++i) {
         const TCameraTabsModel::TTab& tab = model_.Tab(i);
         setTabText(i, QString::fromStdString(tab.Caption));
-        setTabToolTip(i, QString::fromStdString(tab.Name));
+        // The hint holds the whole text of a caption that may be cut.
+        setTabToolTip(i, QString::fromStdString(tab.Connected && !tab.Name.empty() ? tab.Name : tab.Caption));
         setTabEnabled(i, tab.Connected);
         // A theme colour of "none" or "default" leaves the tab's text white.
         const bool themed = connectedColor.isValid() && connectedColor.alpha() != 0;
@@ -111,6 +115,54 @@ void TCameraTabs::UpdateCameraTabs(const TCameraConnected* connection) {
     }
     shownIndex_ = currentIndex();
     updating_ = false;
+}
+
+QSize TCameraTabs::minimumSizeHint() const {
+    int width = 0;
+    for (int i = 0; i < count(); ++i) {
+        width += ShortestTabWidth(i);
+    }
+    return QSize(width, QTabBar::minimumSizeHint().height());
+}
+
+int TCameraTabs::ShortestTabWidth(int index) const {
+    // Two characters and the dots, as the bar has always allowed.
+    const QString text = tabText(index);
+    const int whole = tabSizeHint(index).width();
+    return text.size() <= 3 ? whole
+                            : whole - fontMetrics().horizontalAdvance(text) +
+                                  fontMetrics().horizontalAdvance(text.left(2) + QStringLiteral("..."));
+}
+
+QSize TCameraTabs::minimumTabSizeHint(int index) const {
+    const int shortest = ShortestTabWidth(index);
+    const int height = QTabBar::minimumTabSizeHint(index).height();
+    if (!model_.CanChangeTo(index)) {
+        return QSize(shortest, height);
+    }
+    return QSize(std::max(shortest, std::min(tabSizeHint(index).width(), ConnectedTabCap())), height);
+}
+
+int TCameraTabs::ConnectedTabCap() const {
+    int room = width();
+    std::vector<int> whole;
+    for (int i = 0; i < count(); ++i) {
+        if (model_.CanChangeTo(i)) {
+            whole.push_back(tabSizeHint(i).width());
+        } else {
+            room -= ShortestTabWidth(i);
+        }
+    }
+    // The shortest captions stay whole; the room left is shared by the longer ones.
+    std::sort(whole.begin(), whole.end());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const int left = static_cast<int>(whole.size() - i);
+        if (whole[i] * left > room) {
+            return std::max(0, room / left);
+        }
+        room -= whole[i];
+    }
+    return INT_MAX;
 }
 
 void TCameraTabs::TabMoved(int from, int to) {

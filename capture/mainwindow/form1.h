@@ -248,6 +248,8 @@ private:
     void SetProgramControlsForCamera(bool cameraConnected);
     // "All Cameras" disables what works on one camera only.
     void SetSingleCameraControlsEnabled(bool enabled);
+    // When the camera the panel shows was removed, shows the camera chosen in its place.
+    void FollowCurrentCamera();
     // The selected camera's picture size as its last picture had it, unknown when it has taken none; a
     // size that changes resets the editing tools, as choosing another picture size does.
     void ShowCameraPictureSize(int port);
@@ -346,6 +348,8 @@ private:
     TPanel* pnlLeftToolbar_ = nullptr;
     QWidget* pnlCenterContent_ = nullptr;
     TCameraTabs* cameraTabs_ = nullptr;
+    // The name of the camera whose lists the camera panel shows.
+    std::string panelCamera_;
     TPanel* PanelVyxImage_ = nullptr;
     TImage* imgBackground_ = nullptr;
     TImageViewWidget* imageViewWidget_ = nullptr;

@@ -65,6 +65,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace {
 
@@ -430,6 +431,9 @@ void TForm1::UIModelCameraConnected(const TCameraConnected& connection) {
     UIModelCameraModeChange();
     cameraPanel_->bcbResetToOptimal->setEnabled(true);
     OfferDefaultPreset(presetsPanel_->Manager(), model.Switches, [this] { cameraPanel_->ApplyOptimalSettings(false); });
+    if (TCamera* current = devices_.Cameras.GetCurrentCamera()) {
+        panelCamera_ = current->GetCameraName();
+    }
     cameraTabs_->UpdateCameraTabs(&connection);
     pnlDetectTool_->hide();
 }
@@ -532,6 +536,9 @@ void TForm1::CameraTabsTabChanged(int port) {
         return;
     }
     cameras.SelectCameraByPortNumber(port);
+    if (TCamera* camera = cameras.GetCameraByPortNumber(port)) {
+        panelCamera_ = camera->GetCameraName();
+    }
     // The lists a camera sent while another tab was shown; a camera that answers the request below sends
     // them again.
     cameraPanel_->ShowPortLists(port);
@@ -580,8 +587,24 @@ void TForm1::CameraManagerCurrentCameraChanged() {
     if (cameras.GetCurrentCamera() || cameras.AllCamerasSelected()) {
         cameraTabs_->UpdateCameraTabs(nullptr);
     }
+    // A removal changes the current camera while the manager is still at work: follow it afterwards.
+    QTimer::singleShot(0, this, [this] { FollowCurrentCamera(); });
     turntablePanel_->Program()._edtPlatformSphericalSteps->setEnabled(!cameras.AllCamerasSelected() &&
                                                                       devices_.Platforms.IsConnected());
+}
+
+void TForm1::FollowCurrentCamera() {
+    TCameraManager& cameras = devices_.Cameras;
+    if (panelCamera_.empty() || cameras.FindCameraByName(panelCamera_) || cameras.AllCamerasSelected()) {
+        return;
+    }
+    TCamera* camera = cameras.GetCurrentCamera();
+    if (!camera || camera->State() != TCamera::StateConnected) {
+        return;
+    }
+    // The removed camera's lists go; the chosen camera's come, as a click on its tab brings them.
+    cameraPanel_->ClearLists();
+    CameraTabsTabChanged(camera->GetPortNumber());
 }
 
 void TForm1::imgDetectClick(bool withSimulatedCamera) {

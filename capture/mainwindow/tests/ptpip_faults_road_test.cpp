@@ -179,6 +179,38 @@ TEST_P(PtpIpFaultsOfMaker, UnpluggedMidSeriesTheSeriesHaltsWithOneMessageAndKeep
 
 INSTANTIATE_TEST_SUITE_P(Makers, PtpIpFaultsOfMaker, BothMakers(), MakerName);
 
+// A Nikon body that fails after its shutter has fired: busy with the picture, or gone from the network
+// (it takes a new connection afterwards). The picture is not taken again, and one message stops the series.
+class PtpIpNikonFiredShot : public PtpIpRoad,
+                            public ::testing::WithParamInterface<void (*)(ptpip::StandIn&)> {};
+
+TEST_P(PtpIpNikonFiredShot, IsNeverTakenAgainAndTheSeriesStopsWithOneMessage) {
+    ptpip::StandIn standIn(ptpip::Maker::Nikon);
+    StartWith(standIn, true);
+    ASSERT_TRUE(Connected());
+    GetParam()(standIn);
+    ASSERT_TRUE(StartSeries());
+    // The error of a lost picture is shown in the error panel; the removed camera in its box.
+    const auto messages = [this] {
+        return static_cast<int>(cameraEvents->Errors.size()) + BoxesWith("Camera disconnected!");
+    };
+    ASSERT_TRUE(WaitFor([&] { return messages() > 0; }, 30000)) << ProgramLog();
+    // Long enough for any retry, and for the body to come back over the network.
+    Pause(5000);
+    EXPECT_EQ(standIn.Shots(), 1);
+    EXPECT_EQ(standIn.Count(ptpip::op::NikonCapture), 1);
+    EXPECT_EQ(messages(), 1);
+    EXPECT_TRUE(SeriesFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PtpIpNikonFiredShot,
+    ::testing::Values([](ptpip::StandIn& body) { body.AnswerBusy(ptpip::op::GetObjectInfo, 3); },
+                      [](ptpip::StandIn& body) { body.DropAfter(ptpip::op::NikonCapture); }),
+    [](const ::testing::TestParamInfo<void (*)(ptpip::StandIn&)>& info) {
+        return info.index == 0 ? std::string("BusyAfterTheRelease") : std::string("DroppedAfterTheRelease");
+    });
+
 class PtpIpNoBody : public PtpIpRoad, public ::testing::WithParamInterface<ptpip::Maker> {};
 
 TEST_P(PtpIpNoBody, AnAddressWhereNothingListensGivesNoCameraAndALogLine) {

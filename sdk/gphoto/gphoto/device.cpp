@@ -16,6 +16,8 @@ namespace gphoto {
 namespace {
 
 constexpr uint16_t kPtpDeviceBusy = 0x2019;
+constexpr uint16_t kPtpStoreFull = 0x200C;
+constexpr uint16_t kPtpStoreNotAvailable = 0x2013;
 constexpr auto kEventWait = std::chrono::milliseconds(40);
 constexpr auto kRefreshPause = std::chrono::milliseconds(300);
 // Failures in a row while idle after which the body counts as gone.
@@ -79,6 +81,13 @@ void Collect(CameraWidget* widget, std::map<std::string, Setting>& into)
         break;
     }
     into[setting.name] = std::move(setting);
+}
+
+// The body turned the release down before it fired: no card, a full card, no remote capture.
+bool Refused(const Outcome& outcome)
+{
+    return outcome.code == GP_ERROR_NOT_SUPPORTED || outcome.ptp == kPtpStoreFull ||
+           outcome.ptp == kPtpStoreNotAvailable;
 }
 
 void RememberError(GPContext*, const char* text, void* data)
@@ -204,8 +213,10 @@ Outcome Device::Capture()
         if (outcome.Ok()) {
             outcome = Download(path.folder, path.name);
             outcome.taken = true;
-        } else if (outcome.Lost()) {
-            // libgphoto2 fetches the picture inside the capture: the connection broke on the way.
+        } else if (!Refused(outcome)) {
+            // libgphoto2 waits out a busy release itself: what fails afterwards may follow the shutter
+            // (a busy body, a broken connection on the way of the picture). Taken, so that nobody
+            // starts the capture again and gets a second picture.
             outcome.taken = true;
         }
         if (!outcome.Ok())

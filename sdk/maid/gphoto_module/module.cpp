@@ -176,10 +176,10 @@ void TakeReports()
             break;
         case Report::Kind::LostFile:
             // A picture taken and lost on its way is an item whose acquire fails, as when a body's
-            // transfer fails; a shot the body could not take ends the capture with the reason.
+            // transfer fails (not busy: trying its acquire again cannot bring it); a shot the body
+            // could not take ends the capture with the reason.
             if (source && report.outcome.taken)
-                OfferShot(*source, report.file,
-                          report.outcome.Busy() ? result::DeviceBusy : result::DataTransferFailure);
+                OfferShot(*source, report.file, result::DataTransferFailure);
             else if (source)
                 EndCapture(source->id, ResultOf(report.outcome, result::CaptureFailure));
             break;

@@ -279,17 +279,29 @@ TEST_F(NikonModuleOverPtpIp, BusyAndCardAnswersKeepTheModulesCodes)
     EXPECT_EQ(bytes, body.LastPicture());
 }
 
-TEST_F(NikonModuleOverPtpIp, APictureCutShortOnItsWayFailsItsAcquireAndTheNextOneComes)
+TEST_F(NikonModuleOverPtpIp, APictureLostAfterTheReleaseFailsItsAcquireOnceAndTheNextOneComes)
 {
-    body.TruncateNext(ptpip::op::GetObject);
-    int32_t captured = -1;
-    int32_t acquired = 0;
-    EXPECT_TRUE(Shoot(captured, &acquired).empty());
-    EXPECT_EQ(captured, result::Ok) << "the body took it";
-    EXPECT_EQ(acquired, result::DataTransferFailure);
-    const std::vector<uint8_t> bytes = Shoot(captured, &acquired);
-    EXPECT_EQ(bytes, body.LastPicture());
-    EXPECT_EQ(acquired, result::Ok);
+    // Cut short on its way, or the body busy once the shutter has fired: a capture answered busy would
+    // be started again by the program, for another picture.
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"cut short", [this] { body.TruncateNext(ptpip::op::GetObject); }},
+        {"busy after the release", [this] { body.AnswerBusy(ptpip::op::GetObjectInfo); }},
+    };
+    for (const auto& [name, fault] : faults) {
+        SCOPED_TRACE(name);
+        const int shots = body.Shots();
+        fault();
+        int32_t captured = -1;
+        int32_t acquired = 0;
+        EXPECT_TRUE(Shoot(captured, &acquired).empty());
+        EXPECT_EQ(captured, result::Ok) << "the body took it";
+        EXPECT_EQ(acquired, result::DataTransferFailure);
+        EXPECT_EQ(body.Shots(), shots + 1);
+        const std::vector<uint8_t> bytes = Shoot(captured, &acquired);
+        EXPECT_EQ(bytes, body.LastPicture());
+        EXPECT_EQ(acquired, result::Ok);
+        EXPECT_EQ(body.Shots(), shots + 2);
+    }
 }
 
 TEST_F(NikonModuleOverPtpIp, AnUnpluggedBodyIsRemovedFromTheModule)

@@ -63,6 +63,7 @@ struct StandIn::Server {
     std::map<uint16_t, int> busy;
     std::set<uint16_t> truncate;
     std::set<uint16_t> malform;
+    std::set<uint16_t> drop;
     std::vector<uint16_t> asked;
     std::thread thread;
 
@@ -233,6 +234,7 @@ struct StandIn::Server {
         Reply reply;
         bool cut = false;
         bool stall = false;
+        bool dropped = false;
         {
             std::lock_guard<std::mutex> lock(mutex);
             asked.push_back(request.code);
@@ -253,7 +255,10 @@ struct StandIn::Server {
                     stalled = true;
                 }
             }
+            dropped = drop.erase(request.code) > 0;
         }
+        if (dropped)
+            return false;
         if (!SendReply(request, reply, cut, stall))
             return false;
         return !stall;
@@ -394,6 +399,12 @@ void StandIn::MalformNext(uint16_t operation)
 {
     std::lock_guard<std::mutex> lock(server_->mutex);
     server_->malform.insert(operation);
+}
+
+void StandIn::DropAfter(uint16_t operation)
+{
+    std::lock_guard<std::mutex> lock(server_->mutex);
+    server_->drop.insert(operation);
 }
 
 void StandIn::TurnDial(uint16_t property, uint32_t value)

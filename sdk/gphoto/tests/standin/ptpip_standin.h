@@ -50,6 +50,9 @@ public:
     void TruncateNext(uint16_t operation);
     // The next answer to the operation carries data that is not what the operation returns.
     void MalformNext(uint16_t operation);
+    // The body carries out the next request of the operation, then drops the connection without answering;
+    // it takes a new connection afterwards.
+    void DropAfter(uint16_t operation);
     // A setting changed on the body itself (a dial, a button).
     void TurnDial(uint16_t property, uint32_t value);
 
@@ -102,6 +105,7 @@ constexpr uint16_t NikonLiveViewProhibit = 0xD1A4;
 }  // namespace prop
 
 namespace op {
+constexpr uint16_t GetObjectInfo = 0x1008;
 constexpr uint16_t GetObject = 0x1009;
 constexpr uint16_t GetPartialObject = 0x101B;
 constexpr uint16_t GetDevicePropDesc = 0x1014;

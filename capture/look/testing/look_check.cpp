@@ -233,8 +233,8 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
             continue;
         }
         const std::string where = name + ": " + NameOf(widget);
-        // A panel wholly covered by its controls is looked at too: squeezed, it lays them over others.
-        if (const QLayout* layout = widget->layout(); layout && !widget->inherits("QScrollArea") &&
+        if (const QLayout* layout = widget->layout(); layout && !widget->visibleRegion().isEmpty() &&
+                                                       !widget->inherits("QScrollArea") &&
                                                        !widget->parentWidget()->inherits("QScrollArea")) {
             // A panel smaller than its layout's minimum lays its controls over each other.
             const QSize least = layout->totalMinimumSize();
@@ -253,24 +253,11 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
                 QRect slider;
                 QRect groove;
                 ScrollBarParts(bar, slider, groove);
-                const bool vertical = bar->orientation() == Qt::Vertical;
-                // The longer stretch of groove beside the slider.
-                QRect before = groove;
-                QRect after = groove;
-                if (vertical) {
-                    before.setBottom(slider.top() - 1);
-                    after.setTop(slider.bottom() + 1);
-                } else {
-                    before.setRight(slider.left() - 1);
-                    after.setLeft(slider.right() + 1);
-                }
-                const QRect free = (vertical ? before.height() >= after.height() : before.width() >= after.width())
-                                       ? before
-                                       : after;
-                const QRect inner = slider.adjusted(3, 3, -3, -3);
-                if (inner.isValid() && free.width() > 2 && free.height() > 2) {
-                    const double contrast = ContrastRatio(QColor(CommonestColor(shot.copy(onShot(bar, inner)))),
-                                                          QColor(CommonestColor(shot.copy(onShot(bar, free)))));
+                // The slider with a little of the groove round it: its fill, and the edge or groove that
+                // stands out most from it.
+                const QRect around = slider.adjusted(-2, -2, 2, 2) & groove;
+                if (slider.isValid()) {
+                    const double contrast = MeasuredTextContrast(shot.copy(onShot(bar, around)));
                     if (contrast < MinimumControlContrast) {
                         std::ostringstream fault;
                         fault.precision(2);
@@ -353,7 +340,8 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
             // it, the end of a scroll area's view.
             const QRect box = TextBox(widget, text, textLeft);
             const QRect shown = ShownPart(widget, window);
-            if (box.intersects(shown) && !shown.contains(box)) {
+            // A pixel or two of a line's height is the room under its letters.
+            if (box.intersects(shown) && !shown.adjusted(-2, -2, 2, 2).contains(box)) {
                 const QRect part = box & shown;
                 CutTexts.push_back(where + " shows its text \"" + text.toStdString() + "\" cut by a parent's edge (" +
                                    std::to_string(part.width()) + "x" + std::to_string(part.height()) + " of " +

@@ -339,6 +339,18 @@ EdsError Write(Body& body, const char* setting, const std::string& text)
     return ErrorOf(body.device->Set(setting, text, kAnswerWait));
 }
 
+// Writes the setting and, once the body has taken it, keeps the value in the body's own copy.
+template <typename Value>
+EdsError WriteAndKeep(Body& body, const char* setting, const std::string& text, Value& kept, Value value)
+{
+    const EdsError e = Write(body, setting, text);
+    if (e == err::Ok) {
+        Lock lock(Sim().mutex);
+        kept = value;
+    }
+    return e;
+}
+
 EdsError WriteProperty(const std::shared_ptr<Body>& body, uint32_t id, const std::vector<int32_t>& words)
 {
     const int32_t v = words[0];
@@ -383,36 +395,19 @@ EdsError WriteProperty(const std::shared_ptr<Body>& body, uint32_t id, const std
         body->liveViewMode = v;
         return err::Ok;
     }
-    case prop::DepthOfFieldPreview: {
-        const EdsError e = Write(*body, "depthoffield", std::to_string(v));
-        if (e == err::Ok) {
-            Lock lock(Sim().mutex);
-            body->depthOfField = v;
-        }
-        return e;
-    }
-    case prop::Zoom: {
+    case prop::DepthOfFieldPreview:
+        return WriteAndKeep(*body, "depthoffield", std::to_string(v), body->depthOfField, v);
+    case prop::Zoom:
         if (v != 1 && v != 5 && v != 10)
             return err::InvalidPropertyValue;
         if (body->liveViewOutput != value::LiveViewToComputer)
             return err::WrongMode;
-        const EdsError e = Write(*body, "eoszoom", std::to_string(v));
-        if (e == err::Ok) {
-            Lock lock(Sim().mutex);
-            body->zoom = v;
-        }
-        return e;
-    }
-    case prop::ZoomPosition: {
+        return WriteAndKeep(*body, "eoszoom", std::to_string(v), body->zoom, v);
+    case prop::ZoomPosition:
         if (words.size() != 2)
             return err::LengthError;
-        const EdsError e = Write(*body, "eoszoomposition", std::to_string(words[0]) + "," + std::to_string(words[1]));
-        if (e == err::Ok) {
-            Lock lock(Sim().mutex);
-            body->zoomPosition = {words[0], words[1]};
-        }
-        return e;
-    }
+        return WriteAndKeep(*body, "eoszoomposition", std::to_string(words[0]) + "," + std::to_string(words[1]),
+                            body->zoomPosition, EdsPoint{words[0], words[1]});
     case prop::Recording:
         if (v != value::RecordingStart && v != value::RecordingStop)
             return err::InvalidPropertyValue;

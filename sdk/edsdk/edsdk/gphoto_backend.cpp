@@ -548,6 +548,16 @@ bool Owns(EdsBaseRef ref)
     return ref->kind == Kind::RealCamera || ref->kind == Kind::RealVolume || ref->kind == Kind::RealItem;
 }
 
+namespace {
+
+// A body without a card still has its slot, which reports no card.
+size_t VolumeCount(const Body& body)
+{
+    return std::max<size_t>(1, body.device->Storages().size());
+}
+
+}  // namespace
+
 EdsError GetChildCount(EdsBaseRef parent, uint32_t* count)
 {
     std::shared_ptr<Body> body = CameraBody(parent);
@@ -555,8 +565,7 @@ EdsError GetChildCount(EdsBaseRef parent, uint32_t* count)
         return err::HandleError;
     if (!count)
         return err::PointerError;
-    // A body without a card still has its slot, which reports no card.
-    *count = static_cast<uint32_t>(std::max<size_t>(1, body->device->Storages().size()));
+    *count = static_cast<uint32_t>(VolumeCount(*body));
     return err::Ok;
 }
 
@@ -567,8 +576,7 @@ EdsError GetChildAtIndex(EdsBaseRef parent, int32_t index, EdsBaseRef* child)
         return err::HandleError;
     if (!child)
         return err::PointerError;
-    const size_t count = std::max<size_t>(1, body->device->Storages().size());
-    if (index < 0 || static_cast<size_t>(index) >= count)
+    if (index < 0 || static_cast<size_t>(index) >= VolumeCount(*body))
         return err::IndexError;
     Lock lock(Sim().mutex);
     *child = NewObject<VolumeRef>(body, static_cast<size_t>(index));

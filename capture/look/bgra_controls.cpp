@@ -105,11 +105,7 @@ void PaintBCShape(QPainter& painter, const QRect& rect, const TBCBackground& bac
     painter.restore();
 }
 
-void PaintBCText(QPainter& painter, const QRect& rect, const QString& text, const TBCFont& font,
-                 const QFont& controlFont, TColor fallbackColor) {
-    if (text.isEmpty()) {
-        return;
-    }
+QFont BCTextFont(const TBCFont& font, const QFont& controlFont) {
     QFont f = controlFont;
     if (font.Height > 0) {
         f.setPixelSize(font.Height);
@@ -120,8 +116,16 @@ void PaintBCText(QPainter& painter, const QRect& rect, const QString& text, cons
     if (!font.Name.empty() && font.Name != "default") {
         f.setFamily(QString::fromStdString(font.Name));
     }
+    return f;
+}
+
+void PaintBCText(QPainter& painter, const QRect& rect, const QString& text, const TBCFont& font,
+                 const QFont& controlFont, TColor fallbackColor) {
+    if (text.isEmpty()) {
+        return;
+    }
     painter.save();
-    painter.setFont(f);
+    painter.setFont(BCTextFont(font, controlFont));
     int flags = Qt::AlignVCenter | Qt::TextShowMnemonic;
     flags |= font.TextAlignment == taLeftJustify    ? Qt::AlignLeft
              : font.TextAlignment == taRightJustify ? Qt::AlignRight
@@ -178,7 +182,7 @@ void TBCButton::paintEvent(QPaintEvent* /*event*/) {
     const TColor controlColor =
         ControlColor(this) == clDefault ? FromQColor(palette().color(QPalette::Button)) : ControlColor(this);
     PaintBCShape(painter, rect(), state.Background, state.Border, Rounding, controlColor);
-    QRect content = rect().adjusted(InnerMargin + 2, InnerMargin, -InnerMargin - 2, -InnerMargin);
+    const QRect content = ContentRect();
     if (!Glyph.isNull()) {
         const QSize glyph = Glyph.size().boundedTo(content.size());
         if (!ShowCaption || caption_.isEmpty()) {
@@ -191,15 +195,30 @@ void TBCButton::paintEvent(QPaintEvent* /*event*/) {
         painter.drawPixmap(QRect(content.left(), content.center().y() - glyph.height() / 2 + 1, glyph.width(),
                                  glyph.height()),
                            Glyph);
-        content.setLeft(content.left() + glyph.width() + 4);
     }
     if (ShowCaption) {
         TColor fallback = StateNormal.FontEx.Color;
         if (fallback == clDefault) {
             fallback = FromQColor(palette().color(QPalette::ButtonText));
         }
-        PaintBCText(painter, content, caption_, state.FontEx, font(), fallback);
+        PaintBCText(painter, CaptionRoom(), caption_, state.FontEx, font(), fallback);
     }
+}
+
+QRect TBCButton::ContentRect() const {
+    return rect().adjusted(InnerMargin + 2, InnerMargin, -InnerMargin - 2, -InnerMargin);
+}
+
+QRect TBCButton::CaptionRoom() const {
+    QRect content = ContentRect();
+    if (!Glyph.isNull()) {
+        content.setLeft(content.left() + Glyph.size().boundedTo(content.size()).width() + 4);
+    }
+    return content;
+}
+
+QFont TBCButton::CaptionFont() const {
+    return BCTextFont(CurrentState().FontEx, font());
 }
 
 void TBCButton::enterEvent(QEvent* event) {

@@ -84,6 +84,8 @@ struct TBCButtonState {
 // Paints a background, a border and a caption into a rectangle of the control.
 void PaintBCShape(QPainter& painter, const QRect& rect, const TBCBackground& background,
                   const TBCBorder& border, const TBCRounding& rounding, TColor controlColor);
+// The font a styled text is drawn in: the control's font with the text's own height, style and family.
+QFont BCTextFont(const TBCFont& font, const QFont& controlFont);
 // FallbackColor stands in for a font colour that is clDefault.
 void PaintBCText(QPainter& painter, const QRect& rect, const QString& text, const TBCFont& font,
                  const QFont& controlFont, TColor fallbackColor);
@@ -113,6 +115,9 @@ public:
     void UpdateControl() { update(); }
     // The look shown now: pressed, under the mouse or normal.
     const TBCButtonState& CurrentState() const;
+    // Where the caption is drawn (beside the glyph, when there is one) and in which font.
+    QRect CaptionRoom() const;
+    QFont CaptionFont() const;
 
     std::function<void(TBCButton* sender)> OnClick;
 
@@ -125,6 +130,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QRect ContentRect() const;
+
     QString caption_;
     bool hover_ = false;
     bool pressed_ = false;

@@ -82,9 +82,9 @@ TCameraTabs::TCameraTabs(QWidget* parent, TCameraManager& cameras) : QTabBar(par
     setObjectName("CameraTabs");
     setMovable(true);
     setExpanding(false);
-    // Six tabs fit a narrow window with their captions shortened, rather than scrolled out of sight.
-    setUsesScrollButtons(false);
-    setElideMode(Qt::ElideMiddle);
+    // Captions are never shortened: the bar makes room by the empty ports' numbers, then by scrolling.
+    setUsesScrollButtons(true);
+    setElideMode(Qt::ElideNone);
     setDrawBase(false);
     for (int i = 0; i <= TCameraTabsModel::AllCamerasTab; ++i) {
         addTab(QString());
@@ -102,7 +102,6 @@ void TCameraTabs::UpdateCameraTabs(const TCameraConnected* connection) {
     const QColor disconnectedColor = ThemeQColor("CAMERATAB_DISCONNECTED_COLOR", 0x444444);
     for (int i = 0; i <= TCameraTabsModel::AllCamerasTab; ++i) {
         const TCameraTabsModel::TTab& tab = model_.Tab(i);
-        setTabText(i, QString::fromStdString(tab.Caption));
         // The hint holds the whole text of a caption that may be cut.
         setTabToolTip(i, QString::fromStdString(tab.Connected && !tab.Name.empty() ? tab.Name : tab.Caption));
         setTabEnabled(i, tab.Connected);
@@ -110,6 +109,7 @@ void TCameraTabs::UpdateCameraTabs(const TCameraConnected* connection) {
         const bool themed = connectedColor.isValid() && connectedColor.alpha() != 0;
         setTabTextColor(i, tab.Connected ? (themed ? connectedColor : QColor(Qt::white)) : disconnectedColor);
     }
+    FitCaptions();
     if (selected >= 0) {
         setCurrentIndex(selected);
     }
@@ -117,52 +117,26 @@ void TCameraTabs::UpdateCameraTabs(const TCameraConnected* connection) {
     updating_ = false;
 }
 
-QSize TCameraTabs::minimumSizeHint() const {
-    int width = 0;
+void TCameraTabs::resizeEvent(QResizeEvent* event) {
+    QTabBar::resizeEvent(event);
+    FitCaptions();
+}
+
+void TCameraTabs::FitCaptions() {
+    const QFontMetrics metrics = fontMetrics();
+    int whole = 0;
     for (int i = 0; i < count(); ++i) {
-        width += ShortestTabWidth(i);
+        const QString caption = QString::fromStdString(model_.Tab(i).Caption);
+        whole += tabSizeHint(i).width() - metrics.horizontalAdvance(tabText(i)) + metrics.horizontalAdvance(caption);
     }
-    return QSize(width, QTabBar::minimumSizeHint().height());
-}
-
-int TCameraTabs::ShortestTabWidth(int index) const {
-    // Two characters and the dots, as the bar has always allowed.
-    const QString text = tabText(index);
-    const int whole = tabSizeHint(index).width();
-    return text.size() <= 3 ? whole
-                            : whole - fontMetrics().horizontalAdvance(text) +
-                                  fontMetrics().horizontalAdvance(text.left(2) + QStringLiteral("..."));
-}
-
-QSize TCameraTabs::minimumTabSizeHint(int index) const {
-    const int shortest = ShortestTabWidth(index);
-    const int height = QTabBar::minimumTabSizeHint(index).height();
-    if (!model_.CanChangeTo(index)) {
-        return QSize(shortest, height);
-    }
-    return QSize(std::max(shortest, std::min(tabSizeHint(index).width(), ConnectedTabCap())), height);
-}
-
-int TCameraTabs::ConnectedTabCap() const {
-    int room = width();
-    std::vector<int> whole;
+    const bool collapse = whole > width();
     for (int i = 0; i < count(); ++i) {
-        if (model_.CanChangeTo(i)) {
-            whole.push_back(tabSizeHint(i).width());
-        } else {
-            room -= ShortestTabWidth(i);
+        const QString caption = QString::fromStdString(model_.Tab(i).Caption);
+        const QString text = collapse && !model_.CanChangeTo(i) ? QString::number(i + 1) : caption;
+        if (tabText(i) != text) {
+            setTabText(i, text);
         }
     }
-    // The shortest captions stay whole; the room left is shared by the longer ones.
-    std::sort(whole.begin(), whole.end());
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        const int left = static_cast<int>(whole.size() - i);
-        if (whole[i] * left > room) {
-            return std::max(0, room / left);
-        }
-        room -= whole[i];
-    }
-    return INT_MAX;
 }
 
 void TCameraTabs::TabMoved(int from, int to) {

@@ -52,17 +52,14 @@ public:
     void UpdateCameraTabs(const TCameraConnected* connection);
     // Raised when a tab was selected by the user: the port (1..5), or 0 for "All Cameras".
     std::function<void(int port)> OnTabChanged;
-    // With every caption cut short: the bar never holds the window wider.
-    QSize minimumSizeHint() const override;
 
 protected:
-    // The "no camera" tabs give way first; a camera's caption is cut only when the bar has no more room.
-    QSize minimumTabSizeHint(int index) const override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The widest a connected tab may be for all tabs to fit the bar; INT_MAX while every caption fits whole.
-    int ConnectedTabCap() const;
-    int ShortestTabWidth(int index) const;
+    // Every tab with its whole caption while they all fit the bar; else the empty ports show their
+    // numbers alone (the hint keeps the caption), and the bar scrolls when even that does not fit.
+    void FitCaptions();
     void TabMoved(int from, int to);
     void CurrentChanged(int index);
 

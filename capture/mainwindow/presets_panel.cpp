@@ -14,6 +14,7 @@
 #include "toolbars/tool_bar_controls.h"
 
 #include <QBoxLayout>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableWidget>
@@ -80,10 +81,20 @@ TPresetsPanel::TPresetsPanel(TPanel* panelPresets, TPanel* panelPresetsTop, QLab
     manager_ = std::make_unique<TPresetsManager>();
     manager_->InitStorages(current, *saved_);
 
-    // The top bar: the quick buttons' strip, then the group button.
-    auto* strip = new QWidget(panelPresetsTop_);
+    // The top bar: the quick buttons' strip, scrolling when they do not all fit, then the group button.
+    auto* stripView = new QScrollArea(panelPresetsTop_);
+    stripView->setObjectName("sbPresetButtons");
+    stripView->setFrameShape(QFrame::NoFrame);
+    stripView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripView->viewport()->setAutoFillBackground(false);
+    // The bar's height is its own: the view takes what it leaves.
+    stripView->setMinimumSize(1, 1);
+    stripView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto* strip = new QWidget;
     strip->setObjectName("pnlPresetButtons");
-    static_cast<QBoxLayout*>(panelPresetsTop_->layout())->addWidget(strip, 1);
+    stripView->setWidget(strip);
+    strip->setAutoFillBackground(false);
+    static_cast<QBoxLayout*>(panelPresetsTop_->layout())->addWidget(stripView, 1);
     btnPresetGroup_ = MakeButton(panelPresetsTop_, "btnPresetGroup", QString(), tr("Select Presets Group"));
     btnPresetGroup_->setMinimumWidth(120);
     pmPresetGroup_ = new QMenu(btnPresetGroup_);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -184,6 +185,53 @@ void ScrollBarParts(const QScrollBar* bar, QRect& slider, QRect& groove) {
     groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
 }
 
+// The text a caption shows: its mnemonic marks taken out.
+QString WithoutMnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove('&');
+    text.replace(QChar(1), QChar('&'));
+    return text;
+}
+
+// A push button's caption that does not fit the room its button draws it in: the reason, or nothing.
+std::string CutButtonCaption(const QWidget* widget, QString& caption) {
+    QRect room;
+    QFont font;
+    bool wraps = false;
+    if (const auto* button = qobject_cast<const TBCButton*>(widget)) {
+        if (!button->ShowCaption) {
+            return {};
+        }
+        caption = button->Caption();
+        room = button->CaptionRoom();
+        font = button->CaptionFont();
+        wraps = button->CurrentState().FontEx.WordBreak;
+    } else if (const auto* push = qobject_cast<const QPushButton*>(widget)) {
+        caption = push->text();
+        QStyleOptionButton option;
+        option.initFrom(push);
+        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        if (!push->icon().isNull()) {
+            room.setLeft(room.left() + push->iconSize().width() + 4);
+        }
+        font = push->font();
+    } else {
+        return {};
+    }
+    const QString text = WithoutMnemonic(caption);
+    if (text.trimmed().isEmpty() || text.contains('\n') || wraps) {
+        return {};
+    }
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text);
+    const int height = metrics.tightBoundingRect(text).height();
+    if (width > room.width() + 1 || height > room.height() + 1) {
+        return std::to_string(width) + "x" + std::to_string(height) + " px in " + std::to_string(room.width()) +
+               "x" + std::to_string(room.height());
+    }
+    return {};
+}
+
 } // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -335,6 +383,22 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
             }
             if (!shownCaption.isEmpty()) {
                 cutByEdge(shownCaption, drawn->CaptionRect());
+            }
+        }
+        QString caption;
+        if (const std::string why = CutButtonCaption(widget, caption); !why.empty()) {
+            CutTexts.push_back(where + " cuts its caption \"" + caption.toStdString() + "\" (" + why + ")");
+        }
+        if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            // A tab narrower than its caption needs shows it shortened or clipped.
+            for (int i = 0; i < tabs->count(); ++i) {
+                const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) +
+                                   tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+                const QRect tab = tabs->tabRect(i);
+                if (tabs->isTabVisible(i) && !tabs->tabText(i).isEmpty() && tab.width() + 1 < needed) {
+                    CutTexts.push_back(where + " cuts its tab \"" + tabs->tabText(i).toStdString() + "\" (" +
+                                       std::to_string(tab.width()) + " px for " + std::to_string(needed) + ")");
+                }
             }
         }
         QString text;

@@ -4,7 +4,8 @@
 // with a slider that does not stand out from its groove, a panel squeezed below its controls' room
 // (Faults), and texts cut: single lines and list items wider than their control or running over a
 // parent's edge, wrapped texts longer than their control, a drawn caption (IDrawnCaption) shortened
-// without an ellipsis or running over an edge (CutTexts).
+// without an ellipsis or running over an edge, a push button's caption larger than its room, a tab
+// narrower than its caption (CutTexts).
 // When the environment variable KAVENDA_SCREENSHOTS names a folder, each visited window is also
 // written there as "<name>.png".
 #pragma once

@@ -1,4 +1,5 @@
 // The measures of the window walk: contrast by luminance, and the contrast of a text read off its picture.
+#include "look/bgra_controls.h"
 #include "look/drawn_caption.h"
 #include "look/testing/look_check.h"
 #include "look/theme_manager.h"
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
 
 namespace {
 
@@ -205,6 +208,46 @@ TEST(LookCheck, ADrawnCaptionShortenedWithoutAnEllipsisOrRunningOverAnEdgeIsCut)
         look.Visit(&window, "strip");
         EXPECT_EQ(!look.CutTexts.empty(), c.Cut) << c.Shown.toStdString() << " at " << c.TileLeft << ": "
                                                  << look.CutTextReport();
+    }
+}
+
+// Buttons and tabs too narrow or too low for their captions: a styled button, a Qt push button, a tab bar
+// that shortens its captions.
+TEST(LookCheck, AButtonOrTabNarrowerThanItsCaptionCutsIt) {
+    const struct {
+        const char* Control;
+        QSize Size;
+        bool Cut;
+    } cases[] = {
+        {"styled", QSize(40, 30), false}, {"styled", QSize(6, 30), true},  {"styled", QSize(30, 7), true},
+        {"push", QSize(60, 30), false},   {"push", QSize(14, 30), true},
+        {"tabs", QSize(400, 30), false},  {"tabs", QSize(90, 30), true},
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(420, 60);
+        QWidget* control = nullptr;
+        if (std::string(c.Control) == "styled") {
+            auto* button = new TBCButton(&window);
+            button->SetCaption("J");
+            button->StateNormal.FontEx.Height = 16;
+            control = button;
+        } else if (std::string(c.Control) == "push") {
+            control = new QPushButton("Apply", &window);
+        } else {
+            auto* tabs = new QTabBar(&window);
+            tabs->setElideMode(Qt::ElideRight);
+            tabs->setUsesScrollButtons(false);
+            for (const char* caption : {"1: EOS 90D", "2: no camera", "All Cameras"}) {
+                tabs->addTab(caption);
+            }
+            control = tabs;
+        }
+        control->setGeometry(QRect(QPoint(0, 0), c.Size));
+        TLookCheck look;
+        look.Visit(&window, "window");
+        EXPECT_EQ(!look.CutTexts.empty(), c.Cut) << c.Control << " " << c.Size.width() << "x" << c.Size.height()
+                                                 << ": " << look.CutTextReport();
     }
 }
 

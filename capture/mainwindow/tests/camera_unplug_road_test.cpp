@@ -85,8 +85,7 @@ TEST_F(CameraUnplugRoad, UnpluggingTheChosenCameraShowsTheOneThatStaysWithItsOwn
         << "asked for them again";
     EXPECT_EQ(form->lblImageInfo()->text().toStdString().rfind("Mock Camera", 0), 0u)
         << form->lblImageInfo()->text().toStdString();
-    EXPECT_EQ(form->CameraTabs().tabText(canonPort - 1).toStdString(),
-              std::to_string(canonPort) + ": no camera");
+    EXPECT_EQ(form->CameraTabs().Model().Tab(canonPort - 1).Caption, std::to_string(canonPort) + ": no camera");
 }
 
 // "2: D..." was all a short name got once the tabs shared the bar's room out evenly.
@@ -99,9 +98,10 @@ TEST_F(CameraUnplugRoad, TheCamerasCaptionsStayWholeAndTheEmptyPortsGiveWay) {
     const struct {
         int windowWidth;
         std::vector<int> whole;
+        std::string emptyShown;
     } cases[] = {
-        {1024, cameras},            // no room for every caption: the empty ports are cut
-        {1600, {0, 1, 2, 3, 4, 5}}, // room for all
+        {1024, cameras, std::to_string(emptyPort)},                      // no room for every caption
+        {1600, {0, 1, 2, 3, 4, 5}, std::to_string(emptyPort) + ": no camera"}, // room for all
     };
     for (const auto& c : cases) {
         form->resize(c.windowWidth, 768);
@@ -112,6 +112,7 @@ TEST_F(CameraUnplugRoad, TheCamerasCaptionsStayWholeAndTheEmptyPortsGiveWay) {
                 << c.windowWidth << " px: " << tabs.tabText(index).toStdString() << " in "
                 << tabs.tabRect(index).width() << " of " << tabs.width();
         }
+        EXPECT_EQ(tabs.tabText(emptyPort - 1).toStdString(), c.emptyShown) << c.windowWidth << " px";
         EXPECT_LE(tabs.tabRect(TCameraTabsModel::AllCamerasTab).right(), tabs.width())
             << "every tab on the bar";
     }

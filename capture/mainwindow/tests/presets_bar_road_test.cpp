@@ -112,7 +112,9 @@ TEST_F(PresetsBarRoad, AfterAnImportEveryQuickButtonIsThemedInItsBarAndOneCarrie
         EXPECT_EQ(button->StateNormal.Background.Style, bbsGradient) << caption << ": themed";
         EXPECT_EQ(button->StateNormal.FontEx.Color, ThemeManager()->GetColor("FONT_COLOR")) << caption;
         EXPECT_TRUE(strip->rect().contains(button->geometry())) << caption << ": whole in its strip";
-        EXPECT_FALSE(QRect(button->mapTo(bar, QPoint()), button->size()).intersects(groupRect))
+        // Scrolled out of view is fine; what shows of it is not under the group button.
+        const QRect shown = button->visibleRegion().boundingRect();
+        EXPECT_FALSE(QRect(button->mapTo(bar, shown.topLeft()), shown.size()).intersects(groupRect))
             << caption << ": not under the group button";
     }
     const std::vector<std::unique_ptr<TPresetButton>>& buttons = Presets().Buttons().Buttons();

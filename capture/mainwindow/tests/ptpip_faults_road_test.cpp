@@ -65,7 +65,7 @@ TEST_P(PtpIpFaultsOfMaker, ABodyThatStopsAnsweringMidDownloadLeavesNoPictureAndI
     ASSERT_TRUE(Disconnected()) << ProgramLog();
     EXPECT_TRUE(Files(Pictures()).empty());
     EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
-    EXPECT_EQ(form->CameraTabs().tabText(0).toStdString(), "1: no camera");
+    EXPECT_EQ(form->CameraTabs().Model().Tab(0).Caption, "1: no camera");
     EXPECT_LT(watch.LongestMs(), 2000);
 }
 

@@ -88,7 +88,7 @@ TEST_P(PtpIpRoadOfMaker, ClosingTheBodyRemovesTheCamera) {
     standIn.Unplug();
     ASSERT_TRUE(Disconnected());
     EXPECT_EQ(cameraEvents->Count(UEV_CAMERA_DISCONNECTED), 1);
-    EXPECT_EQ(form->CameraTabs().tabText(0).toStdString(), "1: no camera");
+    EXPECT_EQ(form->CameraTabs().Model().Tab(0).Caption, "1: no camera");
     EXPECT_EQ(form->CameraPanel().cbShutterSpeed->count(), 0);
     EXPECT_LT(watch.LongestMs(), 2000);
 }

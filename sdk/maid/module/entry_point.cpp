@@ -182,44 +182,7 @@ void Step(uint64_t workId)
         m.work.Finish(workId, result::Ok);
 }
 
-}  // namespace
-
-// Closes an object and everything opened below it; their outstanding work ends as aborted.
-void Module::Close(uint64_t ref)
-{
-    const std::vector<uint64_t> closing = tree.Subtree(ref);
-    for (uint64_t r : closing) {
-        const Node& node = *tree.Find(r);
-        if (node.type == object::Item) {
-            if (Camera* camera = CameraOfNode(node))
-                camera->waiting.erase(node.shot);
-        }
-        if (Camera* camera = CameraOfNode(node); camera && camera->recordingNode == r)
-            camera->recordingNode = 0;
-        announced.erase(r);
-    }
-    tree.Remove(closing);
-    events.Drop(closing);
-    work.AbortOn(closing);
-}
-
-int32_t Module::BeforeListing(const Node& node)
-{
-    return node.source && !SourcePresent(node.source) ? result::CameraNotFound : result::Ok;
-}
-
-// Reports new cameras and advances the work.
-void Module::Advance()
-{
-    AnnounceSources();
-    for (uint64_t id : work.Ids()) {
-        const Work* found = work.Find(id);
-        if (found && !found->running)
-            Step(id);
-    }
-}
-
-int32_t Module::GetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data)
+int32_t GetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data)
 {
     Camera* camera = CameraOfNode(node);
     const Shot* shot = ShotOfNode(node);
@@ -242,7 +205,7 @@ int32_t Module::GetCapability(Node& node, const CapDef& def, uint32_t dataType, 
     case captype::String: {
         if (!expect(type::StringPtr))
             return result::UnexpectedDataType;
-        std::string text = name;
+        std::string text = State().name;
         if (node.type == object::Source)
             text = camera->config.name;
         else if (shot)
@@ -296,7 +259,7 @@ int32_t Module::GetCapability(Node& node, const CapDef& def, uint32_t dataType, 
     }
 }
 
-int32_t Module::GetCapabilityArray(Node& node, const CapDef& def, uint32_t dataType, intptr_t data)
+int32_t GetCapabilityArray(Node& node, const CapDef& def, uint32_t dataType, intptr_t data)
 {
     Camera* camera = CameraOfNode(node);
     if (!data || (def.type == captype::Generic && !ShotOfNode(node)))
@@ -342,7 +305,7 @@ int32_t Module::GetCapabilityArray(Node& node, const CapDef& def, uint32_t dataT
     }
 }
 
-int32_t Module::SetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data)
+int32_t SetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data)
 {
     Camera* camera = CameraOfNode(node);
     switch (def.type) {
@@ -397,7 +360,7 @@ int32_t Module::SetCapability(Node& node, const CapDef& def, uint32_t dataType, 
 }
 
 // Starts a capture or a transfer; its completion comes in a later asynchronous pass.
-int32_t Module::StartCapability(Node& node, const CapDef& def, const Call& call, bool& deferred)
+int32_t StartCapability(Node& node, const CapDef& def, const Call& call, bool& deferred)
 {
     Camera* camera = CameraOfNode(node);
     Work job;
@@ -408,7 +371,7 @@ int32_t Module::StartCapability(Node& node, const CapDef& def, const Call& call,
         if (!node.dataProc.proc)
             return result::NoDataProc;
         job.kind = Work::Kind::Acquire;
-        work.Start(job);
+        State().work.Start(job);
         deferred = true;
         return result::Pending;
     }
@@ -421,9 +384,53 @@ int32_t Module::StartCapability(Node& node, const CapDef& def, const Call& call,
     job.passes = std::max(1, camera->config.captureLatency);
     if (def.id == cap::CaptureWithAutofocus)
         camera->unsignedValues[cap::AutofocusStatus] = 2;
-    work.Start(job);
+    State().work.Start(job);
     deferred = true;
     return answer;
+}
+
+}  // namespace
+
+// Closes an object and everything opened below it; their outstanding work ends as aborted.
+void Module::Close(uint64_t ref)
+{
+    const std::vector<uint64_t> closing = tree.Subtree(ref);
+    for (uint64_t r : closing) {
+        const Node& node = *tree.Find(r);
+        if (node.type == object::Item) {
+            if (Camera* camera = CameraOfNode(node))
+                camera->waiting.erase(node.shot);
+        }
+        if (Camera* camera = CameraOfNode(node); camera && camera->recordingNode == r)
+            camera->recordingNode = 0;
+        announced.erase(r);
+    }
+    tree.Remove(closing);
+    events.Drop(closing);
+    work.AbortOn(closing);
+}
+
+int32_t Module::BeforeListing(const Node& node)
+{
+    return node.source && !SourcePresent(node.source) ? result::CameraNotFound : result::Ok;
+}
+
+// Reports new cameras and advances the work.
+void Module::Advance()
+{
+    AnnounceSources();
+    for (uint64_t id : work.Ids()) {
+        const Work* found = work.Find(id);
+        if (found && !found->running)
+            Step(id);
+    }
+}
+
+const maidcore::CapabilityTable& Capabilities()
+{
+    static const maidcore::CapabilityTable table{CapsOf, StartCapability, SetCapability, GetCapability,
+                                                 GetCapabilityArray};
+    return table;
 }
 
 }  // namespace maidsim

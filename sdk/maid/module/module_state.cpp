@@ -236,12 +236,6 @@ std::vector<uint32_t> Module::Sources() const
     return ids;
 }
 
-bool Module::SourcePresent(uint32_t source) const
-{
-    const Camera* camera = FindCamera(source);
-    return camera && camera->attached;
-}
-
 std::vector<uint32_t> Module::Shots(uint32_t source) const
 {
     std::vector<uint32_t> ids;
@@ -265,7 +259,7 @@ bool Module::Announce(Node& module, uint32_t source)
     return announced[module.ref].insert(source).second;
 }
 
-std::vector<CapDef> Module::CapsOf(const Node& node) const
+std::vector<CapDef> CapsOf(const Node& node)
 {
     namespace t = captype;
     const uint32_t get = op::Get;

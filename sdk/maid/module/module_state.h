@@ -89,8 +89,11 @@ struct Family {
 };
 Family FamilyOf(const std::string& moduleName);
 
+// The capability commands on the simulated cameras.
+const maidcore::CapabilityTable& Capabilities();
+
 struct Module final : maidcore::ModuleCore {
-    Module() : ModuleCore(0x10001) {}
+    Module() : ModuleCore(0x10001, Capabilities()) {}
 
     std::string name;
     Family family;
@@ -103,7 +106,6 @@ struct Module final : maidcore::ModuleCore {
 
 private:
     std::vector<uint32_t> Sources() const override;
-    bool SourcePresent(uint32_t source) const override;
     std::vector<uint32_t> Shots(uint32_t source) const override;
     std::optional<uint32_t> DataTypeOf(const Node& item) const override;
     bool Announce(Node& module, uint32_t source) override;
@@ -112,13 +114,6 @@ private:
     int32_t BeforeListing(const Node& node) override;
     void Advance() override;
     bool Busy() const override { return !work.Empty(); }
-
-    // What the object offers now (live-view capabilities only while live view is on).
-    std::vector<CapDef> CapsOf(const Node& node) const override;
-    int32_t StartCapability(Node& node, const CapDef& def, const Call& call, bool& deferred) override;
-    int32_t SetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data) override;
-    int32_t GetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data) override;
-    int32_t GetCapabilityArray(Node& node, const CapDef& def, uint32_t dataType, intptr_t data) override;
 };
 
 Module& State();
@@ -128,6 +123,8 @@ void RemoveCamera(uint32_t id);
 Camera* FindCamera(uint32_t id);
 Camera* CameraOfNode(const Node& node);
 Shot* ShotOfNode(const Node& node);
+// What the object offers now (live-view capabilities only while live view is on).
+std::vector<CapDef> CapsOf(const Node& node);
 
 // The shots one press of the shutter gives, by the image quality.
 std::vector<Shot> MakeShots(Camera& camera);

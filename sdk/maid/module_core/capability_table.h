@@ -1,5 +1,5 @@
 // What an object offers: its capabilities with their types and operations, as the capability-count and
-// capability-info commands report them.
+// capability-info commands report them, and a module's functions that answer the capability commands.
 #pragma once
 
 #include "module_core/call.h"
@@ -14,6 +14,16 @@ struct CapDef {
     uint32_t id = 0;
     uint32_t type = 0;        // maid::captype
     uint32_t operations = 0;  // maid::op bits
+};
+
+// A module's own answers to the capability commands; the event and data procedures are set by
+// SetProcedure, the others here.
+struct CapabilityTable {
+    std::vector<CapDef> (*offered)(const Node& node);  // what the object offers now
+    int32_t (*start)(Node& node, const CapDef& def, const Call& call, bool& deferred);
+    int32_t (*set)(Node& node, const CapDef& def, uint32_t dataType, intptr_t data);
+    int32_t (*get)(Node& node, const CapDef& def, uint32_t dataType, intptr_t data);
+    int32_t (*getArray)(Node& node, const CapDef& def, uint32_t dataType, intptr_t data);
 };
 
 // The operation bit a capability command needs (0 for other commands).

@@ -41,6 +41,12 @@ void ModuleCore::NotifySource(uint32_t source, uint32_t event, intptr_t data)
     }
 }
 
+bool ModuleCore::SourcePresent(uint32_t source) const
+{
+    const std::vector<uint32_t> sources = Sources();
+    return std::find(sources.begin(), sources.end(), source) != sources.end();
+}
+
 void ModuleCore::AnnounceSources()
 {
     for (auto& [ref, node] : tree) {
@@ -143,7 +149,7 @@ int32_t ModuleCore::Capability(Node& node, const Call& call, bool& deferred)
 {
     if (node.source && !SourcePresent(node.source))
         return result::CameraNotFound;
-    const std::vector<CapDef> caps = CapsOf(node);
+    const std::vector<CapDef> caps = capabilities_->offered(node);
     if (call.command == cmd::CapCount || call.command == cmd::CapInfo)
         return Describe(caps, call);
     const CapDef* def = Offered(caps, call.param, OperationOf(call.command));
@@ -151,14 +157,14 @@ int32_t ModuleCore::Capability(Node& node, const Call& call, bool& deferred)
         return result::NotSupported;
     switch (call.command) {
     case cmd::CapStart:
-        return StartCapability(node, *def, call, deferred);
+        return capabilities_->start(node, *def, call, deferred);
     case cmd::CapSet:
         return def->type == captype::Callback ? SetProcedure(node, *def, call.dataType, call.data)
-                                              : SetCapability(node, *def, call.dataType, call.data);
+                                              : capabilities_->set(node, *def, call.dataType, call.data);
     case cmd::CapGet:
-        return GetCapability(node, *def, call.dataType, call.data);
+        return capabilities_->get(node, *def, call.dataType, call.data);
     default:
-        return GetCapabilityArray(node, *def, call.dataType, call.data);
+        return capabilities_->getArray(node, *def, call.dataType, call.data);
     }
 }
 

@@ -17,11 +17,13 @@ namespace maidcore {
 
 class ModuleCore {
 public:
-    explicit ModuleCore(uint64_t firstRef) : tree(firstRef) {}
+    ModuleCore(uint64_t firstRef, const CapabilityTable& capabilities) : tree(firstRef), capabilities_(&capabilities) {}
     virtual ~ModuleCore() = default;
 
     // Answers an entry-point call; deferred when its completion is left to a later asynchronous pass.
     int32_t Dispatch(const Call& call, bool& deferred);
+    // Whether the camera is there now (one of Sources()).
+    bool SourcePresent(uint32_t source) const;
     // Queues an event for every opened source of the camera.
     void NotifySource(uint32_t source, uint32_t event, intptr_t data);
 
@@ -37,7 +39,6 @@ protected:
 
     // The cameras behind the sources and the shots waiting on them.
     virtual std::vector<uint32_t> Sources() const = 0;  // the cameras there now, by id
-    virtual bool SourcePresent(uint32_t source) const = 0;
     virtual std::vector<uint32_t> Shots(uint32_t source) const = 0;
     // The data type of the item's shot (maid::datatypes); none when the shot is gone.
     virtual std::optional<uint32_t> DataTypeOf(const Node& item) const = 0;
@@ -55,18 +56,13 @@ protected:
     // Whether work is outstanding.
     virtual bool Busy() const = 0;
 
-    // What the object offers now, and the capability commands on it (callbacks are set here).
-    virtual std::vector<CapDef> CapsOf(const Node& node) const = 0;
-    virtual int32_t StartCapability(Node& node, const CapDef& def, const Call& call, bool& deferred) = 0;
-    virtual int32_t SetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data) = 0;
-    virtual int32_t GetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data) = 0;
-    virtual int32_t GetCapabilityArray(Node& node, const CapDef& def, uint32_t dataType, intptr_t data) = 0;
-
 private:
     int32_t AsyncPass();
     int32_t Open(const Call& call);
     int32_t EnumChildren(Node& node);
     int32_t Capability(Node& node, const Call& call, bool& deferred);
+
+    const CapabilityTable* capabilities_;
 };
 
 }  // namespace maidcore

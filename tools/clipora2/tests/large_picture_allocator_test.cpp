@@ -26,6 +26,22 @@ TEST(LargePictureAllocator, LargeAndSmallPicturesHoldTheirPixelsUntilTheLastHead
     }
 }
 
+TEST(LargePictureAllocator, PicturesFreedWhileTheirPagesAreMadeLeaveTheOthersWhole)
+{
+    clipora2::mapLargePicturesAtOnce();
+    cv::Mat kept(4000, 6000, CV_8UC3, cv::Scalar(7, 8, 9));
+    for (int i = 0; i < 20; ++i) {
+        cv::Mat brief(4000, 6000, CV_8UC3);
+        brief.row(i).setTo(cv::Scalar::all(i));
+    }
+    // A picture written from its far end while its pages are still being made from the near one.
+    cv::Mat written(4000, 6000, CV_8UC3);
+    for (int y = written.rows - 1; y >= 0; --y)
+        written.row(y).setTo(cv::Scalar(1, 2, 3));
+    EXPECT_EQ(cv::sum(written), cv::Scalar(1, 2, 3) * static_cast<double>(written.total()));
+    EXPECT_EQ(cv::sum(kept), cv::Scalar(7, 8, 9) * static_cast<double>(kept.total()));
+}
+
 TEST(LargePictureAllocator, APictureBeyondTheAddressSpaceIsTheLibrarysMemoryError)
 {
     clipora2::mapLargePicturesAtOnce();

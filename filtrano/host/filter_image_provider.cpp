@@ -68,7 +68,10 @@ FilterImageProvider::FilterImageProvider(ProjectData* project)
     : QQuickImageProvider(QQuickImageProvider::Image), project_(project) {}
 
 QImage FilterImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
-    cv::Mat matrix = matrixOf(id);
+    const int slash = id.indexOf('/');
+    const QString name = slash < 0 ? id : id.left(slash);
+    const QString revision = slash < 0 ? QString() : id.mid(slash + 1);
+    const cv::Mat matrix = matrixOf(name);
     const QSize picture(matrix.cols, matrix.rows);
     if (size != nullptr) {
         *size = picture;
@@ -76,16 +79,52 @@ QImage FilterImageProvider::requestImage(const QString& id, QSize* size, const Q
     // The views ask for the size they show the picture at: a smaller picture is made for them; at full
     // size they share the project's pixels, which the image holds for as long as it lives.
     const QSize served = FilterHost::servedSize(picture, requestedSize);
-    if (served != picture && Filtrano::isNotEmpty(matrix)) {
-        cv::Mat smaller;
-        cv::resize(matrix, smaller, cv::Size(served.width(), served.height()), 0, 0, cv::INTER_AREA);
-        matrix = smaller;
-    }
-    QImage image = FilterHost::sharedQImage(matrix);
-    if (image.isNull() && (id == "filtered" || id == "original")) {
+    QImage image = served != picture && Filtrano::isNotEmpty(matrix) ? smallerCopy(name, revision, matrix, served)
+                                                                     : FilterHost::sharedQImage(matrix);
+    if (image.isNull() && (name == "filtered" || name == "original")) {
         // Asked before the picture has loaded (the filter list changes while it loads): nothing to show yet.
         image = QImage(1, 1, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
+    }
+    return image;
+}
+
+QImage FilterImageProvider::smallerCopy(const QString& name, const QString& revision, const cv::Mat& matrix,
+                                        const QSize& served) {
+    const auto sameSource = [&matrix](const cv::Mat& source) {
+        return source.data == matrix.data && source.size == matrix.size && source.type() == matrix.type() &&
+               source.step[0] == matrix.step[0];
+    };
+    if (!revision.isEmpty()) {
+        const QMutexLocker lock(&copiesMutex_);
+        // Copies of the name's earlier revisions show pixels that have changed since.
+        copies_.erase(std::remove_if(copies_.begin(), copies_.end(),
+                                     [&](const SmallerCopy& copy) {
+                                         return copy.name == name && (copy.revision != revision || !sameSource(copy.source));
+                                     }),
+                      copies_.end());
+        // Another name's copy serves too while both names share the pixels (the working picture shares
+        // the loaded one's until the first edit).
+        for (const SmallerCopy& copy : copies_) {
+            if (copy.image.size() == served && sameSource(copy.source)) {
+                return copy.image;
+            }
+        }
+    }
+    cv::Mat smaller;
+    cv::resize(matrix, smaller, cv::Size(served.width(), served.height()), 0, 0, cv::INTER_AREA);
+    const QImage image = FilterHost::sharedQImage(smaller);
+    if (!revision.isEmpty() && !image.isNull()) {
+        const QMutexLocker lock(&copiesMutex_);
+        // A view lays out at a few sizes; the copies of more than a few are not asked for again.
+        constexpr std::size_t kCopiesPerName = 3;
+        const auto ofName = std::count_if(copies_.begin(), copies_.end(),
+                                          [&](const SmallerCopy& copy) { return copy.name == name; });
+        if (static_cast<std::size_t>(ofName) >= kCopiesPerName) {
+            copies_.erase(std::find_if(copies_.begin(), copies_.end(),
+                                       [&](const SmallerCopy& copy) { return copy.name == name; }));
+        }
+        copies_.push_back({name, revision, matrix, image});
     }
     return image;
 }

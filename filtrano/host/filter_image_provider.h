@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QQuickImageProvider>
 #include <QSize>
 
 #include <opencv2/core.hpp>
+
+#include <vector>
 
 class ProjectData;
 
@@ -24,16 +27,30 @@ QImage sharedQImage(const cv::Mat& matrix);
 QSize servedSize(const QSize& picture, const QSize& requested);
 } // namespace FilterHost
 
+// Serves the project's matrices by id. An id may end in "/" and the revision of its pixels the window gives
+// it ("filtered/12"): the smaller copies made for such an id are kept and served again while the views ask
+// for the same size (they do several times while they lay out), until the id's revision changes. A copy
+// serves every name that shows the same pixels.
 class FilterImageProvider : public QQuickImageProvider {
 public:
     explicit FilterImageProvider(ProjectData* project);
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
 private:
+    struct SmallerCopy {
+        QString name, revision;
+        cv::Mat source; // held, so that its pixels cannot be replaced under the same address
+        QImage image;
+    };
+
     // The named matrix: a header sharing the project's pixels (empty for an unknown id).
     cv::Mat matrixOf(const QString& id);
+    // A smaller copy of matrix at the size, kept for the name and revision when there is a revision.
+    QImage smallerCopy(const QString& name, const QString& revision, const cv::Mat& matrix, const QSize& served);
 
     ProjectData* project_;
+    QMutex copiesMutex_;
+    std::vector<SmallerCopy> copies_;
 };
 
 class FilterImageInfo : public QObject {

@@ -1,4 +1,4 @@
-// JPEG shots decoded by libjpeg-turbo straight into 8-bit blue-green-red rows.
+// JPEG shots decoded by libjpeg-turbo straight into 8-bit blue-green-red (or blue-green-red-alpha) rows.
 #include "common/jpeg_decoder.hpp"
 
 #include <cstdio> // before jpeglib.h, which needs FILE
@@ -104,7 +104,7 @@ class ChromaRows {
 public:
     ChromaRows(const jpeg_decompress_struct& info, cv::Mat& picture)
         : picture_(picture), width_(static_cast<int>(info.output_width)),
-          height_(static_cast<int>(info.output_height)), chromaWidth_(static_cast<int>(info.comp_info[1].downsampled_width)),
+          height_(static_cast<int>(info.output_height)), channels_(picture.channels()), chromaWidth_(static_cast<int>(info.comp_info[1].downsampled_width)),
           chromaHeight_(static_cast<int>(info.comp_info[1].downsampled_height)),
           lumaStride_(info.comp_info[0].width_in_blocks * DCTSIZE),
           chromaStride_(info.comp_info[1].width_in_blocks * DCTSIZE), bands_(static_cast<int>(info.total_iMCU_rows)),
@@ -226,18 +226,22 @@ private:
                 const uchar* luma =
                     luma_.data() + (static_cast<std::size_t>(band % kRing) * kLumaRows + (y % kLumaRows)) * lumaStride_;
                 uchar* out = picture_.ptr<uchar>(y);
+                const int n = channels_;
                 int x = 0;
 #if CV_SIMD128
                 for (; x + 16 <= width_; x += 16)
-                    convert16(luma + x, blueRow.data() + x, redRow.data() + x, out + 3 * x);
+                    convert16(luma + x, blueRow.data() + x, redRow.data() + x, out + n * x, n);
 #endif
                 for (; x < width_; ++x) {
                     const int l = luma[x];
                     const int cb = blueRow[static_cast<std::size_t>(x)];
                     const int cr = redRow[static_cast<std::size_t>(x)];
-                    out[3 * x] = clamp(l + blueFromCb_[cb]);
-                    out[3 * x + 1] = clamp(l + ((greenFromCb_[cb] + greenFromCr_[cr]) >> 16));
-                    out[3 * x + 2] = clamp(l + redFromCr_[cr]);
+                    uchar* pixel = out + n * x;
+                    pixel[0] = clamp(l + blueFromCb_[cb]);
+                    pixel[1] = clamp(l + ((greenFromCb_[cb] + greenFromCr_[cr]) >> 16));
+                    pixel[2] = clamp(l + redFromCr_[cr]);
+                    if (n == 4)
+                        pixel[3] = 255;
                 }
             }
             {
@@ -254,8 +258,8 @@ private:
 #if CV_SIMD128
     // The tables' sums for 16 pixels, in 32-bit lanes: red y + ((91881 cr + 2^15) >> 16), blue
     // y + ((116130 cb + 2^15) >> 16), green y + ((-22554 cb - 46802 cr + 2^15) >> 16), cb and cr taken
-    // from 128.
-    static void convert16(const uchar* luma, const uchar* cb, const uchar* cr, uchar* out)
+    // from 128; with four channels an alpha of 255 follows each pixel.
+    static void convert16(const uchar* luma, const uchar* cb, const uchar* cr, uchar* out, int channels)
     {
         using namespace cv;
         const v_int32x4 half = v_setall_s32(1 << 15);
@@ -282,7 +286,11 @@ private:
             green[h] = v_pack(go[0], go[1]);
             red[h] = v_pack(ro[0], ro[1]);
         }
-        v_store_interleave(out, v_pack_u(blue[0], blue[1]), v_pack_u(green[0], green[1]), v_pack_u(red[0], red[1]));
+        if (channels == 4)
+            v_store_interleave(out, v_pack_u(blue[0], blue[1]), v_pack_u(green[0], green[1]), v_pack_u(red[0], red[1]),
+                               v_setall_u8(255));
+        else
+            v_store_interleave(out, v_pack_u(blue[0], blue[1]), v_pack_u(green[0], green[1]), v_pack_u(red[0], red[1]));
     }
 #endif
 
@@ -324,7 +332,7 @@ private:
     static uchar clamp(int value) { return static_cast<uchar>(std::clamp(value, 0, 255)); }
 
     cv::Mat& picture_;
-    const int width_, height_, chromaWidth_, chromaHeight_;
+    const int width_, height_, channels_, chromaWidth_, chromaHeight_;
     const std::size_t lumaStride_, chromaStride_;
     const int bands_;
     std::vector<uchar> luma_, blue_, red_;
@@ -342,7 +350,7 @@ private:
 };
 
 JpegDecodeResult decodeRows(jpeg_decompress_struct& info, ErrorManager& errors, const unsigned char* data,
-                            std::size_t size, cv::Mat& picture, JpegColour colour)
+                            std::size_t size, cv::Mat& picture, JpegColour colour, JpegLayout layout)
 {
     if (!readHeader(info, errors, data, size))
         return JpegDecodeResult::Failed;
@@ -352,10 +360,11 @@ JpegDecodeResult decodeRows(jpeg_decompress_struct& info, ErrorManager& errors, 
     if (split)
         info.raw_data_out = TRUE;
     else
-        info.out_color_space = JCS_EXT_BGR;
+        info.out_color_space = layout == JpegLayout::Bgra ? JCS_EXT_BGRA : JCS_EXT_BGR;
     if (!startDecompress(info, errors))
         return JpegDecodeResult::Failed;
-    picture.create(static_cast<int>(info.output_height), static_cast<int>(info.output_width), CV_8UC3);
+    picture.create(static_cast<int>(info.output_height), static_cast<int>(info.output_width),
+                   layout == JpegLayout::Bgra ? CV_8UC4 : CV_8UC3);
     bool decoded = false;
     if (split) {
         ChromaRows rows(info, picture);
@@ -415,7 +424,8 @@ int jpegOrientation(const unsigned char* data, std::size_t size)
     return 1;
 }
 
-JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture, JpegColour colour)
+JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat& picture, JpegColour colour,
+                            JpegLayout layout)
 {
     if (size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
         return JpegDecodeResult::NotHandled;
@@ -427,7 +437,7 @@ JpegDecodeResult decodeJpeg(const unsigned char* data, std::size_t size, cv::Mat
     jpeg_create_decompress(&info);
     JpegDecodeResult result = JpegDecodeResult::Failed;
     try {
-        result = decodeRows(info, errors, data, size, picture, colour);
+        result = decodeRows(info, errors, data, size, picture, colour, layout);
     } catch (...) {
         // The picture or the decoder's rows could not be allocated, or its thread not started.
         jpeg_destroy_decompress(&info);

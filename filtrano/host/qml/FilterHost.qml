@@ -54,18 +54,22 @@ ApplicationWindow {
     // Called by the host model. Only the view on screen holds the pictures; the other gets them when shown.
     function shownView() { return workArea.currentIndex === 1 ? dualView : splitView }
     function hiddenView() { return workArea.currentIndex === 1 ? splitView : dualView }
+    // Each update names a new revision of the pixels, so the provider makes its smaller copies anew.
+    property int pictureRevision: 0
     function updateImage() {
         // Before the picture has loaded there is nothing to show.
         if (!workArea.visible) return
         hiddenView().filteredImage = ""
         shownView().filteredImage = ""
-        shownView().filteredImage = "image://imageprovider/filtered"
+        pictureRevision += 1
+        shownView().filteredImage = "image://imageprovider/filtered/" + pictureRevision
     }
     function updateOriginalImage() {
         if (!workArea.visible) return
         hiddenView().originalImage = ""
         shownView().originalImage = ""
-        shownView().originalImage = "image://imageprovider/original"
+        pictureRevision += 1
+        shownView().originalImage = "image://imageprovider/original/" + pictureRevision
     }
     function refreshOutlines() {
         splitView.setSelections(filterHostModel.selectionList)

@@ -67,6 +67,27 @@ TEST(ImageProvider, ServesTheSizeAskedFor) {
     EXPECT_EQ(smaller.pixel(90, 60), qRgb(0, 0, 255));
 }
 
+// The views ask again and again while they lay out: a smaller copy is made once for a revision of the
+// pixels, serves every name that shows them, and is made anew for the next revision.
+TEST(ImageProvider, KeepsSmallerCopiesForOneRevisionOfThePixels) {
+    ProjectData project;
+    cv::Mat picture(300, 400, CV_8UC4, cv::Scalar(0, 0, 255, 255));
+    project.originalImage() = picture;
+    project.filteredImage() = picture;
+    FilterImageProvider provider(&project);
+    QSize size;
+    const QSize small(100, 100);
+    const QImage first = provider.requestImage("filtered/1", &size, small);
+    EXPECT_EQ(provider.requestImage("filtered/1", &size, small).constBits(), first.constBits()) << "made once";
+    EXPECT_EQ(provider.requestImage("original/2", &size, small).constBits(), first.constBits()) << "same pixels";
+    EXPECT_NE(provider.requestImage("filtered/1", &size, QSize(50, 50)).constBits(), first.constBits());
+
+    picture.setTo(cv::Scalar(255, 0, 0, 255)); // an edit in place, told by a new revision
+    EXPECT_EQ(provider.requestImage("filtered/3", &size, small).pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(provider.requestImage("original/4", &size, small).pixel(10, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(provider.requestImage("filtered", &size, small).pixel(10, 10), qRgb(0, 0, 255)) << "no revision";
+}
+
 TEST(ImageInfo, ZoomStepsUpTo200) {
     FilterImageInfo info;
     int valueSignals = 0;

@@ -1,8 +1,45 @@
 #include "gradafilter/color_levels_model.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <array>
 #include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using ChannelCounts = std::vector<std::array<int, 256>>;
+
+// How many pixels hold each value, channel by channel, counted in one pass over the picture in row bands
+// on the image library's threads.
+ChannelCounts countValues(const cv::Mat& picture) {
+    const int channels = picture.channels();
+    ChannelCounts total(static_cast<std::size_t>(channels), std::array<int, 256>{});
+    std::mutex merging;
+    cv::parallel_for_(cv::Range(0, picture.rows), [&](const cv::Range& rows) {
+        ChannelCounts counts(static_cast<std::size_t>(channels), std::array<int, 256>{});
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar* pixel = picture.ptr<uchar>(y);
+            for (int x = 0; x < picture.cols; ++x, pixel += channels) {
+                for (int k = 0; k < channels; ++k) {
+                    ++counts[static_cast<std::size_t>(k)][pixel[k]];
+                }
+            }
+        }
+        const std::lock_guard<std::mutex> lock(merging);
+        for (int k = 0; k < channels; ++k) {
+            for (int v = 0; v < 256; ++v) {
+                total[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)] +=
+                    counts[static_cast<std::size_t>(k)][static_cast<std::size_t>(v)];
+            }
+        }
+    });
+    return total;
+}
+
+} // namespace
 
 void ColorLevelsModel::setParameters(double inBlack, double inWhite, double gamma, double outBlack, double outWhite,
                                      int channel) {
@@ -81,18 +118,11 @@ void ColorLevelsModel::applyLevels() {
 }
 
 void ColorLevelsModel::calculateHistogram() {
-    if (target_ == nullptr || target_->empty()) {
+    if (target_ == nullptr || target_->empty() || target_->depth() != CV_8U) {
         return;
     }
     // Each channel is counted where it lies: no plane of the picture is copied out.
-    std::vector<cv::Mat> counts(static_cast<std::size_t>(target_->channels()));
-    const int histogramSize = 256;
-    const float range[] = {0, 256};
-    const float* ranges[] = {range};
-    for (int k = 0; k < target_->channels(); ++k) {
-        cv::calcHist(target_, 1, &k, cv::Mat(), counts[static_cast<std::size_t>(k)], 1, &histogramSize, ranges,
-                     true, false);
-    }
+    const ChannelCounts counts = countValues(*target_);
     for (QList<int>& list : histograms_) {
         list.clear();
     }
@@ -102,7 +132,7 @@ void ColorLevelsModel::calculateHistogram() {
     maxValue_ = 0;
     minValue_ = target_->cols * target_->rows;
     const auto count = [&counts](std::size_t plane, int bin) {
-        return plane < counts.size() ? static_cast<int>(std::lround(counts[plane].at<float>(bin))) : 0;
+        return plane < counts.size() ? counts[plane][static_cast<std::size_t>(bin)] : 0;
     };
     for (int i = 0; i < 256; ++i) {
         const int blue = count(0, i), green = count(1, i), red = count(2, i), alpha = count(3, i);

@@ -21,8 +21,9 @@
 
 namespace {
 
-// Decodes the file straight from a memory mapping of it; an empty matrix when it cannot be read.
-cv::Mat decodeMapped(const QString& path) {
+// Decodes the file straight from a memory mapping of it; an empty matrix when it cannot be read. JPEG
+// files come in the given layout, other files as their codec gives them.
+cv::Mat decodeMapped(const QString& path, toolpictures::JpegLayout layout) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
         return cv::Mat();
@@ -36,7 +37,8 @@ cv::Mat decodeMapped(const QString& path) {
     cv::Mat decoded;
     try {
         const auto size = static_cast<std::size_t>(file.size());
-        if (toolpictures::decodeJpeg(bytes, size, decoded) == toolpictures::JpegDecodeResult::NotHandled) {
+        if (toolpictures::decodeJpeg(bytes, size, decoded, toolpictures::JpegColour::BesideDecoding, layout) ==
+            toolpictures::JpegDecodeResult::NotHandled) {
             toolpictures::decodeGeneral(std::vector<uchar>(bytes, bytes + size), cv::IMREAD_UNCHANGED, decoded);
         }
     } catch (const std::exception& error) {
@@ -85,7 +87,8 @@ bool ProjectData::maskConfigExists() const {
 
 cv::Mat ProjectData::decodeImageFile(const QString& path) {
     qDebug() << "Loading started:" << path;
-    cv::Mat decoded = decodeMapped(path);
+    // A JPEG file is decoded straight into the four channels the project works on.
+    cv::Mat decoded = decodeMapped(path, toolpictures::JpegLayout::Bgra);
     if (decoded.empty()) {
         return decoded;
     }
@@ -114,7 +117,7 @@ cv::Mat ProjectData::decodeRawImageFile(const QString& path) {
     if (QFileInfo(path).isDir()) {
         return cv::Mat();
     }
-    return decodeMapped(path);
+    return decodeMapped(path, toolpictures::JpegLayout::Bgr);
 }
 
 QFutureWatcher<cv::Mat>* ProjectData::startImageLoading() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <string>
 #include <vector>
@@ -63,6 +64,39 @@ TEST(JpegOrientation, ReadFromTheExifBlockInEitherByteOrder) {
     EXPECT_EQ(toolpictures::jpegOrientation(file.data(), 20), 1);
     const std::vector<uchar> text{'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'};
     EXPECT_EQ(toolpictures::jpegOrientation(text.data(), text.size()), 1);
+}
+
+// Four-channel rows hold the three-channel pixels and an opaque alpha, whoever makes the colour: half-size
+// chroma split across threads, or the library.
+TEST(JpegLayout, FourChannelRowsHoldTheSamePixelsAndOpaqueAlpha) {
+    cv::Mat colour(517, 333, CV_8UC3);
+    cv::randu(colour, cv::Scalar::all(0), cv::Scalar::all(256));
+    cv::GaussianBlur(colour, colour, cv::Size(5, 5), 0);
+    cv::Mat grey;
+    cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
+    const struct {
+        const char* name;
+        cv::Mat picture;
+        std::vector<int> parameters;
+    } cases[] = {
+        {"half-size chroma", colour, {}},
+        {"grey", grey, {}},
+        {"narrower than a split", colour(cv::Rect(0, 0, 63, 300)).clone(), {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uchar> jpeg;
+        ASSERT_TRUE(cv::imencode(".jpg", c.picture, jpeg, c.parameters)) << c.name;
+        for (const auto where : {toolpictures::JpegColour::BesideDecoding, toolpictures::JpegColour::ByLibrary}) {
+            cv::Mat bgr, bgra;
+            ASSERT_EQ(toolpictures::decodeJpeg(jpeg.data(), jpeg.size(), bgr, where), toolpictures::JpegDecodeResult::Decoded);
+            ASSERT_EQ(toolpictures::decodeJpeg(jpeg.data(), jpeg.size(), bgra, where, toolpictures::JpegLayout::Bgra),
+                      toolpictures::JpegDecodeResult::Decoded);
+            ASSERT_EQ(bgra.type(), CV_8UC4) << c.name;
+            cv::Mat expected;
+            cv::cvtColor(bgr, expected, cv::COLOR_BGR2BGRA);
+            EXPECT_EQ(cv::norm(bgra, expected, cv::NORM_INF), 0) << c.name;
+        }
+    }
 }
 
 } // namespace

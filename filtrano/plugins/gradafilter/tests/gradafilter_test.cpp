@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -93,6 +97,23 @@ TEST(ColorLevels, HistogramsAndAutomaticLevels) {
     EXPECT_EQ(levels.model.minValue(), 0);
     EXPECT_TRUE(levels.model.getHistogram(5).isEmpty());
     EXPECT_EQ(levels.model.getAutoCorrection(3), (QList<double>{10, 2.25, -1}));
+
+    // A picture of many rows, counted in bands side by side, counts as the image library does.
+    cv::Mat noise(613, 331, CV_8UC4);
+    cv::randu(noise, cv::Scalar::all(0), cv::Scalar::all(256));
+    levels.target = noise;
+    levels.model.calculateHistogram();
+    for (const int channel : {0, 3}) {
+        cv::Mat expected;
+        const int size = 256;
+        const float range[] = {0, 256};
+        const float* ranges[] = {range};
+        cv::calcHist(&noise, 1, &channel, cv::Mat(), expected, 1, &size, ranges);
+        const QList<int> counted = levels.model.getHistogram(channel == 0 ? 3 : 4);
+        for (int v = 0; v < 256; ++v) {
+            ASSERT_EQ(counted[v], std::lround(expected.at<float>(v))) << channel << " " << v;
+        }
+    }
 }
 
 TEST(GradafilterPlugin, AppliesOnlyOnceActivated) {

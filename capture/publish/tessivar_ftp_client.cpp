@@ -40,7 +40,8 @@ TTessivarFTPClient::TTessivarFTPClient() : ftp_(std::make_unique<TLFTPClient>())
             transferComplete_ = true;
         }
     };
-    ftp_->OnSent = [this](std::int64_t bytes) { BytesSent(bytes); };
+    ftp_->OnSendProgress = [this](std::int64_t received, std::int64_t) { BytesReceived(received); };
+    ftp_->OnFileSent = [this] { return TakeLastFileOut(); };
 }
 
 TTessivarFTPClient::~TTessivarFTPClient() = default;
@@ -71,8 +72,19 @@ void TTessivarFTPClient::Raise(const TEventHandler& handler, std::int32_t kind) 
     }
 }
 
+void TTessivarFTPClient::Abort() {
+    aborted_ = true;
+    int running = PhaseRunning;
+    phase_.compare_exchange_strong(running, PhaseAborted);
+}
+
+bool TTessivarFTPClient::TakeLastFileOut() {
+    int running = PhaseRunning;
+    return lastFile_ && phase_.compare_exchange_strong(running, PhaseFileOut);
+}
+
 void TTessivarFTPClient::CheckAborted() const {
-    if (aborted_) {
+    if (Aborted()) {
         throw TTessivarClientActionAborted();
     }
 }
@@ -126,9 +138,11 @@ void TTessivarFTPClient::PutFiles(const std::vector<std::string>& list) {
     }
     sent_ = 0;
     Raise(OnUploadStart, 5);
-    for (const std::string& file : list) {
-        PutFile(file);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        lastFile_ = i + 1 == list.size();
+        PutFile(list[i]);
     }
+    lastFile_ = true;
     Raise(OnUploadEnd, 6);
 }
 
@@ -149,11 +163,11 @@ bool TTessivarFTPClient::PutFile(const std::string& fileName) {
     return true;
 }
 
-void TTessivarFTPClient::BytesSent(std::int64_t bytes) {
-    if (aborted_) {
+void TTessivarFTPClient::BytesReceived(std::int64_t received) {
+    if (Aborted()) {
         throw TOperationAborted();
     }
-    sent_ += static_cast<std::int32_t>(bytes);
+    sent_ = static_cast<std::int32_t>(received);
     if (NowMs() - lastProgressMs_ >= ProgressIntervalMs) {
         if (total_ > 0) {
             Message(FORMAT("FTP sent: %d%%", static_cast<std::int32_t>(static_cast<double>(sent_) / total_ * 100)));

@@ -32,10 +32,11 @@ public:
     // Uploads one file over the connection Connect opened (the password goes over the wire once a
     // package); throws TFTPClientException code 8 "File transfer error: " + the failure's text, or the abort.
     bool PutFile(const std::string& fileName);
-    // Any thread.
-    void Abort() { aborted_ = true; }
+    // Any thread: the upload stops at its next step. Once the last file of the upload has gone out to
+    // the socket the abort comes too late: the server's reply tells the outcome.
+    void Abort();
 
-    // The least time between two progress reports.
+    // The least time between two progress reports; the progress counts what the server has received.
     int ProgressIntervalMs = 1000;
 
     TMessageHandler OnMessage;
@@ -48,10 +49,21 @@ private:
     void Raise(const TEventHandler& handler, std::int32_t kind);
     void Message(const std::string& text);
     void CheckAborted() const;
-    void BytesSent(std::int64_t bytes);
+    bool Aborted() const { return aborted_ && phase_ != PhaseFileOut; }
+    void BytesReceived(std::int64_t received);
+    // Answers whether the upload runs on to the server's reply: the abort and the last byte of the
+    // upload's last file meet here, whichever comes first wins.
+    bool TakeLastFileOut();
+
+    static constexpr int PhaseRunning = 0;
+    static constexpr int PhaseAborted = 1;
+    static constexpr int PhaseFileOut = 2;
 
     std::unique_ptr<TLFTPClient> ftp_;
     std::atomic<bool> aborted_{false};
+    std::atomic<int> phase_{PhaseRunning};
+    // Whether the file PutFile uploads is the last of its upload.
+    bool lastFile_ = true;
     bool transferComplete_ = false;
     std::int32_t sent_ = 0;
     std::int32_t total_ = 0;

@@ -1,11 +1,9 @@
 #include "net/http_client.h"
 
+#include "net/curl_sockets.h"
 #include "net/url_encoding.h"
 
 #include <curl/curl.h>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,7 +37,7 @@ struct TTransfer {
     std::vector<std::pair<std::string, std::string>>* Headers = nullptr;
     const std::function<void(std::int64_t, std::int64_t)>* OnSendProgress = nullptr;
     const std::function<bool()>* OnBodySent = nullptr;
-    std::vector<curl_socket_t> Sockets;
+    TCurlSockets Sockets;
     std::int64_t BodyLength = 0;
     std::int64_t Acknowledged = -1;
     bool BodyOut = false;
@@ -51,25 +49,12 @@ struct TTransfer {
 };
 
 // Bytes handed to the socket that the peer has not acknowledged yet; 0 when the socket cannot tell.
-std::int64_t Unacknowledged(const std::vector<curl_socket_t>& sockets) {
-    int queued = 0;
+std::int64_t Unacknowledged(const TCurlSockets& sockets) {
     // While a second connection attempt is open it is unknown which one carries the body.
-    if (sockets.size() != 1 || ::ioctl(sockets.front(), SIOCOUTQ, &queued) != 0) {
+    if (sockets.Open().size() != 1) {
         return 0;
     }
-    return queued;
-}
-
-// The transfer's sockets, so that their send queues can be asked.
-int SocketOpened(void* user, curl_socket_t socket, curlsocktype) {
-    static_cast<TTransfer*>(user)->Sockets.push_back(socket);
-    return CURL_SOCKOPT_OK;
-}
-
-int CloseSocket(void* user, curl_socket_t socket) {
-    auto& sockets = static_cast<TTransfer*>(user)->Sockets;
-    sockets.erase(std::remove(sockets.begin(), sockets.end(), socket), sockets.end());
-    return ::close(socket);
+    return std::max<std::int64_t>(TCurlSockets::Unacknowledged(sockets.Open().front()), 0);
 }
 
 std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
@@ -233,6 +218,8 @@ bool TLHTTPClient::CallAction() {
         return false;
     }
     pending_ = false;
+    // The transfer's socket list outlives the handle, which closes its cached connection through it.
+    TTransfer transfer;
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         if (OnError) {
@@ -244,7 +231,6 @@ bool TLHTTPClient::CallAction() {
         std::string(secure_ ? "https://" : "http://") + host_ + ":" + std::to_string(port_) + uri_;
     responseHeaders_.clear();
     timedOut_ = false;
-    TTransfer transfer;
     transfer.OnInput = &OnInput;
     transfer.OnCanWrite = &OnCanWrite;
     transfer.OnProcessHeaders = &OnProcessHeaders;
@@ -298,10 +284,7 @@ bool TLHTTPClient::CallAction() {
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl.get(), CURLOPT_SOCKOPTFUNCTION, &SocketOpened);
-    curl_easy_setopt(curl.get(), CURLOPT_SOCKOPTDATA, &transfer);
-    curl_easy_setopt(curl.get(), CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
-    curl_easy_setopt(curl.get(), CURLOPT_CLOSESOCKETDATA, &transfer);
+    transfer.Sockets.Attach(curl.get());
     const CURLcode result = curl_easy_perform(curl.get());
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status_);
     timedOut_ = result == CURLE_OPERATION_TIMEDOUT && totalTimeoutMs_ > 0;

@@ -15,6 +15,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -362,4 +366,118 @@ TEST(TessivarSending, AnAccountKeyThatIsNoPlainNameWritesNoFile) {
     EXPECT_EQ(record.ErrorCode, tecAuthentication);
     EXPECT_TRUE(fs::is_empty(client.TemporaryFolder));
     EXPECT_FALSE(fs::exists(home.Path() / "escape_0.zip"));
+}
+
+namespace {
+
+std::string WritePackageFile(const TTempHome& home, const std::string& name, std::size_t size) {
+    const fs::path path = home.Path() / name;
+    std::ofstream(path, std::ios::binary) << std::string(size, 'p');
+    return path.string();
+}
+
+void WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// What an upload reported, and how it ended ("done", "aborted" or the failure's text).
+struct TUploadRecord {
+    std::mutex Lock;
+    std::vector<std::string> Messages;
+    TFTPPutFileProgressInfo Progress;
+    std::string End;
+};
+
+std::thread StartUpload(TTessivarFTPClient& client, const std::vector<std::string>& files, TUploadRecord& record) {
+    client.OnMessage = [&record](const std::string& text) {
+        std::lock_guard<std::mutex> guard(record.Lock);
+        record.Messages.push_back(text);
+    };
+    client.OnProgress = [&record](const TTessivarEventInfo& info) {
+        std::lock_guard<std::mutex> guard(record.Lock);
+        record.Progress = info.FTPProgress;
+    };
+    return std::thread([&client, files, &record] {
+        std::string end = "done";
+        try {
+            client.PutFiles(files);
+        } catch (const TTessivarClientActionAborted&) {
+            end = "aborted";
+        } catch (const TOperationAborted&) {
+            end = "aborted";
+        } catch (const std::exception& error) {
+            end = error.what();
+        }
+        std::lock_guard<std::mutex> guard(record.Lock);
+        record.End = end;
+    });
+}
+
+} // namespace
+
+// The server stops reading at a quarter of the package: the bar stays there, and a cancel then is an
+// abort the server keeps nothing of.
+TEST(TessivarFTPUpload, TheProgressIsWhatTheServerHasReadAndACancelBeforeTheEndLeavesItNothing) {
+    TTempHome home;
+    TFakeFTPServer server("acct", "pw", 32 << 10);
+    const std::size_t size = 8u << 20;
+    server.SetPauseAt(size / 4);
+    TTessivarFTPClient client;
+    client.ProgressIntervalMs = 50;
+    ASSERT_TRUE(client.Connect("127.0.0.1:" + std::to_string(server.Port()), 21, "acct", "pw"));
+    TUploadRecord record;
+    std::thread upload =
+        StartUpload(client, {WritePackageFile(home, "K_1.zip", size), WritePackageFile(home, "K_1.csv", 60)}, record);
+    WaitFor([&] { return server.BodyRead() >= size / 4; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the client fills what it can
+    {
+        std::lock_guard<std::mutex> guard(record.Lock);
+        EXPECT_EQ(record.Progress.Kind, 7);
+        EXPECT_EQ(record.Progress.Total, static_cast<std::int32_t>(size + 60));
+        EXPECT_GE(record.Progress.Sent, static_cast<std::int32_t>(size * 24 / 100));
+        EXPECT_LE(record.Progress.Sent, static_cast<std::int32_t>(size * 27 / 100)) << "the server has read 25%";
+        ASSERT_FALSE(record.Messages.empty());
+        const std::string& last = record.Messages.back();
+        EXPECT_TRUE(last == "FTP sent: 24%" || last == "FTP sent: 25%" || last == "FTP sent: 26%") << last;
+    }
+    client.Abort();
+    upload.join();
+    server.ResumeReading();
+    WaitFor([&] { return server.TransfersEnded() == 1; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(record.End, "aborted");
+    EXPECT_TRUE(server.Files().empty());
+}
+
+// A cancel once the last file has gone out waits for the server's answer; one between the files stops
+// the package before its CSV file.
+TEST(TessivarFTPUpload, ACancelAfterTheLastByteWaitsForTheServersAnswer) {
+    struct TCase {
+        int CancelAfterTransfers;
+        std::string End;
+        std::size_t FilesOnServer;
+    };
+    for (const TCase& c : {TCase{2, "done", 2}, TCase{1, "aborted", 1}}) {
+        TTempHome home;
+        TFakeFTPServer server("acct", "pw");
+        server.SetReplyDelay(600);
+        TTessivarFTPClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1:" + std::to_string(server.Port()), 21, "acct", "pw"));
+        TUploadRecord record;
+        std::thread upload = StartUpload(
+            client, {WritePackageFile(home, "K_2.zip", 400000), WritePackageFile(home, "K_2.csv", 60)}, record);
+        WaitFor([&] { return server.TransfersEnded() >= c.CancelAfterTransfers; });
+        EXPECT_EQ(server.TransfersEnded(), c.CancelAfterTransfers);
+        client.Abort();
+        upload.join();
+        EXPECT_EQ(record.End, c.End) << c.CancelAfterTransfers;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700)); // a late answer of the server
+        EXPECT_EQ(server.Files().size(), c.FilesOnServer) << c.CancelAfterTransfers;
+        if (c.End == "done") {
+            std::lock_guard<std::mutex> guard(record.Lock);
+            EXPECT_EQ(record.Messages.back(), (home.Path() / "K_2.csv").string() + " sent.");
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // For tests: an FTP server on 127.0.0.1 with one account, on threads of its own. It keeps the files
-// stored into it (by name) and every command line it received; passive mode only (EPSV and PASV).
+// stored into it (by name) and every command line it received; passive mode only (EPSV and PASV). A
+// data connection that ends with an error (a reset) stores nothing and is answered 426.
 #pragma once
 
 #include <arpa/inet.h>
@@ -8,8 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -19,9 +22,11 @@
 
 class TFakeFTPServer {
 public:
-    TFakeFTPServer(std::string user, std::string password)
-        : user_(std::move(user)), password_(std::move(password)) {
-        listener_ = Listen(port_);
+    // ReceiveBuffer: the data connections' receive buffer in bytes (0: the system's), so that what the
+    // server has not read yet cannot hide in a large one.
+    TFakeFTPServer(std::string user, std::string password, int receiveBuffer = 0)
+        : user_(std::move(user)), password_(std::move(password)), receiveBuffer_(receiveBuffer) {
+        listener_ = Listen(port_, 0);
         thread_ = std::thread([this] { Serve(); });
     }
     ~TFakeFTPServer() {
@@ -49,10 +54,22 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         storeFailure_ = std::move(reply);
     }
+    // Each STOR reads up to Bytes of its file, then no further until ResumeReading (0: no pause).
+    void SetPauseAt(std::size_t bytes) { pauseAt_ = bytes; }
+    void ResumeReading() { resume_ = true; }
+    // The reply to a STOR goes out this long after the file's end has arrived.
+    void SetReplyDelay(int milliseconds) { replyDelayMs_ = milliseconds; }
+    // Bytes read of the file being stored or stored last, and the number of STORs whose data
+    // connection has ended (orderly or not; counted before the reply goes out).
+    std::size_t BodyRead() const { return bodyRead_; }
+    int TransfersEnded() const { return transfersEnded_; }
 
 private:
-    static int Listen(std::uint16_t& port) {
+    static int Listen(std::uint16_t& port, int receiveBuffer) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && receiveBuffer > 0) {
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -145,7 +162,7 @@ private:
                 if (passive >= 0) {
                     ::close(passive);
                 }
-                passive = Listen(port);
+                passive = Listen(port, receiveBuffer_);
                 Send(control, verb == "EPSV" ? "229 Entering Extended Passive Mode (|||" + std::to_string(port) +
                                                    "|)\r\n"
                                              : "227 Entering Passive Mode (127,0,0,1," + std::to_string(port >> 8) +
@@ -163,14 +180,39 @@ private:
                 Send(control, "150 Ok to send data.\r\n");
                 const int data = Accept(passive);
                 std::string content;
-                for (ssize_t got; data >= 0 && (got = ::recv(data, buffer, sizeof(buffer), 0)) > 0;) {
+                bool ended = false;
+                resume_ = false;
+                bodyRead_ = 0;
+                while (data >= 0 && !stop_) {
+                    std::size_t room = sizeof(buffer);
+                    if (pauseAt_ > 0 && !resume_) {
+                        if (content.size() >= pauseAt_) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                            continue;
+                        }
+                        room = std::min(room, pauseAt_ - content.size());
+                    }
+                    const ssize_t got = ::recv(data, buffer, room, 0);
+                    if (got <= 0) {
+                        ended = got == 0;
+                        break;
+                    }
                     content.append(buffer, static_cast<std::size_t>(got));
+                    bodyRead_ = content.size();
                 }
                 if (data >= 0) {
                     ::close(data);
                 }
                 ::close(passive);
                 passive = -1;
+                ++transfersEnded_;
+                if (!ended) {
+                    Send(control, "426 Connection closed; transfer aborted.\r\n");
+                    continue;
+                }
+                for (int waited = 0; waited < replyDelayMs_ && !stop_; waited += 5) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
                 {
                     std::lock_guard<std::mutex> guard(lock_);
                     files_[argument] = content;
@@ -191,6 +233,12 @@ private:
 
     std::string user_;
     std::string password_;
+    int receiveBuffer_ = 0;
+    std::atomic<std::size_t> pauseAt_{0};
+    std::atomic<bool> resume_{false};
+    std::atomic<int> replyDelayMs_{0};
+    std::atomic<std::size_t> bodyRead_{0};
+    std::atomic<int> transfersEnded_{0};
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stop_{false};

@@ -64,6 +64,22 @@ QSize FilterHost::servedSize(const QSize& picture, const QSize& requested) {
                  std::max(1, int(std::ceil(picture.height() * factor))));
 }
 
+cv::Mat FilterHost::reduced(const cv::Mat& picture, const QSize& size) {
+    // Averaging by a whole factor that divides both sides is the image library's quick case; a large
+    // reduction takes the largest such factor first, at most two thirds of the whole, and the rest after.
+    const double factor = std::min(double(picture.cols) / size.width(), double(picture.rows) / size.height());
+    cv::Mat from = picture;
+    for (int whole = int(factor / 1.5); whole >= 2; --whole) {
+        if (picture.cols % whole == 0 && picture.rows % whole == 0) {
+            cv::resize(picture, from, cv::Size(picture.cols / whole, picture.rows / whole), 0, 0, cv::INTER_AREA);
+            break;
+        }
+    }
+    cv::Mat smaller;
+    cv::resize(from, smaller, cv::Size(size.width(), size.height()), 0, 0, cv::INTER_AREA);
+    return smaller;
+}
+
 FilterImageProvider::FilterImageProvider(ProjectData* project)
     : QQuickImageProvider(QQuickImageProvider::Image), project_(project) {}
 
@@ -111,9 +127,7 @@ QImage FilterImageProvider::smallerCopy(const QString& name, const QString& revi
             }
         }
     }
-    cv::Mat smaller;
-    cv::resize(matrix, smaller, cv::Size(served.width(), served.height()), 0, 0, cv::INTER_AREA);
-    const QImage image = FilterHost::sharedQImage(smaller);
+    const QImage image = FilterHost::sharedQImage(FilterHost::reduced(matrix, served));
     if (!revision.isEmpty() && !image.isNull()) {
         const QMutexLocker lock(&copiesMutex_);
         // A view lays out at a few sizes; the copies of more than a few are not asked for again.

@@ -25,6 +25,8 @@ QImage sharedQImage(const cv::Mat& matrix);
 // The size a picture of the size given is served at for the size asked (Qt's requested size: an empty
 // size or side asks for nothing), never larger than the picture, keeping its proportions.
 QSize servedSize(const QSize& picture, const QSize& requested);
+// The picture averaged down to the size (smaller than the picture), by area.
+cv::Mat reduced(const cv::Mat& picture, const QSize& size);
 } // namespace FilterHost
 
 // Serves the project's matrices by id. An id may end in "/" and the revision of its pixels the window gives

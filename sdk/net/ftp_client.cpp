@@ -52,7 +52,7 @@ struct TLFTPClient::TTransfer {
 
     void Report(std::int64_t received) {
         received = std::clamp<std::int64_t>(received, std::max<std::int64_t>(Acknowledged, 0), Size);
-        if (Size > 0 && received != Acknowledged) {
+        if (Size > 0) {
             Acknowledged = received;
             if (Client->OnSendProgress) {
                 Client->OnSendProgress(received, Size);

@@ -52,7 +52,8 @@ public:
     // One reply line of the server (without its line break).
     std::function<void(const std::string& line)> OnControl;
     // The server has acknowledged Received of the Total bytes of the running upload's file (as far as
-    // the socket tells; called when the count changes). Total once the server has confirmed the file.
+    // the socket tells): called at every turn of the upload, at least once a second, also while the
+    // count stands still. Total once the server has confirmed the file.
     std::function<void(std::int64_t received, std::int64_t total)> OnSendProgress;
     // The last byte of the file has been handed to the socket: answers whether the upload now runs to
     // the server's reply whatever the abort flag says.

@@ -211,6 +211,50 @@ INSTANTIATE_TEST_SUITE_P(
         return info.index == 0 ? std::string("BusyAfterTheRelease") : std::string("DroppedAfterTheRelease");
     });
 
+// A Canon body that has the press or the release of a shot but answers after the program stopped
+// waiting: the shot is told as timed out once and never taken again, and its one picture lands.
+class PtpIpCanonLateRelease : public PtpIpRoad, public ::testing::WithParamInterface<uint16_t> {};
+
+TEST_P(PtpIpCanonLateRelease, IsToldOnceAndGivesOnePicture) {
+    ptpip::StandIn standIn(ptpip::Maker::Canon);
+    StartWith(standIn);
+    ASSERT_TRUE(Connected());
+    standIn.AnswerLate(GetParam(), std::chrono::milliseconds(2000));
+    THangWatch watch;
+    form->Actions().Execute("actTakePicture");
+    ASSERT_TRUE(WaitFor([this] { return !Files(Pictures()).empty() && !cameraEvents->Errors.empty(); }, 20000))
+        << ProgramLog();
+    // Long enough for any retry.
+    Pause(4000);
+    EXPECT_EQ(standIn.Shots(), 1);
+    EXPECT_EQ(standIn.Count(ptpip::op::CanonReleaseOn), 1);
+    EXPECT_EQ(standIn.Count(ptpip::op::CanonReleaseOff), 1);
+    ASSERT_EQ(cameraEvents->Errors.size(), 1u);
+    EXPECT_NE(cameraEvents->Errors.back().ErrorText.find("Time out"), std::string::npos)
+        << cameraEvents->Errors.back().ErrorText;
+    ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+    EXPECT_EQ(Files(Pictures()), std::vector<std::string>{"Photo001.jpg"});
+    EXPECT_EQ(FileBytes(Pictures() / "Photo001.jpg"), standIn.LastPicture());
+    EXPECT_TRUE(OtherModals.empty());
+    // Held at most for the layer's wait for the answer and the executor's pause after a failure.
+    EXPECT_LT(watch.LongestMs(), 2500) << ProgramLog();
+
+    // The button was let go: the next shot is one picture more.
+    ASSERT_TRUE(WaitFor([] { return !UIModel()->Busy(); }));
+    ASSERT_TRUE(TakePicture());
+    ASSERT_TRUE(WaitFor([this] { return ImageProcessorIdle(); }));
+    EXPECT_EQ(Files(Pictures()), (std::vector<std::string>{"Photo001.jpg", "Photo002.jpg"}));
+    EXPECT_EQ(standIn.Shots(), 2);
+    EXPECT_EQ(cameraEvents->Errors.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PtpIpCanonLateRelease,
+                         ::testing::Values(ptpip::op::CanonReleaseOn, ptpip::op::CanonReleaseOff),
+                         [](const ::testing::TestParamInfo<uint16_t>& operation) {
+                             return operation.param == ptpip::op::CanonReleaseOn ? std::string("LatePress")
+                                                                                 : std::string("LateRelease");
+                         });
+
 class PtpIpNoBody : public PtpIpRoad, public ::testing::WithParamInterface<ptpip::Maker> {};
 
 TEST_P(PtpIpNoBody, AnAddressWhereNothingListensGivesNoCameraAndALogLine) {

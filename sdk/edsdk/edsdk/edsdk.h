@@ -247,6 +247,7 @@ constexpr EdsError PortDisconnected = 193;
 constexpr EdsError LockFailed = 208;
 constexpr EdsError UnlockFailed = 209;
 constexpr EdsError WrongMode = 241;  // the call cannot be used now
+constexpr EdsError TimeOut = 244;
 constexpr EdsError SessionNotOpen = 0x2003;
 constexpr EdsError InvalidPropertyValue = 0x201C;
 constexpr EdsError SessionAlreadyOpen = 0x201E;

@@ -26,7 +26,8 @@ using namespace eds::sim;
 using Lock = std::lock_guard<std::recursive_mutex>;
 using Kind = EdsObject::Kind;
 
-// How long a call waits for a body's answer before it answers busy (the executor tries again).
+// How long a call waits for a body's answer. A request that never went out is then busy (the executor
+// tries again); one the body has may still be carried out, and is a time-out, never tried again.
 constexpr auto kAnswerWait = std::chrono::milliseconds(1500);
 
 // PTP codes that the SDK reports in its own words.
@@ -142,6 +143,8 @@ EdsError ErrorOf(const gphoto::Outcome& outcome)
 {
     if (outcome.Ok())
         return err::Ok;
+    if (outcome.unanswered)
+        return err::TimeOut;
     if (outcome.Busy())
         return err::DeviceBusy;
     if (outcome.ptp == kPtpStoreNotAvailable)
@@ -153,7 +156,7 @@ EdsError ErrorOf(const gphoto::Outcome& outcome)
     switch (outcome.code) {
     case GP_ERROR_NOT_SUPPORTED: return err::NotSupported;
     case GP_ERROR_BAD_PARAMETERS: return err::InvalidParameter;
-    case GP_ERROR_TIMEOUT: return 244;  // "Time out"
+    case GP_ERROR_TIMEOUT: return err::TimeOut;
     default: return outcome.Lost() ? err::PortDisconnected : 130;  // "Device error"
     }
 }
@@ -428,28 +431,35 @@ EdsError WriteProperty(const std::shared_ptr<Body>& body, uint32_t id, const std
 }
 
 // The shutter button: libgphoto2's remote release presses and lets go as the body's own button does.
+// A press or a release whose answer does not come in time may have reached the body: it is not made
+// again, and a press is let go once the body is done with it, so that the button is not left held.
 EdsError Shutter(const std::shared_ptr<Body>& body, int32_t param)
 {
     const bool remote = SettingOf(*body, "eosremoterelease").has_value();
     const int32_t pressed = body->pressed;
+    const bool pressedFully = pressed == cmd::ShutterFully || pressed == cmd::ShutterFullyNoAutofocus;
     auto press = [&](const char* how) { return remote ? Write(*body, "eosremoterelease", how) : err::Ok; };
     EdsError e = err::Ok;
+    const char* letGo = nullptr;
     switch (param) {
     case cmd::ShutterHalfway:
         e = press("Press 1");
+        letGo = "Release 1";
         break;
     case cmd::ShutterFully:
         e = press("Press 3");
+        letGo = "Release 3";
         break;
     case cmd::ShutterFullyNoAutofocus:
         e = press("Press Full");
+        letGo = "Release 3";
         break;
     case cmd::ShutterOff:
-        if ((pressed == cmd::ShutterFully || pressed == cmd::ShutterFullyNoAutofocus) && remote) {
+        if (pressedFully && remote) {
             e = Write(*body, "eosremoterelease", "Release 3");
             if (e == err::Ok)
                 body->device->ExpectPicture();
-        } else if (pressed == cmd::ShutterFully || pressed == cmd::ShutterFullyNoAutofocus) {
+        } else if (pressedFully) {
             e = ErrorOf(body->device->Capture());
         }
         else if (pressed == cmd::ShutterHalfway)
@@ -458,9 +468,11 @@ EdsError Shutter(const std::shared_ptr<Body>& body, int32_t param)
     default:
         return err::InvalidParameter;
     }
-    if (e == err::Ok) {
+    if (e == err::TimeOut && letGo)
+        body->device->SetLater("eosremoterelease", letGo);
+    if (e == err::Ok || e == err::TimeOut) {
         Lock lock(Sim().mutex);
-        body->pressed = param;
+        body->pressed = e == err::Ok ? param : cmd::ShutterOff;
     }
     return e;
 }
@@ -638,16 +650,26 @@ EdsError CloseSession(EdsCameraRef ref)
     return err::Ok;
 }
 
-EdsError GetPropertySize(EdsBaseRef ref, uint32_t propertyId, EdsDataType* type, uint32_t* size)
+namespace {
+
+// The property of a camera with an open session.
+EdsError ReadOfSession(EdsBaseRef ref, uint32_t propertyId, std::vector<int32_t>& words, EdsDataType& type)
 {
     std::shared_ptr<Body> body = CameraBody(ref);
     if (!body)
         return err::HandleError;
     if (!body->session)
         return err::SessionNotOpen;
+    return ReadProperty(*body, propertyId, words, type);
+}
+
+}  // namespace
+
+EdsError GetPropertySize(EdsBaseRef ref, uint32_t propertyId, EdsDataType* type, uint32_t* size)
+{
     std::vector<int32_t> words;
     EdsDataType t = EdsDataType::Unknown;
-    if (const EdsError e = ReadProperty(*body, propertyId, words, t))
+    if (const EdsError e = ReadOfSession(ref, propertyId, words, t))
         return e;
     if (!type || !size)
         return err::PointerError;
@@ -658,14 +680,9 @@ EdsError GetPropertySize(EdsBaseRef ref, uint32_t propertyId, EdsDataType* type,
 
 EdsError GetPropertyData(EdsBaseRef ref, uint32_t propertyId, uint32_t size, void* data)
 {
-    std::shared_ptr<Body> body = CameraBody(ref);
-    if (!body)
-        return err::HandleError;
-    if (!body->session)
-        return err::SessionNotOpen;
     std::vector<int32_t> words;
     EdsDataType type = EdsDataType::Unknown;
-    if (const EdsError e = ReadProperty(*body, propertyId, words, type))
+    if (const EdsError e = ReadOfSession(ref, propertyId, words, type))
         return e;
     if (!data)
         return err::PointerError;

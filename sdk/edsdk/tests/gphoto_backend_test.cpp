@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -273,6 +274,67 @@ TEST_F(CanonBodyOverPtpIp, BusyAndCardAnswersKeepTheirCodes)
     EXPECT_EQ(EdsSendCommand(camera, cmd::ShutterButton, cmd::ShutterFully), err::DeviceMemoryFull);
     body.SetCard(ptpip::Card::Present);
     EXPECT_NE(Shoot(), nullptr);
+}
+
+// Past the layer's wait for an answer, within libgphoto2's own.
+constexpr auto kLate = 2000ms;
+
+int Writes(const ptpip::StandIn& body, uint16_t property)
+{
+    const std::vector<ptpip::PropertyWrite> writes = body.Writes();
+    return static_cast<int>(std::count_if(writes.begin(), writes.end(),
+                                          [property](const ptpip::PropertyWrite& w) { return w.code == property; }));
+}
+
+// The body has the request but answers after the layer stopped waiting: a time-out, which the Canon
+// driver does not try again, and the body carries it out once.
+TEST_F(CanonBodyOverPtpIp, ARequestAnsweredLateIsATimeOutAndIsCarriedOutOnce)
+{
+    body.AnswerLate(ptpip::op::CanonSetPropValue, kLate);
+    EXPECT_EQ(Set(camera, prop::ShutterSpeed, 0x70), err::TimeOut);
+    ASSERT_TRUE(PumpUntil([&] { return Value(camera, prop::ShutterSpeed) == 0x70; }));
+    EXPECT_EQ(Writes(body, ptpip::prop::CanonShutterSpeed), 1);
+
+    // A press the body answers late is let go by the layer: one picture, and the button is free again.
+    body.AnswerLate(ptpip::op::CanonReleaseOn, kLate);
+    EXPECT_EQ(EdsSendCommand(camera, cmd::ShutterButton, cmd::ShutterFully), err::TimeOut);
+    ASSERT_TRUE(PumpUntil([&] { return received.items.size() == 1; }));
+    EXPECT_EQ(body.Count(ptpip::op::CanonReleaseOn), 1);
+    EXPECT_EQ(body.Count(ptpip::op::CanonReleaseOff), 1);
+
+    // A release answered late: its picture comes, and letting go again does nothing more.
+    ASSERT_EQ(EdsSendCommand(camera, cmd::ShutterButton, cmd::ShutterFully), err::Ok);
+    body.AnswerLate(ptpip::op::CanonReleaseOff, kLate);
+    EXPECT_EQ(EdsSendCommand(camera, cmd::ShutterButton, cmd::ShutterOff), err::TimeOut);
+    ASSERT_TRUE(PumpUntil([&] { return received.items.size() == 2; }));
+    EXPECT_EQ(EdsSendCommand(camera, cmd::ShutterButton, cmd::ShutterOff), err::Ok);
+    std::this_thread::sleep_for(500ms);
+    sim::PumpEvents();
+    EXPECT_EQ(received.items.size(), 2u);
+    EXPECT_EQ(body.Shots(), 2);
+    EXPECT_EQ(body.Count(ptpip::op::CanonReleaseOff), 2);
+
+    EXPECT_NE(Shoot(), nullptr);
+    EXPECT_EQ(body.Shots(), 3);
+}
+
+// A write still waiting behind a late one when the wait runs out never reaches the body: busy, to be
+// tried again.
+TEST_F(CanonBodyOverPtpIp, AWriteThatNeverWentOutIsBusyAndIsNotMade)
+{
+    const int writes = body.Count(ptpip::op::CanonSetPropValue);
+    body.AnswerLate(ptpip::op::CanonSetPropValue, kLate);
+    EdsError first = err::Ok;
+    std::thread late([&] { first = Set(camera, prop::ShutterSpeed, 0x70); });
+    ASSERT_TRUE(PumpUntil([&] { return body.Count(ptpip::op::CanonSetPropValue) == writes + 1; }));
+    EXPECT_EQ(Set(camera, prop::Aperture, 0x38), err::DeviceBusy);
+    late.join();
+    EXPECT_EQ(first, err::TimeOut);
+    std::this_thread::sleep_for(kLate);
+    EXPECT_EQ(Writes(body, ptpip::prop::CanonAperture), 0);
+    EXPECT_EQ(body.Value(ptpip::prop::CanonAperture), 0x30u);
+    EXPECT_EQ(Set(camera, prop::Aperture, 0x38), err::Ok);
+    EXPECT_EQ(body.Value(ptpip::prop::CanonAperture), 0x38u);
 }
 
 TEST(CanonPtpIpAddress, WhereNothingListensNoBodyIsListedAndTheLayerStaysResponsive)

@@ -170,13 +170,28 @@ std::vector<Storage> Device::Storages() const
     return storages_;
 }
 
-Outcome Device::Set(const std::string& name, const std::string& value, std::chrono::milliseconds wait)
+std::function<Outcome()> Device::Writing(const std::string& name, const std::string& value)
 {
-    return Post([this, name, value] {
+    return [this, name, value] {
         return Apply(name, [&value](void* widget) {
             return gp_widget_set_value(static_cast<CameraWidget*>(widget), value.c_str());
         });
-    }, wait);
+    };
+}
+
+Outcome Device::Set(const std::string& name, const std::string& value, std::chrono::milliseconds wait)
+{
+    return Post(Writing(name, value), wait);
+}
+
+void Device::SetLater(const std::string& name, const std::string& value)
+{
+    if (!ready_ || gone_)
+        return;
+    Job job;
+    job.work = Writing(name, value);
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(job));
 }
 
 Outcome Device::Set(const std::string& name, float value, std::chrono::milliseconds wait)
@@ -252,35 +267,41 @@ Outcome Device::Post(std::function<Outcome()> work, std::chrono::milliseconds wa
     Job job;
     job.work = std::move(work);
     job.answer = std::make_shared<std::promise<Outcome>>();
-    job.abandoned = std::make_shared<std::atomic<bool>>(false);
     std::future<Outcome> answer = job.answer->get_future();
-    const std::shared_ptr<std::atomic<bool>> abandoned = job.abandoned;
+    const std::promise<Outcome>* own = job.answer.get();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (lengthy_ || std::any_of(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.lengthy; }))
             return Outcome{GP_ERROR_CAMERA_BUSY, 0};
         jobs_.push_back(std::move(job));
     }
-    if (answer.wait_for(wait) != std::future_status::ready) {
-        *abandoned = true;
-        return Outcome{GP_ERROR_CAMERA_BUSY, 0};
+    if (answer.wait_for(wait) == std::future_status::ready)
+        return answer.get();
+    {
+        // Still queued: it never reaches the body.
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto queued = std::find_if(jobs_.begin(), jobs_.end(), [own](const Job& j) { return j.answer.get() == own; });
+        if (queued != jobs_.end()) {
+            jobs_.erase(queued);
+            return Outcome{GP_ERROR_CAMERA_BUSY, 0};
+        }
     }
-    return answer.get();
+    if (answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+        return answer.get();
+    Outcome late{GP_ERROR_CAMERA_BUSY, 0};
+    late.unanswered = true;
+    return late;
 }
 
 bool Device::NextJob(Job& job)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    while (!jobs_.empty()) {
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-        if (!job.abandoned || !*job.abandoned) {
-            lengthy_ = job.lengthy;
-            return true;
-        }
-        job.answer->set_value(Outcome{GP_ERROR_CAMERA_BUSY, 0});
-    }
-    return false;
+    if (jobs_.empty())
+        return false;
+    job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lengthy_ = job.lengthy;
+    return true;
 }
 
 void Device::Run()

@@ -29,6 +29,9 @@ struct Outcome {
     uint16_t ptp = 0;
     // For a lost picture: the body took it, only its transfer failed.
     bool taken = false;
+    // For a write: it went to the body and the wait for the answer ran out, so the body may carry it
+    // out still. The code stays busy, as for a write that never went out.
+    bool unanswered = false;
 
     bool Ok() const { return code >= 0; }
     bool Busy() const;
@@ -99,9 +102,12 @@ public:
     std::vector<Storage> Storages() const;
 
     // Writes a setting and waits at most `wait` for the body's answer. While the body works on a
-    // longer task, and when the wait runs out, the answer is busy without the write being made.
+    // longer task, and when the wait runs out before the write went out, the answer is busy and the
+    // write is not made. When it runs out after, the answer is unanswered.
     Outcome Set(const std::string& name, const std::string& value, std::chrono::milliseconds wait);
     Outcome Set(const std::string& name, float value, std::chrono::milliseconds wait);
+    // Writes a setting after the jobs before it, without waiting for the answer.
+    void SetLater(const std::string& name, const std::string& value);
     // Starts a capture into the body's memory; the picture comes through the file event. Busy while a
     // capture or a download is running.
     Outcome Capture();
@@ -117,7 +123,6 @@ private:
     struct Job {
         std::function<Outcome()> work;
         std::shared_ptr<std::promise<Outcome>> answer;
-        std::shared_ptr<std::atomic<bool>> abandoned;
         bool lengthy = false;
     };
 
@@ -131,6 +136,7 @@ private:
     void FetchPreview();
     Outcome Download(const std::string& folder, const std::string& name);
     Outcome Apply(const std::string& name, const std::function<int(void* widget)>& assign);
+    std::function<Outcome()> Writing(const std::string& name, const std::string& value);
     Outcome Post(std::function<Outcome()> work, std::chrono::milliseconds wait);
     bool NextJob(Job& job);
     void Note(const Outcome& outcome, bool idle);

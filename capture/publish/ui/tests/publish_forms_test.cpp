@@ -1,3 +1,4 @@
+#include "publish/publishing_settings.h"
 #include "publish/ui/quillane_creator_form.h"
 #include "publish/ui/sprite_animation.h"
 #include "publish/ui/video_creator_form.h"
@@ -14,12 +15,16 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_files.h"
 #include "imageview/undo_redo.h"
+#include "net/testing/fake_ftp_server.h"
+#include "net/testing/fake_http_server.h"
+#include "../../tests/tessivar_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -74,11 +79,11 @@ private:
     bool running_ = false;
 };
 
-void MakeMovie(const fs::path& path) {
+void MakeMovie(const fs::path& path, const std::string& source = "testsrc=size=64x48:rate=5:duration=2") {
     TChildProcess ffmpeg;
     ffmpeg.Executable = FFmpegPath();
     ffmpeg.Parameters = {"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                         "testsrc=size=64x48:rate=5:duration=2", "-pix_fmt", "yuv420p", path.string()};
+                         source, "-pix_fmt", "yuv420p", path.string()};
     ffmpeg.UsePipes = false;
     ffmpeg.Start();
     ffmpeg.WaitForExit(-1);
@@ -347,6 +352,90 @@ TEST(VideoCreatorForm, ACheckedServiceBoxSendsTheFramesToTheService) {
     // The sending ran and ended at the account request.
     EXPECT_EQ(form.Outputs().ServiceRow.State, RowStateFailed);
     EXPECT_EQ(form.lblTessivarSending->text().toStdString().rfind("Sending error - Code: 9", 0), 0u);
+}
+
+// The presentation service on loopback: its account page, and its FTP server whose data connections
+// have a small receive buffer, so that what it has not read cannot hide in one.
+struct TLoopbackService {
+    TLoopbackService() {
+        TPublishingSettings settings = DefaultPublishingSettings();
+        settings.TessivarFTPKeyPassphrase = Passphrase;
+        SetPublishingSettings(settings);
+        http.SetReply("/license/index.php",
+                      {200,
+                       AccountPageForTest("5;0;100;0;2999-01-01;9;" +
+                                          FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "acct", "pw",
+                                                          Passphrase)),
+                       false});
+    }
+    ~TLoopbackService() { ResetPublishingSettings(); }
+
+    static constexpr const char* Passphrase = "loopback phrase";
+    TFakeHTTPServer http;
+    TFakeFTPServer ftp{"acct", "pw", 32 << 10};
+};
+
+// The service's server stops reading after its first megabyte: the window's bar stays there. Read on,
+// the row ends in success; cancelled there, in the abort, and the server keeps nothing.
+TEST(VideoCreatorForm, TheServiceRowShowsWhatTheServerHasReceived) {
+    for (const bool cancel : {false, true}) {
+        TTempHome home;
+        TDialogsRecorder dialogs;
+        dialogs->Answer = IDYES;
+        TLoopbackService service;
+        const std::size_t pauseAt = 1u << 20;
+        service.ftp.SetPauseAt(pauseAt);
+        const fs::path folder = home.Path() / "Pics";
+        fs::create_directories(folder);
+        // Noise: frames that hardly shrink in the package.
+        MakeMovie(folder / "Video_original.mp4", "color=c=gray:size=640x480:rate=5:duration=2,noise=alls=100:allf=t");
+        TVideoCreatorParams params = MovieParams(folder, folder / "Video_original.mp4");
+        params.AccountKey = "account";
+        params.ServiceAddress = service.http.BaseAddress() + "license/index.php";
+        TVideoCreatorForm form(nullptr, params, std::make_shared<TNoDevices>());
+        form.show();
+        form.actNextExecute(); // the output page
+        ASSERT_EQ(form.Step(), 4);
+        form.cbSaveToFile->setChecked(false);
+        form.cbSendToTessivar->setChecked(true);
+        form.actNextExecute();
+        const auto tick = [&form] {
+            form.tmrProgressUpdateTimer();
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
+        for (int i = 0; i < 6000 && service.ftp.BodyRead() < pauseAt; ++i) {
+            tick();
+        }
+        ASSERT_GE(service.ftp.BodyRead(), pauseAt) << form.lblTessivarSending->text().toStdString();
+        for (int i = 0; i < 500; ++i) { // more than two seconds: a progress report has come since
+            tick();
+        }
+        EXPECT_EQ(form.lblTessivarSending->text().toStdString(), "Sending package...");
+        const QProgressBar& bar = *form.pbTessivarSending;
+        ASSERT_GT(bar.maximum(), static_cast<int>(4 * pauseAt)) << "the package is large enough to tell";
+        EXPECT_GE(bar.value(), static_cast<int>(pauseAt * 95 / 100)) << bar.value() << " of " << bar.maximum();
+        EXPECT_LE(bar.value(), static_cast<int>(pauseAt + (256 << 10))) << bar.value() << " of " << bar.maximum();
+        if (cancel) {
+            form.btnCancel->click();
+        }
+        service.ftp.ResumeReading();
+        for (int i = 0; i < 6000 && form.tmrProgressUpdate.isActive(); ++i) {
+            tick();
+        }
+        EXPECT_FALSE(form.tmrProgressUpdate.isActive());
+        if (cancel) {
+            EXPECT_EQ(form.lblTessivarSending->text().toStdString(), "Sending aborted");
+            EXPECT_EQ(form.Outputs().ServiceRow.State, RowStateFailed);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_TRUE(service.ftp.Files().empty());
+        } else {
+            EXPECT_EQ(form.lblTessivarSending->text().toStdString(), "Success! Your package has been sent :)");
+            EXPECT_EQ(bar.value(), bar.maximum());
+            EXPECT_EQ(service.ftp.Files().size(), 2u);
+        }
+        form.hide();
+    }
 }
 
 TEST(VideoCreatorForm, UncheckingTheSaveOfACameraRecordingForTheUploadAsksFirst) {

@@ -64,6 +64,7 @@ struct StandIn::Server {
     std::set<uint16_t> truncate;
     std::set<uint16_t> malform;
     std::set<uint16_t> drop;
+    std::map<uint16_t, std::chrono::milliseconds> late;
     std::vector<uint16_t> asked;
     std::thread thread;
 
@@ -79,6 +80,21 @@ struct StandIn::Server {
                 return false;
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
                 return true;
+        }
+    }
+
+    // Waits out the delay; false when told to stop meanwhile.
+    bool Sleep(std::chrono::milliseconds delay)
+    {
+        pollfd fd{wake[0], POLLIN, 0};
+        const auto end = std::chrono::steady_clock::now() + delay;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return !stopping;
+            const int n = ::poll(&fd, 1, static_cast<int>(left.count()));
+            if (n > 0 || stopping)
+                return false;
         }
     }
 
@@ -235,6 +251,7 @@ struct StandIn::Server {
         bool cut = false;
         bool stall = false;
         bool dropped = false;
+        std::chrono::milliseconds delay{0};
         {
             std::lock_guard<std::mutex> lock(mutex);
             asked.push_back(request.code);
@@ -256,8 +273,15 @@ struct StandIn::Server {
                 }
             }
             dropped = drop.erase(request.code) > 0;
+            auto lateFor = late.find(request.code);
+            if (lateFor != late.end()) {
+                delay = lateFor->second;
+                late.erase(lateFor);
+            }
         }
         if (dropped)
+            return false;
+        if (delay.count() > 0 && !Sleep(delay))
             return false;
         if (!SendReply(request, reply, cut, stall))
             return false;
@@ -405,6 +429,12 @@ void StandIn::DropAfter(uint16_t operation)
 {
     std::lock_guard<std::mutex> lock(server_->mutex);
     server_->drop.insert(operation);
+}
+
+void StandIn::AnswerLate(uint16_t operation, std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> lock(server_->mutex);
+    server_->late[operation] = delay;
 }
 
 void StandIn::TurnDial(uint16_t property, uint32_t value)

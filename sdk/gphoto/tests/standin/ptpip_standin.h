@@ -53,6 +53,8 @@ public:
     // The body carries out the next request of the operation, then drops the connection without answering;
     // it takes a new connection afterwards.
     void DropAfter(uint16_t operation);
+    // The body carries out the next request of the operation at once and answers it after the delay.
+    void AnswerLate(uint16_t operation, std::chrono::milliseconds delay);
     // A setting changed on the body itself (a dial, a button).
     void TurnDial(uint16_t property, uint32_t value);
 

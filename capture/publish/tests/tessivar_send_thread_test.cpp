@@ -1,12 +1,9 @@
-#include "publish/publishing_settings.h"
 #include "publish/tessivar_client.h"
 #include "publish/tessivar_ftp_client.h"
 #include "publish/tessivar_send_thread.h"
 #include "tessivar_test_support.h"
 
 #include "core/testing/temp_home.h"
-#include "net/testing/fake_ftp_server.h"
-#include "net/testing/fake_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -76,38 +73,16 @@ TEST(TessivarStatus, EveryStateGivesItsRow) {
               (TSendProcessUIInfo{"t", 1, 1, 0, 1}));
 }
 
-// The service of the thread tests: its passphrase in the publishing settings, its account page and
-// its FTP server; the settings return to their defaults at the end.
-struct TThreadService {
-    TThreadService() {
-        TPublishingSettings settings = DefaultPublishingSettings();
-        settings.TessivarFTPKeyPassphrase = Passphrase;
-        SetPublishingSettings(settings);
-        http.SetReply("/license/index.php",
-                      {200,
-                       AccountPageForTest(
-                           "1;0;10;0;2999-01-01;9;" +
-                           FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "a", "b", Passphrase)),
-                       false});
-    }
-    ~TThreadService() { ResetPublishingSettings(); }
-
-    static constexpr const char* Passphrase = "thread test phrase";
-    TFakeHTTPServer http;
-    TFakeFTPServer ftp{"a", "b"};
-};
-
 TEST(TessivarSendThread, ASinglePhotoIsSentAloneAndTheLastEventReachesTheWindow) {
     TTempHome home;
-    TThreadService service;
-    TFakeHTTPServer& http = service.http;
+    TLoopbackServiceForTest service;
     TFakeFTPServer& ftp = service.ftp;
     const std::string photo = (home.Path() / "single.jpg").string();
     WriteJPEGForTest(photo, 64, 48);
     WriteJPEGForTest((home.Path() / "other.jpg").string(), 64, 48);
 
     TTessivarSendProcessThreadParams params;
-    params.ServiceURL = http.BaseAddress() + "license/index.php";
+    params.ServiceURL = service.URL();
     params.IsPresentation = 0;
     params.Photos = {(home.Path() / "other.jpg").string()};
     params.PhotoPath = photo;
@@ -149,11 +124,10 @@ TEST(TessivarSendThread, ASinglePhotoIsSentAloneAndTheLastEventReachesTheWindow)
 
 TEST(TessivarSendThread, CancelDuringTheFTPUploadEndsTheRowWithTheAbort) {
     TTempHome home;
-    TThreadService service;
-    TFakeHTTPServer& http = service.http;
+    TLoopbackServiceForTest service;
     TFakeFTPServer& ftp = service.ftp;
     TTessivarSendProcessThreadParams params;
-    params.ServiceURL = http.BaseAddress() + "license/index.php";
+    params.ServiceURL = service.URL();
     params.IsPresentation = 1;
     for (int i = 1; i <= 3; ++i) {
         params.Photos.push_back((home.Path() / ("big" + std::to_string(i) + ".jpg")).string());

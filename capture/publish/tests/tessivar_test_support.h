@@ -1,10 +1,13 @@
-// For the presentation-service tests: the service's side of the FTP data, generated photos and a
-// reply page.
+// For the presentation-service tests: the service's side of the FTP data, generated photos, a reply
+// page and the whole service on loopback.
 #pragma once
 
 #include "bgra/bgra_bitmap.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/png_codec.h"
+#include "net/testing/fake_ftp_server.h"
+#include "net/testing/fake_http_server.h"
+#include "publish/publishing_settings.h"
 #include "publish/tessivar_ftp_data.h"
 
 #include <openssl/evp.h>
@@ -71,6 +74,32 @@ inline std::string FTPFieldForTest(const std::string& url, const std::string& us
 inline std::string AccountPageForTest(const std::string& fields) {
     return "<html><head><title>x</title></head><body>" + fields + "</body></html>";
 }
+
+// The service on loopback: its passphrase in the publishing settings, its account page (room for a
+// presentation) on "/license/index.php" and its FTP server, whose data connections get
+// ReceiveBuffer bytes (0: the system's). The settings return to their defaults at the end.
+struct TLoopbackServiceForTest {
+    explicit TLoopbackServiceForTest(int receiveBuffer = 0) : ftp("a", "b", receiveBuffer) {
+        TPublishingSettings settings = DefaultPublishingSettings();
+        settings.TessivarFTPKeyPassphrase = Passphrase;
+        SetPublishingSettings(settings);
+        http.SetReply("/license/index.php",
+                      {200,
+                       AccountPageForTest(
+                           "1;0;10;0;2999-01-01;9;" +
+                           FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "a", "b", Passphrase)),
+                       false});
+    }
+    ~TLoopbackServiceForTest() { ResetPublishingSettings(); }
+    TLoopbackServiceForTest(const TLoopbackServiceForTest&) = delete;
+    TLoopbackServiceForTest& operator=(const TLoopbackServiceForTest&) = delete;
+
+    std::string URL() const { return http.BaseAddress() + "license/index.php"; }
+
+    static constexpr const char* Passphrase = "loopback test phrase";
+    TFakeHTTPServer http;
+    TFakeFTPServer ftp;
+};
 
 inline TBGRABitmap GradientForTest(int width, int height, std::uint8_t alpha = 255) {
     TBGRABitmap bitmap(width, height);

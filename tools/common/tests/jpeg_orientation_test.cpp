@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,27 +75,23 @@ TEST(JpegLayout, FourChannelRowsHoldTheSamePixelsAndOpaqueAlpha) {
     cv::GaussianBlur(colour, colour, cv::Size(5, 5), 0);
     cv::Mat grey;
     cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
-    const struct {
-        const char* name;
-        cv::Mat picture;
-        std::vector<int> parameters;
-    } cases[] = {
-        {"half-size chroma", colour, {}},
-        {"grey", grey, {}},
-        {"narrower than a split", colour(cv::Rect(0, 0, 63, 300)).clone(), {}},
+    const std::pair<const char*, cv::Mat> cases[] = {
+        {"half-size chroma", colour},
+        {"grey", grey},
+        {"narrower than a split", colour(cv::Rect(0, 0, 63, 300)).clone()},
     };
-    for (const auto& c : cases) {
+    for (const auto& [name, picture] : cases) {
         std::vector<uchar> jpeg;
-        ASSERT_TRUE(cv::imencode(".jpg", c.picture, jpeg, c.parameters)) << c.name;
+        ASSERT_TRUE(cv::imencode(".jpg", picture, jpeg)) << name;
         for (const auto where : {toolpictures::JpegColour::BesideDecoding, toolpictures::JpegColour::ByLibrary}) {
             cv::Mat bgr, bgra;
             ASSERT_EQ(toolpictures::decodeJpeg(jpeg.data(), jpeg.size(), bgr, where), toolpictures::JpegDecodeResult::Decoded);
             ASSERT_EQ(toolpictures::decodeJpeg(jpeg.data(), jpeg.size(), bgra, where, toolpictures::JpegLayout::Bgra),
                       toolpictures::JpegDecodeResult::Decoded);
-            ASSERT_EQ(bgra.type(), CV_8UC4) << c.name;
+            ASSERT_EQ(bgra.type(), CV_8UC4) << name;
             cv::Mat expected;
             cv::cvtColor(bgr, expected, cv::COLOR_BGR2BGRA);
-            EXPECT_EQ(cv::norm(bgra, expected, cv::NORM_INF), 0) << c.name;
+            EXPECT_EQ(cv::norm(bgra, expected, cv::NORM_INF), 0) << name;
         }
     }
 }

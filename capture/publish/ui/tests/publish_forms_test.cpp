@@ -1,4 +1,3 @@
-#include "publish/publishing_settings.h"
 #include "publish/ui/quillane_creator_form.h"
 #include "publish/ui/sprite_animation.h"
 #include "publish/ui/video_creator_form.h"
@@ -15,8 +14,6 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture_files.h"
 #include "imageview/undo_redo.h"
-#include "net/testing/fake_ftp_server.h"
-#include "net/testing/fake_http_server.h"
 #include "../../tests/tessivar_test_support.h"
 
 #include <QApplication>
@@ -354,27 +351,6 @@ TEST(VideoCreatorForm, ACheckedServiceBoxSendsTheFramesToTheService) {
     EXPECT_EQ(form.lblTessivarSending->text().toStdString().rfind("Sending error - Code: 9", 0), 0u);
 }
 
-// The presentation service on loopback: its account page, and its FTP server whose data connections
-// have a small receive buffer, so that what it has not read cannot hide in one.
-struct TLoopbackService {
-    TLoopbackService() {
-        TPublishingSettings settings = DefaultPublishingSettings();
-        settings.TessivarFTPKeyPassphrase = Passphrase;
-        SetPublishingSettings(settings);
-        http.SetReply("/license/index.php",
-                      {200,
-                       AccountPageForTest("5;0;100;0;2999-01-01;9;" +
-                                          FTPFieldForTest("127.0.0.1:" + std::to_string(ftp.Port()), "acct", "pw",
-                                                          Passphrase)),
-                       false});
-    }
-    ~TLoopbackService() { ResetPublishingSettings(); }
-
-    static constexpr const char* Passphrase = "loopback phrase";
-    TFakeHTTPServer http;
-    TFakeFTPServer ftp{"acct", "pw", 32 << 10};
-};
-
 // The service's server stops reading after its first megabyte: the window's bar stays there. Read on,
 // the row ends in success; cancelled there, in the abort, and the server keeps nothing.
 TEST(VideoCreatorForm, TheServiceRowShowsWhatTheServerHasReceived) {
@@ -382,7 +358,7 @@ TEST(VideoCreatorForm, TheServiceRowShowsWhatTheServerHasReceived) {
         TTempHome home;
         TDialogsRecorder dialogs;
         dialogs->Answer = IDYES;
-        TLoopbackService service;
+        TLoopbackServiceForTest service(32 << 10);
         const std::size_t pauseAt = 1u << 20;
         service.ftp.SetPauseAt(pauseAt);
         const fs::path folder = home.Path() / "Pics";
@@ -391,7 +367,7 @@ TEST(VideoCreatorForm, TheServiceRowShowsWhatTheServerHasReceived) {
         MakeMovie(folder / "Video_original.mp4", "color=c=gray:size=640x480:rate=5:duration=2,noise=alls=100:allf=t");
         TVideoCreatorParams params = MovieParams(folder, folder / "Video_original.mp4");
         params.AccountKey = "account";
-        params.ServiceAddress = service.http.BaseAddress() + "license/index.php";
+        params.ServiceAddress = service.URL();
         TVideoCreatorForm form(nullptr, params, std::make_shared<TNoDevices>());
         form.show();
         form.actNextExecute(); // the output page

@@ -339,6 +339,18 @@ EdsError Write(Body& body, const char* setting, const std::string& text)
     return ErrorOf(body.device->Set(setting, text, kAnswerWait));
 }
 
+// Writes the setting and, once the body has taken it, keeps the value in the body's own copy.
+template <typename Value>
+EdsError WriteAndKeep(Body& body, const char* setting, const std::string& text, Value& kept, Value value)
+{
+    const EdsError e = Write(body, setting, text);
+    if (e == err::Ok) {
+        Lock lock(Sim().mutex);
+        kept = value;
+    }
+    return e;
+}
+
 EdsError WriteProperty(const std::shared_ptr<Body>& body, uint32_t id, const std::vector<int32_t>& words)
 {
     const int32_t v = words[0];
@@ -383,36 +395,19 @@ EdsError WriteProperty(const std::shared_ptr<Body>& body, uint32_t id, const std
         body->liveViewMode = v;
         return err::Ok;
     }
-    case prop::DepthOfFieldPreview: {
-        const EdsError e = Write(*body, "depthoffield", std::to_string(v));
-        if (e == err::Ok) {
-            Lock lock(Sim().mutex);
-            body->depthOfField = v;
-        }
-        return e;
-    }
-    case prop::Zoom: {
+    case prop::DepthOfFieldPreview:
+        return WriteAndKeep(*body, "depthoffield", std::to_string(v), body->depthOfField, v);
+    case prop::Zoom:
         if (v != 1 && v != 5 && v != 10)
             return err::InvalidPropertyValue;
         if (body->liveViewOutput != value::LiveViewToComputer)
             return err::WrongMode;
-        const EdsError e = Write(*body, "eoszoom", std::to_string(v));
-        if (e == err::Ok) {
-            Lock lock(Sim().mutex);
-            body->zoom = v;
-        }
-        return e;
-    }
-    case prop::ZoomPosition: {
+        return WriteAndKeep(*body, "eoszoom", std::to_string(v), body->zoom, v);
+    case prop::ZoomPosition:
         if (words.size() != 2)
             return err::LengthError;
-        const EdsError e = Write(*body, "eoszoomposition", std::to_string(words[0]) + "," + std::to_string(words[1]));
-        if (e == err::Ok) {
-            Lock lock(Sim().mutex);
-            body->zoomPosition = {words[0], words[1]};
-        }
-        return e;
-    }
+        return WriteAndKeep(*body, "eoszoomposition", std::to_string(words[0]) + "," + std::to_string(words[1]),
+                            body->zoomPosition, EdsPoint{words[0], words[1]});
     case prop::Recording:
         if (v != value::RecordingStart && v != value::RecordingStop)
             return err::InvalidPropertyValue;
@@ -553,6 +548,16 @@ bool Owns(EdsBaseRef ref)
     return ref->kind == Kind::RealCamera || ref->kind == Kind::RealVolume || ref->kind == Kind::RealItem;
 }
 
+namespace {
+
+// A body without a card still has its slot, which reports no card.
+size_t VolumeCount(const Body& body)
+{
+    return std::max<size_t>(1, body.device->Storages().size());
+}
+
+}  // namespace
+
 EdsError GetChildCount(EdsBaseRef parent, uint32_t* count)
 {
     std::shared_ptr<Body> body = CameraBody(parent);
@@ -560,8 +565,7 @@ EdsError GetChildCount(EdsBaseRef parent, uint32_t* count)
         return err::HandleError;
     if (!count)
         return err::PointerError;
-    // A body without a card still has its slot, which reports no card.
-    *count = static_cast<uint32_t>(std::max<size_t>(1, body->device->Storages().size()));
+    *count = static_cast<uint32_t>(VolumeCount(*body));
     return err::Ok;
 }
 
@@ -572,8 +576,7 @@ EdsError GetChildAtIndex(EdsBaseRef parent, int32_t index, EdsBaseRef* child)
         return err::HandleError;
     if (!child)
         return err::PointerError;
-    const size_t count = std::max<size_t>(1, body->device->Storages().size());
-    if (index < 0 || static_cast<size_t>(index) >= count)
+    if (index < 0 || static_cast<size_t>(index) >= VolumeCount(*body))
         return err::IndexError;
     Lock lock(Sim().mutex);
     *child = NewObject<VolumeRef>(body, static_cast<size_t>(index));

@@ -1,5 +1,6 @@
 #include "look/theme_palette.h"
 
+#include "imaging/picture_colors.h"
 #include "look/components.h"
 #include "look/theme_manager.h"
 
@@ -20,12 +21,15 @@ bool WidgetApplication() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// The platform style, with a frame in the theme's colour round the squares of check boxes and the
-// circles of radio buttons: the platform draws their edge from the window colour, which on a black
-// window leaves an empty square black on black.
-class TIndicatorFrameStyle : public QProxyStyle {
+
+// The platform style with the theme's marks where the platform draws from the window colour and
+// leaves them unseen on a dark window: a frame round the squares of check boxes and the circles of
+// radio buttons, and a scroll bar's groove and slider.
+class TThemedPlatformStyle : public QProxyStyle {
 public:
     QColor Frame;
+    QColor Groove;
+    QColor Slider;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
@@ -49,16 +53,43 @@ public:
         }
         painter->restore();
     }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || !Slider.isValid()) {
+            return;
+        }
+        // The platform's arrows stay; the groove and the slider take the theme's colours.
+        const QRect groove = subControlRect(control, option, SC_ScrollBarGroove, widget);
+        const QRect slider = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        painter->save();
+        painter->fillRect(groove, Groove);
+        if (bar->maximum > bar->minimum && slider.isValid()) {
+            QColor color = Slider;
+            if (!(option->state & State_Enabled)) {
+                color = ToQColor(BlendColors(FromQColor(Groove), FromQColor(Slider), 500000));
+            } else if (option->activeSubControls & SC_ScrollBarSlider) {
+                color = Slider.lighter(115);
+            }
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(color);
+            painter->drawRoundedRect(QRectF(slider).adjusted(2, 2, -2, -2), 3, 3);
+        }
+        painter->restore();
+    }
 };
 
-QPointer<TIndicatorFrameStyle> indicatorStyle;
+QPointer<TThemedPlatformStyle> themedStyle;
 
-void SetIndicatorFrame(const QColor& frame) {
-    if (!indicatorStyle) {
-        indicatorStyle = new TIndicatorFrameStyle; // owned by the application
-        QApplication::setStyle(indicatorStyle);
+TThemedPlatformStyle& ThemedStyle() {
+    if (!themedStyle) {
+        themedStyle = new TThemedPlatformStyle; // owned by the application
+        QApplication::setStyle(themedStyle);
     }
-    indicatorStyle->Frame = frame;
+    return *themedStyle;
 }
 
 } // namespace
@@ -98,14 +129,22 @@ QPalette ThemePalette(const TThemeManager& theme) {
 void ApplyThemePalette(const TThemeManager& theme) {
     if (WidgetApplication()) {
         QApplication::setPalette(ThemePalette(theme));
-        SetIndicatorFrame(Color(theme, "FONT_COLOR_INACTIVE", Qt::gray));
+        TThemedPlatformStyle& style = ThemedStyle();
+        style.Frame = Color(theme, "FONT_COLOR_INACTIVE", Qt::gray);
+        // Half way from the window to the text stands out from both the window and the groove.
+        const TColor window = FromQColor(Color(theme, "BASE_BACKGROUND_COLOR", Qt::black));
+        const TColor text = FromQColor(Color(theme, "FONT_COLOR", Qt::white));
+        style.Groove = ToQColor(BlendColors(window, text, 100000));
+        style.Slider = ToQColor(BlendColors(window, text, 500000));
     }
 }
 
 void RestoreStandardPalette() {
     if (WidgetApplication()) {
-        if (indicatorStyle) {
-            indicatorStyle->Frame = QColor();
+        if (themedStyle) {
+            themedStyle->Frame = QColor();
+            themedStyle->Groove = QColor();
+            themedStyle->Slider = QColor();
         }
         QApplication::setPalette(QApplication::style()->standardPalette());
     }

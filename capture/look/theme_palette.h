@@ -9,8 +9,9 @@ class TThemeManager;
 // The palette of the colour set: window, fields, buttons, texts (disabled ones dimmed), selection.
 QPalette ThemePalette(const TThemeManager& theme);
 
-// Makes ThemePalette the application's palette and frames the squares of check boxes and circles of
-// radio buttons in the theme's inactive text colour; RestoreStandardPalette undoes both. Both do
-// nothing without a widget application.
+// Makes ThemePalette the application's palette, frames the squares of check boxes and circles of
+// radio buttons in the theme's inactive text colour and draws scroll bars' grooves and sliders in
+// shades between the window and the text; RestoreStandardPalette undoes it. Both do nothing without a
+// widget application.
 void ApplyThemePalette(const TThemeManager& theme);
 void RestoreStandardPalette();

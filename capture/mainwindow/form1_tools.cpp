@@ -226,7 +226,8 @@ void TForm1::BuildCaptureModeToolbars() {
     maskAndPhotoPanels_->setObjectName("pnlMaskAndPhotoPanels");
     auto* row = new QHBoxLayout(maskAndPhotoPanels_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    // The two panels' own margins keep them apart.
+    row->setSpacing(0);
     row->addWidget(maskAndPhotoForm_->pnlMaskAndPhotoPresetsToolbar);
     // The settings with the shot controls are taller than a small screen: they scroll rather than overlap.
     auto* settings = new QScrollArea(maskAndPhotoPanels_);
@@ -260,8 +261,8 @@ void TForm1::BuildCaptureModeToolbars() {
         QWidget* settings = maskAndPhotoForm_->pnlMaskAndPhotoSettingsToolbar;
         const int presets = maskAndPhotoForm_->pnlMaskAndPhotoPresetsToolbar->sizeHint().width();
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        pnlLeftToolbar_->setMinimumWidth(presets + settings->minimumSizeHint().width() + bar + 12);
-        pnlLeftToolbar_->setMaximumWidth(presets + settings->sizeHint().width() + bar + 12);
+        pnlLeftToolbar_->setMinimumWidth(presets + settings->minimumSizeHint().width() + bar + 8);
+        pnlLeftToolbar_->setMaximumWidth(presets + settings->sizeHint().width() + bar + 8);
         maskAndPhoto_->ReloadPresets();
         if (TToolImage* adjust = tools_->FindTool("imgAdjustTool")->Icon; !tools_->IsOpen(adjust)) {
             tools_->imgToolClick(adjust);

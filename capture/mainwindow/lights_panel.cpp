@@ -35,6 +35,32 @@ constexpr int NarrowRadioStep = 50;
 const char* const KindThemeNames[] = {"BOTTOM_LIGHT", "UPPER_LIGHT", "LEFT_LIGHT", "RIGHT_LIGHT", "SHADOW_LIGHT"};
 const char* const KindPictures[] = {"BottomLight", "UpperLight", "LeftLight", "RightLight", "ShadowLight"};
 
+// The room an OFF / ON / ALL radio button takes.
+int RadioStep(const QRadioButton* radio) {
+    return std::max(radio->sizeHint().width() + 2, NarrowRadioStep);
+}
+
+// The row of the OFF, ON and ALL radio buttons: on one line where its panel gives the room for it, else
+// ALL under the other two.
+class TLightRadiosRow : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return QSize(OneLine(), 24); }
+    QSize minimumSizeHint() const override {
+        const auto radios = Radios();
+        return radios.size() < 3 ? QSize(OneLine(), 24)
+                                 : QSize(4 + std::max(RadioStep(radios[0]) + RadioStep(radios[1]), RadioStep(radios[2])), 24);
+    }
+    int OneLine() const {
+        int needed = 4;
+        for (const QRadioButton* radio : Radios()) {
+            needed += RadioStep(radio);
+        }
+        return std::max(needed, 4 + 3 * NarrowRadioStep);
+    }
+    QList<QRadioButton*> Radios() const { return findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly); }
+};
+
 QString PercentText(int percent) {
     return QString("%1%").arg(percent);
 }
@@ -122,9 +148,8 @@ void TLightsPanel::Build(QWidget* parent) {
     imgPCFrames->setToolTip(tr("double click to turn on/off all lights"));
     imgPCFrames->ShowPicture("imgPCFrames");
     imgPCFrames->setEnabled(false);
-    auto* radios = new QWidget(PlatformLightsControlPanel);
+    auto* radios = new TLightRadiosRow(PlatformLightsControlPanel);
     radios->setFixedHeight(24);
-    radios->setMinimumWidth(4 + 3 * NarrowRadioStep);
     AddToParentLayout(radios);
     OnWidgetResize(radios, [this] { PlaceLightRadios(); });
     radios->installEventFilter(this);
@@ -527,18 +552,24 @@ void TLightsPanel::ApplyLightsText(const std::string& text) {
 }
 
 void TLightsPanel::PlaceLightRadios() {
-    QWidget* row = rbRadioOff->parentWidget();
+    auto* row = static_cast<TLightRadiosRow*>(rbRadioOff->parentWidget());
+    row->updateGeometry();
     const std::initializer_list<QRadioButton*> radios = {rbRadioOff, rbRadioOn, rbRadioAllOn};
-    int needed = 4;
-    for (QRadioButton* radio : radios) {
-        needed += std::max(radio->sizeHint().width() + 2, NarrowRadioStep);
+    const int needed = row->OneLine();
+    if (row->width() < needed) {
+        // A language with long words: ALL goes under OFF and ON.
+        row->setFixedHeight(46);
+        rbRadioOff->setGeometry(4, 2, RadioStep(rbRadioOff) - 2, 20);
+        rbRadioOn->setGeometry(4 + RadioStep(rbRadioOff), 2, RadioStep(rbRadioOn) - 2, 20);
+        rbRadioAllOn->setGeometry(4, 24, RadioStep(rbRadioAllOn) - 2, 20);
+        return;
     }
-    row->setMinimumWidth(needed);
+    row->setFixedHeight(24);
     // The room left over is shared out, up to the width of the widest English row.
     const int spare = std::clamp((row->width() - needed) / 3, 0, 6);
     int left = 4;
     for (QRadioButton* radio : radios) {
-        const int step = std::max(radio->sizeHint().width() + 2, NarrowRadioStep) + spare;
+        const int step = RadioStep(radio) + spare;
         radio->setGeometry(left, 2, step - 2, 20);
         left += step;
     }

@@ -155,8 +155,11 @@ TPictureBrowserPanel::TPictureBrowserPanel(TPanel* panelBrowser, TPanel* holder,
     TBCButton* showInFolder =
         MakeButton(panelBrowserTop_, "bcbShowInFolder", tr("Show in folder"), tr("Show in folder"));
     showInFolder->OnClick = [this](TBCButton*) { RunGuarded([this] { bcbShowInFolderClick(); }); };
+    // Narrow enough for the centre of the smallest window with the Mask & Photo column open.
+    history->setMinimumWidth(18);
+    history->setMaximumWidth(24);
     for (TBCButton* button : {bcbChangeFolder, refresh, showInFolder}) {
-        button->setMinimumWidth(32);
+        button->setMinimumWidth(28);
     }
     tnThumbnailsSize = MakeTrackBar(panelBrowserTop_, "tnThumbnailsSize", 3, 15, 10);
     tnThumbnailsSize->setFixedWidth(120);

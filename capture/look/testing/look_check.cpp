@@ -15,8 +15,10 @@
 #include <QLayout>
 #include <QListView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTextDocument>
@@ -123,6 +125,64 @@ QRect IndicatorRect(const QAbstractButton* button) {
                                            &option, button);
 }
 
+// The colour most pixels of Picture have.
+QRgb CommonestColor(const QImage& picture) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+        }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+// The part of Widget that its parents up to Window leave on show, in the widget's coordinates.
+QRect ShownPart(const QWidget* widget, const QWidget* window) {
+    QRect part = widget->rect();
+    QPoint offset(0, 0);
+    for (const QWidget* w = widget; w != window && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        part &= w->parentWidget()->rect().translated(-offset);
+    }
+    return part;
+}
+
+// Where a control draws its plain text: in its room, its lines wrapped when it wraps them, by its
+// alignment.
+QRect TextBox(const QWidget* widget, const QString& text, int textLeft) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    QRect room = label ? label->contentsRect() : widget->rect();
+    room.setLeft(room.left() + textLeft);
+    const Qt::Alignment alignment = label ? label->alignment() : Qt::AlignLeft | Qt::AlignVCenter;
+    const int wrap = label && label->wordWrap() ? Qt::TextWordWrap : 0;
+    const QSize needed =
+        widget->fontMetrics().boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000), wrap, text).size();
+    return QStyle::alignedRect(widget->layoutDirection(), alignment,
+                               QSize(std::min(needed.width(), room.width()), needed.height()), room);
+}
+
+// The slider and the groove of a scroll bar, as its style lays them out.
+void ScrollBarParts(const QScrollBar* bar, QRect& slider, QRect& groove) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal) {
+        option.state |= QStyle::State_Horizontal;
+    }
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+}
+
 } // namespace
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -141,12 +201,7 @@ double MeasuredTextContrast(const QImage& picture) {
     if (counts.empty()) {
         return 1;
     }
-    QRgb background = counts.begin()->first;
-    for (const auto& [color, count] : counts) {
-        if (count > counts[background]) {
-            background = color;
-        }
-    }
+    const QRgb background = CommonestColor(picture);
     // A text's strokes reach its colour on a few pixels at least (smoothed edges spread the rest over
     // many shades): the contrast that three pixels reach.
     std::vector<double> contrasts;
@@ -168,15 +223,18 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
         shot.save(QString::fromLocal8Bit(folder) + "/" + QString::fromStdString(name) + ".png", "PNG");
     }
     const double scale = window->width() > 0 ? double(shot.width()) / window->width() : 1.0;
+    const auto onShot = [&](const QWidget* widget, const QRect& rect) {
+        const QRect onWindow(widget->mapTo(window, rect.topLeft()), rect.size());
+        return QRect(int(onWindow.x() * scale), int(onWindow.y() * scale), int(onWindow.width() * scale),
+                     int(onWindow.height() * scale));
+    };
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(window) || widget->window() != window || widget->visibleRegion().isEmpty()) {
+        if (!widget->isVisibleTo(window) || widget->window() != window) {
             continue;
         }
         const std::string where = name + ": " + NameOf(widget);
-        if (BlankButton(widget)) {
-            Faults.push_back(where + " is a button with neither picture nor caption");
-        }
-        if (const QLayout* layout = widget->layout(); layout && !widget->inherits("QScrollArea") &&
+        if (const QLayout* layout = widget->layout(); layout && !widget->visibleRegion().isEmpty() &&
+                                                       !widget->inherits("QScrollArea") &&
                                                        !widget->parentWidget()->inherits("QScrollArea")) {
             // A panel smaller than its layout's minimum lays its controls over each other.
             const QSize least = layout->totalMinimumSize();
@@ -186,6 +244,35 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
                                  " for " + std::to_string(least.width()) + "x" + std::to_string(least.height()) +
                                  ")");
             }
+        }
+        if (const auto* bar = qobject_cast<const QScrollBar*>(widget); bar && bar->maximum() > bar->minimum()) {
+            // A scroll bar tells that there is more: wholly on show, its slider standing out from its groove.
+            if (bar->visibleRegion() != QRegion(bar->rect())) {
+                Faults.push_back(where + " is a scroll bar partly hidden under other controls or its parent's edge");
+            } else {
+                QRect slider;
+                QRect groove;
+                ScrollBarParts(bar, slider, groove);
+                // The slider with a little of the groove round it: its fill, and the edge or groove that
+                // stands out most from it.
+                const QRect around = slider.adjusted(-2, -2, 2, 2) & groove;
+                if (slider.isValid()) {
+                    const double contrast = MeasuredTextContrast(shot.copy(onShot(bar, around)));
+                    if (contrast < MinimumControlContrast) {
+                        std::ostringstream fault;
+                        fault.precision(2);
+                        fault << where << " shows its scroll bar's slider with contrast " << std::fixed << contrast
+                              << " to its groove";
+                        Faults.push_back(fault.str());
+                    }
+                }
+            }
+        }
+        if (widget->visibleRegion().isEmpty()) {
+            continue;
+        }
+        if (BlankButton(widget)) {
+            Faults.push_back(where + " is a button with neither picture nor caption");
         }
         if (const auto* image = dynamic_cast<const TImage*>(widget)) {
             if (!image->PictureName().empty() && image->Picture().isNull()) {
@@ -216,10 +303,7 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
             widget->isEnabled()) {
             // The empty square or circle stands out from the window (3 is the least for a control's parts).
             const QRect indicator = IndicatorRect(static_cast<const QAbstractButton*>(widget));
-            const QRect onWindow(widget->mapTo(window, indicator.topLeft()), indicator.size());
-            const QRect pixels(int(onWindow.x() * scale), int(onWindow.y() * scale), int(onWindow.width() * scale),
-                               int(onWindow.height() * scale));
-            const double contrast = MeasuredTextContrast(shot.copy(pixels.adjusted(-2, -2, 2, 2)));
+            const double contrast = MeasuredTextContrast(shot.copy(onShot(widget, indicator).adjusted(-2, -2, 2, 2)));
             if (indicator.isValid() && contrast < MinimumControlContrast) {
                 std::ostringstream fault;
                 fault.precision(2);
@@ -251,6 +335,19 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
                                  std::to_string(needed) + " px in " + std::to_string(room) + ")");
             }
         }
+        if (!Qt::mightBeRichText(text)) {
+            // A text that fits its control may still run over an edge of a parent: a panel too small for
+            // it, the end of a scroll area's view.
+            const QRect box = TextBox(widget, text, textLeft);
+            const QRect shown = ShownPart(widget, window);
+            // A pixel or two of a line's height is the room under its letters.
+            if (box.intersects(shown) && !shown.adjusted(-2, -2, 2, 2).contains(box)) {
+                const QRect part = box & shown;
+                CutTexts.push_back(where + " shows its text \"" + text.toStdString() + "\" cut by a parent's edge (" +
+                                   std::to_string(part.width()) + "x" + std::to_string(part.height()) + " of " +
+                                   std::to_string(box.width()) + "x" + std::to_string(box.height()) + " px on show)");
+            }
+        }
         QRect area = widget->visibleRegion().boundingRect();
         area.setLeft(std::max(area.left(), textLeft));
         if (area.width() < 2 || area.height() < 2) {
@@ -261,9 +358,7 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
             continue;
         }
         const QRect onWindow(widget->mapTo(window, area.topLeft()), area.size());
-        const QRect pixels(int(onWindow.x() * scale), int(onWindow.y() * scale), int(onWindow.width() * scale),
-                           int(onWindow.height() * scale));
-        const double contrast = MeasuredTextContrast(shot.copy(pixels));
+        const double contrast = MeasuredTextContrast(shot.copy(onShot(widget, area)));
         if (contrast < MinimumContrast) {
             std::ostringstream fault;
             fault.precision(2);

@@ -1,7 +1,9 @@
 // Looks at a shown window as a user does and lists what would look broken: a button with neither
 // picture nor caption, a picture control without its picture, a text too faint to read, a check box
-// square that does not stand out, a track bar too cramped for its slider (Faults), and texts cut by
-// their control: single lines and list items wider than it, wrapped texts longer (CutTexts).
+// square that does not stand out, a track bar too cramped for its slider, a scroll bar partly hidden or
+// with a slider that does not stand out from its groove, a panel squeezed below its controls' room
+// (Faults), and texts cut: single lines and list items wider than their control or running over a
+// parent's edge, wrapped texts longer than their control (CutTexts).
 // When the environment variable KAVENDA_SCREENSHOTS names a folder, each visited window is also
 // written there as "<name>.png".
 #pragma once

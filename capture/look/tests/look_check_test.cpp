@@ -1,5 +1,6 @@
 // The measures of the window walk: contrast by luminance, and the contrast of a text read off its picture.
 #include "look/testing/look_check.h"
+#include "look/theme_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QPainter>
@@ -75,6 +77,8 @@ TEST(LookCheck, APanelSqueezedBelowItsControlsIsAFaultUnlessItScrolls) {
     ASSERT_EQ(look.Faults.size(), 1u) << look.Report();
     EXPECT_NE(look.Faults[0].find("pnlFields is squeezed"), std::string::npos) << look.Faults[0];
 
+    // In the program's look: its scroll bar shows.
+    InitThemeManager();
     QWidget scrolled;
     auto* area = new QScrollArea(&scrolled);
     area->setWidgetResizable(true);
@@ -84,6 +88,82 @@ TEST(LookCheck, APanelSqueezedBelowItsControlsIsAFaultUnlessItScrolls) {
     TLookCheck inside;
     inside.Visit(&scrolled, "scrolled");
     EXPECT_TRUE(inside.Faults.empty()) << inside.Report();
+    FinalizeThemeManager();
+}
+
+// A column taller than its scroll area, in a window of Width; Dark paints the window black with dark
+// buttons, as the platform draws on the dark theme's colours.
+struct TScrolledColumn {
+    QWidget Window;
+    QScrollArea* Area = nullptr;
+    explicit TScrolledColumn(bool dark) {
+        if (dark) {
+            QPalette palette(QColor(0x20, 0x20, 0x20), Qt::black);
+            Window.setPalette(palette);
+        }
+        Area = new QScrollArea(&Window);
+        auto* column = new QWidget;
+        column->setMinimumHeight(400);
+        Area->setWidget(column);
+        Area->setWidgetResizable(true);
+        Area->setGeometry(0, 0, 200, 150);
+        Window.resize(260, 150);
+    }
+};
+
+TEST(LookCheck, AScrollBarHiddenOrDrawnFaintIsAFault) {
+    const auto faults = [](QWidget& window) {
+        TLookCheck look;
+        look.Visit(&window, "column");
+        return look.Report();
+    };
+    {
+        // The platform's slider on dark colours: dark grey on black.
+        TScrolledColumn dark(true);
+        EXPECT_NE(faults(dark.Window).find("QScrollBar shows its scroll bar's slider with contrast"), std::string::npos)
+            << faults(dark.Window);
+    }
+    InitThemeManager();
+    {
+        TScrolledColumn themed(false);
+        EXPECT_EQ(faults(themed.Window), "");
+        // A panel beside the column laid over its scroll bar.
+        auto* over = new QWidget(&themed.Window);
+        over->setAutoFillBackground(true);
+        over->setGeometry(190, 0, 70, 150);
+        over->show();
+        EXPECT_NE(faults(themed.Window).find("QScrollBar is a scroll bar partly hidden"), std::string::npos)
+            << faults(themed.Window);
+    }
+    FinalizeThemeManager();
+}
+
+// A caption that fits its label but runs over an edge of the label's parent: the bottom of a scroll
+// area's view, the side of a panel too narrow for it.
+TEST(LookCheck, ATextRunningOverAParentsEdgeIsCut) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, 0, 300, 100);
+    auto* label = new QLabel("ISO speed", panel);
+    label->setWordWrap(true);
+    const int line = label->fontMetrics().height();
+    const struct {
+        QRect Place;
+        bool Cut;
+    } cases[] = {
+        {QRect(10, 10, 150, line + 4), false},          // whole
+        {QRect(10, 100 - line / 2, 150, line + 4), true}, // half under the panel's bottom
+        {QRect(10, 99 - line, 150, line + 4), false},     // but a pixel of the room under its letters
+        {QRect(250, 10, 150, line + 4), true},            // its end beyond the panel's side
+        {QRect(10, 120, 150, line + 4), false},           // wholly out of view
+    };
+    for (const auto& c : cases) {
+        label->setGeometry(c.Place);
+        TLookCheck look;
+        look.Visit(&window, "window");
+        EXPECT_EQ(!look.CutTexts.empty(), c.Cut) << c.Place.y() << ", " << c.Place.x() << ": " << look.CutTextReport();
+    }
 }
 
 } // namespace

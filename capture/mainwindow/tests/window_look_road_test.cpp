@@ -7,6 +7,7 @@
 #include "mainwindow/application_settings_form.h"
 #include "mainwindow/live_view_overlays.h"
 #include "mainwindow/main_actions.h"
+#include "mainwindow/main_window_settings.h"
 #include "mainwindow/presets_panel.h"
 #include "mainwindow/tool_image.h"
 #include "mainwindow/tool_switcher.h"
@@ -234,12 +235,16 @@ TEST_F(WindowLookRoad, TheExportAndImportGridsShowWholeNamesAndGroups) {
     ASSERT_TRUE(runGroupCommand("Presets Import"));
 }
 
-// The states a user meets after some work, looked at for texts their control cuts: the strip with its
-// tiles, the quick bar rebuilt after an import, the import window's rows, each settings page and the crop
-// tool open.
+// The states a user meets after some work, in the smallest window the program allows (also its first
+// size), looked at for texts their control cuts and for what looks broken: the strip with its tiles, the
+// quick bar rebuilt after an import, the import window's rows, each settings page, the Mask & Photo
+// column with the shot settings and its scroll bar, the camera panel and the crop tool open.
 TEST_F(WindowLookRoad, NoTextIsCutInTheStatesAUserMeetsAfterSomeWork) {
     StartWindow();
     ASSERT_TRUE(WaitForCameras(2));
+    form->resize(MainWindowMinWidth, MainWindowMinHeight);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->size(), QSize(MainWindowMinWidth, MainWindowMinHeight));
     SelectCamera(CameraPort("Mock"));
     for (int shot = 0; shot < 3; ++shot) {
         ASSERT_TRUE(TakePicture());
@@ -289,11 +294,18 @@ TEST_F(WindowLookRoad, NoTextIsCutInTheStatesAUserMeetsAfterSomeWork) {
     form->Actions().Execute("actOpenSettings");
 
     TToolSwitcher& tools = form->Tools();
+    tools.ActivateTool(tools.FindTool("imgMaskTool")->Icon, false);
+    Pause(300);
+    look.Visit(form.get(), "main-window-mask-and-photo");
+    tools.ActivateTool(tools.FindTool("imgCameraTool")->Icon, false);
+    Pause(300);
+    look.Visit(form.get(), "main-window-camera-panel");
     tools.ActivateTool(tools.FindTool("imgCropTool")->Icon, false);
     Pause(300);
     look.Visit(form.get(), "main-window-crop-tool");
 
     EXPECT_TRUE(look.CutTexts.empty()) << "Texts cut by their control:\n" << look.CutTextReport();
+    EXPECT_TRUE(look.Faults.empty()) << look.Report();
 }
 
 } // namespace

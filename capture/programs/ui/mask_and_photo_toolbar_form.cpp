@@ -100,7 +100,16 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
       logic_(logic ? logic : ownedLogic_.get()) {
     // The left panel: mode, New and the tiles.
     pnlMaskAndPhotoPresetsToolbar = MakePanel(pnlContainer, "pnlMaskAndPhotoPresetsToolbar");
-    MakeTitle(pnlMaskAndPhotoPresetsToolbar, "lblMaskAndPhotoTitle", "MASK & PHOTO");
+    // The mode's help sits at the end of the title line: the drop-down takes the column's whole width,
+    // and the column stays narrow enough for the smallest window.
+    TPanel* titleRow = MakePanel(pnlMaskAndPhotoPresetsToolbar, "pnlMaskAndPhotoTitle", false, 2, 0);
+    MakeTitle(titleRow, "lblMaskAndPhotoTitle", "MASK & PHOTO");
+    imgMaskAndPictureQuestion = new TImage(titleRow);
+    imgMaskAndPictureQuestion->setObjectName("imgMaskAndPictureQuestion");
+    imgMaskAndPictureQuestion->setFixedSize(18, 18);
+    imgMaskAndPictureQuestion->setToolTip(ModeHint());
+    imgMaskAndPictureQuestion->LoadFromResource("imgQuestion");
+    AddToParentLayout(imgMaskAndPictureQuestion);
     TPanel* modeRow = MakePanel(pnlMaskAndPhotoPresetsToolbar, "pnlMaskAndPictureMode", false, 2, 0);
     _cbMaskAndPictureMode = new QComboBox(modeRow);
     _cbMaskAndPictureMode->setObjectName("_cbMaskAndPictureMode");
@@ -108,12 +117,6 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
     for (const TMaskAndPictureModeItem& item : MaskAndPictureModeItems()) {
         _cbMaskAndPictureMode->addItem(QString::fromStdString(item.Text), item.Mode);
     }
-    imgMaskAndPictureQuestion = new TImage(modeRow);
-    imgMaskAndPictureQuestion->setObjectName("imgMaskAndPictureQuestion");
-    imgMaskAndPictureQuestion->setFixedSize(18, 18);
-    imgMaskAndPictureQuestion->setToolTip(ModeHint());
-    imgMaskAndPictureQuestion->LoadFromResource("imgQuestion");
-    AddToParentLayout(imgMaskAndPictureQuestion);
     btnMaskAndPhotoNew = MakeButton(pnlMaskAndPhotoPresetsToolbar, "btnMaskAndPhotoNew", "New");
     pnlPresetContainer = new QWidget(pnlMaskAndPhotoPresetsToolbar);
     pnlPresetContainer->setObjectName("pnlPresetContainer");
@@ -164,14 +167,18 @@ TMaskAndPhotoToolbarForm::TMaskAndPhotoToolbarForm(QWidget* owner,
     btnPictureMode = MakeButton(tabs, "btnPictureMode", "Picture");
     btnMaskMode = MakeButton(tabs, "btnMaskMode", "Mask");
     btnPictureMode->SetDown(true);
+    // The commands two by two, so that the shot settings below them come into view sooner.
     TPanel* commands = MakePanel(pnlMaskAndPhotoSettingsToolbar, "pnlCommands");
-    btnMaskAndPhotoSave = MakeButton(commands, "btnMaskAndPhotoSave", "Save");
-    btnMaskAndPhotoCancel = MakeButton(commands, "btnMaskAndPhotoCancel", "Cancel");
-    btnMaskAndPhotoClone = MakeButton(commands, "btnMaskAndPhotoClone", "Clone");
-    btnMaskAndPhotoDelete = MakeButton(commands, "btnMaskAndPhotoDelete", "Delete");
+    TPanel* saveRow = MakePanel(commands, "pnlSaveCancel", false, 4, 0);
+    btnMaskAndPhotoSave = MakeButton(saveRow, "btnMaskAndPhotoSave", "Save");
+    btnMaskAndPhotoCancel = MakeButton(saveRow, "btnMaskAndPhotoCancel", "Cancel");
+    TPanel* cloneRow = MakePanel(commands, "pnlCloneDelete", false, 4, 0);
+    btnMaskAndPhotoClone = MakeButton(cloneRow, "btnMaskAndPhotoClone", "Clone");
+    btnMaskAndPhotoDelete = MakeButton(cloneRow, "btnMaskAndPhotoDelete", "Delete");
     btnMaskAndPhotoRestore = MakeButton(commands, "btnMaskAndPhotoRestore", "Restore default");
-    btnMaskAndPhotoExport = MakeButton(commands, "btnMaskAndPhotoExport", "Export");
-    btnMaskAndPhotoImport = MakeButton(commands, "btnMaskAndPhotoImport", "Import");
+    TPanel* exportRow = MakePanel(commands, "pnlExportImport", false, 4, 0);
+    btnMaskAndPhotoExport = MakeButton(exportRow, "btnMaskAndPhotoExport", "Export");
+    btnMaskAndPhotoImport = MakeButton(exportRow, "btnMaskAndPhotoImport", "Import");
     tmrHideImagePresetClose.setInterval(2000);
     tmrPictureMaskTabsDisabledWait.setSingleShot(true);
 

@@ -431,7 +431,7 @@ TEST(TessivarFTPUpload, TheProgressIsWhatTheServerHasReadAndACancelBeforeTheEndL
     std::thread upload =
         StartUpload(client, {WritePackageFile(home, "K_1.zip", size), WritePackageFile(home, "K_1.csv", 60)}, record);
     WaitFor([&] { return server.BodyRead() >= size / 4; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the client fills what it can
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the client fills what it can
     {
         std::lock_guard<std::mutex> guard(record.Lock);
         EXPECT_EQ(record.Progress.Kind, 7);

@@ -34,6 +34,8 @@ public:
         int DelayMs = 0;
         // The body is read up to this many bytes, then no further until ResumeReading (0: no pause).
         std::size_t PauseAt = 0;
+        // The connection stays open after the reply, as a keep-alive server leaves it.
+        bool KeepOpen = false;
     };
     struct TRequest {
         std::string Method;
@@ -209,13 +211,17 @@ private:
         for (const std::string& line : reply.Headers) {
             answer += line + "\r\n";
         }
-        answer += "Connection: close\r\n\r\n" + reply.Body;
+        answer += std::string(reply.KeepOpen ? "" : "Connection: close\r\n") + "\r\n" + reply.Body;
         for (std::size_t sent = 0; sent < answer.size();) {
             const ssize_t put = ::send(connection, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
             if (put <= 0) {
                 break;
             }
             sent += static_cast<std::size_t>(put);
+        }
+        if (reply.KeepOpen) {
+            silent_.push_back(connection);
+            return;
         }
         ::close(connection);
     }

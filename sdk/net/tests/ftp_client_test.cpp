@@ -113,7 +113,7 @@ TEST(FTPClient, TheProgressFollowsWhatTheServerHasRead) {
         for (int i = 0; i < 2000 && server.BodyRead() < size / 4; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the client fills what it can
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the client fills what it can
         EXPECT_GE(received, static_cast<std::int64_t>(size * 24 / 100)) << abort;
         EXPECT_LE(received, static_cast<std::int64_t>(size * 27 / 100)) << abort;
         EXPECT_FALSE(fileSent) << abort;

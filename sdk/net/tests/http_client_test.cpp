@@ -79,6 +79,19 @@ TEST(HTTPClient, TheReplyArrivesThroughTheEventsWithItsStatus) {
     EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/data", "/missing"}));
 }
 
+// The client closes the connection the server left open only after the request, through what is
+// still alive then (a sanitizer build sees the difference).
+TEST(HTTPClient, AConnectionTheServerKeepsOpenIsClosedWithTheClient) {
+    TFakeHTTPServer server;
+    TFakeHTTPServer::TReply reply{200, "kept", false};
+    reply.KeepOpen = true;
+    server.SetReply("/kept", reply);
+    TLHTTPClient client;
+    const TResult kept = Get(client, server.BaseAddress() + "kept");
+    EXPECT_TRUE(kept.Done);
+    EXPECT_EQ(kept.Body, "kept");
+}
+
 TEST(HTTPClient, ARefusedConnectionOrASilentServerEndsWithAnError) {
     TLHTTPClient client;
     std::uint16_t closedPort = 0;

@@ -427,7 +427,8 @@ void TForm1::UIModelCameraConnected(const TCameraConnected& connection) {
     TCameraManager& cameras = devices_.Cameras;
     // The camera that connected starts its own live view, whichever camera is current at this moment.
     if (TCamera* connected = cameras.GetCameraByPortNumber(connection.Port)) {
-        cameras.SendEvent(TCameraEvent::CreateWithParam(CEV_SET_LIVE_VIEW_SPEED, model.LiveViewSpeed()), connected);
+        cameras.SendEvent(TCameraEvent::CreateWithParam(CEV_SET_LIVE_VIEW_SPEED, model.LiveViewSpeed()),
+                          connected);
         cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW), connected);
         cameras.SendEvent(std::make_unique<TCameraSetExtraParamsEvent>(TCameraExtraParams{
                               model.CameraMultiFocusStepSize(), model.CameraMultiFocusStepDelay()}),

@@ -113,7 +113,8 @@ bool ShowsFrame(const TBGRABitmap& picture, const TBytes& jpeg) {
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < picture.Width(); ++x) {
             const TBGRAPixel a = picture.GetPixel(x, y);
-            const TBGRAPixel b = frame.GetPixel(x * frame.Width() / picture.Width(), y * frame.Height() / picture.Height());
+            const TBGRAPixel b =
+                frame.GetPixel(x * frame.Width() / picture.Width(), y * frame.Height() / picture.Height());
             difference += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
         }
     }
@@ -147,7 +148,10 @@ TEST_P(PtpIpCanonBesideTheSimulatedCamera, TheBodyOnItsTabShowsItsOwnLiveView) {
     EXPECT_TRUE(WaitFor([&] { return body->IsLiveViewActive() && standIn.LiveView(); }, 5000));
     const std::size_t before = cameraEvents->Frames.size();
     ASSERT_TRUE(WaitFor(
-        [&] { return cameraEvents->Frames.size() >= before + 3 && standIn.SentFrame(cameraEvents->Frames.back()); },
+        [&] {
+            return cameraEvents->Frames.size() >= before + 3 &&
+                   standIn.SentFrame(cameraEvents->Frames.back());
+        },
         10000))
         << "the body's frames reach the window";
     const TVyxBGRAImageManipulation& view = form->ImageView();
@@ -155,7 +159,8 @@ TEST_P(PtpIpCanonBesideTheSimulatedCamera, TheBodyOnItsTabShowsItsOwnLiveView) {
     // What the user sees is one of the body's frames since its tab was chosen.
     EXPECT_TRUE(WaitFor(
         [&] {
-            return std::any_of(cameraEvents->Frames.begin() + static_cast<std::ptrdiff_t>(before), cameraEvents->Frames.end(),
+            return std::any_of(cameraEvents->Frames.begin() + static_cast<std::ptrdiff_t>(before),
+                               cameraEvents->Frames.end(),
                                [&](const TBytes& frame) { return ShowsFrame(view.ResampledBitmap, frame); });
         },
         5000));
@@ -163,7 +168,8 @@ TEST_P(PtpIpCanonBesideTheSimulatedCamera, TheBodyOnItsTabShowsItsOwnLiveView) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PtpIpCanonBesideTheSimulatedCamera, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& open) {
-                             return open.param ? std::string("QuestionOpenAsItConnects") : std::string("QuestionAnswered");
+                             return open.param ? std::string("QuestionOpenAsItConnects")
+                                               : std::string("QuestionAnswered");
                          });
 
 } // namespace

@@ -163,21 +163,29 @@ QFont TileFont() {
 
 } // namespace
 
-QString TThumbnail::ShownName() const {
+QFont TThumbnail::NameFont() const {
     QFont font = TileFont();
     font.setBold(SelectionState == 1);
-    return QFontMetrics(font).elidedText(QString::fromStdString(fileName_), Qt::ElideMiddle, width() - 4);
+    return font;
+}
+
+QString TThumbnail::ShownName() const {
+    return QFontMetrics(NameFont()).elidedText(QString::fromStdString(fileName_), Qt::ElideMiddle, width() - 4);
+}
+
+QRect TThumbnail::CaptionRect() const {
+    const QFontMetrics metrics(NameFont());
+    const int textWidth = metrics.horizontalAdvance(ShownName());
+    return QRect(textWidth < width() ? (width() - textWidth) / 2 : 2, height() - 18, textWidth, metrics.height());
 }
 
 void TThumbnail::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QFont font = TileFont();
     const int w = width();
     const int h = height();
     const QColor highlight = ThemeQColor("THUMBNAIL_HIGHLIGHT_COLOR", 0x505050);
     if (SelectionState == 1) {
         painter.fillRect(QRect(0, 0, w - 4, h), highlight);
-        font.setBold(true);
     }
     painter.fillRect(QRect(QPoint(8, 8), QPoint(w - 5, h - 23)), highlight);
     const QRect inner(QPoint(4, 4), QPoint(w - 9, h - 27));
@@ -194,12 +202,10 @@ void TThumbnail::paintEvent(QPaintEvent*) {
         painter.drawImage(inner.left() + std::abs(inner.width() - picture.width()) / 2,
                           inner.top() + std::abs(inner.height() - picture.height()) / 2, picture);
     }
-    painter.setFont(font);
+    painter.setFont(NameFont());
     painter.setPen(ThemeQColor("FONT_COLOR", 0xE0E0E0));
-    const QString text = ShownName();
-    const int textWidth = painter.fontMetrics().horizontalAdvance(text);
-    const int x = textWidth < w ? (w - textWidth) / 2 : 2;
-    painter.drawText(x, h - 18 + painter.fontMetrics().ascent(), text);
+    const QRect caption = CaptionRect();
+    painter.drawText(caption.left(), caption.top() + painter.fontMetrics().ascent(), ShownName());
 }
 
 void TThumbnail::mousePressEvent(QMouseEvent* event) {

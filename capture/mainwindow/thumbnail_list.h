@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bgra/bgra_bitmap.h"
+#include "look/drawn_caption.h"
 
 #include <QWidget>
 
@@ -25,7 +26,7 @@ TThumbnailKind ThumbnailKindOf(const std::string& fileName, const std::string& f
 bool IsBrowserPictureExtension(const std::string& extension);
 bool IsBrowserMovieExtension(const std::string& extension);
 
-class TThumbnail : public QWidget {
+class TThumbnail : public QWidget, public IDrawnCaption {
     Q_OBJECT
 
 public:
@@ -40,6 +41,10 @@ public:
     // The name as drawn under the picture: whole when it fits, else elided in the middle; the hint holds
     // it whole.
     QString ShownName() const;
+    QString ShownCaption() const override { return ShownName(); }
+    QString WholeCaption() const override { return QString::fromStdString(fileName_); }
+    // Under the picture, centred.
+    QRect CaptionRect() const override;
     const TBGRABitmap& Image() const { return image_; }
     void SetImage(const TBGRABitmap& bitmap);
     // The menu's items by the tile's kind; run once, when the browser creates the tile.
@@ -73,6 +78,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The name's font: bold on the selected tile.
+    QFont NameFont() const;
     QAction* AddItem(const QString& caption, const char* name, TTileEvent TThumbnail::*event);
     // Calls the tile's handler from the event loop's next turn, unless the tile is gone by then.
     void Raise(TTileEvent TThumbnail::*event);

@@ -4,6 +4,7 @@
 #include "look/custom_drawn_buttons.h"
 #include "look/custom_drawn_check_boxes.h"
 #include "look/custom_drawn_track_bars.h"
+#include "look/drawn_caption.h"
 #include "look/standard_controls.h"
 
 #include <QAbstractButton>
@@ -312,6 +313,30 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
                 Faults.push_back(fault.str());
             }
         }
+        // A text that fits its control may still run over an edge of the control or a parent: a panel too
+        // small for it, the end of a scroll area's view. A pixel or two of a line's height is the room
+        // under its letters.
+        const auto cutByEdge = [&](const QString& text, const QRect& box) {
+            const QRect shown = ShownPart(widget, window);
+            if (box.intersects(shown) && !shown.adjusted(-2, -2, 2, 2).contains(box)) {
+                const QRect part = box & shown;
+                CutTexts.push_back(where + " shows its text \"" + text.toStdString() + "\" cut by an edge (" +
+                                   std::to_string(part.width()) + "x" + std::to_string(part.height()) + " of " +
+                                   std::to_string(box.width()) + "x" + std::to_string(box.height()) + " px on show)");
+            }
+        };
+        if (const auto* drawn = dynamic_cast<const IDrawnCaption*>(widget)) {
+            // A caption shortened shows where: by its ellipsis.
+            const QString shownCaption = drawn->ShownCaption();
+            const QString whole = drawn->WholeCaption();
+            if (shownCaption != whole && !shownCaption.contains(QChar(0x2026))) {
+                CutTexts.push_back(where + " shows \"" + shownCaption.toStdString() + "\" for \"" +
+                                   whole.toStdString() + "\" without an ellipsis");
+            }
+            if (!shownCaption.isEmpty()) {
+                cutByEdge(shownCaption, drawn->CaptionRect());
+            }
+        }
         QString text;
         int textLeft = 0;
         if (!ShownText(widget, text, textLeft)) {
@@ -336,17 +361,7 @@ void TLookCheck::Visit(QWidget* window, const std::string& name) {
             }
         }
         if (!Qt::mightBeRichText(text)) {
-            // A text that fits its control may still run over an edge of a parent: a panel too small for
-            // it, the end of a scroll area's view.
-            const QRect box = TextBox(widget, text, textLeft);
-            const QRect shown = ShownPart(widget, window);
-            // A pixel or two of a line's height is the room under its letters.
-            if (box.intersects(shown) && !shown.adjusted(-2, -2, 2, 2).contains(box)) {
-                const QRect part = box & shown;
-                CutTexts.push_back(where + " shows its text \"" + text.toStdString() + "\" cut by a parent's edge (" +
-                                   std::to_string(part.width()) + "x" + std::to_string(part.height()) + " of " +
-                                   std::to_string(box.width()) + "x" + std::to_string(box.height()) + " px on show)");
-            }
+            cutByEdge(text, TextBox(widget, text, textLeft));
         }
         QRect area = widget->visibleRegion().boundingRect();
         area.setLeft(std::max(area.left(), textLeft));

@@ -3,7 +3,8 @@
 // square that does not stand out, a track bar too cramped for its slider, a scroll bar partly hidden or
 // with a slider that does not stand out from its groove, a panel squeezed below its controls' room
 // (Faults), and texts cut: single lines and list items wider than their control or running over a
-// parent's edge, wrapped texts longer than their control (CutTexts).
+// parent's edge, wrapped texts longer than their control, a drawn caption (IDrawnCaption) shortened
+// without an ellipsis or running over an edge (CutTexts).
 // When the environment variable KAVENDA_SCREENSHOTS names a folder, each visited window is also
 // written there as "<name>.png".
 #pragma once

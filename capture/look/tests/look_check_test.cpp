@@ -1,4 +1,5 @@
 // The measures of the window walk: contrast by luminance, and the contrast of a text read off its picture.
+#include "look/drawn_caption.h"
 #include "look/testing/look_check.h"
 #include "look/theme_manager.h"
 
@@ -163,6 +164,47 @@ TEST(LookCheck, ATextRunningOverAParentsEdgeIsCut) {
         TLookCheck look;
         look.Visit(&window, "window");
         EXPECT_EQ(!look.CutTexts.empty(), c.Cut) << c.Place.y() << ", " << c.Place.x() << ": " << look.CutTextReport();
+    }
+}
+
+// A picture tile drawing its own name, as it is told to.
+class TCaptionTile : public QWidget, public IDrawnCaption {
+public:
+    using QWidget::QWidget;
+    QString Shown;
+    QRect Box;
+    QString ShownCaption() const override { return Shown; }
+    QString WholeCaption() const override { return "Photo001.jpg"; }
+    QRect CaptionRect() const override { return Box; }
+};
+
+TEST(LookCheck, ADrawnCaptionShortenedWithoutAnEllipsisOrRunningOverAnEdgeIsCut) {
+    QWidget window;
+    window.resize(300, 120);
+    auto* strip = new QWidget(&window);
+    strip->setGeometry(0, 0, 200, 120);
+    auto* tile = new TCaptionTile(strip);
+    const int line = tile->fontMetrics().height();
+    const struct {
+        QString Shown;
+        int TileLeft;
+        int CaptionWidth;
+        bool Cut;
+    } cases[] = {
+        {"Photo001.jpg", 10, 80, false},
+        {QString("Pho") + QChar(0x2026) + "1.jpg", 10, 60, false}, // shortened in the middle
+        {"Photo001.jp", 10, 75, true},                              // its end lost, no ellipsis
+        {"Photo001.jpg", 10, 120, true},                            // drawn past the tile's end
+        {"Photo001.jpg", 150, 80, true},                            // the tile's end beyond the strip's side
+    };
+    for (const auto& c : cases) {
+        tile->Shown = c.Shown;
+        tile->setGeometry(c.TileLeft, 0, 100, 100);
+        tile->Box = QRect(10, 80, c.CaptionWidth, line);
+        TLookCheck look;
+        look.Visit(&window, "strip");
+        EXPECT_EQ(!look.CutTexts.empty(), c.Cut) << c.Shown.toStdString() << " at " << c.TileLeft << ": "
+                                                 << look.CutTextReport();
     }
 }
 

@@ -1,9 +1,11 @@
 // The picture strip through the real main window: the tiles' menu as the user clicks it, the tiles'
 // pictures and names, and the selection of a newly saved picture.
 #include "look/bgra_controls.h"
+#include "look/testing/look_check.h"
 #include "look/multirename_form.h"
 #include "core/ui_model.h"
 #include "look/vyx_input_query_form.h"
+#include "mainwindow/main_window_settings.h"
 #include "mainwindow/picture_browser_panel.h"
 #include "mainwindow/tests/road_window.h"
 #include "mainwindow/thumbnail_list.h"
@@ -120,15 +122,21 @@ TEST_F(PictureStripRoad, TilesKeepThePicturesProportionsAndShowTheirNames) {
         << picture.width() << " x " << picture.height();
 
     EXPECT_EQ(tile->toolTip().toStdString(), "Photo001.jpg");
-    // A narrow strip elides the middle of the name, never its end.
+    // Narrow tiles elide the middle of the name, never its end; in the smallest window no tile's name
+    // runs over the strip's edge, at the smallest and the largest tiles.
+    form->resize(MainWindowMinWidth, MainWindowMinHeight);
+    TLookCheck look;
     Strip().SetThumbnailSize(60, 70);
     QCoreApplication::processEvents();
     const QString shown = tile->ShownName();
     EXPECT_TRUE(shown.startsWith("Ph") && shown.endsWith("pg") && shown.contains(QChar(0x2026)))
         << shown.toStdString();
+    look.Visit(form.get(), "narrow-tiles");
     Strip().SetThumbnailSize(200, 220);
     QCoreApplication::processEvents();
     EXPECT_EQ(tile->ShownName().toStdString(), "Photo001.jpg");
+    look.Visit(form.get(), "wide-tiles");
+    EXPECT_TRUE(look.CutTexts.empty()) << look.CutTextReport();
 }
 
 // The strip shows another folder; the next picture goes into the pictures folder, which the strip then

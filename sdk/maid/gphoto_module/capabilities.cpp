@@ -266,8 +266,6 @@ MaidRange ShiftRange(const Node& node, uint32_t capability)
     return range;
 }
 
-}  // namespace
-
 std::vector<CapDef> CapsOf(const Node& node)
 {
     constexpr uint32_t get = op::Get;
@@ -467,14 +465,6 @@ int32_t SetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t
 {
     Source* source = SourceOf(node);
     switch (def.type) {
-    case captype::Callback: {
-        if (dataType != type::CallbackPtr)
-            return result::UnexpectedDataType;
-        if (!data)
-            return result::UnexpectedError;
-        (def.id == cap::EventProc ? node.eventProc : node.dataProc) = *reinterpret_cast<const MaidCallback*>(data);
-        return result::Ok;
-    }
     case captype::Unsigned:
         if (dataType != type::Unsigned)
             return result::UnexpectedDataType;
@@ -536,28 +526,36 @@ int32_t SetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t
 
 int32_t StartCapability(Node& node, const CapDef& def, const Call& call, bool& deferred)
 {
-    Module& m = State();
-    Work work;
-    work.node = node.ref;
-    work.source = node.source;
-    work.call = call;
+    Work job;
+    job.node = node.ref;
+    job.source = node.source;
+    job.call = call;
     if (def.id == cap::Acquire) {
         if (!node.dataProc.proc)
             return result::NoDataProc;
         if (!ShotOf(node))
             return result::UnexpectedError;
-        work.kind = Work::Kind::Acquire;
+        job.kind = Work::Kind::Acquire;
     } else {
         const gphoto::DevicePtr& device = Device(node);
         if (!device)
             return result::CameraNotFound;
         if (const int32_t e = ResultOf(device->Capture(), result::CaptureFailure))
             return e;
-        work.kind = Work::Kind::Capture;
+        job.kind = Work::Kind::Capture;
     }
-    m.work[m.nextWork++] = work;
+    State().work.Start(job);
     deferred = true;
     return result::Pending;
+}
+
+}  // namespace
+
+const maidcore::CapabilityTable& Capabilities()
+{
+    static const maidcore::CapabilityTable table{CapsOf, StartCapability, SetCapability, GetCapability,
+                                                 GetCapabilityArray};
+    return table;
 }
 
 }  // namespace nikongp

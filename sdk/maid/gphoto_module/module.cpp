@@ -85,28 +85,10 @@ bool IsRaw(const gphoto::File& file)
 void EndCapture(uint32_t source, int32_t result)
 {
     Module& m = State();
-    for (auto& [id, work] : m.work) {
-        if (work.kind == Work::Kind::Capture && work.source == source) {
-            Finish(id, result);
-            return;
-        }
-    }
-}
-
-// Every opened module object hears of the sources it has not heard of.
-void Announce()
-{
-    Module& m = State();
-    for (auto& [ref, node] : m.nodes) {
-        if (node.type != object::Module || !node.eventProc.proc)
-            continue;
-        for (auto& [id, source] : m.sources) {
-            if (!source.announced && !source.gone) {
-                source.announced = true;
-                m.events.push_back(Event{ref, event::AddChild, static_cast<intptr_t>(id)});
-            }
-        }
-    }
+    const std::vector<uint64_t> captures =
+        m.work.IdsWhere([&](const Work& work) { return work.kind == Work::Kind::Capture && work.source == source; });
+    if (!captures.empty())
+        m.work.Finish(captures.front(), result);
 }
 
 }  // namespace
@@ -115,12 +97,6 @@ Module& State()
 {
     static Module module;
     return module;
-}
-
-Node* FindNode(uint64_t ref)
-{
-    auto found = State().nodes.find(ref);
-    return found == State().nodes.end() ? nullptr : &found->second;
 }
 
 Source* SourceOf(const Node& node)
@@ -148,16 +124,15 @@ void OfferShot(Source& source, gphoto::File& file, int32_t failure)
     const uint32_t id = shot.id;
     source.waiting[id] = std::move(shot);
     EndCapture(source.id, result::Ok);
-    NotifySource(source.id, event::AddChild, static_cast<intptr_t>(id));
+    State().NotifySource(source.id, event::AddChild, static_cast<intptr_t>(id));
 }
 
-void TakeReports()
+void Module::TakeReports()
 {
-    Module& m = State();
     std::deque<nikongp::Report> reports;
     {
-        std::lock_guard<std::mutex> lock(m.inboxMutex);
-        reports.swap(m.inbox);
+        std::lock_guard<std::mutex> lock(inboxMutex);
+        reports.swap(inbox);
     }
     for (nikongp::Report& report : reports) {
         Source* source = SourceOfDevice(report.device);
@@ -165,9 +140,9 @@ void TakeReports()
         case Report::Kind::Arrived:
             if (!source) {
                 Source fresh;
-                fresh.id = m.nextSource++;
+                fresh.id = nextSource++;
                 fresh.device = report.device;
-                m.sources[fresh.id] = std::move(fresh);
+                sources[fresh.id] = std::move(fresh);
             }
             break;
         case Report::Kind::File:
@@ -187,42 +162,50 @@ void TakeReports()
             if (!source || source->gone)
                 break;
             source->gone = true;
-            for (auto& [ref, node] : m.nodes) {
+            for (const auto& [ref, node] : tree) {
                 if (node.type == object::Module && node.eventProc.proc && source->announced)
-                    m.events.push_back(Event{ref, event::RemoveChild, static_cast<intptr_t>(source->id)});
+                    events.Post(ref, event::RemoveChild, static_cast<intptr_t>(source->id));
             }
-            std::vector<uint64_t> ended;
-            for (const auto& [id, work] : m.work) {
-                if (work.source == source->id)
-                    ended.push_back(id);
-            }
-            for (uint64_t id : ended)
-                Finish(id, result::CameraNotFound);
+            work.FinishWhere([&](const Work& job) { return job.source == source->id; }, result::CameraNotFound);
             break;
         }
     }
-    Announce();
+    AnnounceSources();
 }
 
-void Finish(uint64_t workId, int32_t result)
+std::vector<uint32_t> Module::Sources() const
 {
-    Module& m = State();
-    auto found = m.work.find(workId);
-    if (found == m.work.end())
-        return;
-    const Call call = found->second.call;
-    m.work.erase(found);
-    if (call.completion)
-        call.completion(call.object, call.command, call.param, call.dataType, call.data, call.reference, result);
-}
-
-void NotifySource(uint32_t source, uint32_t event, intptr_t data)
-{
-    Module& m = State();
-    for (const auto& [ref, node] : m.nodes) {
-        if (node.type == object::Source && node.source == source)
-            m.events.push_back(Event{ref, event, data});
+    std::vector<uint32_t> ids;
+    for (const auto& [id, source] : sources) {
+        if (!source.gone)
+            ids.push_back(id);
     }
+    return ids;
+}
+
+std::vector<uint32_t> Module::Shots(uint32_t source) const
+{
+    std::vector<uint32_t> ids;
+    auto found = sources.find(source);
+    if (found != sources.end()) {
+        for (const auto& [id, shot] : found->second.waiting)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::optional<uint32_t> Module::DataTypeOf(const Node& item) const
+{
+    return ShotOf(item) ? std::optional<uint32_t>(datatypes::Image) : std::nullopt;
+}
+
+// A source carries one mark for every module object: reported to one, it is not reported to another.
+bool Module::Announce(Node&, uint32_t source)
+{
+    Source& s = sources.at(source);
+    const bool fresh = !s.announced;
+    s.announced = true;
+    return fresh;
 }
 
 int32_t ResultOf(const gphoto::Outcome& outcome, int32_t otherwise)

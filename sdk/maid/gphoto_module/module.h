@@ -1,10 +1,11 @@
-// Inside the Nikon module on libgphoto2: the objects the program opened, the bodies behind the
-// sources, the pictures waiting on them, the work that completes in asynchronous passes and the
-// events waiting for delivery.
+// Inside the Nikon module on libgphoto2: the bodies behind the sources, the pictures waiting on
+// them and the work that completes in asynchronous passes, beside the objects the program opened.
 #pragma once
 
 #include "gphoto/fleet.h"
 #include "maid/maid.h"
+#include "module_core/module_core.h"
+#include "module_core/work_list.h"
 
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,41 +49,14 @@ struct Source {
     uint32_t shots = 0;
 };
 
-struct Node {
-    uint64_t ref = 0;
-    uint32_t type = 0;
-    uint32_t id = 0;
-    uint64_t parent = 0;
-    uint32_t source = 0;
-    uint32_t shot = 0;
-    MaidCallback eventProc{};
-    MaidCallback dataProc{};
-};
+using maidcore::Call;
+using maidcore::CapDef;
+using maidcore::Node;
 
-// A call whose answer comes in a later asynchronous pass.
-struct Call {
-    MaidObject* object = nullptr;
-    uint32_t command = 0;
-    uint32_t param = 0;
-    uint32_t dataType = 0;
-    intptr_t data = 0;
-    MaidCompletionProc completion = nullptr;
-    intptr_t reference = 0;
-};
-
-struct Work {
+struct Work : maidcore::Job {
     enum class Kind { Capture, Acquire };
     Kind kind = Kind::Capture;
-    uint64_t node = 0;
-    uint32_t source = 0;
     size_t offset = 0;
-    Call call;
-};
-
-struct Event {
-    uint64_t node = 0;
-    uint32_t event = 0;
-    intptr_t data = 0;
 };
 
 // What the bodies' threads report, taken in by the next asynchronous pass.
@@ -93,48 +68,44 @@ struct Report {
     gphoto::Outcome outcome;
 };
 
-struct Module {
-    ~Module();
-    std::map<uint64_t, Node> nodes;
-    uint64_t nextRef = 0x20001;
+// The capabilities, read from and written to the body's libgphoto2 settings.
+const maidcore::CapabilityTable& Capabilities();
+
+struct Module final : maidcore::ModuleCore {
+    Module() : ModuleCore(0x20001, Capabilities()) {}
+    ~Module() override;
+
     std::map<uint32_t, Source> sources;
     uint32_t nextSource = 1;
-    std::map<uint64_t, Work> work;
-    uint64_t nextWork = 1;
-    std::deque<Event> events;
-    int delivering = 0;  // inside the program's event procedures
+    maidcore::WorkList<Work> work;
 
     std::mutex inboxMutex;
     std::deque<Report> inbox;
     std::unique_ptr<gphoto::Fleet> fleet;
+
+    // Takes in the bodies' reports: new sources, pictures, failed captures, bodies gone.
+    void TakeReports();
+
+private:
+    std::vector<uint32_t> Sources() const override;
+    std::vector<uint32_t> Shots(uint32_t source) const override;
+    std::optional<uint32_t> DataTypeOf(const Node& item) const override;
+    bool Announce(Node& module, uint32_t source) override;
+
+    void OpeningModule() override;  // starts the fleet
+    void Close(uint64_t ref) override;
+    int32_t BeforeListing(const Node& node) override;
+    // Takes in the reports, then hands pictures to the data procedures.
+    void Advance() override;
+    bool Busy() const override { return !work.Empty(); }
 };
 
 Module& State();
 // The bodies are looked for while a module object is open.
 void StartFleet();
 void StopFleet();
-Node* FindNode(uint64_t ref);
 Source* SourceOf(const Node& node);
 Shot* ShotOf(const Node& node);
-// Takes in the bodies' reports: new sources, pictures, failed captures, bodies gone.
-void TakeReports();
-// Answers the call that started the work, once.
-void Finish(uint64_t workId, int32_t result);
-// Queues an event for every opened object of the source (the module's events go to the module).
-void NotifySource(uint32_t source, uint32_t event, intptr_t data);
-
-// Capabilities.
-struct CapDef {
-    uint32_t id = 0;
-    uint32_t type = 0;
-    uint32_t operations = 0;
-};
-std::vector<CapDef> CapsOf(const Node& node);
-int32_t GetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data);
-int32_t GetCapabilityArray(Node& node, const CapDef& def, uint32_t dataType, intptr_t data);
-int32_t SetCapability(Node& node, const CapDef& def, uint32_t dataType, intptr_t data);
-// Starts a capture or a transfer; deferred when its answer comes later.
-int32_t StartCapability(Node& node, const CapDef& def, const Call& call, bool& deferred);
 // The module's answer for what libgphoto2 reported.
 int32_t ResultOf(const gphoto::Outcome& outcome, int32_t otherwise);
 

@@ -68,9 +68,9 @@ public:
         return camera ? static_cast<int>(camera->waiting.size()) : 0;
     }
 
-    size_t OpenObjects() const override { return State().nodes.size(); }
+    size_t OpenObjects() const override { return State().tree.Size(); }
 
-    size_t OutstandingWork() const override { return State().work.size(); }
+    size_t OutstandingWork() const override { return State().work.Size(); }
 
     std::vector<maid::sim::CallRecord> Calls() const override { return State().calls; }
 

@@ -198,9 +198,10 @@ void RemoveCamera(uint32_t id)
     camera->attached = false;
     camera->recordingNode = 0;
     camera->recorder.reset();
-    for (auto& [ref, node] : m.nodes) {
-        if (node.type == object::Module && node.announced.count(id))
-            m.events.push_back(Event{ref, event::RemoveChild, static_cast<intptr_t>(id)});
+    for (const auto& [ref, node] : m.tree) {
+        auto reported = m.announced.find(ref);
+        if (node.type == object::Module && reported != m.announced.end() && reported->second.count(id))
+            m.events.Post(ref, event::RemoveChild, static_cast<intptr_t>(id));
     }
 }
 
@@ -211,25 +212,51 @@ Camera* FindCamera(uint32_t id)
     return found == m.cameras.end() ? nullptr : found->second.get();
 }
 
-Node* FindNode(uint64_t ref)
-{
-    Module& m = State();
-    auto found = m.nodes.find(ref);
-    return found == m.nodes.end() ? nullptr : &found->second;
-}
-
 Camera* CameraOfNode(const Node& node)
 {
-    return node.cameraId ? FindCamera(node.cameraId) : nullptr;
+    return node.source ? FindCamera(node.source) : nullptr;
 }
 
 Shot* ShotOfNode(const Node& node)
 {
     Camera* camera = CameraOfNode(node);
-    if (!camera || !node.shotId)
+    if (!camera || !node.shot)
         return nullptr;
-    auto found = camera->waiting.find(node.shotId);
+    auto found = camera->waiting.find(node.shot);
     return found == camera->waiting.end() ? nullptr : &found->second;
+}
+
+std::vector<uint32_t> Module::Sources() const
+{
+    std::vector<uint32_t> ids;
+    for (const auto& [id, camera] : cameras) {
+        if (camera->attached)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<uint32_t> Module::Shots(uint32_t source) const
+{
+    std::vector<uint32_t> ids;
+    if (const Camera* camera = FindCamera(source)) {
+        for (const auto& [id, shot] : camera->waiting)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::optional<uint32_t> Module::DataTypeOf(const Node& item) const
+{
+    const Shot* shot = ShotOfNode(item);
+    if (!shot)
+        return std::nullopt;
+    return shot->video ? datatypes::Video : datatypes::Image;
+}
+
+bool Module::Announce(Node& module, uint32_t source)
+{
+    return announced[module.ref].insert(source).second;
 }
 
 std::vector<CapDef> CapsOf(const Node& node)
@@ -296,18 +323,6 @@ std::vector<CapDef> CapsOf(const Node& node)
         break;
     }
     return caps;
-}
-
-bool Offers(const Node& node, uint32_t capability, uint32_t operation, CapDef* found)
-{
-    for (const CapDef& c : CapsOf(node)) {
-        if (c.id == capability && (c.operations & operation) == operation) {
-            if (found)
-                *found = c;
-            return true;
-        }
-    }
-    return false;
 }
 
 std::vector<Shot> MakeShots(Camera& camera)
@@ -397,15 +412,6 @@ std::vector<uint8_t> MakeFrame(Camera& camera)
                                           std::max(2, camera.config.liveViewHeight));
     frame.insert(frame.end(), jpeg.begin(), jpeg.end());
     return frame;
-}
-
-void NotifySources(uint32_t cameraId, uint32_t event, intptr_t data)
-{
-    Module& m = State();
-    for (auto& [ref, node] : m.nodes) {
-        if (node.type == object::Source && node.cameraId == cameraId)
-            m.events.push_back(Event{ref, event, data});
-    }
 }
 
 }  // namespace maidsim

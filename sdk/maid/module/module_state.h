@@ -1,15 +1,18 @@
-// Inside the simulated camera module: its cameras, the objects the program opened, the
-// outstanding asynchronous work and the events waiting for delivery.
+// Inside the simulated camera module: its cameras, the shots waiting on them, the outstanding
+// asynchronous work and the faults tests ask for, beside the objects the program opened.
 #pragma once
 
 #include "maid/maid.h"
 #include "maid/simulated_module.h"
+#include "module_core/module_core.h"
+#include "module_core/work_list.h"
 #include "simbody/movie_recorder.h"
 
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,45 +61,17 @@ struct Camera {
     bool LiveView() const;
 };
 
-struct Node {
-    uint64_t ref = 0;
-    uint32_t type = 0;
-    uint32_t id = 0;
-    uint64_t parent = 0;
-    uint32_t cameraId = 0;  // sources and what lies below them
-    uint32_t shotId = 0;    // items and data objects
-    MaidCallback eventProc{};
-    MaidCallback dataProc{};
-    std::set<uint32_t> announced;  // of a module: the cameras it has reported
-};
+using maidcore::Call;
+using maidcore::CapDef;
+using maidcore::Node;
 
-// The call that started a piece of asynchronous work, to complete it.
-struct Call {
-    MaidObject* object = nullptr;
-    uint32_t command = 0;
-    uint32_t param = 0;
-    uint32_t dataType = 0;
-    intptr_t data = 0;
-    MaidCompletionProc completion = nullptr;
-    intptr_t reference = 0;
-};
-
-struct Work {
+struct Work : maidcore::Job {
     enum class Kind { Capture, Acquire, Autofocus };
     Kind kind = Kind::Capture;
-    uint64_t node = 0;
-    uint32_t cameraId = 0;
     int passes = 0;
     bool running = false;  // inside one of the program's procedures
     size_t offset = 0;
     int blocks = 0;
-    Call call;  // no completion procedure for work started by a set
-};
-
-struct Event {
-    uint64_t node = 0;
-    uint32_t event = 0;
-    intptr_t data = 0;
 };
 
 struct Fault {
@@ -114,25 +89,31 @@ struct Family {
 };
 Family FamilyOf(const std::string& moduleName);
 
-struct CapDef {
-    uint32_t id = 0;
-    uint32_t type = 0;
-    uint32_t operations = 0;
-};
+// The capability commands on the simulated cameras.
+const maidcore::CapabilityTable& Capabilities();
 
-struct Module {
+struct Module final : maidcore::ModuleCore {
+    Module() : ModuleCore(0x10001, Capabilities()) {}
+
     std::string name;
     Family family;
     std::map<uint32_t, std::shared_ptr<Camera>> cameras;
     uint32_t nextCamera = 1;
-    std::map<uint64_t, Node> nodes;
-    uint64_t nextRef = 0x10001;
-    std::map<uint64_t, Work> work;
-    uint64_t nextWork = 1;
-    std::deque<Event> events;
-    int eventDepth = 0;  // inside event procedures
+    std::map<uint64_t, std::set<uint32_t>> announced;  // of each module object: the cameras it has reported
+    maidcore::WorkList<Work> work;
     std::deque<Fault> faults;
     std::vector<maid::sim::CallRecord> calls;
+
+private:
+    std::vector<uint32_t> Sources() const override;
+    std::vector<uint32_t> Shots(uint32_t source) const override;
+    std::optional<uint32_t> DataTypeOf(const Node& item) const override;
+    bool Announce(Node& module, uint32_t source) override;
+
+    void Close(uint64_t ref) override;
+    int32_t BeforeListing(const Node& node) override;
+    void Advance() override;
+    bool Busy() const override { return !work.Empty(); }
 };
 
 Module& State();
@@ -140,13 +121,10 @@ void ResetModule(const std::string& name);
 uint32_t AddCamera(const CameraConfig& config);
 void RemoveCamera(uint32_t id);
 Camera* FindCamera(uint32_t id);
-Node* FindNode(uint64_t ref);
 Camera* CameraOfNode(const Node& node);
 Shot* ShotOfNode(const Node& node);
-
 // What the object offers now (live-view capabilities only while live view is on).
 std::vector<CapDef> CapsOf(const Node& node);
-bool Offers(const Node& node, uint32_t capability, uint32_t operation, CapDef* found = nullptr);
 
 // The shots one press of the shutter gives, by the image quality.
 std::vector<Shot> MakeShots(Camera& camera);
@@ -156,8 +134,5 @@ std::vector<uint8_t> MakeFrame(Camera& camera);
 // The zoomed area of the live view, in sensor coordinates.
 void ZoomArea(const Camera& camera, int& width, int& height);
 void PlaceZoomCentre(Camera& camera, int x, int y);
-
-// Queues an event for every source of the camera (capability changes and the like).
-void NotifySources(uint32_t cameraId, uint32_t event, intptr_t data);
 
 }  // namespace maidsim

@@ -328,11 +328,18 @@ int main(int argc, char** argv)
         std::vector<std::string> command = writeShotsForClipora2(scene, file("large"));
         const std::vector<std::string> otsuCommand = {selfPath, "--peer", "otsu", file("large-front.jpg"),
                                                       file("large-backlit.jpg"), file("large-otsu.png")};
+        // The floor: the three shots decoded and the two files written by clipora2's own reader and
+        // writer, with no stage between.
+        const std::vector<std::string> floorCommand = {
+            (std::filesystem::path(selfPath).parent_path() / "clipora2_floor").string(), file("large-front.jpg"),
+            file("large-backlit.jpg"), file("large-backlit2.jpg"), file("large-floor.png"), file("large-floor-mask.png")};
         const std::vector<Measured> large24Runs =
-            medianOfRuns({{command}, {otsuCommand}, {command, true}}, runs);
-        const Measured clip = large24Runs[0], otsu = large24Runs[1], clipOneCore = large24Runs[2];
+            medianOfRuns({{command}, {otsuCommand}, {command, true}, {floorCommand}}, runs);
+        const Measured clip = large24Runs[0], otsu = large24Runs[1], clipOneCore = large24Runs[2],
+                       floorRun = large24Runs[3];
         if (runs > 1)
-            std::printf("(medians of %d runs, clipora2, Otsu and clipora2 on one core taking turns)\n", runs);
+            std::printf("(medians of %d runs, clipora2, Otsu, clipora2 on one core and the floor taking turns)\n",
+                        runs);
         const cv::Mat clipMask = cv::imread(file("large-clipora2.png"), cv::IMREAD_GRAYSCALE);
         const cv::Mat otsuMaskRead = cv::imread(file("large-otsu.png"), cv::IMREAD_GRAYSCALE);
         printRow("24MP horizon", "clipora2", clip.ok && !clipMask.empty() ? measure(clipMask, scene) : Quality{}, clip);
@@ -359,7 +366,20 @@ int main(int argc, char** argv)
         large24.add("CPU time, s", clip.ok ? clip.cpuSeconds : -1, otsu.ok ? otsu.cpuSeconds : -1, 2);
         large24.add("peak memory, MB", clip.ok ? clip.peakMegabytes : -1, otsu.ok ? otsu.peakMegabytes : -1, 0,
                     bench::Target::ratioAtMost(2.0));
+        large24.add("floor: decode 3 + write 2 only, s", floorRun.ok ? floorRun.seconds : -1, otsu.ok ? otsu.seconds : -1, 2);
         large24.print();
+        if (floorRun.ok && otsu.ok && otsu.seconds > 0) {
+            const double floorRatio = floorRun.seconds / otsu.seconds;
+            if (floorRatio > 0.6)
+                std::printf("  The floor alone takes %.2fx Otsu's wall, above 0.6x: no clipora2 that reads three shots\n"
+                            "  and writes a four-channel PNG can meet the wall target on this machine.\n",
+                            floorRatio);
+            else
+                std::printf("  The floor takes %.2fx Otsu's wall: the stages have %.2f s within the 0.6x target.\n",
+                            floorRatio, 0.6 * otsu.seconds - floorRun.seconds);
+        } else {
+            std::printf("  (the floor did not run)\n");
+        }
         bench::RatioTable cores("24 MP: clipora2 on all cores against its run on one core", "all cores", "one core");
         cores.add("wall time, s", clip.ok ? clip.seconds : -1, clipOneCore.ok ? clipOneCore.seconds : -1, 2,
                   bench::Target::ratioAtMost(0.35));

@@ -50,15 +50,21 @@ void morphology(const cv::Mat& src, cv::Mat& dst, int operation, const cv::Mat& 
         cv::Mat shrunk(src.size(), src.type());
         banded(src, cv::MORPH_DILATE, kernel, first);
         banded(src, cv::MORPH_ERODE, kernel, shrunk);
-        cv::subtract(first, shrunk, result);
+        forRowBands(src.rows, [&](const cv::Range& rows) {
+            cv::Mat part = result.rowRange(rows.start, rows.end);
+            cv::subtract(first.rowRange(rows.start, rows.end), shrunk.rowRange(rows.start, rows.end), part);
+        });
         break;
     }
     }
     if (fits)
         return;
-    if (dst.size() == src.size() && dst.type() == src.type())
-        result.copyTo(dst);
-    else
+    if (dst.size() == src.size() && dst.type() == src.type()) {
+        forRowBands(result.rows, [&](const cv::Range& rows) {
+            cv::Mat part = dst.rowRange(rows.start, rows.end);
+            result.rowRange(rows.start, rows.end).copyTo(part);
+        });
+    } else
         dst = result;
 }
 

@@ -250,8 +250,18 @@ cv::Mat removeHorizonPass(const cv::Mat& mask, int depth, int k)
         // Again from the right edge, as on the mask mirrored left to right.
         cv::add(trace.band, traceHorizonBand(columns, k, true).band, trace.band);
     }
-    cv::Mat result = mask.clone();
-    result.setTo(0, transposed(trace.band) > 0);
+    CV_Assert(mask.type() == CV_8UC1);
+    const cv::Mat cut = transposed(trace.band);
+    cv::Mat result(mask.size(), mask.type());
+    forRowBands(mask.rows, [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const uchar* from = mask.ptr<uchar>(y);
+            const uchar* away = cut.ptr<uchar>(y);
+            uchar* to = result.ptr<uchar>(y);
+            for (int x = 0; x < mask.cols; ++x)
+                to[x] = away[x] > 0 ? 0 : from[x];
+        }
+    });
     return removeHorizonPass(result, depth + 1, k);
 }
 

@@ -1,6 +1,7 @@
 // Large pictures in mappings of their own, their pages made ahead of their writer.
 #include "clipora2/large_picture_allocator.hpp"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <opencv2/core.hpp>
@@ -22,7 +23,7 @@ namespace clipora2 {
 
 namespace {
 
-constexpr std::size_t kLargePicture = 32u << 20; // the arena's mapping threshold (main.cpp)
+constexpr std::size_t kLargePicture = 32u << 20; // the arena's mapping threshold (setUpToolMemory)
 constexpr std::size_t kAutoStep = 0x7fffffff;     // OpenCV's "no step given"
 constexpr std::size_t kPopulateStep = 1u << 20;   // made per call, so that a free waits little
 
@@ -196,6 +197,18 @@ void mapLargePicturesAtOnce()
     // Never destroyed: pictures of any lifetime, static ones too, go back through it.
     static LargePictureAllocator* const allocator = new LargePictureAllocator;
     cv::Mat::setDefaultAllocator(allocator);
+}
+
+void setUpToolMemory()
+{
+    // One allocation arena for all threads, and pictures up to 32 MB (masks, half-size copies, band
+    // buffers) freed into it and taken again by the next ones, instead of handed back to the system and
+    // faulted in anew; the shots are larger and go back as soon as they are freed. An arena of its own
+    // for every worker thread keeps the buffers each worker frees resident.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargePicture));
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mapLargePicturesAtOnce();
 }
 
 } // namespace clipora2

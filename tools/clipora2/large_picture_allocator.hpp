@@ -9,4 +9,8 @@ namespace clipora2 {
 // pages made at once; smaller ones stay with OpenCV's allocator. For the whole process; never undone.
 void mapLargePicturesAtOnce();
 
+// The process's memory as the tool runs it: one allocation arena for all threads, pictures up to 32 MB
+// kept in it for reuse, larger ones mapped at once. Called first thing in main.
+void setUpToolMemory();
+
 } // namespace clipora2

@@ -38,14 +38,23 @@ void smoothPart(cv::Mat& mask, cv::Mat& result, double minArea, int productId)
 
     cv::Mat band;
     morphology(mask, band, cv::MORPH_GRADIENT, small);
-    band.convertTo(band, CV_8U, 255);
+    forRowBands(band.rows, [&](const cv::Range& rows) {
+        cv::Mat part = band.rowRange(rows.start, rows.end);
+        part.convertTo(part, CV_8U, 255);
+    });
     blur(band, 3);
     cv::threshold(band, band, 1, 1, cv::THRESH_BINARY);
-    cv::subtract(mask, band, mask);
+    forRowBands(mask.rows, [&](const cv::Range& rows) {
+        cv::Mat part = mask.rowRange(rows.start, rows.end);
+        cv::subtract(part, band.rowRange(rows.start, rows.end), part);
+    });
 
     morphology(mask, mask, cv::MORPH_OPEN, small);
     morphology(mask, mask, cv::MORPH_CLOSE, small);
-    mask.convertTo(mask, CV_8U, 255);
+    forRowBands(mask.rows, [&](const cv::Range& rows) {
+        cv::Mat part = mask.rowRange(rows.start, rows.end);
+        part.convertTo(part, CV_8U, 255);
+    });
     cv::drawContours(result, outerContoursAbove(mask, minArea), -1, cv::Scalar(255), cv::FILLED, cv::LINE_8);
 
     if (productId != 3 && productId != 4) {

@@ -246,9 +246,12 @@ void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& resul
     clipora2::console() << "Zachecanie pupila..." << std::endl;
     const int product = settings.productId;
     const int kernel = settings.kernelSize;
-    cv::Mat work = matte.clone();
-    if (product == 1 || product == 4)
+    // Only the blur changes the matte in place; the masking below reads it into a picture of its own.
+    cv::Mat work = matte;
+    if (product == 1 || product == 4) {
+        work = matte.clone();
         blur(work, kernel);
+    }
     // The matte where the 0/1 object mask is 1, saturated to 8 bits.
     cv::Mat masked(work.size(), CV_8UC(work.channels()));
     Graphics::forRowBands(work.rows, [&](const cv::Range& rows) {
@@ -276,7 +279,11 @@ void finishEdges(const cv::Mat& matte, const cv::Mat& objectMask, cv::Mat& resul
         const double sigma = (kernel + 1) * 10;
         cv::bilateralFilter(source, work, diameter, sigma, sigma);
     } else {
-        const cv::Mat hard = work > 127;
+        cv::Mat hard(work.size(), CV_8UC1);
+        Graphics::forRowBands(work.rows, [&](const cv::Range& rows) {
+            cv::Mat part = hard.rowRange(rows.start, rows.end);
+            cv::compare(work.rowRange(rows.start, rows.end), 127, part, cv::CMP_GT);
+        });
         blur(work, kernel);
         Graphics::levels(work, 0, 255, 2.0);
         Graphics::levels(work, kernel + 137, kernel + 198, 1.0);

@@ -165,10 +165,18 @@ cv::Mat Roi::findObject(const std::vector<cv::Mat>& pictures, cv::Rect& objectRe
             loose = looseMask(small1);
             edges = Graphics::edgeMapTask(small1, edgeThreshold_);
         }
-        if (!picture2.empty())
-            cv::add(edges, Graphics::edgeMapTask(Graphics::resize(picture2, h, w), edgeThreshold_), edges);
-        cv::Mat sum;
-        cv::add(edges, loose, sum);
+        cv::Mat sum(edges.size(), CV_8UC1);
+        if (!picture2.empty()) {
+            const cv::Mat edges2 = Graphics::edgeMapTask(Graphics::resize(picture2, h, w), edgeThreshold_);
+            Graphics::forRowBands(edges.rows, [&](const cv::Range& rows) {
+                cv::Mat part = edges.rowRange(rows.start, rows.end);
+                cv::add(part, edges2.rowRange(rows.start, rows.end), part);
+            });
+        }
+        Graphics::forRowBands(edges.rows, [&](const cv::Range& rows) {
+            cv::Mat part = sum.rowRange(rows.start, rows.end);
+            cv::add(edges.rowRange(rows.start, rows.end), loose.rowRange(rows.start, rows.end), part);
+        });
         mask = Graphics::filterContours(sum, 0.0004 * w * h, openSize_);
     }
     const int k = std::max(static_cast<int>(mask.cols * 0.001), 2);

@@ -45,6 +45,8 @@ public:
     bool readAll(std::uint64_t size, std::vector<unsigned char>& data) const
     {
         data.clear();
+        // Room for the file and the read that finds its end, so that reading it whole copies nothing.
+        data.reserve(static_cast<std::size_t>(size) + 65536);
         data.resize(static_cast<std::size_t>(size));
         std::size_t done = 0;
         for (;;) {

@@ -86,6 +86,12 @@ int TCameraUIEventListener::EventPort(const TUIEvent& event) {
     return camera ? camera->GetPortNumber() : -1;
 }
 
+bool TCameraUIEventListener::FromShownCamera(const TUIEvent& event) {
+    auto* camera = dynamic_cast<TCamera*>(event.Sender);
+    TCamera* shown = devices_.Cameras.GetCurrentCamera();
+    return camera == nullptr || shown == nullptr || camera == shown;
+}
+
 void TCameraUIEventListener::ProcessEvent(const TUIEvent& event) {
     TUIEventListener::ProcessEvent(event);
     TUIModel& model = devices_.Model;
@@ -172,16 +178,22 @@ void TCameraUIEventListener::ProcessEvent(const TUIEvent& event) {
             model.SetISOSpeedIndex(port, e.CurrentIndex);
             break;
         case UEV_CAMERA_IMAGE_SIZE_LIST:
-            model.SetImageSizeList(list);
-            model.SetImageSizeIndex(e.CurrentIndex);
+            if (FromShownCamera(event)) {
+                model.SetImageSizeList(list);
+                model.SetImageSizeIndex(e.CurrentIndex);
+            }
             break;
         case UEV_CAMERA_IMAGE_QUALITY_LIST:
-            model.SetImageQualityList(list);
-            model.SetImageQualityIndex(e.CurrentIndex);
+            if (FromShownCamera(event)) {
+                model.SetImageQualityList(list);
+                model.SetImageQualityIndex(e.CurrentIndex);
+            }
             break;
         default:
-            model.SetWhiteBalanceProgramList(list);
-            model.SetWhiteBalanceProgramIndex(e.CurrentIndex);
+            if (FromShownCamera(event)) {
+                model.SetWhiteBalanceProgramList(list);
+                model.SetWhiteBalanceProgramIndex(e.CurrentIndex);
+            }
             break;
         }
         break;

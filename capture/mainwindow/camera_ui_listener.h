@@ -19,6 +19,10 @@ public:
 private:
     // The sender's port when it is a camera, else -1.
     static int EventPort(const TUIEvent& event);
+    // The image size, quality and white-balance lists are kept once for the window: they are taken from
+    // the camera on show (or from any while All Cameras shows), and another camera's lists wait until its
+    // tab is chosen, which asks it for them again.
+    bool FromShownCamera(const TUIEvent& event);
     void TakePictureSuccess();
     void BeforeTakePicture();
     void CameraItemCancelled();

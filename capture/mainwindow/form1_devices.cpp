@@ -425,10 +425,15 @@ void TForm1::UIModelCameraConnected(const TCameraConnected& connection) {
     cameraPanel_->cbShowHideLVOverlayControls->setEnabled(true);
     model.SetFocusInfo(TCameraFocusInfo());
     TCameraManager& cameras = devices_.Cameras;
-    cameras.SendEvent(TCameraEvent::CreateWithParam(CEV_SET_LIVE_VIEW_SPEED, model.LiveViewSpeed()));
-    cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW));
-    cameras.SendEvent(std::make_unique<TCameraSetExtraParamsEvent>(
-        TCameraExtraParams{model.CameraMultiFocusStepSize(), model.CameraMultiFocusStepDelay()}));
+    // The camera that connected starts its own live view, whichever camera is current at this moment.
+    if (TCamera* connected = cameras.GetCameraByPortNumber(connection.Port)) {
+        cameras.SendEvent(TCameraEvent::CreateWithParam(CEV_SET_LIVE_VIEW_SPEED, model.LiveViewSpeed()),
+                          connected);
+        cameras.SendEvent(std::make_unique<TCameraEvent>(CEV_START_LIVE_VIEW), connected);
+        cameras.SendEvent(std::make_unique<TCameraSetExtraParamsEvent>(TCameraExtraParams{
+                              model.CameraMultiFocusStepSize(), model.CameraMultiFocusStepDelay()}),
+                          connected);
+    }
     cameras.UIEventManager().DispatchEvent(std::make_unique<TResetImageDimensionUIEvent>(nullptr));
     if (!devices_.Platforms.IsProgramRunning()) {
         SetProgramControlsForCamera(true);

@@ -1,8 +1,10 @@
 // The roads through the real main window with a real camera body: the PTP/IP stand-in reached by the
 // real libgphoto2 at the address of the user's setting, as a Canon EOS body and as a Nikon body.
 #include "camera/camera_manager.h"
+#include "camera/simulated/mock_camera_detector.h"
 #include "core/ui_model.h"
 #include "imageview/image_view.h"
+#include "imaging/jpeg_codec.h"
 #include "mainwindow/camera_panel.h"
 #include "mainwindow/camera_tabs.h"
 #include "mainwindow/kavenda_application.h"
@@ -13,6 +15,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -94,6 +98,79 @@ TEST_P(PtpIpRoadOfMaker, ClosingTheBodyRemovesTheCamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Makers, PtpIpRoadOfMaker, BothMakers(), MakerName);
+
+// The picture is the live-view frame at the picture's size: on average each pixel of the picture is
+// within a few levels of the frame's pixel at the same place.
+bool ShowsFrame(const TBGRABitmap& picture, const TBytes& jpeg) {
+    TVyxReaderJPEG reader;
+    reader.AcceptDataEndingEarly = true;
+    TBGRABitmap frame;
+    reader.ImageRead(jpeg, frame);
+    if (picture.Empty() || frame.Empty()) {
+        return false;
+    }
+    long difference = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const TBGRAPixel a = picture.GetPixel(x, y);
+            const TBGRAPixel b =
+                frame.GetPixel(x * frame.Width() / picture.Width(), y * frame.Height() / picture.Height());
+            difference += std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+        }
+    }
+    return difference / (3L * picture.Width() * picture.Height()) < 12;
+}
+
+// A Canon body found before the simulated camera is plugged in connects after it, while the simulated
+// camera is current with its live view on (its default-preset question answered at once, or still open
+// as the body connects): the body starts its own live view, and on the body's tab the view shows the
+// body's frames.
+class PtpIpCanonBesideTheSimulatedCamera : public PtpIpRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PtpIpCanonBesideTheSimulatedCamera, TheBodyOnItsTabShowsItsOwnLiveView) {
+    ptpip::StandIn standIn(ptpip::Maker::Canon);
+    StartWith(standIn);
+    ASSERT_TRUE(WaitFor([] { return CameraManager()->GetCameraCount() == 1; }));
+    ASSERT_EQ(cameraEvents->Count(UEV_CAMERA_CONNECTED), 0) << "the body's session is not open yet";
+    dialogs->InfoWindowThinkMs = GetParam() ? 3000 : 0;
+    StartMockCameraDetector()->OnTimer();
+    ASSERT_TRUE(WaitFor([this] { return cameraEvents->Count(UEV_CAMERA_CONNECTED) == 2; }));
+    dialogs->InfoWindowThinkMs = 0;
+    const int bodyPort = CameraPort("Canon");
+    ASSERT_EQ(cameraEvents->Connections.front().second, CameraPort("Mock")) << "the simulated camera first";
+    ASSERT_EQ(cameraEvents->Connections.back().second, bodyPort);
+    TCamera* body = CameraManager()->GetCameraByPortNumber(bodyPort);
+    ASSERT_NE(body, nullptr);
+
+    SelectCamera(bodyPort);
+    EXPECT_EQ(form->CameraTabs().currentIndex(), bodyPort - 1);
+    EXPECT_EQ(CameraManager()->GetCurrentCamera(), body);
+    EXPECT_TRUE(WaitFor([&] { return body->IsLiveViewActive() && standIn.LiveView(); }, 5000));
+    const std::size_t before = cameraEvents->Frames.size();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return cameraEvents->Frames.size() >= before + 3 &&
+                   standIn.SentFrame(cameraEvents->Frames.back());
+        },
+        10000))
+        << "the body's frames reach the window";
+    const TVyxBGRAImageManipulation& view = form->ImageView();
+    EXPECT_TRUE(view.LiveViewMode);
+    // What the user sees is one of the body's frames since its tab was chosen.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return std::any_of(cameraEvents->Frames.begin() + static_cast<std::ptrdiff_t>(before),
+                               cameraEvents->Frames.end(),
+                               [&](const TBytes& frame) { return ShowsFrame(view.ResampledBitmap, frame); });
+        },
+        5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PtpIpCanonBesideTheSimulatedCamera, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& open) {
+                             return open.param ? std::string("QuestionOpenAsItConnects")
+                                               : std::string("QuestionAnswered");
+                         });
 
 } // namespace
 

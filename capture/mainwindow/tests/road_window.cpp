@@ -28,14 +28,23 @@
 
 namespace fs = std::filesystem;
 
-void TRoadQuestions::Think(const std::string& question) {
-    asked_.push_back(question);
-    Open = true;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ThinkMs);
+namespace {
+
+// The event loop runs while a window is open, as under a modal window.
+void KeepOpen(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+}
+
+} // namespace
+
+void TRoadQuestions::Think(const std::string& question) {
+    asked_.push_back(question);
+    Open = true;
+    KeepOpen(ThinkMs);
     Open = false;
 }
 
@@ -62,6 +71,7 @@ int TRoadDialogs::MessageBox(const std::string& text, const std::string& caption
 
 int TRoadDialogs::ShowInfoWindow(const TInfoWindowRequest& request) {
     asked_.push_back((questions_ && questions_->Open ? "over a question: " : "") + request.Text);
+    KeepOpen(InfoWindowThinkMs);
     return TRecordingDialogs::ShowInfoWindow(request);
 }
 

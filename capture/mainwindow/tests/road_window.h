@@ -46,6 +46,9 @@ public:
     int ShowInfoWindow(const TInfoWindowRequest& request) override;
     // Answers boxes whose text contains the key; the others get IDOK, "Yes/No" boxes IDYES.
     std::vector<std::pair<std::string, int>> AnswersByText;
+    // How long the user takes over an information window, with the event loop running as it does
+    // under a modal window.
+    int InfoWindowThinkMs = 0;
 
 private:
     std::vector<std::string>& asked_;

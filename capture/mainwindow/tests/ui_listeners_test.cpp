@@ -272,6 +272,31 @@ TEST(CameraErrorMessages, TakePictureErrorsGiveAdviceUnlessTheCameraSaysItAll) {
     EXPECT_EQ(CameraCommandErrorMessage(result), "\"[000000FF]: Out of focus\"");
 }
 
+TEST_F(UIListeners, TheSharedListsComeFromTheCameraOnShow) {
+    TFakeCamera* shown = AddCamera("Shown");
+    TFakeCamera* other = AddCamera("Other");
+    shown->SetState(TCamera::StateConnected);
+    other->SetState(TCamera::StateConnected);
+    cameraManager.SetCurrentCameraIndex(0);
+    const auto list = [this](TCamera* camera, TUIEventType type, const std::string& entry) {
+        auto values = std::make_unique<TPropertyList>(TPropertyList{{entry, 1}});
+        cameraListener->ProcessEvent(TCameraPropertiesListUIEvent(camera, std::move(values), 1, type));
+    };
+    for (const TUIEventType type :
+         {UEV_CAMERA_IMAGE_SIZE_LIST, UEV_CAMERA_IMAGE_QUALITY_LIST, UEV_CAMERA_WHITE_BALANCE_PROGRAM_LIST}) {
+        list(shown, type, "mine");
+        list(other, type, "theirs");
+    }
+    for (const TPropertyList* kept : {&model.ImageSizeList(), &model.ImageQualityList(), &model.WhiteBalanceProgramList()}) {
+        ASSERT_EQ(kept->size(), 1u);
+        EXPECT_EQ(kept->front().Text, "mine");
+    }
+    // The other camera's tab chosen: its lists, asked again, are shown.
+    cameraManager.SetCurrentCameraIndex(1);
+    list(other, UEV_CAMERA_IMAGE_SIZE_LIST, "theirs");
+    EXPECT_EQ(model.ImageSizeList().front().Text, "theirs");
+}
+
 TEST_F(UIListeners, AFinishedSeriesAsksWhatToDoWithItsFolder) {
     AddCamera("Cam");
     TPlatformSettings& s = RunningProgram(2);
